@@ -1,0 +1,69 @@
+#pragma once
+// Component: a piece of behaviour on a GameObject. The world calls its lifecycle steps in this
+// order: Awake (when created), OnEnable, Start (before its first frame), Update, LateUpdate,
+// OnDisable, OnDestroy. Physics and UI deliver their calls (trigger contacts, pointer events) as
+// calls on components too; see their headers.
+#include <string>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and past Awake.
+    bool isActiveAndEnabled() const { return _live; }
+    bool HasStarted() const { return _started; }
+
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _live = false;
+    bool _startPending = false;
+    bool _wantsUpdate = false;
+    bool _wantsLateUpdate = false;
+    int _updateIndex = -1;
+    int _lateUpdateIndex = -1;
+};
+
+// Whether T overrides a step, found at compile time so that components without an Update cost
+// nothing per frame.
+template <typename T>
+constexpr bool kOverridesUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <typename T>
+constexpr bool kOverridesLateUpdate =
+    !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+
+}  // namespace engine

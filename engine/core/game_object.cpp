@@ -1,0 +1,73 @@
+#include "engine/core/game_object.h"
+
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, Scene& scene) : _name(std::move(name)), _scene(&scene) {}
+
+GameObject::~GameObject() {
+    // Components go in reverse order so that the Transform, the first, is the last to go.
+    while (!_components.empty()) _components.pop_back();
+}
+
+GameObject& GameObject::Create(std::string name, Transform* parent) {
+    Scene& scene = parent ? parent->gameObject().scene() : World::Current()->ActiveScene();
+    return scene.CreateGameObject(std::move(name), parent);
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component, bool wantsUpdate,
+                                 bool wantsLateUpdate) {
+    Component& c = *component;
+    c._gameObject = this;
+    c._wantsUpdate = wantsUpdate;
+    c._wantsLateUpdate = wantsLateUpdate;
+    _components.push_back(std::move(component));
+    if (!_transform) _transform = dynamic_cast<Transform*>(&c);
+    _scene->world().OnComponentAdded(c);
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    RefreshActive();
+}
+
+void GameObject::RefreshActive() {
+    const Transform* parent = _transform->parent();
+    const bool now = _activeSelf && (!parent || parent->gameObject()._activeInHierarchy);
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    if (!now) ++_deactivationCount;
+    World& world = _scene->world();
+    // Indexes, not iterators: a step may add components or children.
+    for (size_t i = 0; i < _components.size(); ++i) world.Refresh(*_components[i]);
+    for (size_t i = 0; i < _transform->children().size(); ++i) {
+        _transform->children()[i]->gameObject().RefreshActive();
+    }
+}
+
+void GameObject::MoveToScene(Scene& scene) {
+    if (&scene == _scene) return;
+    for (size_t i = 0; i < _scene->_objects.size(); ++i) {
+        if (_scene->_objects[i].get() != this) continue;
+        std::unique_ptr<GameObject> self = std::move(_scene->_objects[i]);
+        _scene->_objects[i] = std::move(_scene->_objects.back());
+        _scene->_objects.pop_back();
+        _scene = &scene;
+        scene._objects.push_back(std::move(self));
+        break;
+    }
+    for (Transform* child : _transform->children()) child->gameObject().MoveToScene(scene);
+}
+
+void Destroy(GameObject* object) {
+    if (object) object->scene().world().QueueDestroy(*object);
+}
+
+void Destroy(Component* component) {
+    if (component) component->gameObject().scene().world().QueueDestroy(*component);
+}
+
+}  // namespace engine

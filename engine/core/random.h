@@ -1,0 +1,20 @@
+#pragma once
+// The game's one source of randomness. Seeded, and the same sequence on every platform
+// (xoshiro128** with our own range mapping), so a seeded headless battle repeats exactly.
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+public:
+    static void InitState(uint64_t seed);
+    // Integers: min included, max excluded; Range(5, 5) returns 5.
+    static int Range(int min, int max);
+    // Floats: both ends included.
+    static float Range(float min, float max);
+    // In [0, 1], both ends included.
+    static float Value();
+    static uint32_t NextUInt();
+};
+
+}  // namespace engine

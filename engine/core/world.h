@@ -1,0 +1,111 @@
+#pragma once
+// World: the loaded scenes and the lifecycle bookkeeping behind them (who is awake, who still needs
+// Start, who gets Update and LateUpdate, what is destroyed at the end of the frame). The frame loop
+// (engine/runtime) calls its steps in the frame order; game code reaches it through its scenes.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Transform;
+
+// A template ("prefab"): builds a fresh object tree under the parent and returns its root
+// component. Fields are wired before any Awake runs, as they would be in a scene file.
+template <typename T>
+using Prefab = std::function<T*(Transform* parent)>;
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that game objects without a parent are created in.
+    static World* Current() { return _current; }
+
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return _builders.contains(name); }
+    // Builds the scene beside the loaded ones; the first loaded scene becomes the active one.
+    // Returns null for a name without a builder.
+    Scene* LoadScene(const std::string& name);
+    // Destroys every object of the scene at the end of the frame; its name is free at once.
+    bool UnloadScene(const std::string& name);
+    Scene* GetScene(const std::string& name) const;
+    std::vector<Scene*> LoadedScenes() const;
+    Scene& ActiveScene();
+    void SetActiveScene(Scene& scene) { _active = &scene; }
+    // An object with the name in any loaded scene.
+    GameObject* Find(std::string_view name) const;
+
+    // While construction is open, new components wait with Awake until it closes, so that a
+    // builder or factory can wire their fields first. Nested scopes close with the outermost.
+    void BeginConstruction() { ++_constructionDepth; }
+    void EndConstruction();
+    bool IsConstructing() const { return _constructionDepth > 0; }
+
+    template <typename T>
+    T* Instantiate(const Prefab<T>& prefab, Transform* parent = nullptr) {
+        BeginConstruction();
+        T* root = prefab(parent);
+        EndConstruction();
+        return root;
+    }
+
+    // Frame steps, called by the frame loop in this order.
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunEndOfFrame();  // callbacks queued with AtEndOfFrame
+    void ProcessDestroys();
+
+    // Runs once at the end of this frame, after LateUpdate and before destroys.
+    void AtEndOfFrame(std::function<void()> callback) {
+        _endOfFrame.push_back(std::move(callback));
+    }
+
+    size_t updateListSize() const { return _updates.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend void Destroy(GameObject*);
+    friend void Destroy(Component*);
+
+    // Component state changes, called by GameObject and Component.
+    void OnComponentAdded(Component& c);
+    void Refresh(Component& c);  // brings Awake/OnEnable/OnDisable in line with the object
+    void QueueDestroy(GameObject& object);
+    void QueueDestroy(Component& component);
+    void DestroyNow(GameObject& object);
+    void RemoveFromLists(Component& c);
+    void Compact(std::vector<Component*>& list, bool late);
+
+    static inline World* _current = nullptr;
+    std::map<std::string, SceneBuilder> _builders;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    std::vector<std::unique_ptr<Scene>> _unloading;
+    Scene* _active = nullptr;
+    int _constructionDepth = 0;
+    std::vector<Ref<Component>> _pendingAwake;
+    std::vector<Ref<Component>> _pendingStart;
+    std::vector<Component*> _updates;
+    std::vector<Component*> _lateUpdates;
+    bool _updatesDirty = false;
+    std::vector<Ref<GameObject>> _destroyObjects;
+    std::vector<Ref<Component>> _destroyComponents;
+    std::vector<std::function<void()>> _endOfFrame;
+    std::vector<std::function<void()>> _endOfFrameRunning;
+};
+
+}  // namespace engine

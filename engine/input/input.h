@@ -1,0 +1,64 @@
+#pragma once
+// The pointer and keyboard state of the current frame, as the device reports it. A backend (the
+// SDL window or the headless script player) feeds it before each frame; the game reads it.
+// Positions are in pixels with the origin at the bottom left, y up.
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { F1 = 0, F2, F3, F4, Escape, Space, Enter, Left, Right, Up, Down, Count };
+
+class Input {
+public:
+    static int touchCount() { return static_cast<int>(_touches.size()); }
+    static const Touch& GetTouch(int index) { return _touches.at(static_cast<size_t>(index)); }
+    static const std::vector<Touch>& touches() { return _touches; }
+
+    static int screenWidth() { return _screenWidth; }
+    static int screenHeight() { return _screenHeight; }
+    // Dots per inch the screen reports; 0 when it does not know.
+    static float screenDpi() { return _dpi; }
+
+    static bool GetKeyDown(Key key) { return _keysDown[static_cast<size_t>(key)]; }
+
+    // Fed by backends, once per frame before the frame runs.
+    static void SetScreen(int width, int height, float dpi);
+    // Raw pointer samples for this frame: down/up edges and position. The first finger only;
+    // further fingers are ignored like the game ignores them.
+    static void FeedPointer(bool down, glm::vec2 position);
+    static void FeedCancel();
+    static void FeedKeyDown(Key key);
+    // Turns the fed samples into this frame's touches. Called by the frame loop.
+    static void BeginFrame();
+    static void Reset();
+
+private:
+    static inline std::vector<Touch> _touches;
+    static inline int _screenWidth = 1080;
+    static inline int _screenHeight = 1920;
+    static inline float _dpi = 160.0f;
+    static inline bool _fedDown = false;
+    static inline bool _wasDown = false;
+    static inline bool _fedCancel = false;
+    static inline bool _pressedThisFrame = false;
+    static inline bool _releasedThisFrame = false;
+    static inline glm::vec2 _fedPosition{0.0f};
+    static inline glm::vec2 _lastPosition{0.0f};
+    static inline std::array<bool, static_cast<size_t>(Key::Count)> _keysDown{};
+    static inline std::array<bool, static_cast<size_t>(Key::Count)> _fedKeys{};
+};
+
+}  // namespace engine
