@@ -7,6 +7,8 @@
 
 namespace engine {
 
+Scene::Scene(std::string name, World& world) : _name(std::move(name)), _world(&world) {}
+
 Scene::~Scene() = default;
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {

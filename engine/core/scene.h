@@ -13,7 +13,7 @@ class World;
 
 class Scene {
 public:
-    Scene(std::string name, World& world) : _name(std::move(name)), _world(&world) {}
+    Scene(std::string name, World& world);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -1,0 +1,36 @@
+#pragma once
+// The game's command line. Parsing never exits the process: it returns what to do, or the
+// message and exit code for a bad or informational invocation.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    double dt = 1.0 / 60.0;
+    unsigned long long seed = 1;
+    std::string saveDir;      // empty: the default per-user folder
+    std::string assetsDir;    // empty: found next to the program or in the source tree
+    std::string clock;        // empty: the real clock; else a local ISO 8601 date and time
+    double clockSpeed = 1.0;
+    bool offline = false;
+    std::optional<int> untilLevel;
+    std::string scriptFile;
+    bool autoplay = false;
+    std::string dumpStateFile;
+    std::string screenshotFile;
+    double screenshotAt = 0.0;
+    bool debug = false;
+    int windowWidth = 540;
+    int windowHeight = 960;
+};
+
+struct ParseOutcome {
+    std::optional<LaunchOptions> options;  // set: go on and run
+    int exitCode = 0;                      // otherwise: print `message`, exit with this
+    std::string message;
+};
+
+ParseOutcome ParseCommandLine(int argc, const char* const* argv);

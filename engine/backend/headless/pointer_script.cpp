@@ -1,0 +1,215 @@
+#include "engine/backend/headless/pointer_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+#include "engine/input/input.h"
+
+namespace engine {
+namespace {
+
+bool ParseFloat(const std::string& s, float& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+// A point is either two numbers or one name.
+bool ParsePoint(const std::vector<std::string>& words, size_t& i, ScriptPoint& out) {
+    if (i >= words.size()) return false;
+    float x = 0.0f;
+    if (ParseFloat(words[i], x)) {
+        float y = 0.0f;
+        if (i + 1 >= words.size() || !ParseFloat(words[i + 1], y)) return false;
+        out.pixels = glm::vec2(x, y);
+        i += 2;
+        return true;
+    }
+    out.name = words[i++];
+    return true;
+}
+
+}  // namespace
+
+ScriptParseResult ParsePointerScript(const std::string& text, const std::string& fileName) {
+    ScriptParseResult result;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& what) {
+        result.error = fileName + ":" + std::to_string(lineNo) + ": " + what;
+        result.commands.clear();
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        ScriptCommand c;
+        c.line = lineNo;
+        const std::string& verb = w[0];
+        size_t i = 1;
+        if (verb == "wait") {
+            c.kind = ScriptCommand::Kind::Wait;
+            if (w.size() != 2 || !ParseFloat(w[1], c.seconds) || c.seconds < 0.0f) {
+                fail("'wait' takes one number of seconds, at least 0");
+                return result;
+            }
+        } else if (verb == "tap" || verb == "down" || verb == "move") {
+            c.kind = verb == "tap"    ? ScriptCommand::Kind::Tap
+                     : verb == "down" ? ScriptCommand::Kind::Down
+                                      : ScriptCommand::Kind::Move;
+            if (!ParsePoint(w, i, c.from) || i != w.size()) {
+                fail("'" + verb + "' takes a point: two numbers or an element name");
+                return result;
+            }
+        } else if (verb == "drag") {
+            c.kind = ScriptCommand::Kind::Drag;
+            c.seconds = 0.3f;
+            if (!ParsePoint(w, i, c.from) || !ParsePoint(w, i, c.to)) {
+                fail("'drag' takes two points and an optional duration");
+                return result;
+            }
+            if (i < w.size() && (!ParseFloat(w[i++], c.seconds) || c.seconds < 0.0f)) {
+                fail("'drag' duration must be a number of seconds, at least 0");
+                return result;
+            }
+            if (i != w.size()) {
+                fail("'drag' has extra words");
+                return result;
+            }
+        } else if (verb == "up") {
+            c.kind = ScriptCommand::Kind::Up;
+            if (w.size() != 1) {
+                fail("'up' takes nothing");
+                return result;
+            }
+        } else if (verb == "action") {
+            c.kind = ScriptCommand::Kind::Action;
+            if (w.size() != 2) {
+                fail("'action' takes one action name");
+                return result;
+            }
+            c.action = w[1];
+        } else {
+            fail("unknown command '" + verb + "' (wait, tap, drag, down, move, up, action)");
+            return result;
+        }
+        result.commands.push_back(std::move(c));
+    }
+    return result;
+}
+
+PointerScriptPlayer::PointerScriptPlayer(std::vector<ScriptCommand> commands, std::string fileName,
+                                         ElementResolver resolver, ActionRunner actions)
+    : _commands(std::move(commands)),
+      _fileName(std::move(fileName)),
+      _resolver(std::move(resolver)),
+      _actions(std::move(actions)) {}
+
+void PointerScriptPlayer::Fail(int line, const std::string& what) {
+    _error = _fileName + ":" + std::to_string(line) + ": " + what;
+    _index = _commands.size();
+    _phase = Phase::Idle;
+}
+
+bool PointerScriptPlayer::Resolve(const ScriptPoint& p, int line, glm::vec2& out) {
+    if (p.pixels) {
+        out = *p.pixels;
+        return true;
+    }
+    std::optional<glm::vec2> found = _resolver ? _resolver(p.name) : std::nullopt;
+    if (!found) {
+        Fail(line, "no element named '" + p.name + "' on screen");
+        return false;
+    }
+    out = *found;
+    return true;
+}
+
+void PointerScriptPlayer::Step(float realDelta) {
+    // Each frame either continues the gesture in progress or starts the next command; several
+    // instant commands (raw down/move/up, actions) may run in one frame.
+    for (int guard = 0; guard < 64 && _error.empty(); ++guard) {
+        switch (_phase) {
+            case Phase::Waiting:
+                _timer += realDelta;
+                if (_timer + 1e-6f < _duration) return;
+                _phase = Phase::Idle;
+                realDelta = 0.0f;
+                continue;
+            case Phase::TapUp:
+                Input::FeedPointer(false, _a);
+                _down = false;
+                _phase = Phase::Idle;
+                return;
+            case Phase::Dragging: {
+                _timer += realDelta;
+                const float t = _duration <= 0.0f ? 1.0f : std::min(1.0f, _timer / _duration);
+                _pointer = _a + (_b - _a) * t;
+                Input::FeedPointer(true, _pointer);
+                if (t >= 1.0f) _phase = Phase::DragRelease;
+                return;
+            }
+            case Phase::DragRelease:
+                Input::FeedPointer(false, _b);
+                _down = false;
+                _phase = Phase::Idle;
+                return;
+            case Phase::Idle: break;
+        }
+        if (_index >= _commands.size()) {
+            if (_down) Input::FeedPointer(true, _pointer);
+            return;
+        }
+        const ScriptCommand& c = _commands[_index++];
+        switch (c.kind) {
+            case ScriptCommand::Kind::Wait:
+                _phase = Phase::Waiting;
+                _timer = 0.0f;
+                _duration = c.seconds;
+                if (_down) Input::FeedPointer(true, _pointer);
+                continue;
+            case ScriptCommand::Kind::Tap:
+                if (!Resolve(c.from, c.line, _a)) return;
+                _pointer = _a;
+                _down = true;
+                _phase = Phase::TapUp;
+                Input::FeedPointer(true, _a);
+                return;
+            case ScriptCommand::Kind::Drag:
+                if (!Resolve(c.from, c.line, _a) || !Resolve(c.to, c.line, _b)) return;
+                _timer = 0.0f;
+                _duration = c.seconds;
+                _pointer = _a;
+                _down = true;
+                _phase = Phase::Dragging;
+                Input::FeedPointer(true, _a);
+                return;
+            case ScriptCommand::Kind::Down:
+                if (!Resolve(c.from, c.line, _pointer)) return;
+                _down = true;
+                Input::FeedPointer(true, _pointer);
+                return;
+            case ScriptCommand::Kind::Move:
+                if (!Resolve(c.from, c.line, _pointer)) return;
+                Input::FeedPointer(_down, _pointer);
+                return;
+            case ScriptCommand::Kind::Up:
+                _down = false;
+                Input::FeedPointer(false, _pointer);
+                return;
+            case ScriptCommand::Kind::Action:
+                if (!_actions || !_actions(c.action)) {
+                    Fail(c.line, "unknown action '" + c.action + "'");
+                    return;
+                }
+                continue;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// A pointer script: timed taps, drags, presses and waits that a headless run plays as if a
+// person touched the screen. One command a line; '#' starts a comment.
+//
+//   wait 2.5                 let 2.5 seconds of real time pass
+//   tap 540 960              press and release at a screen point (pixels, origin bottom left)
+//   tap buyButton            ... or at the centre of a named element
+//   drag islot0 tslot3 0.4   press on one, slide to the other over 0.4 s, release
+//   down 100 200 / move 120 220 / up     raw pointer steps
+//   action NextLevel         a named action the game offers (debug entries, for example)
+//
+// Named elements and actions are looked up when the line runs, through the resolver the game
+// gives; an unknown name stops the script with an error naming the line.
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct ScriptPoint {
+    std::optional<glm::vec2> pixels;  // given as numbers
+    std::string name;                 // given as an element name
+};
+
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, Drag, Down, Move, Up, Action };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    float seconds = 0.0f;
+    ScriptPoint from;
+    ScriptPoint to;
+    std::string action;
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptCommand> commands;
+    std::string error;  // "script.txt:4: ..." when the text is not a script
+    bool ok() const { return error.empty(); }
+};
+
+ScriptParseResult ParsePointerScript(const std::string& text, const std::string& fileName);
+
+class PointerScriptPlayer {
+public:
+    using ElementResolver = std::function<std::optional<glm::vec2>(const std::string& name)>;
+    using ActionRunner = std::function<bool(const std::string& action)>;
+
+    PointerScriptPlayer(std::vector<ScriptCommand> commands, std::string fileName,
+                        ElementResolver resolver, ActionRunner actions);
+
+    // Feeds engine::Input for the coming frame. Call once per frame before Engine::Tick.
+    void Step(float realDelta);
+    bool finished() const { return _index >= _commands.size() && _phase == Phase::Idle; }
+    // Set when a line named something the game does not know; the script stops there.
+    const std::string& error() const { return _error; }
+
+private:
+    enum class Phase { Idle, Waiting, TapUp, Dragging, DragRelease };
+    bool Resolve(const ScriptPoint& p, int line, glm::vec2& out);
+    void Fail(int line, const std::string& what);
+
+    std::vector<ScriptCommand> _commands;
+    std::string _fileName;
+    ElementResolver _resolver;
+    ActionRunner _actions;
+    size_t _index = 0;
+    Phase _phase = Phase::Idle;
+    float _timer = 0.0f;
+    float _duration = 0.0f;
+    glm::vec2 _a{0.0f};
+    glm::vec2 _b{0.0f};
+    glm::vec2 _pointer{0.0f};
+    bool _down = false;
+    std::string _error;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/runtime/engine.h"
+
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+Engine::Engine(const EngineOptions& options) {
+    _current = this;
+    Time::Reset();
+    Input::Reset();
+    Random::InitState(options.seed);
+    _routines = std::make_unique<RoutineScheduler>();
+    _world = std::make_unique<World>();
+}
+
+Engine::~Engine() {
+    // The world goes first: components unsubscribe and stop their routines while the systems
+    // they talk to still exist.
+    _world.reset();
+    _routines.reset();
+    if (_current == this) _current = nullptr;
+}
+
+void Engine::Tick(float realDelta) {
+    Time::BeginFrame(realDelta);
+    const float gameDelta = Time::deltaTime();
+    const float realDt = Time::unscaledDeltaTime();
+
+    Input::BeginFrame();
+
+    _world->RunStarts();
+    _world->RunUpdates();
+
+    _routines->Tick(gameDelta, realDt);
+
+    _world->RunLateUpdates();
+
+    _routines->RunEndOfFrame();
+    _world->RunEndOfFrame();
+
+    _world->ProcessDestroys();
+
+    if (_render) _render();
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Engine: owns the world and the per-frame systems, and runs one frame in the fixed frame order.
+// The headless runner and the window loop both call Tick; nothing in the game knows which one
+// drives it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/routine/routine.h"
+
+namespace engine {
+
+struct EngineOptions {
+    uint64_t seed = 1;
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineOptions& options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current() { return _current; }
+
+    World& world() { return *_world; }
+    RoutineScheduler& routines() { return *_routines; }
+
+    // One frame of `realDelta` seconds of real time (game time is scaled by Time::timeScale):
+    //   1. input: the pointer samples fed by the backend become this frame's touches
+    //   2. physics step, trigger callbacks
+    //   3. Start of newly enabled components, then Update
+    //   4. tweens and delayed calls, in game time and in real time
+    //   5. routines (game-time, real-time, next-frame and condition waits)
+    //   6. LateUpdate
+    //   7. end-of-frame: routines waiting for it, then queued end-of-frame callbacks
+    //   8. pending destroys
+    //   9. render (the backend's hook, if any)
+    void Tick(float realDelta);
+
+    // Called at step 9 of every frame.
+    void SetRenderHook(std::function<void()> hook) { _render = std::move(hook); }
+
+private:
+    static inline Engine* _current = nullptr;
+    std::unique_ptr<RoutineScheduler> _routines;
+    std::unique_ptr<World> _world;
+    std::function<void()> _render;
+};
+
+}  // namespace engine

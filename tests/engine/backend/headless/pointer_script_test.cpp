@@ -1,0 +1,141 @@
+#include "engine/backend/headless/pointer_script.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/input/input.h"
+
+namespace engine {
+namespace {
+
+TEST(PointerScriptParse, ReadsEveryCommand) {
+    auto r = ParsePointerScript(
+        "# a comment\n"
+        "wait 1.5\n"
+        "tap 10 20\n"
+        "tap buyButton   # trailing comment\n"
+        "drag islot0 tslot3 0.5\n"
+        "drag 1 2 3 4\n"
+        "down 5 6\nmove 7 8\nup\n"
+        "action NextLevel\n",
+        "s.txt");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.commands.size(), 9u);
+    EXPECT_FLOAT_EQ(r.commands[0].seconds, 1.5f);
+    EXPECT_EQ(*r.commands[1].from.pixels, glm::vec2(10, 20));
+    EXPECT_EQ(r.commands[2].from.name, "buyButton");
+    EXPECT_EQ(r.commands[2].line, 4);
+    EXPECT_EQ(r.commands[3].to.name, "tslot3");
+    EXPECT_FLOAT_EQ(r.commands[3].seconds, 0.5f);
+    EXPECT_EQ(*r.commands[4].to.pixels, glm::vec2(3, 4));
+    EXPECT_EQ(r.commands[8].action, "NextLevel");
+}
+
+TEST(PointerScriptParse, BadLinesNameTheirLine) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"wait\n", "s.txt:1: 'wait' takes one number"},
+        {"wait -1\n", "s.txt:1: 'wait' takes one number"},
+        {"\n\ntap 10\n", "s.txt:3: 'tap' takes a point"},
+        {"jump 1 2\n", "s.txt:1: unknown command 'jump'"},
+        {"drag a\n", "s.txt:1: 'drag' takes two points"},
+        {"drag a b x\n", "s.txt:1: 'drag' duration"},
+        {"up now\n", "s.txt:1: 'up' takes nothing"},
+        {"action\n", "s.txt:1: 'action' takes one action name"},
+    };
+    for (const Case& c : cases) {
+        auto r = ParsePointerScript(c.text, "s.txt");
+        EXPECT_FALSE(r.ok()) << c.text;
+        EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << "got: " << r.error;
+    }
+}
+
+class PlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Input::Reset(); }
+    std::map<std::string, glm::vec2> elements{{"button", {100, 200}}, {"slot", {300, 400}}};
+
+    PointerScriptPlayer Make(const std::string& text) {
+        auto r = ParsePointerScript(text, "s.txt");
+        EXPECT_TRUE(r.ok()) << r.error;
+        return PointerScriptPlayer(
+            r.commands, "s.txt",
+            [this](const std::string& n) -> std::optional<glm::vec2> {
+                auto it = elements.find(n);
+                if (it == elements.end()) return std::nullopt;
+                return it->second;
+            },
+            [this](const std::string& a) {
+                actions.push_back(a);
+                return a == "Known";
+            });
+    }
+    std::vector<TouchPhase> Phases(PointerScriptPlayer& p, int frames) {
+        std::vector<TouchPhase> out;
+        for (int i = 0; i < frames; ++i) {
+            p.Step(0.1f);
+            Input::BeginFrame();
+            if (Input::touchCount() > 0) {
+                out.push_back(Input::GetTouch(0).phase);
+                lastPosition = Input::GetTouch(0).position;
+            }
+        }
+        return out;
+    }
+    glm::vec2 lastPosition{-1.0f};
+    std::vector<std::string> actions;
+};
+
+TEST_F(PlayerTest, TapAtANamedElementBeginsAndEnds) {
+    auto p = Make("tap button\n");
+    p.Step(0.1f);
+    Input::BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(100, 200));
+    p.Step(0.1f);
+    Input::BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(p.finished());
+}
+
+TEST_F(PlayerTest, DragMovesFromOneElementToTheOther) {
+    auto p = Make("drag button slot 0.2\n");
+    auto phases = Phases(p, 5);
+    ASSERT_GE(phases.size(), 3u);
+    EXPECT_EQ(phases.front(), TouchPhase::Began);
+    EXPECT_EQ(phases[1], TouchPhase::Moved);
+    EXPECT_EQ(phases.back(), TouchPhase::Ended);
+    EXPECT_EQ(lastPosition, glm::vec2(300, 400));
+}
+
+TEST_F(PlayerTest, WaitHoldsTheNextCommandBack) {
+    auto p = Make("wait 0.35\ntap 1 1\n");
+    auto phases = Phases(p, 3);
+    EXPECT_TRUE(phases.empty());
+    phases = Phases(p, 2);
+    ASSERT_FALSE(phases.empty());
+    EXPECT_EQ(phases.front(), TouchPhase::Began);
+}
+
+TEST_F(PlayerTest, UnknownElementStopsWithItsLine) {
+    auto p = Make("wait 0\n\ntap nowhere\ntap button\n");
+    Phases(p, 3);
+    EXPECT_EQ(p.error(), "s.txt:3: no element named 'nowhere' on screen");
+    EXPECT_TRUE(p.finished());
+}
+
+TEST_F(PlayerTest, ActionsRunAndUnknownActionsFail) {
+    auto p = Make("action Known\naction Other\n");
+    p.Step(0.1f);
+    EXPECT_EQ(actions, (std::vector<std::string>{"Known", "Other"}));
+    EXPECT_EQ(p.error(), "s.txt:2: unknown action 'Other'");
+}
+
+}  // namespace
+}  // namespace engine
