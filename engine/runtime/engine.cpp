@@ -12,6 +12,8 @@ Engine::Engine(const EngineOptions& options) {
     Input::Reset();
     Random::InitState(options.seed);
     _routines = std::make_unique<RoutineScheduler>();
+    _tweens = std::make_unique<TweenEngine>();
+    _previousTweens = SetTweens(_tweens.get());
     _world = std::make_unique<World>();
 }
 
@@ -19,6 +21,8 @@ Engine::~Engine() {
     // The world goes first: components unsubscribe and stop their routines while the systems
     // they talk to still exist.
     _world.reset();
+    SetTweens(_previousTweens);
+    _tweens.reset();
     _routines.reset();
     if (_current == this) _current = nullptr;
 }
@@ -32,6 +36,8 @@ void Engine::Tick(float realDelta) {
 
     _world->RunStarts();
     _world->RunUpdates();
+
+    _tweens->Update(gameDelta, realDt);
 
     _routines->Tick(gameDelta, realDt);
 

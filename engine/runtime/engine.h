@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "engine/routine/routine.h"
+#include "engine/tween/tween_engine.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ public:
 
     World& world() { return *_world; }
     RoutineScheduler& routines() { return *_routines; }
+    TweenEngine& tweens() { return *_tweens; }
 
     // One frame of `realDelta` seconds of real time (game time is scaled by Time::timeScale):
     //   1. input: the pointer samples fed by the backend become this frame's touches
@@ -45,6 +47,8 @@ public:
 private:
     static inline Engine* _current = nullptr;
     std::unique_ptr<RoutineScheduler> _routines;
+    std::unique_ptr<TweenEngine> _tweens;
+    TweenEngine* _previousTweens = nullptr;
     std::unique_ptr<World> _world;
     std::function<void()> _render;
 };

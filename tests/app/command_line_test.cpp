@@ -1,0 +1,68 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+ParseOutcome Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "merge-defence");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, HeadlessRunOptions) {
+    auto r = Parse({"--headless", "--seconds", "600", "--seed", "7", "--dt", "0.02", "--autoplay",
+                    "--until-level", "2", "--offline", "--clock", "2026-06-01T10:00:00",
+                    "--clock-speed", "60"});
+    ASSERT_TRUE(r.options) << r.message;
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_DOUBLE_EQ(*r.options->seconds, 600.0);
+    EXPECT_EQ(r.options->seed, 7u);
+    EXPECT_DOUBLE_EQ(r.options->dt, 0.02);
+    EXPECT_TRUE(r.options->autoplay);
+    EXPECT_EQ(*r.options->untilLevel, 2);
+    EXPECT_TRUE(r.options->offline);
+    EXPECT_EQ(r.options->clock, "2026-06-01T10:00:00");
+    EXPECT_DOUBLE_EQ(r.options->clockSpeed, 60.0);
+}
+
+TEST(CommandLine, DefaultsWithoutArguments) {
+    auto r = Parse({});
+    ASSERT_TRUE(r.options);
+    EXPECT_FALSE(r.options->headless);
+    EXPECT_DOUBLE_EQ(r.options->dt, 1.0 / 60.0);
+    EXPECT_EQ(r.options->windowWidth, 540);
+    EXPECT_EQ(r.options->windowHeight, 960);
+}
+
+TEST(CommandLine, BadArgumentsExitWithTwoAndSayWhy) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--seconds", "abc"}, "--seconds"},
+        {{"--seconds", "-3"}, "--seconds"},
+        {{"--seconds", "1", "--frames", "5"}, "excludes"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--script", "/no/such/file.txt"}, "--script"},
+        {{"--autoplay", "--script", "/dev/null"}, "cannot be used together"},
+    };
+    for (const Case& c : cases) {
+        auto r = Parse(c.args);
+        EXPECT_FALSE(r.options) << c.args[0];
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
+        EXPECT_NE(r.message.find(c.mentions), std::string::npos) << r.message;
+    }
+}
+
+TEST(CommandLine, HelpExitsWithZero) {
+    auto r = Parse({"--help"});
+    EXPECT_FALSE(r.options);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.message.find("--headless"), std::string::npos);
+}
+
+}  // namespace
