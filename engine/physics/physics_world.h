@@ -1,0 +1,182 @@
+#pragma once
+// PhysicsWorld: the colliders and rigid bodies of the game, the trigger contacts between them and
+// the sphere and ray queries the game asks. The frame loop calls Step once per frame (after input,
+// before Update); the contacts that began or ended in that step are delivered to TriggerListener
+// components right there. engine::Physics() is the world in force.
+//
+// Queries read the placement of the colliders as of the last Step (or SyncTransforms); a collider
+// that was created, enabled or disabled since then makes the next query refresh everything first.
+// Results come in creation order of the colliders, so the same scene gives the same answers.
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/physics/layers.h"
+#include "engine/physics/ray.h"
+#include "engine/physics/world_shape.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
+
+struct PhysicsSettings {
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    // Kept for the quality presets. There is no contact solver, so it changes nothing yet.
+    int defaultSolverIterations = 6;
+    // Two shapes closer than this already count as touching for trigger contacts.
+    float defaultContactOffset = 0.01f;
+    // Rigid bodies move in this many equal parts per step (1 or more); more parts follow a
+    // curved (gravity) path more closely.
+    int substeps = 1;
+    bool queriesHitTriggers = true;
+    bool reportTriggerStay = false;
+    // Broad-phase cell edge; 0 picks one from the colliders' sizes at each refresh.
+    float cellSize = 0.0f;
+};
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+
+    Transform& transform() const;
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    PhysicsSettings settings;
+
+    // Moves rigid bodies by dt seconds, finds the trigger contacts and delivers the changes.
+    void Step(float dt);
+    // Re-reads every collider's placement now, for queries made after moving things by hand.
+    void SyncTransforms();
+
+    // Colliders whose shape meets the sphere, on a layer of the mask.
+    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
+                                         LayerMask mask = LayerMask::All(),
+                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into the caller's vector (cleared first); allocates nothing once it has grown.
+    int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,
+                      LayerMask mask = LayerMask::All(),
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Fills up to results.size() entries (the first in creation order) and returns how many.
+    int OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::span<Collider*> results,
+                              LayerMask mask = LayerMask::All(),
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // The nearest hit along the ray within maxDistance (unlimited by default). A ray that starts
+    // inside a shape hits it at distance 0 with the normal facing back along the ray.
+    std::optional<RaycastHit> Raycast(const Ray& ray,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
+                                      LayerMask mask = LayerMask::DefaultRaycastLayers(),
+                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
+                                      LayerMask mask = LayerMask::DefaultRaycastLayers(),
+                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        return Raycast(Ray(origin, direction), maxDistance, mask, triggers);
+    }
+    // Every hit along the ray, nearest first (ties in creation order), into `hits` (cleared).
+    int RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits,
+                   float maxDistance = std::numeric_limits<float>::infinity(),
+                   LayerMask mask = LayerMask::DefaultRaycastLayers(),
+                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // Layer matrix for trigger contacts (queries ignore it). All pairs meet by default.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+    // Live contacts (pairs touching after the last step) and how many began in it.
+    int contactCount() const { return static_cast<int>(_contacts.size()); }
+    int lastStepBeginCount() const { return _lastBegins; }
+    int lastStepEndCount() const { return _lastEnds; }
+    size_t colliderCount() const { return _colliders.size(); }
+    uint64_t stepCount() const { return _stepCount; }
+
+    // Used by Collider and Rigidbody.
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+    void MarkDirty() { _dirty = true; }
+    uint64_t bodyGeneration() const { return _bodyGeneration; }
+
+    struct Proxy;
+    struct Contact {
+        uint64_t key = 0;  // the two serials, lower one in the high half
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        float toi = 0.0f;  // when in the step the pair first met, 0..1
+    };
+
+private:
+    enum class RefreshMode { Static = 0, Swept = 1 };
+    void Refresh(RefreshMode mode);
+    void EnsureFresh() {
+        if (_dirty) Refresh(RefreshMode::Static);
+    }
+    void FindPairs();
+    void Deliver();
+    bool UsesTriggers(QueryTriggerInteraction q) const;
+    template <typename Visit>
+    void ForEachCandidate(const Bounds& box, Visit&& visit);
+    void CastRay(const Ray& ray, float maxDistance, LayerMask mask, bool hitTriggers, bool all,
+                 std::vector<RaycastHit>& out);
+    void SortAndFilterOverlap(const glm::vec3& center, float radius, LayerMask mask,
+                              QueryTriggerInteraction triggers);
+
+    std::vector<Collider*> _colliders;
+    std::vector<Rigidbody*> _bodies;
+    uint32_t _nextSerial = 1;
+    uint64_t _bodyGeneration = 1;
+    uint64_t _stepCount = 0;
+    bool _dirty = true;
+    bool _delivering = false;
+    uint32_t _ignoreMatrix[32] = {};
+
+    // Broad phase: proxies of the live colliders in a hashed uniform grid.
+    std::vector<Proxy> _proxies;
+    std::vector<uint32_t> _cellStart;  // bucket -> first entry in _cellEntries (counting sort)
+    std::vector<uint32_t> _cellEntries;
+    std::vector<uint32_t> _proxyCells;  // scratch for the counting sort
+    std::vector<uint32_t> _stamp;       // per proxy, to visit each once per query
+    uint32_t _stampValue = 0;
+    float _cellSize = 1.0f;
+    float _invCellSize = 1.0f;
+    uint32_t _bucketMask = 0;
+    Bounds _allBounds;
+    bool _anyProxy = false;
+
+    // Contacts, sorted by pair key.
+    std::vector<Contact> _contacts;
+    std::vector<Contact> _found;
+    std::vector<Contact> _begins;
+    std::vector<Contact> _ends;
+    std::vector<Contact> _next;
+    std::vector<Collider*> _scratchColliders;
+    std::vector<RaycastHit> _scratchHits;
+    int _lastBegins = 0;
+    int _lastEnds = 0;
+};
+
+// The world in force: the one set with SetPhysics, or a default instance.
+PhysicsWorld& Physics();
+// Makes `world` the one in force (null goes back to the default). Colliders join the world in
+// force when they are made.
+void SetPhysics(PhysicsWorld* world);
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Light: the scene's sun or a lamp. The draw layer reads colour, intensity and whether it casts
+// shadows; the quality presets change `shadows`.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+enum class LightType { Directional = 0, Point = 1, Spot = 2 };
+enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
+
+class Light : public Component {
+public:
+    Light();
+    ~Light() override;
+
+    LightType type = LightType::Directional;
+    glm::vec4 color{1.0f};
+    float intensity = 1.0f;
+    float range = 10.0f;
+    LightShadows shadows = LightShadows::Hard;
+    float shadowStrength = 1.0f;
+
+    static const std::vector<Light*>& All();
+};
+
+}  // namespace engine
