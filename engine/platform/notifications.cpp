@@ -1,0 +1,165 @@
+#include "engine/platform/notifications.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+using nlohmann::json;
+
+std::unique_ptr<Notifications>& NotificationsSlot() {
+    static std::unique_ptr<Notifications> service = std::make_unique<RecordingNotifications>();
+    return service;
+}
+std::unique_ptr<Review>& ReviewSlot() {
+    static std::unique_ptr<Review> service = std::make_unique<RecordingReview>();
+    return service;
+}
+
+json ToJson(const Notification& n) {
+    return json{{"id", n.id},       {"channel", n.channelId},
+                {"title", n.title}, {"text", n.text},
+                {"fireTime", FormatIsoDateTime(n.fireTime)},
+                {"smallIcon", n.smallIcon}, {"largeIcon", n.largeIcon}};
+}
+
+// Throws json errors on a wrong shape; Load turns them into one warning.
+Notification FromJson(const json& j) {
+    Notification n;
+    n.id = j.at("id").get<int>();
+    n.channelId = j.at("channel").get<std::string>();
+    n.title = j.at("title").get<std::string>();
+    n.text = j.at("text").get<std::string>();
+    IsoParseResult time = ParseIsoDateTime(j.at("fireTime").get<std::string>());
+    if (!time.value) throw std::runtime_error("fireTime " + time.error);
+    n.fireTime = *time.value;
+    n.smallIcon = j.value("smallIcon", "");
+    n.largeIcon = j.value("largeIcon", "");
+    return n;
+}
+}  // namespace
+
+FileNotifications::FileNotifications(std::filesystem::path path) : _path(std::move(path)) { Load(); }
+
+void FileNotifications::Load() {
+    std::ifstream in(_path, std::ios::binary);
+    if (!in) return;
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        json root = json::parse(text.str());
+        std::map<std::string, NotificationChannel> channels;
+        std::map<int, Notification> pending;
+        for (const json& c : root.at("channels")) {
+            NotificationChannel channel{c.at("id").get<std::string>(),
+                                        c.at("name").get<std::string>(),
+                                        c.at("description").get<std::string>(),
+                                        c.value("importance", 3)};
+            channels[channel.id] = channel;
+        }
+        for (const json& n : root.at("pending")) {
+            Notification notification = FromJson(n);
+            pending[notification.id] = notification;
+        }
+        _channels = std::move(channels);
+        _pending = std::move(pending);
+    } catch (const std::exception& e) {
+        Log::Warning("notification schedule ", _path.string(), " is unreadable (", e.what(),
+                     "); starting with an empty schedule");
+    }
+}
+
+void FileNotifications::Store() {
+    json root{{"channels", json::array()}, {"pending", json::array()}};
+    for (const auto& [id, c] : _channels) {
+        root["channels"].push_back(json{{"id", c.id},
+                                         {"name", c.name},
+                                         {"description", c.description},
+                                         {"importance", c.importance}});
+    }
+    for (const auto& [id, n] : _pending) root["pending"].push_back(ToJson(n));
+    // Written beside and renamed over, so a kill mid-write leaves the old schedule whole.
+    std::filesystem::path temporary = _path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << root.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+        if (!out) {
+            Log::Error("notification schedule ", _path.string(), " cannot be written");
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, _path, ec);
+    if (ec) Log::Error("notification schedule ", _path.string(), " cannot be written: ", ec.message());
+}
+
+void FileNotifications::RegisterChannel(const NotificationChannel& channel) {
+    _channels[channel.id] = channel;
+    Log::Info("notification channel ", channel.id, " (", channel.name, ") registered");
+    Store();
+}
+
+void FileNotifications::Send(const Notification& notification) {
+    if (!_channels.contains(notification.channelId)) {
+        Log::Warning("notification ", notification.id, " sent on unregistered channel \"",
+                     notification.channelId, "\"");
+    }
+    _pending[notification.id] = notification;
+    Log::Info("notification ", notification.id, " \"", notification.title, "\" scheduled for ",
+              FormatIsoDateTime(notification.fireTime));
+    Store();
+}
+
+void FileNotifications::Cancel(int id) {
+    if (_pending.erase(id) == 0) return;
+    Log::Info("notification ", id, " cancelled");
+    Store();
+}
+
+void FileNotifications::CancelAll() {
+    _pending.clear();
+    Log::Info("all notifications cancelled");
+    Store();
+}
+
+void RecordingNotifications::Send(const Notification& notification) {
+    sent.push_back(notification);
+    pending[notification.id] = notification;
+}
+
+void RecordingNotifications::Cancel(int id) {
+    cancelled.push_back(id);
+    pending.erase(id);
+}
+
+void RecordingNotifications::CancelAll() {
+    ++cancelAllCount;
+    pending.clear();
+}
+
+void DesktopReview::RequestReview() {
+    Log::Info("review requested: a desktop build has no store review to launch");
+}
+
+Notifications& NotificationsService() { return *NotificationsSlot(); }
+
+std::unique_ptr<Notifications> SetNotificationsService(std::unique_ptr<Notifications> service) {
+    if (!service) service = std::make_unique<RecordingNotifications>();
+    std::swap(service, NotificationsSlot());
+    return service;
+}
+
+Review& ReviewService() { return *ReviewSlot(); }
+
+std::unique_ptr<Review> SetReviewService(std::unique_ptr<Review> service) {
+    if (!service) service = std::make_unique<RecordingReview>();
+    std::swap(service, ReviewSlot());
+    return service;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// Local notifications that call the player back (reward ready, come back tomorrow). A kind of
+// reminder has a fixed id, so sending it again replaces the pending one.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/clock.h"
+
+namespace engine {
+
+struct NotificationChannel {
+    std::string id;
+    std::string name;
+    std::string description;
+    int importance = 3;  // None 0, Low 2, Default 3, High 4
+};
+
+struct Notification {
+    int id = 0;
+    std::string channelId;
+    std::string title;
+    std::string text;
+    LocalDateTime fireTime{};  // device clock time
+    std::string smallIcon;
+    std::string largeIcon;
+};
+
+class Notifications {
+public:
+    virtual ~Notifications() = default;
+    virtual void RegisterChannel(const NotificationChannel& channel) = 0;
+    virtual void Send(const Notification& notification) = 0;
+    virtual void Cancel(int id) = 0;
+    virtual void CancelAll() = 0;
+    // What is waiting to fire, by id.
+    virtual const std::map<int, Notification>& Pending() const = 0;
+};
+
+// A desktop shows no notifications: the schedule is kept in a JSON file beside the save
+// (notifications.json) and each change is logged.
+class FileNotifications : public Notifications {
+public:
+    explicit FileNotifications(std::filesystem::path path);
+    void RegisterChannel(const NotificationChannel& channel) override;
+    void Send(const Notification& notification) override;
+    void Cancel(int id) override;
+    void CancelAll() override;
+    const std::map<int, Notification>& Pending() const override { return _pending; }
+    const std::map<std::string, NotificationChannel>& Channels() const { return _channels; }
+
+private:
+    void Load();
+    void Store();
+
+    std::filesystem::path _path;
+    std::map<std::string, NotificationChannel> _channels;
+    std::map<int, Notification> _pending;
+};
+
+class RecordingNotifications : public Notifications {
+public:
+    void RegisterChannel(const NotificationChannel& channel) override { channels.push_back(channel); }
+    void Send(const Notification& notification) override;
+    void Cancel(int id) override;
+    void CancelAll() override;
+    const std::map<int, Notification>& Pending() const override { return pending; }
+
+    std::vector<NotificationChannel> channels;
+    std::vector<Notification> sent;
+    std::vector<int> cancelled;
+    int cancelAllCount = 0;
+    std::map<int, Notification> pending;
+};
+
+// The store's rating flow: ask for the review information, then launch the review.
+class Review {
+public:
+    virtual ~Review() = default;
+    virtual void RequestReview() = 0;
+};
+
+class DesktopReview : public Review {
+public:
+    void RequestReview() override;
+};
+
+class RecordingReview : public Review {
+public:
+    void RequestReview() override { ++requestCount; }
+    int requestCount = 0;
+};
+
+// The services in force; recording ones until others are installed.
+Notifications& NotificationsService();
+std::unique_ptr<Notifications> SetNotificationsService(std::unique_ptr<Notifications> service);
+Review& ReviewService();
+std::unique_ptr<Review> SetReviewService(std::unique_ptr<Review> service);
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// The player's preference store on disk: reads come from a cache filled at open, and every
+// setter has written its value to the save file before it returns. One store per SaveFile.
+#include <map>
+#include <memory>
+#include <variant>
+
+#include "engine/platform/preference_store.h"
+#include "engine/platform/save_file.h"
+#include "engine/platform/sqlite_statement.h"
+
+namespace engine {
+
+class SqlitePreferenceStore : public PreferenceStore {
+public:
+    explicit SqlitePreferenceStore(std::shared_ptr<SaveFile> file);
+
+    int GetInt(const std::string& key, int defaultValue) override;
+    float GetFloat(const std::string& key, float defaultValue) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue) override;
+    void SetInt(const std::string& key, int value) override;
+    void SetFloat(const std::string& key, float value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) override { return _values.contains(key); }
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+
+    using Value = std::variant<int, float, std::string>;
+
+private:
+    void Write(const std::string& key, Value value);
+    void Load();
+
+    std::shared_ptr<SaveFile> _file;
+    SqliteStatement _upsert;
+    SqliteStatement _delete;
+    SqliteStatement _deleteAll;
+    std::map<std::string, Value, std::less<>> _values;
+};
+
+}  // namespace engine
