@@ -10,6 +10,7 @@
 //   copy-on-write: subscribing or unsubscribing during a raise changes the next raise, never the
 //   one in progress.
 // Everything runs on the main thread; a raise allocates nothing.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
