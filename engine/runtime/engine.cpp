@@ -14,6 +14,11 @@ Engine::Engine(const EngineOptions& options) {
     _routines = std::make_unique<RoutineScheduler>();
     _tweens = std::make_unique<TweenEngine>();
     _previousTweens = SetTweens(_tweens.get());
+    _physics = std::make_unique<PhysicsWorld>();
+    SetPhysics(_physics.get());
+    _previousEventSystem = EventSystem::Current();
+    _eventSystem = std::make_unique<EventSystem>();
+    EventSystem::SetCurrent(_eventSystem.get());
     _world = std::make_unique<World>();
 }
 
@@ -21,6 +26,10 @@ Engine::~Engine() {
     // The world goes first: components unsubscribe and stop their routines while the systems
     // they talk to still exist.
     _world.reset();
+    EventSystem::SetCurrent(_previousEventSystem);
+    _eventSystem.reset();
+    SetPhysics(nullptr);
+    _physics.reset();
     SetTweens(_previousTweens);
     _tweens.reset();
     _routines.reset();
@@ -33,6 +42,9 @@ void Engine::Tick(float realDelta) {
     const float realDt = Time::unscaledDeltaTime();
 
     Input::BeginFrame();
+    _eventSystem->Process();
+
+    _physics->Step(gameDelta);
 
     _world->RunStarts();
     _world->RunUpdates();

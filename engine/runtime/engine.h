@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/routine/routine.h"
 #include "engine/tween/tween_engine.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 
@@ -28,6 +30,8 @@ public:
     World& world() { return *_world; }
     RoutineScheduler& routines() { return *_routines; }
     TweenEngine& tweens() { return *_tweens; }
+    PhysicsWorld& physics() { return *_physics; }
+    EventSystem& eventSystem() { return *_eventSystem; }
 
     // One frame of `realDelta` seconds of real time (game time is scaled by Time::timeScale):
     //   1. input: the pointer samples fed by the backend become this frame's touches
@@ -49,6 +53,9 @@ private:
     std::unique_ptr<RoutineScheduler> _routines;
     std::unique_ptr<TweenEngine> _tweens;
     TweenEngine* _previousTweens = nullptr;
+    std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<EventSystem> _eventSystem;
+    EventSystem* _previousEventSystem = nullptr;
     std::unique_ptr<World> _world;
     std::function<void()> _render;
 };
