@@ -1,0 +1,29 @@
+#pragma once
+// ClipSynth: makes the game's sounds from code at start-up, so no audio files ship. Effects are
+// short enveloped tones and filtered noise; music is chords, a bass line, a bell melody and a
+// soft beat. Looping clips wrap their tails round to the start so the loop point is seamless.
+// Every clip is normalised below full scale. Same result on every run.
+//
+// Effects: click, panel_open, panel_close, success, fail, coin, gun_shot, blade_swish,
+// zombie_hit, zombie_death. Music (looping): menu_theme, bgm_1, bgm_2, bgm_3.
+// Battle ambience (looping): ambience_1, ambience_2.
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_clip_bank.h"
+
+namespace engine {
+
+class ClipSynth {
+public:
+    static std::span<const std::string_view> Names();
+    // Whether the clip is meant to loop (music and ambience).
+    static bool IsLoop(std::string_view name);
+    // Empty for an unknown name.
+    static std::optional<AudioClip> Make(std::string_view name);
+    static void MakeAll(AudioClipBank& bank);
+};
+
+}  // namespace engine
