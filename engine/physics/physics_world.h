@@ -36,6 +36,9 @@ struct PhysicsSettings {
     // Rigid bodies move in this many equal parts per step (1 or more); more parts follow a
     // curved (gravity) path more closely.
     int substeps = 1;
+    // Sweep the colliders of moving rigid bodies along their motion in the step, so that fast
+    // ones do not pass through thin things unseen.
+    bool continuousDetection = true;
     bool queriesHitTriggers = true;
     bool reportTriggerStay = false;
     // Broad-phase cell edge; 0 picks one from the colliders' sizes at each refresh.
@@ -124,20 +127,26 @@ public:
     };
 
 private:
+    struct GridEntry {
+        uint32_t proxy;
+        int32_t x, y, z;
+    };
     enum class RefreshMode { Static = 0, Swept = 1 };
     void Refresh(RefreshMode mode);
     void EnsureFresh() {
         if (_dirty) Refresh(RefreshMode::Static);
     }
+    void IntegrateBodies(float dt);
     void FindPairs();
+    void TestPair(uint32_t i, uint32_t j);
     void Deliver();
-    bool UsesTriggers(QueryTriggerInteraction q) const;
+    bool HitsTriggers(QueryTriggerInteraction q) const;
+    uint32_t NextStamp();
     template <typename Visit>
-    void ForEachCandidate(const Bounds& box, Visit&& visit);
+    void ForEachCandidate(const glm::vec3& lo, const glm::vec3& hi, Visit&& visit);
     void CastRay(const Ray& ray, float maxDistance, LayerMask mask, bool hitTriggers, bool all,
                  std::vector<RaycastHit>& out);
-    void SortAndFilterOverlap(const glm::vec3& center, float radius, LayerMask mask,
-                              QueryTriggerInteraction triggers);
+    void EraseContactsOf(const Collider& collider);
 
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
@@ -148,26 +157,25 @@ private:
     bool _delivering = false;
     uint32_t _ignoreMatrix[32] = {};
 
-    // Broad phase: proxies of the live colliders in a hashed uniform grid.
+    // Broad phase: proxies of the live colliders in a hashed uniform grid, filled by counting sort.
     std::vector<Proxy> _proxies;
-    std::vector<uint32_t> _cellStart;  // bucket -> first entry in _cellEntries (counting sort)
-    std::vector<uint32_t> _cellEntries;
-    std::vector<uint32_t> _proxyCells;  // scratch for the counting sort
-    std::vector<uint32_t> _stamp;       // per proxy, to visit each once per query
+    std::vector<uint32_t> _bucketStart;
+    std::vector<GridEntry> _entries;
+    std::vector<uint32_t> _large;  // proxies too big for the grid, tested against everything
+    std::vector<uint32_t> _stamp;  // per proxy, so that a query visits each once
     uint32_t _stampValue = 0;
     float _cellSize = 1.0f;
     float _invCellSize = 1.0f;
     uint32_t _bucketMask = 0;
-    Bounds _allBounds;
-    bool _anyProxy = false;
+    glm::vec3 _allMin{0.0f};
+    glm::vec3 _allMax{0.0f};
 
     // Contacts, sorted by pair key.
     std::vector<Contact> _contacts;
     std::vector<Contact> _found;
     std::vector<Contact> _begins;
     std::vector<Contact> _ends;
-    std::vector<Contact> _next;
-    std::vector<Collider*> _scratchColliders;
+    std::vector<Contact> _stays;
     std::vector<RaycastHit> _scratchHits;
     int _lastBegins = 0;
     int _lastEnds = 0;

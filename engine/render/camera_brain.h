@@ -33,6 +33,7 @@ private:
     void Apply(const CameraState& s);
 
     Ref<VirtualCamera> _active;
+    CameraState _base;  // without noise
     CameraState _state;
     CameraState _blendFrom;
     bool _hasState = false;

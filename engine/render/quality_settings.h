@@ -39,7 +39,7 @@ private:
     static inline int _level = 2;
     static inline ShadowQuality _shadows = ShadowQuality::HardOnly;
     static inline float _shadowDistance = 40.0f;
-    static inline int _antiAliasing = 0;
+    static inline int _antiAliasing = 2;
     static inline float _farClipOverride = 0.0f;
 };
 

@@ -1,0 +1,342 @@
+#include <glm/gtc/quaternion.hpp>
+
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class TriggerContacts : public PhysicsFixture {
+protected:
+    TriggerContacts()
+        : zombie(Sphere("zombie", {0, 0, 0}, 0.5f, true)),
+          wall(Sphere("wall", {5, 0, 0}, 0.5f, false)),
+          zombieLog(zombie.gameObject().AddComponent<ContactLog>()),
+          wallLog(wall.gameObject().AddComponent<ContactLog>()) {}
+
+    void MoveWall(glm::vec3 p) { wall.transform().SetPosition(p); }
+
+    SphereCollider& zombie;
+    SphereCollider& wall;
+    ContactLog& zombieLog;
+    ContactLog& wallLog;
+};
+
+TEST_F(TriggerContacts, EnterReachesBothObjectsOncePerContactAndAgainAfterParting) {
+    physics.Step(0.016f);
+    EXPECT_THAT(zombieLog.enters, IsEmpty());
+
+    MoveWall({0.8f, 0, 0});
+    physics.Step(0.016f);
+    physics.Step(0.016f);  // still touching: nothing new
+    EXPECT_THAT(zombieLog.enters, ElementsAre("wall"));
+    EXPECT_THAT(wallLog.enters, ElementsAre("zombie"));
+    EXPECT_EQ(physics.contactCount(), 1);
+
+    MoveWall({3, 0, 0});
+    physics.Step(0.016f);
+    EXPECT_THAT(zombieLog.exits, ElementsAre("wall"));
+    EXPECT_THAT(wallLog.exits, ElementsAre("zombie"));
+    EXPECT_EQ(physics.contactCount(), 0);
+
+    MoveWall({0.5f, 0.5f, 0});
+    physics.Step(0.016f);
+    EXPECT_THAT(zombieLog.enters, ElementsAre("wall", "wall"));
+    EXPECT_THAT(wallLog.enters, ElementsAre("zombie", "zombie"));
+}
+
+TEST_F(TriggerContacts, TwoSolidCollidersMakeNoContact) {
+    zombie.isTrigger = false;
+    MoveWall({0.2f, 0, 0});
+    physics.Step(0.016f);
+    EXPECT_THAT(zombieLog.enters, IsEmpty());
+    EXPECT_THAT(wallLog.enters, IsEmpty());
+}
+
+TEST_F(TriggerContacts, StayIsReportedOnlyWhenAskedFor) {
+    MoveWall({0.5f, 0, 0});
+    physics.Step(0.016f);
+    EXPECT_THAT(zombieLog.stays, IsEmpty());
+    physics.settings.reportTriggerStay = true;
+    physics.Step(0.016f);
+    EXPECT_THAT(zombieLog.stays, ElementsAre("wall"));
+    EXPECT_THAT(wallLog.stays, ElementsAre("zombie"));
+}
+
+TEST_F(TriggerContacts, ContactMarginCountsNearbyShapesAsTouching) {
+    MoveWall({1.04f, 0, 0});  // 0.04 apart
+    physics.settings.defaultContactOffset = 0.01f;
+    physics.Step(0.016f);
+    EXPECT_THAT(zombieLog.enters, IsEmpty());
+    physics.settings.defaultContactOffset = 0.05f;
+    physics.Step(0.016f);
+    EXPECT_THAT(zombieLog.enters, ElementsAre("wall"));
+}
+
+TEST_F(TriggerContacts, LayerMatrixCanKeepTwoLayersApart) {
+    zombie.gameObject().SetLayer(15);
+    wall.gameObject().SetLayer(3);
+    physics.IgnoreLayerCollision(15, 3);
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(3, 15));
+    MoveWall({0.5f, 0, 0});
+    physics.Step(0.016f);
+    EXPECT_THAT(zombieLog.enters, IsEmpty());
+    physics.IgnoreLayerCollision(3, 15, false);
+    physics.Step(0.016f);
+    EXPECT_THAT(zombieLog.enters, ElementsAre("wall"));
+}
+
+enum class Switch { DisableTrigger = 0, DisableOther = 1, DeactivateObject = 2, DeactivateParent = 3 };
+
+class SwitchedOff : public TriggerContacts, public ::testing::WithParamInterface<Switch> {
+protected:
+    void Apply(bool off) {
+        switch (GetParam()) {
+            case Switch::DisableTrigger: zombie.SetEnabled(!off); break;
+            case Switch::DisableOther: wall.SetEnabled(!off); break;
+            case Switch::DeactivateObject: zombie.gameObject().SetActive(!off); break;
+            case Switch::DeactivateParent: parent.SetActive(!off); break;
+        }
+    }
+    void SetUp() override { zombie.transform().SetParent(&parent.transform()); }
+    GameObject& parent = GameObject::Create("parent");
+};
+
+TEST_P(SwitchedOff, NeverFiresWhileOff) {
+    Apply(true);
+    MoveWall({0.3f, 0, 0});
+    physics.Step(0.016f);
+    physics.Step(0.016f);
+    EXPECT_THAT(zombieLog.enters, IsEmpty());
+    EXPECT_THAT(wallLog.enters, IsEmpty());
+    EXPECT_EQ(physics.OverlapSphere({0.3f, 0, 0}, 0.1f).size(), 1u);  // the one still on
+}
+
+TEST_P(SwitchedOff, EndsTheContactAndBeginsAgainWhenBackOn) {
+    MoveWall({0.3f, 0, 0});
+    physics.Step(0.016f);
+    ASSERT_EQ(physics.contactCount(), 1);
+    Apply(true);
+    physics.Step(0.016f);
+    EXPECT_EQ(physics.contactCount(), 0);
+    // The side that is still live hears that the contact ended.
+    const size_t liveExits = GetParam() == Switch::DisableOther ? zombieLog.exits.size() : wallLog.exits.size();
+    EXPECT_EQ(liveExits, 1u);
+    Apply(false);
+    physics.Step(0.016f);
+    EXPECT_EQ(zombieLog.enters.size(), 2u);
+    EXPECT_EQ(wallLog.enters.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SwitchedOff,
+                         ::testing::Values(Switch::DisableTrigger, Switch::DisableOther, Switch::DeactivateObject,
+                                           Switch::DeactivateParent));
+
+TEST_F(TriggerContacts, ADestroyedColliderLeavesNoContactBehind) {
+    MoveWall({0.3f, 0, 0});
+    physics.Step(0.016f);
+    ASSERT_EQ(physics.contactCount(), 1);
+    Destroy(wall.gameObject());
+    world.ProcessDestroys();
+    EXPECT_EQ(physics.contactCount(), 0);
+    physics.Step(0.016f);
+    EXPECT_THAT(zombieLog.exits, IsEmpty());
+    EXPECT_EQ(physics.colliderCount(), 1u);
+}
+
+TEST_F(PhysicsFixture, ListenersOnTheBodyObjectHearTheCollidersBelowIt) {
+    GameObject& bullet = Object("bullet", {0, 0, 0});
+    bullet.AddComponent<Rigidbody>().useGravity = false;
+    auto& log = bullet.AddComponent<ContactLog>();
+    GameObject& tip = Object("tip", {0, 0, 0}, 0, &bullet.transform());
+    tip.AddComponent<SphereCollider>().isTrigger = true;
+    Sphere("zombie", {0.2f, 0, 0}, 0.3f);
+    physics.Step(0.016f);
+    EXPECT_THAT(log.enters, ElementsAre("zombie"));
+}
+
+TEST_F(PhysicsFixture, RigidBodiesMoveByVelocityAndGravity) {
+    auto& falling = Object("falling").AddComponent<Rigidbody>();
+    auto& flying = Object("flying").AddComponent<Rigidbody>();
+    flying.useGravity = false;
+    flying.velocity = {10, 0, 0};
+    auto& pinned = Object("pinned").AddComponent<Rigidbody>();
+    pinned.isKinematic = true;
+    pinned.velocity = {10, 0, 0};
+
+    physics.Step(0.5f);
+    EXPECT_NEAR(falling.velocity.y, -9.81f * 0.5f, 1e-4f);
+    EXPECT_NEAR(falling.transform().position().y, -9.81f * 0.25f, 1e-4f);
+    EXPECT_NEAR(flying.transform().position().x, 5.0f, 1e-5f);
+    EXPECT_EQ(flying.lastStepDisplacement(), glm::vec3(5, 0, 0));
+    EXPECT_EQ(pinned.transform().position(), glm::vec3(0.0f));
+
+    // More parts per step follow the curve more closely: x = g t^2 / 2 in the limit.
+    physics.settings.substeps = 100;
+    falling.velocity = glm::vec3(0.0f);
+    falling.transform().SetPosition(glm::vec3(0.0f));
+    physics.Step(1.0f);
+    EXPECT_NEAR(falling.transform().position().y, -9.81f * 0.5f, 0.06f);
+
+    flying.transform().SetPosition(glm::vec3(0.0f));
+    physics.Step(-1.0f);  // a clock that runs backwards moves nothing
+    physics.Step(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(flying.transform().position(), glm::vec3(0.0f));
+}
+
+struct SweepCase {
+    const char* name;
+    ShapeKind target;
+    bool bulletIsCapsule;
+};
+
+class FastBullet : public PhysicsFixture, public ::testing::WithParamInterface<SweepCase> {
+protected:
+    Collider& Target() {
+        GameObject& go = Object("target", {5, 0, 0});
+        switch (GetParam().target) {
+            case ShapeKind::Sphere: {
+                auto& s = go.AddComponent<SphereCollider>();
+                s.radius = 0.05f;
+                return s;
+            }
+            case ShapeKind::Capsule: {
+                auto& c = go.AddComponent<CapsuleCollider>();
+                c.radius = 0.03f;
+                c.height = 2.0f;
+                return c;
+            }
+            case ShapeKind::Box: break;
+        }
+        auto& b = go.AddComponent<BoxCollider>();
+        b.size = {0.02f, 1, 1};
+        return b;
+    }
+    Rigidbody& Bullet() {
+        GameObject& go = Object("bullet", {0, 0, 0});
+        if (GetParam().bulletIsCapsule) {
+            auto& c = go.AddComponent<CapsuleCollider>();
+            c.radius = 0.05f;
+            c.height = 0.3f;
+            c.direction = CapsuleDirection::X;
+            c.isTrigger = true;
+        } else {
+            auto& s = go.AddComponent<SphereCollider>();
+            s.radius = 0.05f;
+            s.isTrigger = true;
+        }
+        auto& body = go.AddComponent<Rigidbody>();
+        body.useGravity = false;
+        body.velocity = {600, 0, 0};  // 10 units in one step: far past the target
+        return body;
+    }
+};
+
+TEST_P(FastBullet, HitsWhatItCrossesWithinOneStep) {
+    auto& log = Target().gameObject().AddComponent<ContactLog>();
+    Bullet();
+    physics.Step(1.0f / 60.0f);
+    EXPECT_THAT(log.enters, ElementsAre("bullet"));
+    // Past it and away: the contact ends in the next step.
+    physics.Step(1.0f / 60.0f);
+    EXPECT_THAT(log.exits, ElementsAre("bullet"));
+}
+
+TEST_P(FastBullet, WithoutSweepingItPassesUnseen) {
+    physics.settings.continuousDetection = false;
+    auto& log = Target().gameObject().AddComponent<ContactLog>();
+    Bullet();
+    physics.Step(1.0f / 60.0f);
+    EXPECT_THAT(log.enters, IsEmpty());
+}
+
+TEST_P(FastBullet, PlacingItByHandIsNotASweep) {
+    auto& log = Target().gameObject().AddComponent<ContactLog>();
+    Rigidbody& body = Bullet();
+    body.velocity = glm::vec3(0.0f);
+    physics.Step(1.0f / 60.0f);
+    body.transform().SetPosition({10, 0, 0});  // taken from a pool and put at a muzzle
+    physics.Step(1.0f / 60.0f);
+    EXPECT_THAT(log.enters, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FastBullet,
+                         ::testing::Values(SweepCase{"ThinBox", ShapeKind::Box, false},
+                                           SweepCase{"SmallSphere", ShapeKind::Sphere, false},
+                                           SweepCase{"ThinCapsule", ShapeKind::Capsule, false},
+                                           SweepCase{"CapsuleBulletThroughBox", ShapeKind::Box, true},
+                                           SweepCase{"CapsuleBulletThroughSphere", ShapeKind::Sphere, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsFixture, ABulletThatStopsAtItsFirstHitOnlyHitsTheNearerTarget) {
+    // The far target is made first, so creation order alone would pick it.
+    auto& farLog = Sphere("far", {8, 0, 0}, 0.3f).gameObject().AddComponent<ContactLog>();
+    auto& nearLog = Sphere("near", {4, 0, 0}, 0.3f).gameObject().AddComponent<ContactLog>();
+    GameObject& bullet = Object("bullet");
+    bullet.AddComponent<SphereCollider>().isTrigger = true;
+    bullet.GetComponent<SphereCollider>()->radius = 0.05f;
+    auto& body = bullet.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    body.velocity = {600, 0, 0};
+    bullet.AddComponent<ContactLog>().disableOnEnter = true;
+
+    physics.Step(1.0f / 60.0f);
+    EXPECT_THAT(nearLog.enters, ElementsAre("bullet"));
+    EXPECT_THAT(farLog.enters, IsEmpty());
+    EXPECT_EQ(physics.contactCount(), 1);
+}
+
+TEST_F(PhysicsFixture, WorldShapesFollowParentsRotationAndScale) {
+    GameObject& parent = Object("parent", {10, 0, 0});
+    parent.transform().SetLocalScale(glm::vec3(2.0f));
+    parent.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    GameObject& child = Object("child", {0, 0, 0}, 0, &parent.transform());
+    child.transform().SetLocalPosition({1, 0, 0});
+
+    auto& sphere = child.AddComponent<SphereCollider>();
+    sphere.radius = 0.5f;
+    const WorldShape s = sphere.ComputeWorldShape();
+    EXPECT_NEAR(glm::distance(s.a, glm::vec3(10, 2, 0)), 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(s.radius, 1.0f);
+
+    auto& capsule = child.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.25f;
+    capsule.height = 2.0f;
+    capsule.direction = CapsuleDirection::X;  // local X turns into world Y
+    const WorldShape c = capsule.ComputeWorldShape();
+    EXPECT_FLOAT_EQ(c.radius, 0.5f);
+    EXPECT_NEAR(std::abs(c.a.y - c.b.y), 4.0f - 2 * 0.5f, 1e-5f);
+    EXPECT_NEAR(c.a.x, 10.0f, 1e-5f);
+
+    auto& box = child.AddComponent<BoxCollider>();
+    box.size = {1, 2, 3};
+    box.center = {0, 1, 0};  // local +Y turns into world -X
+    const Bounds b = box.bounds();
+    EXPECT_NEAR(glm::distance(b.center, glm::vec3(8, 2, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(b.size(), glm::vec3(4, 2, 6)), 0.0f, 1e-4f);
+
+    // Queries see the placement too: the sphere, not where its local numbers alone would put it.
+    physics.SyncTransforms();
+    const auto found = physics.OverlapSphere({10, 2.9f, 0}, 0.0f);
+    ASSERT_EQ(found.size(), 2u);  // the sphere and the capsule
+    EXPECT_EQ(found[0], &sphere);
+    EXPECT_EQ(found[1], &capsule);
+}
+
+TEST_F(PhysicsFixture, AGrownParentGrowsItsTriggers) {
+    GameObject& blade = Object("blade", {0, 0, 0});
+    auto& capsule = blade.AddComponent<CapsuleCollider>();
+    capsule.radius = 1.0f;
+    capsule.isTrigger = true;
+    auto& log = Sphere("zombie", {1.3f, 0, 0}, 0.2f).gameObject().AddComponent<ContactLog>();
+    physics.Step(0.016f);
+    EXPECT_THAT(log.enters, IsEmpty());
+    blade.transform().SetLocalScale(glm::vec3(1.5f));
+    physics.Step(0.016f);
+    EXPECT_THAT(log.enters, ElementsAre("blade"));
+}
+
+}  // namespace
+}  // namespace engine::testing
