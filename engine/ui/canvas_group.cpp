@@ -1,0 +1,27 @@
+#include "engine/ui/canvas_group.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+CanvasGroup::Effective CanvasGroup::Apply(const GameObject& object, Effective inherited) {
+    for (const auto& c : object.components()) {
+        const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+        if (!group || !group->enabled()) continue;
+        if (group->ignoreParentGroups) inherited = Effective{};
+        inherited.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+        inherited.interactable = inherited.interactable && group->interactable;
+        inherited.blocksRaycasts = inherited.blocksRaycasts && group->blocksRaycasts;
+    }
+    return inherited;
+}
+
+CanvasGroup::Effective CanvasGroup::EffectiveFor(const GameObject& object) {
+    // Fold from the top so that ignoreParentGroups cuts off what is above it.
+    const Transform* parent = object.transform().parent();
+    return Apply(object, parent ? EffectiveFor(parent->gameObject()) : Effective{});
+}
+
+}  // namespace engine

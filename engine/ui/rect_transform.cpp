@@ -1,0 +1,186 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = transform().parent();
+    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::ParentRectNow() const {
+    const RectTransform* p = parentRect();
+    return p ? p->rect() : Rect{};
+}
+
+void RectTransform::Sync() const { (void)rect(); }
+
+void RectTransform::SyncWithParentRect(const Rect& parentRect) const {
+    Transform& t = transform();
+    const glm::vec3 local = t.localPosition();
+    const glm::vec2 current{local.x, local.y};
+    const ObjectId parentId = t.parent() ? t.parent()->Id() : ObjectId{};
+    const glm::vec2 anchorMinPoint = parentRect.position + parentRect.size * _anchorMin;
+    const glm::vec2 anchorMaxPoint = parentRect.position + parentRect.size * _anchorMax;
+    const glm::vec2 reference = anchorMinPoint + (anchorMaxPoint - anchorMinPoint) * _pivot;
+    if (!_hasWritten || parentId != _writtenParent) {
+        // New to the layout or moved to another parent: the Transform's position is the truth.
+        _anchoredPosition = current - reference;
+    } else if (current != _writtenLocal) {
+        _anchoredPosition += current - _writtenLocal;
+    }
+    const glm::vec2 pivotPoint = reference + _anchoredPosition;
+    if (pivotPoint != current) t.SetLocalPosition({pivotPoint.x, pivotPoint.y, local.z});
+    _writtenLocal = pivotPoint;
+    _writtenParent = parentId;
+    _hasWritten = true;
+}
+
+void RectTransform::DriveAsRoot(glm::vec2 size, glm::vec2 center, float scale) {
+    _anchorMin = glm::vec2(0.0f);
+    _anchorMax = glm::vec2(0.0f);
+    _pivot = glm::vec2(0.5f);
+    _sizeDelta = size;
+    _anchoredPosition = center;
+    Transform& t = transform();
+    t.SetLocalPosition({center.x, center.y, 0.0f});
+    t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    t.SetLocalScale({scale, scale, 1.0f});
+    _writtenLocal = center;
+    _writtenParent = t.parent() ? t.parent()->Id() : ObjectId{};
+    _hasWritten = true;
+}
+
+glm::vec2 RectTransform::anchoredPosition() const {
+    Sync();
+    return _anchoredPosition;
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 v) {
+    Sync();
+    _anchorMin = v;
+    Sync();
+}
+
+void RectTransform::SetAnchorMax(glm::vec2 v) {
+    Sync();
+    _anchorMax = v;
+    Sync();
+}
+
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    Sync();
+    _anchorMin = min;
+    _anchorMax = max;
+    Sync();
+}
+
+void RectTransform::SetPivot(glm::vec2 v) {
+    Sync();
+    _pivot = v;
+    Sync();
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+    Sync();
+    _sizeDelta = v;
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 v) {
+    Sync();
+    _anchoredPosition = v;
+    Sync();
+}
+
+glm::vec2 RectTransform::offsetMin() const { return anchoredPosition() - _sizeDelta * _pivot; }
+
+glm::vec2 RectTransform::offsetMax() const {
+    return anchoredPosition() + _sizeDelta * (glm::vec2(1.0f) - _pivot);
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 v) {
+    const glm::vec2 offset = v - offsetMin();
+    _sizeDelta -= offset;
+    SetAnchoredPosition(_anchoredPosition + offset * (glm::vec2(1.0f) - _pivot));
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 v) {
+    const glm::vec2 offset = v - offsetMax();
+    _sizeDelta += offset;
+    SetAnchoredPosition(_anchoredPosition + offset * _pivot);
+}
+
+Rect RectTransform::rect() const {
+    if (_drivingCanvas && _drivingCanvas->isRootCanvas()) {
+        _drivingCanvas->DriveRootRect();
+        return {-_pivot * _sizeDelta, _sizeDelta};
+    }
+    // One read of the parent per level keeps a deep hierarchy linear.
+    const Rect parent = ParentRectNow();
+    SyncWithParentRect(parent);
+    const glm::vec2 size = parent.size * (_anchorMax - _anchorMin) + _sizeDelta;
+    return {-_pivot * size, size};
+}
+
+Rect RectTransform::rectInParent() const {
+    const Rect r = rect();
+    const glm::vec3 local = transform().localPosition();
+    return {glm::vec2(local.x, local.y) + r.position, r.size};
+}
+
+std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
+    const Rect r = rect();
+    return {glm::vec3(r.xMin(), r.yMin(), 0.0f), glm::vec3(r.xMin(), r.yMax(), 0.0f),
+            glm::vec3(r.xMax(), r.yMax(), 0.0f), glm::vec3(r.xMax(), r.yMin(), 0.0f)};
+}
+
+std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
+    std::array<glm::vec3, 4> corners = GetLocalCorners();
+    const glm::mat4 m = transform().localToWorldMatrix();
+    for (glm::vec3& c : corners) c = glm::vec3(m * glm::vec4(c, 1.0f));
+    return corners;
+}
+
+Rect RectTransform::ScreenBounds() const {
+    const auto corners = GetWorldCorners();
+    glm::vec2 lo(corners[0]);
+    glm::vec2 hi(corners[0]);
+    for (const glm::vec3& c : corners) {
+        lo = glm::min(lo, glm::vec2(c));
+        hi = glm::max(hi, glm::vec2(c));
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const int i = static_cast<int>(axis);
+    const Rect parent = ParentRectNow();
+    Sync();
+    _sizeDelta[i] = size - parent.size[i] * (_anchorMax[i] - _anchorMin[i]);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    const int axis = (edge == Edge::Left || edge == Edge::Right) ? 0 : 1;
+    const bool fromEnd = edge == Edge::Right || edge == Edge::Top;
+    Sync();
+    const float anchor = fromEnd ? 1.0f : 0.0f;
+    _anchorMin[axis] = anchor;
+    _anchorMax[axis] = anchor;
+    _sizeDelta[axis] = size;
+    _anchoredPosition[axis] =
+        fromEnd ? -inset - size * (1.0f - _pivot[axis]) : inset + size * _pivot[axis];
+    Sync();
+}
+
+void RectTransform::Stretch() {
+    Sync();
+    _anchorMin = glm::vec2(0.0f);
+    _anchorMax = glm::vec2(1.0f);
+    _sizeDelta = glm::vec2(0.0f);
+    _anchoredPosition = glm::vec2(0.0f);
+    Sync();
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/ui/text.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_draw_item.h"
+
+namespace engine {
+
+namespace {
+
+Text::Measurer& InstalledMeasurer() {
+    static Text::Measurer measurer;
+    return measurer;
+}
+
+// Without a font backend: about 0.55 em per character, one line per newline.
+glm::vec2 EstimateSize(std::string_view text, int size) {
+    int lines = 1;
+    int longest = 0;
+    int current = 0;
+    for (const char ch : text) {
+        if (ch == '\n') {
+            ++lines;
+            current = 0;
+            continue;
+        }
+        // Count code points, not bytes: skip UTF-8 continuation bytes.
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) longest = std::max(longest, ++current);
+    }
+    return {0.55f * static_cast<float>(size) * static_cast<float>(longest),
+            static_cast<float>(size * lines)};
+}
+
+}  // namespace
+
+void Text::SetMeasurer(Measurer measurer) { InstalledMeasurer() = std::move(measurer); }
+
+glm::vec2 Text::Measure(std::string_view text, std::string_view font, int size) {
+    if (const Measurer& m = InstalledMeasurer()) return m(text, font, size);
+    return EstimateSize(text, size);
+}
+
+glm::vec2 Text::PreferredSize() const {
+    glm::vec2 size = Measure(text, fontName, fontSize);
+    size.y *= lineSpacing;
+    return size;
+}
+
+int Text::EffectiveFontSize() const {
+    if (!bestFit) return fontSize;
+    const int lo = std::min(bestFitMinSize, bestFitMaxSize);
+    const int hi = std::max(bestFitMinSize, bestFitMaxSize);
+    const RectTransform* rt = rectTransform();
+    if (!rt) return hi;
+    const glm::vec2 box = rt->rect().size;
+    auto fits = [&](int size) {
+        glm::vec2 s = Measure(text, fontName, size);
+        s.y *= lineSpacing;
+        return s.x <= box.x && s.y <= box.y;
+    };
+    // Measured size grows with the font size, so the largest fitting size is a binary search.
+    if (!fits(lo)) return lo;
+    int good = lo;
+    int bad = hi + 1;
+    while (bad - good > 1) {
+        const int mid = good + (bad - good) / 2;
+        if (fits(mid)) {
+            good = mid;
+        } else {
+            bad = mid;
+        }
+    }
+    return good;
+}
+
+void Text::FillDrawItem(UIDrawItem& item) const {
+    item.kind = UIDrawKind::Text;
+    item.text = text;
+    item.font = fontName;
+    item.fontSize = EffectiveFontSize();
+    item.lineSpacing = lineSpacing;
+    item.alignment = alignment;
+}
+
+}  // namespace engine
