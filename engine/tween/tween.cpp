@@ -68,17 +68,24 @@ void Tween::Kill(bool complete) {
 }
 
 void Tween::Pause() {
-    if (TweenRecord* r = Engine().Find(*this)) r->paused = true;
+    if (TweenRecord* r = Engine().Find(*this)) {
+        r->paused = true;
+        RefreshFast(*r);
+    }
 }
 
 void Tween::Play() {
-    if (TweenRecord* r = Engine().Find(*this)) r->paused = false;
+    if (TweenRecord* r = Engine().Find(*this)) {
+        r->paused = false;
+        RefreshFast(*r);
+    }
 }
 
 Tween& Tween::SetEase(Ease ease) {
     if (TweenRecord* r = Engine().Find(*this)) {
         r->ease = ease;
         r->hasCurve = false;
+        RefreshFast(*r);
     }
     return *this;
 }
@@ -87,6 +94,7 @@ Tween& Tween::SetEase(const AnimationCurve& curve) {
     if (TweenRecord* r = Engine().Find(*this)) {
         r->curve = curve;
         r->hasCurve = !curve.empty();
+        RefreshFast(*r);
     }
     return *this;
 }
@@ -100,6 +108,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     if (TweenRecord* r = Engine().Find(*this)) {
         r->loops = loops < 0 ? -1 : std::max(1, loops);
         r->loopType = type;
+        RefreshFast(*r);
     }
     return *this;
 }
@@ -128,6 +137,7 @@ Tween& Tween::OnUpdate(std::function<void()> callback) {
     if (TweenRecord* r = Engine().Find(*this)) {
         r->hasOnUpdate = static_cast<bool>(callback);
         r->onUpdate = std::move(callback);
+        RefreshFast(*r);
     }
     return *this;
 }

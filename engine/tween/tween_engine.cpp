@@ -122,6 +122,9 @@ uint32_t TweenEngine::Impl::Allocate(TweenKind kind) {
     TweenRecord& r = Get(index);
     // Pooled records keep their last values: everything a tween's life depends on is set here.
     r.time = 0.0;
+    r.loopStart = 0.0;
+    r.loop = 0;
+    r.invDuration = 0.0f;
     r.delay = 0.0f;
     r.duration = 0.0f;
     r.loops = 1;
@@ -130,6 +133,7 @@ uint32_t TweenEngine::Impl::Allocate(TweenKind kind) {
     r.ease = defaultEase;
     r.loopType = LoopType::Restart;
     r.alive = true;
+    r.fast = false;
     r.free = false;
     r.paused = false;
     r.realTime = false;
@@ -180,6 +184,8 @@ void TweenEngine::Impl::Release(uint32_t index) {
 }
 
 void TweenEngine::Impl::Compact() {
+    if (!needsCompact) return;
+    needsCompact = false;
     scratch.clear();
     for (uint32_t index : active) {
         TweenRecord& r = Get(index);
@@ -208,9 +214,44 @@ void TweenEngine::Impl::Update(float gameDt, float realDt) {
     realDt = SafeDelta(realDt);
     // Tweens made from callbacks below land after `n`: they start on the next update.
     const size_t n = active.size();
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            // Records are reached through an index list: fetch the hot part a few steps early.
+            const char* next = reinterpret_cast<const char*>(&Get(active[i + kAhead]));
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
         const uint32_t index = active[i];
         TweenRecord& r = Get(index);
+        if (r.fast) {
+            const double time = r.time + (r.realTime ? realDt : gameDt);
+            const double local = time - r.delay - r.loopStart;
+            if (local < r.duration) {
+                r.time = time;
+                float p = static_cast<float>(local) * r.invDuration;
+                if (r.loopType == LoopType::Yoyo && (r.loop & 1) != 0) p = 1.0f - p;
+                // The default ease is worth skipping the call for.
+                const float e = r.ease == Ease::OutQuad ? p * (2.0f - p) : EaseValue(r.ease, p);
+                Transform* t = TransformOf(r);
+                if (!t) {
+                    End(index, false, true);
+                    continue;
+                }
+                const glm::vec3 from(r.from);
+                const glm::vec3 v = from + (glm::vec3(r.end) - from) * e;
+                if (r.kind == TweenKind::LocalMove) {
+                    t->SetLocalPosition(v);
+                } else if (r.kind == TweenKind::Move) {
+                    t->SetPosition(v);
+                } else {
+                    t->SetLocalScale(v);
+                }
+                continue;
+            }
+            Goto(index, time);  // crosses into the next loop or ends
+            continue;
+        }
         if (!r.alive || r.inSequence || r.paused) continue;
         Goto(index, r.time + (r.realTime ? realDt : gameDt));
     }
@@ -219,6 +260,9 @@ void TweenEngine::Impl::Update(float gameDt, float realDt) {
 
 void TweenEngine::Impl::Start(uint32_t index, TweenRecord& r) {
     r.started = true;
+    r.loop = 0;
+    r.loopStart = 0.0;
+    r.invDuration = r.duration > 0.0f ? 1.0f / r.duration : 0.0f;
     Transform* t = nullptr;
     if (r.kind >= TweenKind::LocalMove && r.kind <= TweenKind::ShakePosition) {
         t = TransformOf(r);
@@ -290,6 +334,7 @@ void TweenEngine::Impl::Start(uint32_t index, TweenRecord& r) {
             r.from = r.end = glm::vec4(t->localPosition(), 0);
             break;
     }
+    RefreshFast(r);
 }
 
 void TweenEngine::Impl::Apply(uint32_t index, TweenRecord& r, float e, int loop, float linear) {
@@ -380,10 +425,22 @@ void TweenEngine::Impl::Goto(uint32_t index, double time) {
         finished = true;
         loop = r.loops - 1;
         local = 1.0;
+    } else if (played >= r.loopStart && played < r.loopStart + d) {
+        // Still in the loop of the last step: no division needed.
+        loop = r.loop;
+        local = std::min(1.0, (played - r.loopStart) * r.invDuration);
+    } else if (played >= r.loopStart + d && played < r.loopStart + 2.0 * d &&
+               r.loop < std::numeric_limits<int>::max()) {
+        loop = ++r.loop;
+        r.loopStart += d;
+        local = std::min(1.0, (played - r.loopStart) * r.invDuration);
     } else {
         const double whole = std::floor(played / d);
-        loop = whole >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(whole);
-        local = std::clamp((played - whole * d) / d, 0.0, 1.0);
+        loop = whole >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                        : static_cast<int>(whole);
+        r.loop = loop;
+        r.loopStart = static_cast<double>(loop) * d;
+        local = std::clamp((played - r.loopStart) / d, 0.0, 1.0);
     }
     const bool backwards = r.loopType == LoopType::Yoyo && (loop % 2) == 1;
     const float linear = static_cast<float>(backwards ? 1.0 - local : local);
@@ -482,13 +539,16 @@ void TweenEngine::Impl::End(uint32_t index, bool completed, bool silent) {
     TweenRecord& r = Get(index);
     if (!r.alive) return;
     r.alive = false;
+    r.fast = false;
     ++r.generation;
+    needsCompact = true;
     if (!r.inSequence && aliveCount > 0) --aliveCount;
     for (const SequenceItem& item : r.items) {
         if (item.child == 0) continue;
         TweenRecord& c = Get(item.child);
         if (c.alive) {
             c.alive = false;
+            c.fast = false;
             ++c.generation;
         }
     }
@@ -599,6 +659,7 @@ void TweenEngine::Impl::SequenceAdd(uint32_t sequence, float at, uint32_t child,
     if (child != 0) {
         TweenRecord& c = Get(child);
         c.inSequence = true;
+        needsCompact = true;
         c.parent = sequence;
         c.paused = false;
         if (aliveCount > 0) --aliveCount;

@@ -40,9 +40,12 @@ struct SequenceItem {
     std::function<void()> callback;
 };
 
-struct TweenRecord {
+struct alignas(64) TweenRecord {
     // Read every frame by the update loop.
     double time = 0.0;  // since the tween was made, delay included
+    double loopStart = 0.0;  // played time at which the current loop began
+    int loop = 0;
+    float invDuration = 0.0f;
     float delay = 0.0f;
     float duration = 0.0f;
     int loops = 1;
@@ -52,6 +55,7 @@ struct TweenRecord {
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
     bool alive = false;
+    bool fast = false;  // see RefreshFast
     bool free = true;
     bool paused = false;
     bool realTime = false;
@@ -62,13 +66,14 @@ struct TweenRecord {
     bool hasCurve = false;
     bool hasOnUpdate = false;
     bool completeFired = false;  // a sequence child's OnComplete, once per pass
-    uint32_t parent = 0;
     ObjectId subject;  // the transform a shortcut drives
+    glm::vec4 from{0.0f};
+    glm::vec4 end{0.0f};  // the end actually used, after relative/short-way adjustments
+    // Read when the tween starts, is killed or joins a sequence.
+    glm::vec4 to{0.0f};
+    uint32_t parent = 0;
     ObjectId target;
     const void* targetPointer = nullptr;
-    glm::vec4 from{0.0f};
-    glm::vec4 to{0.0f};
-    glm::vec4 end{0.0f};  // the end actually used, after relative/short-way adjustments
     // Set up once.
     AnimationCurve curve;
     TweenSetter setter;
@@ -87,6 +92,16 @@ struct TweenRecord {
     int sequenceLoop = 0;
 };
 
+// A started, plain transform move or scale (no curve, no update callback, not incremental, not
+// in a sequence, not paused) takes the short path through the update loop while it stays inside
+// its current loop. Anything that changes one of those conditions calls this again.
+inline void RefreshFast(TweenRecord& r) {
+    r.fast = r.alive && r.started && !r.inSequence && !r.paused && !r.hasCurve && !r.hasOnUpdate &&
+             r.loopType != LoopType::Incremental && r.duration > 0.0f &&
+             (r.kind == TweenKind::LocalMove || r.kind == TweenKind::Move ||
+              r.kind == TweenKind::LocalScale);
+}
+
 struct TweenEngine::Impl {
     static constexpr uint32_t kChunkBits = 10;
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
@@ -97,6 +112,7 @@ struct TweenEngine::Impl {
     std::vector<uint32_t> active;  // top-level tweens, in start order
     std::vector<uint32_t> scratch;
     size_t aliveCount = 0;
+    bool needsCompact = false;  // something ended or joined a sequence since the last compaction
     Ease defaultEase = Ease::OutQuad;
     uint32_t nextSeed = 0x2545F491u;
 

@@ -1,0 +1,21 @@
+#pragma once
+// Counts heap allocations per thread (global operator new is replaced in alloc_counter.cpp), so
+// benchmarks can report allocations per frame, per raise or per tween as counters.
+#include <cstdint>
+
+namespace bench {
+
+// Allocations made by the calling thread since the program started.
+uint64_t AllocationCount();
+
+// Allocations made by the calling thread since the scope was opened.
+class AllocationScope {
+public:
+    AllocationScope() : _start(AllocationCount()) {}
+    uint64_t Count() const { return AllocationCount() - _start; }
+
+private:
+    uint64_t _start;
+};
+
+}  // namespace bench
