@@ -125,7 +125,9 @@ bool Animator::Play(std::string_view stateName, int /*layer*/, float normalizedT
 
 const std::string& Animator::currentStateName() const {
     static const std::string none;
-    if (!controller || _state < 0 || _state >= static_cast<int>(controller->states.size())) return none;
+    if (!controller || controller->states.empty()) return none;
+    // Before its first update it stands in the default state.
+    if (_state < 0 || _state >= static_cast<int>(controller->states.size())) return controller->states.front().name;
     return controller->states[static_cast<size_t>(_state)].name;
 }
 

@@ -56,6 +56,8 @@ void ParticleSystem::Play(bool withChildren) {
         _delayLeft = std::max(startDelay, 0.0f);
         _emitCarry = 0.0f;
         _nextBurst = 0;
+        // A fixed seed replays the same effect every time.
+        if (randomSeed != 0) _rng = randomSeed;
     }
     if (withChildren) ForEachBelow(transform(), [](ParticleSystem& ps) { ps.Play(false); });
 }

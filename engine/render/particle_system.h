@@ -57,7 +57,7 @@ public:
     float coneAngle = 25.0f;  // degrees around the emitter's forward axis
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::World;
     int maxParticles = 256;
-    uint32_t randomSeed = 0;  // 0: one is chosen from the order of creation
+    uint32_t randomSeed = 0;  // fixed: every Play repeats the same effect; 0: one from creation order
 
     void Awake() override;
     void Update() override;

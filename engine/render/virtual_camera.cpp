@@ -4,6 +4,7 @@
 
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera_noise.h"
 
