@@ -43,8 +43,10 @@ std::string ReadFields(std::string_view text, const Layout& layout, DateTimeFiel
     if (text.size() != kLength) return "expected 19 characters, found " + std::to_string(text.size());
     for (size_t i = 0; i < 5; ++i) {
         if (text[layout.separatorAt[i]] != layout.separators[i]) {
-            return std::string("expected '") + layout.separators[i] + "' at position " +
-                   std::to_string(layout.separatorAt[i] + 1);
+            char message[64];
+            std::snprintf(message, sizeof message, "expected '%c' at position %zu",
+                          layout.separators[i], layout.separatorAt[i] + 1);
+            return message;
         }
     }
     if (!ReadDigits(text, layout.year, 4, fields.year) ||
@@ -122,7 +124,8 @@ std::string FormatIsoDateTime(LocalDateTime time) {
 }
 
 IsoParseResult ParseIsoDateTime(std::string_view text) {
-    const std::string shown = "\"" + std::string(text.substr(0, 40)) + "\"";
+    std::string shown = "\"";
+    shown.append(text.substr(0, 40)).append("\"");
     DateTimeFields fields;
     std::string shape = ReadFields(text, kIso, fields);
     if (!shape.empty()) {

@@ -45,6 +45,9 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual LocalDateTime Now() = 0;
+    // Called by the frame loop once per frame with the frame's real (unscaled) time. The system
+    // clock moves by itself and ignores it.
+    virtual void Advance(double realSeconds) { (void)realSeconds; }
 };
 
 // The operating system's local time.
@@ -58,8 +61,7 @@ class FakeClock : public Clock {
 public:
     explicit FakeClock(LocalDateTime start, double speed = 1.0);
     LocalDateTime Now() override;
-    // Called by the runner once per frame with the frame's real (unscaled) time.
-    void Advance(double realSeconds);
+    void Advance(double realSeconds) override;
     void Set(LocalDateTime time);
     // Negative or non-finite speeds are refused with a warning; the old speed stays.
     bool SetSpeed(double speed);

@@ -23,7 +23,11 @@ bool IsInside(const fs::path& root, const fs::path& candidate) {
     return true;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text.substr(0, 200)) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    quoted.append(text.substr(0, 200)).append("\"");
+    return quoted;
+}
 }  // namespace
 
 ResolvedPath ResolveResourcePath(const fs::path& root, std::string_view relativePath) {

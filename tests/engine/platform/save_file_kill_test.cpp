@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <random>
+
+#include "engine/platform/save_file.h"
+#include "engine/platform/sqlite_preference_store.h"
+#include "engine/platform/sqlite_serialization_store.h"
+#include "tests/engine/platform/test_support.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+// The child writes the gold balance for the next counter value, then that counter, and reports
+// each returned counter setter on the pipe; it never stops by itself.
+[[noreturn]] void RunWriter(const fs::path& path, int reportFd) {
+    std::shared_ptr<SaveFile> file = SaveFile::Open(path);
+    if (!file) _exit(3);
+    SqlitePreferenceStore prefs(file);
+    SqliteSerializationStore store(file);
+    int counter = prefs.GetInt("counter", 0);
+    for (;;) {
+        ++counter;
+        prefs.SetFloat("GoldCurrency", static_cast<float>(counter) * 0.5f);
+        prefs.SetInt("counter", counter);
+        if (write(reportFd, &counter, sizeof counter) != sizeof counter) _exit(4);
+        if (counter % 16 == 0) store.Save("progress", std::string("[").append(std::to_string(counter)).append("]"));
+    }
+}
+
+// Reads whole reports from the pipe until `deadline` (or until EOF when deadline is empty).
+void ReadReports(int fd, int& last, std::string& partial,
+                 std::optional<std::chrono::steady_clock::time_point> deadline) {
+    char buffer[4096];
+    for (;;) {
+        int timeoutMs = -1;
+        if (deadline) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                *deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return;
+            timeoutMs = static_cast<int>(left.count());
+        }
+        pollfd p{fd, POLLIN, 0};
+        int ready = poll(&p, 1, timeoutMs);
+        if (ready <= 0) {
+            if (ready < 0 && errno == EINTR) continue;
+            return;
+        }
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) return;  // EOF: the writer is gone
+        partial.append(buffer, static_cast<size_t>(n));
+        size_t whole = partial.size() / sizeof(int) * sizeof(int);
+        if (whole >= sizeof(int)) std::memcpy(&last, partial.data() + whole - sizeof(int), sizeof(int));
+        partial.erase(0, whole);
+    }
+}
+
+TEST(SaveFileKillTest, KilledWriterNeverLosesAReturnedWriteNorTheFile) {
+    test::TempDir dir;
+    const fs::path path = dir / "save.db";
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    // Early rounds kill within the first milliseconds, while the file is still being made.
+    std::uniform_int_distribution<int> lateKill(0, 40000);
+    std::uniform_int_distribution<int> earlyKill(0, 3000);
+
+    int stored = 0;
+    constexpr int kRounds = 60;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round % 15 == 0) {
+            fs::remove(path);
+            fs::remove(fs::path(path) += "-wal");
+            fs::remove(fs::path(path) += "-shm");
+            stored = 0;
+        }
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            RunWriter(path, fds[1]);
+        }
+        close(fds[1]);
+        int micros = round % 15 < 3 ? earlyKill(random) : lateKill(random);
+        int reported = 0;
+        std::string partial;
+        ReadReports(fds[0], reported, partial,
+                    std::chrono::steady_clock::now() + std::chrono::microseconds(micros));
+        kill(pid, SIGKILL);
+        ReadReports(fds[0], reported, partial, std::nullopt);
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+
+        std::shared_ptr<SaveFile> file = SaveFile::Open(path);
+        ASSERT_NE(file, nullptr);
+        ASSERT_FALSE(file->MovedAside().has_value()) << "a killed writer left a damaged file";
+        SqlitePreferenceStore prefs(file);
+        SqliteSerializationStore store(file);
+        int counter = prefs.GetInt("counter", 0);
+        EXPECT_GE(counter, reported);
+        EXPECT_GE(counter, stored);
+        // The balance goes just before the counter: it is this counter's or the next one's.
+        if (prefs.HasKey("GoldCurrency")) {
+            float gold = prefs.GetFloat("GoldCurrency", -1.0f);
+            EXPECT_TRUE(gold == counter * 0.5f || gold == (counter + 1) * 0.5f)
+                << "gold " << gold << " with counter " << counter;
+        }
+        if (std::optional<std::string> progress = store.Load("progress")) {
+            EXPECT_EQ(progress->front(), '[');
+        }
+        stored = counter;
+    }
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos)
+            << entry.path();
+    }
+}
+
+}  // namespace
+}  // namespace engine
