@@ -221,6 +221,28 @@ TEST_F(SaveFileTest, UnreadableRowsReadAsMissingAndTheRestLoads) {
     EXPECT_TRUE(log.Has(LogLevel::Warning, "badJson"));
 }
 
+TEST_F(SaveFileTest, RefusedWritesAreReportedOnceAndPlayGoesOn) {
+    test::CapturedLog log;
+    WithSave([&](PreferenceStore& prefs, SerializationStore& store, SaveFile& file) {
+        prefs.SetFloat("GoldCurrency", 10.0f);
+        ASSERT_TRUE(file.Execute("PRAGMA query_only=1"));  // the disk now refuses every write
+        for (int kill = 1; kill <= 30; ++kill) prefs.SetFloat("GoldCurrency", 10.0f + kill);
+        store.Save("progress", "[1]");
+        EXPECT_EQ(prefs.GetFloat("GoldCurrency", 0.0f), 40.0f);  // the session plays on
+        int errors = 0;
+        for (const test::LogLine& line : log.lines) errors += line.level == LogLevel::Error;
+        EXPECT_EQ(errors, 1);
+        EXPECT_TRUE(log.Has(LogLevel::Error, "GoldCurrency"));
+        ASSERT_TRUE(file.Execute("PRAGMA query_only=0"));
+        prefs.SetFloat("GoldCurrency", 41.0f);
+        EXPECT_TRUE(log.Has(LogLevel::Info, "takes writes again after 31 failed ones"));
+    });
+    WithSave([](PreferenceStore& prefs, SerializationStore& store, SaveFile&) {
+        EXPECT_EQ(prefs.GetFloat("GoldCurrency", 0.0f), 41.0f);
+        EXPECT_FALSE(store.HasKey("progress"));
+    });
+}
+
 // Each case leaves something at the save path that is not a usable save.
 struct DamageCase {
     const char* name;
