@@ -1,0 +1,156 @@
+#pragma once
+// GenericPool<T>: hands out copies of a template component and takes them back, so that nothing of
+// the battle is created or destroyed once the pools have grown to their working size. Never
+// refuses: an empty pool makes a fresh copy. The copy returned last is handed out first.
+// ZombiePool, BulletPool, ObjectPool and HitTextPool are members of the family.
+#include <vector>
+
+#include "battle/pool_base.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+
+template <typename T>
+class GenericPool : public PoolBase {
+public:
+    engine::Prefab<T> poolObject;
+    // The template's local scale, learnt from the first copy made; every take restores it.
+    glm::vec3 scale{1.0f};
+
+    void Start() override { SetUp(); }
+
+    // Pre-fills the pool once; later calls do nothing. Pools whose set-up belongs to "when
+    // created" call it from Awake.
+    // Waits for a template: a holder that hands templates out sets them up after doing so.
+    void SetUp() {
+        if (_setUp || !poolObject) return;
+        _setUp = true;
+        _pool.reserve(static_cast<size_t>(poolSize > 0 ? poolSize : 0) + 16);
+        for (int i = 0; i < poolSize; ++i) {
+            T* copy = MakeCopy(true);
+            if (!copy) break;
+            Push(*copy);
+        }
+    }
+
+    virtual T* GetObjectFromPool() {
+        T* copy = Pop();
+        if (!copy) return MakeFresh();
+        copy->transform().SetLocalScale(scale);
+        copy->gameObject().SetActive(true);
+        return copy;
+    }
+
+    virtual T* GetObjectFromPool(const glm::vec3& position) {
+        T* copy = Pop();
+        if (!copy) {
+            copy = MakeFresh();
+            if (copy) copy->transform().SetPosition(position);
+            return copy;
+        }
+        copy->transform().SetLocalScale(scale);
+        copy->transform().SetPosition(position);
+        copy->gameObject().SetActive(true);
+        return copy;
+    }
+
+    virtual T* GetObjectFromPool(engine::Transform* parent) {
+        T* copy = Pop();
+        if (copy) {
+            copy->gameObject().SetActive(true);
+        } else {
+            copy = MakeFresh();
+            if (!copy) return nullptr;
+        }
+        copy->transform().SetLocalScale(scale);
+        copy->transform().SetParent(parent, true);
+        return copy;
+    }
+
+    // A take that comes back by itself after `resendTime` seconds of real time.
+    T* GetObjectFromPool(float resendTime) {
+        T* copy = GetObjectFromPool();
+        if (copy) ReturnLater(*copy->gameObject().template GetComponent<PoolMember>(), resendTime,
+                              true, ResendResets());
+        return copy;
+    }
+
+    // Takes back a copy handed out by this pool. A copy already idle, or one this pool did not
+    // make, is left alone.
+    virtual void SendToPool(T* obj, bool resetTransform) {
+        (void)resetTransform;
+        PoolMember* member = Member(obj);
+        if (!member) return;
+        obj->gameObject().SetActive(false);
+        Push(*obj);
+        obj->transform().SetParent(poolParent.Get(), true);
+    }
+
+    bool IsIdle(const T* obj) const {
+        const PoolMember* m = Member(obj);
+        return m && m->inPool();
+    }
+
+protected:
+    // The reset flag a resend return passes (the base returns with it set).
+    virtual bool ResendResets() const { return true; }
+    // How a pre-filled copy waits in the pool. Deactivated copies are parked before they wake, so
+    // an idle copy costs nothing until its first take; others are parked once awake.
+    virtual bool ParksInactive() const { return true; }
+    virtual void Park(T& copy) { copy.gameObject().SetActive(false); }
+
+    void ReturnMember(PoolMember& member, bool reset) override {
+        if (auto* obj = dynamic_cast<T*>(member.pooled())) SendToPool(obj, reset);
+    }
+
+    // The pool's member record for a copy that is out of this pool; null otherwise.
+    PoolMember* Member(const T* obj) const {
+        if (!obj) return nullptr;
+        PoolMember* m = obj->gameObject().template GetComponent<PoolMember>();
+        if (!m || m->owner() != this || m->inPool()) return nullptr;
+        return m;
+    }
+
+    T* MakeCopy(bool parked) {
+        if (!poolObject) return nullptr;
+        engine::World& world = gameObject().scene().world();
+        world.BeginConstruction();
+        T* copy = poolObject(poolParent.Get());
+        if (copy) {
+            if (Population() == 0) scale = copy->transform().localScale();
+            Enlist(*copy);
+            if (parked && ParksInactive()) Park(*copy);
+        }
+        world.EndConstruction();
+        if (copy && parked && !ParksInactive()) Park(*copy);
+        return copy;
+    }
+
+    T* MakeFresh() {
+        T* copy = MakeCopy(false);
+        if (copy) MarkTaken(*copy->gameObject().template GetComponent<PoolMember>());
+        return copy;
+    }
+
+    // Pops the most recently returned copy that still exists.
+    T* Pop() {
+        while (!_pool.empty()) {
+            T* copy = _pool.back().Get();
+            _pool.pop_back();
+            if (!copy) {
+                MarkLost();
+                continue;
+            }
+            MarkTaken(*copy->gameObject().template GetComponent<PoolMember>());
+            return copy;
+        }
+        return nullptr;
+    }
+
+    void Push(T& copy) {
+        MarkIdle(*copy.gameObject().template GetComponent<PoolMember>());
+        _pool.emplace_back(&copy);
+    }
+
+    std::vector<engine::Ref<T>> _pool;
+};

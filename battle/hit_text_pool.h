@@ -1,0 +1,47 @@
+#pragma once
+// HitTextPool: floating labels of the battle. PlayTextSimple pops up the gold a killed zombie paid
+// above it on the screen; PlayText is a 3D variant facing the camera. Pre-fills when created; a
+// label goes back by itself after half a second.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "battle/floating_text.h"
+#include "battle/generic_pool.h"
+
+class HitTextPool : public GenericPool<FloatingText> {
+public:
+    // Money text of a value (the game's number-to-text routine with two decimals and a "$").
+    using NumberFormatter = std::string (*)(float value);
+
+    static constexpr float kShowTime = 0.5f;
+
+    glm::vec4 weakColor{1.0f, 1.0f, 1.0f, 1.0f};
+    glm::vec4 strongColor{1.0f, 0.2f, 0.1f, 1.0f};
+    // Where screen labels hang while shown; the pool's parent when unset.
+    engine::Ref<engine::Transform> rect;
+    int minValue = 5;
+    int maxValue = 20;
+    int valueMultiplier = 1000;
+
+    void Awake() override { SetUp(); }
+    void Start() override { SetUp(); }
+
+    void PlayTextSimple(const glm::vec3& position, float value);
+    void PlayText(const glm::vec3& position, float value);
+
+    // Installed by the inventory's number-to-text routine; until then a plain form is used.
+    static void SetNumberFormatter(NumberFormatter formatter);
+    static std::string FormatValue(float value);
+
+    // The parent variant: moves the label under `parent` first, then sets its scale.
+    FloatingText* GetObjectFromPool(engine::Transform* parent) override;
+    using GenericPool<FloatingText>::GetObjectFromPool;
+
+protected:
+    bool ResendResets() const override { return false; }
+
+private:
+    // A label's life starts clean: no animation left over from its last showing.
+    void Clean(FloatingText& label);
+};

@@ -1,0 +1,25 @@
+#pragma once
+// PoolMember: added by a pool to every copy it makes. It remembers the owning pool, whether the
+// copy sits idle in it, and which life the copy is in, so that a late return scheduled for an
+// earlier life cannot put the copy back a second time.
+#include <cstdint>
+
+#include "engine/core/component.h"
+
+class PoolBase;
+
+class PoolMember : public engine::Component {
+public:
+    bool inPool() const { return _inPool; }
+    // Counts the takes; a delayed return compares it with the life it was scheduled in.
+    uint32_t life() const { return _life; }
+    PoolBase* owner() const;
+    engine::Component* pooled() const { return _pooled.Get(); }
+
+private:
+    friend class PoolBase;
+    engine::Ref<PoolBase> _owner;
+    engine::Ref<engine::Component> _pooled;
+    bool _inPool = false;
+    uint32_t _life = 0;
+};

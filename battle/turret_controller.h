@@ -1,0 +1,57 @@
+#pragma once
+// TurretController: one turret, made from the shared turret template for a type and level. It
+// builds its model and bench card, fights only while it stands on a board slot (the model, its
+// capsule and its level label are active exactly then) and destroys itself at every battle end.
+//
+// Placement belongs to the inventory: a board slot calls PlaceOnSlot when the turret lands on it
+// and RemoveFromSlot when it is picked up; both the slot and the card derive from TurretHolder
+// and hear RemoveTurret when the turret is destroyed.
+#include "battle/floating_text.h"
+#include "battle/turret_holder.h"
+#include "core/turrets_data.h"
+#include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "engine/physics/capsule_collider.h"
+
+class Turret;
+class TurretAttackController;
+class TurretAnimationController;
+
+class TurretController : public engine::Component {
+public:
+    engine::Ref<Turret> turret;
+    TurretData turretData;
+    engine::Ref<TurretAttackController> attackController;
+    engine::Ref<TurretAnimationController> animationController;
+    engine::Ref<engine::CapsuleCollider> collider;
+    // The bench card (a component that derives from TurretHolder), when there is one.
+    engine::Ref<engine::Component> itemController;
+    engine::Prefab<engine::Component> itemPrefab;
+    // Where cards are made: the gameplay panel.
+    engine::Ref<engine::Transform> itemParent;
+
+    // False, with nothing made, when the table has no row for the type at all. A level beyond
+    // the table (a slot saved with an older table) becomes the type's top level.
+    bool Initialize(TurretType type, int level);
+
+    void Start() override;
+    void OnDestroy() override;
+    void OnGameplayFinished(bool success);
+    void DestroyTurret();
+    void SetTurretActive(bool isActive);
+
+    void PlaceOnSlot(engine::Component* slot);
+    void RemoveFromSlot();
+    // Tells the board slot (if any) that the turret is gone and forgets it.
+    void RemoveFromSlotIfPlaced();
+    bool IsPlacedOnSlot() const { return static_cast<bool>(_placedSlot); }
+    engine::Component* placedSlot() const { return _placedSlot.Get(); }
+    engine::Component* previousSlot() const { return _previousSlot.Get(); }
+    FloatingText* levelText() const { return _levelText.Get(); }
+
+private:
+    engine::Ref<engine::Component> _placedSlot;
+    engine::Ref<engine::Component> _previousSlot;
+    engine::Ref<FloatingText> _levelText;
+    bool _subscribed = false;
+};

@@ -1,0 +1,205 @@
+#include "battle/zombie_controller.h"
+
+#include <cmath>
+
+#include "battle/battle_context.h"
+#include "battle/health_controller.h"
+#include "battle/hit_text_pool.h"
+#include "battle/zombie_animation_controller.h"
+#include "battle/zombie_pools_controller.h"
+#include "core/event_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "persistence/game_economy_manager.h"
+
+namespace {
+
+constexpr float kStepLength = 0.25f;
+
+// Delayed continuations carry the life they belong to, so that nothing scheduled in one life
+// acts in the next. Twelve bytes: small enough for std::function to keep without allocating.
+struct LifeGuard {
+    engine::Ref<ZombieController> zombie;
+    uint32_t life;
+
+    ZombieController* Get() const {
+        ZombieController* z = zombie.Get();
+        return z && z->life() == life ? z : nullptr;
+    }
+};
+
+}  // namespace
+
+void ZombieController::Awake() {
+    _transform = &transform();
+    if (!healthController) healthController = GetComponent<HealthController>();
+    if (HealthController* health = healthController.Get()) {
+        health->OnDeath.Subscribe(this, &ZombieController::OnDeath);
+        health->OnGetDamage.Subscribe(this, &ZombieController::OnGetDamage);
+    }
+    Game::EventManager::GameplayFinished.Subscribe(this, &ZombieController::OnGameplayFinished);
+    _listening = true;
+}
+
+void ZombieController::OnDestroy() {
+    _inPlay = false;
+    _walkTween.Kill();
+    if (!_listening) return;
+    _listening = false;
+    if (HealthController* health = healthController.Get()) {
+        health->OnDeath.Unsubscribe(this, &ZombieController::OnDeath);
+        health->OnGetDamage.Unsubscribe(this, &ZombieController::OnGetDamage);
+    }
+    Game::EventManager::GameplayFinished.Unsubscribe(this, &ZombieController::OnGameplayFinished);
+}
+
+void ZombieController::Initialize() {
+    if (!_transform) _transform = &transform();
+    ++_life;
+    const Game::GameSettings& settings = BattleContext::Settings();
+    if (settings.zombiesData) {
+        const auto& rows = settings.zombiesData->zombies;
+        const int level = zombieData.level;
+        // A template naming a level the table lacks keeps its own row.
+        if (level >= 0 && level < static_cast<int>(rows.size())) {
+            zombieData = rows[static_cast<size_t>(level)];
+        }
+    }
+    const float s = zombieData.scale;
+    _transform->SetLocalScale(glm::vec3(s));
+    engine::tween::Kill(_transform);
+    _walkTween.Kill();
+    _transform->SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+    _transform->SetLocalPosition(_transform->localPosition() +
+                                 _transform->right() * engine::Random::Range(-kSpawnSpread, kSpawnSpread));
+    if (zombie) {
+        const float z = _transform->localScale().z;
+        zombie->SetLocalPosition(glm::vec3(0.0f, z != 0.0f ? kModelHeight / z : 0.0f, 0.0f));
+    }
+    if (HealthController* health = healthController.Get()) health->SetHealth(zombieData.health);
+    if (collider) collider->SetEnabled(true);
+    _isAlive = true;
+    StartWalking();
+    _inPlay = true;
+}
+
+void ZombieController::Deinitialize() {
+    _isAlive = false;
+    _isWalking = false;
+    if (collider) collider->SetEnabled(false);
+    if (_transform) engine::tween::Kill(_transform);
+    _walkTween.Kill();
+    _inPlay = false;
+}
+
+void ZombieController::StartWalking() {
+    if (!_isAlive) return;
+    _isWalking = true;
+    const LifeGuard guard{this, _life};
+    engine::tween::LocalMove(*_transform, _transform->forward() * kStepLength, 0.15f)
+        .SetRelative()
+        .OnComplete([guard] {
+            ZombieController* z = guard.Get();
+            if (!z || !z->_isWalking) return;
+            engine::tween::LocalMove(*z->_transform, z->_transform->forward() * kStepLength, 0.1f)
+                .SetRelative();
+        });
+    _walkTween.Kill();
+    _walkTween = engine::tween::DelayedCall(0.45f, [guard] {
+        ZombieController* z = guard.Get();
+        if (z && z->_isWalking) z->StartWalking();
+    });
+}
+
+void ZombieController::StopWalking() {
+    _isWalking = false;
+    if (_transform) engine::tween::Kill(_transform);
+    _walkTween.Kill();
+}
+
+void ZombieController::StartWalkingHorizontal(const glm::vec3& moveVector) {
+    if (!_isAlive) return;
+    _isWalking = true;
+    _sideStep = _transform->forward() * kStepLength + moveVector * 0.5f;
+    const LifeGuard guard{this, _life};
+    engine::tween::LocalMove(*_transform, _sideStep, 0.33f)
+        .SetRelative()
+        .OnComplete([guard] {
+            ZombieController* z = guard.Get();
+            if (!z || !z->_isWalking) return;
+            engine::tween::LocalMove(*z->_transform, z->_sideStep, 0.166f).SetRelative();
+        });
+    _walkTween.Kill();
+    _walkTween = engine::tween::DelayedCall(0.7f, [guard] {
+        ZombieController* z = guard.Get();
+        if (z && z->_isWalking) z->StartWalking();
+    });
+}
+
+void ZombieController::OnTriggerEnter(engine::Collider& other) {
+    if (!_isAlive || other.gameObject().layer() != kStepAsideLayer) return;
+    const float dx = _transform->position().x - other.transform().position().x;
+    if (std::abs(dx) > kStepAsideDistance) return;
+    StopWalking();
+    const float side = dx >= 0.0f ? 1.0f : -1.0f;
+    StartWalkingHorizontal(glm::vec3(1.0f, 0.0f, 0.0f) * side * (kStepAsideDistance - std::abs(dx)));
+}
+
+void ZombieController::OnGetDamage() {
+    if (!_inPlay) return;
+    StopWalking();
+    if (animationController) animationController->PauseAnimator(0.3f);
+    engine::tween::LocalMove(*_transform, -_transform->forward() * 0.2f, 0.2f).SetRelative();
+    const LifeGuard guard{this, _life};
+    // Targeted at the transform, so a second hit (which stops every tween on it) replaces this
+    // recovery instead of adding a second walk cycle.
+    engine::tween::DelayedCall(0.4f, [guard] {
+        if (ZombieController* z = guard.Get()) z->StartWalking();
+    }).SetTarget(_transform->Id());
+}
+
+void ZombieController::OnDeath() {
+    if (!_inPlay) return;
+    const float value =
+        GameEconomyManager::GetRawValue(GameEconomyManager::ValueType::ZombieValue) * zombieData.value;
+    const float amount = std::floor(value);
+    const glm::vec3 position = _transform->position();
+    Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::Gold, position + _transform->up(), 0,
+                                             amount);
+    if (animationController) animationController->AnimateDeath();
+    if (HitTextPool* labels = BattleContext::Current().hitTextPool.Get()) {
+        labels->PlayTextSimple(position, amount);
+    }
+    Deinitialize();
+    const LifeGuard guard{this, _life};
+    engine::tween::LocalMove(*_transform, glm::vec3(0.0f, -10.0f, 0.0f), 2.0f)
+        .SetRelative()
+        .SetEase(engine::Ease::InSine)
+        .OnComplete([guard] {
+            if (ZombieController* z = guard.Get()) z->ReturnToPool();
+        });
+}
+
+void ZombieController::OnGameplayFinished(bool /*success*/) {
+    if (_inPlay) ReturnToPool();
+}
+
+void ZombieController::RotateOnRoof() {
+    const glm::quat stand =
+        glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)) * _transform->localRotation();
+    engine::tween::LocalRotate(*_transform, stand, 1.0f);
+    ZombiePoolsController* holder = BattleContext::Current().zombiePoolsController.Get();
+    ZombiePool* pool = holder ? holder->GetPool(zombieData.level) : nullptr;
+    // The pool's late return checks the life, so a zombie that died or was recalled meanwhile
+    // is not returned twice.
+    if (PoolMember* member = GetComponent<PoolMember>(); pool && member && member->owner() == pool) {
+        pool->ReturnLater(*member, 1.5f, false, true);
+    }
+}
+
+void ZombieController::ReturnToPool() {
+    ZombiePoolsController* holder = BattleContext::Current().zombiePoolsController.Get();
+    if (ZombiePool* pool = holder ? holder->GetPool(zombieData.level) : nullptr) {
+        pool->SendToPool(this, true);
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// ZombieController: one pooled zombie's life. Taken from its pool it climbs the tower wall in hops,
+// steps aside from neighbours, recoils when hit, and either dies (paying gold, then sinking away)
+// or reaches the roof; either way it goes back to the pool of its level exactly once per life.
+// Battle end recalls every zombie out of its pool.
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "core/zombies_data.h"
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/trigger_listener.h"
+#include "engine/tween/tween.h"
+
+class HealthController;
+class ZombieAnimationController;
+
+class ZombieController : public engine::Component, public engine::TriggerListener {
+public:
+    // Colliders on this layer make zombies step aside (zombies themselves sit on it).
+    static constexpr int kStepAsideLayer = 15;
+    static constexpr float kStepAsideDistance = 0.75f;
+    static constexpr float kSpawnSpread = 2.8f;
+    static constexpr float kModelHeight = 0.65f;
+
+    engine::Ref<engine::Transform> zombie;
+    engine::Ref<HealthController> healthController;
+    engine::Ref<ZombieAnimationController> animationController;
+    engine::Ref<engine::Collider> collider;
+    // In the template only `level` matters; Initialize copies the row of that level.
+    ZombieData zombieData;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    void Initialize();
+    void Deinitialize();
+
+    void StartWalking();
+    void StopWalking();
+    void StartWalkingHorizontal(const glm::vec3& moveVector);
+
+    void OnGetDamage();
+    void OnDeath();
+    void OnGameplayFinished(bool success);
+    void RotateOnRoof();
+
+    bool isAlive() const { return _isAlive; }
+    bool isWalking() const { return _isWalking; }
+    // True between Initialize and the end of that life (death, roof or recall).
+    bool isInPlay() const { return _inPlay; }
+    uint32_t life() const { return _life; }
+
+private:
+    void ReturnToPool();
+
+    bool _isAlive = false;
+    bool _isWalking = false;
+    // Stands for the per-life subscriptions to the zombie's own health events and to
+    // GameplayFinished: the listeners stay installed for the object's whole existence (so a take
+    // allocates nothing) and act only while this is set.
+    bool _inPlay = false;
+    bool _listening = false;
+    uint32_t _life = 0;
+    engine::Tween _walkTween;
+    glm::vec3 _sideStep{0.0f};
+    engine::Transform* _transform = nullptr;
+};

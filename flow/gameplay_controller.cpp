@@ -1,0 +1,185 @@
+#include "flow/gameplay_controller.h"
+
+#include <string>
+
+#include "battle/battle_assets.h"
+#include "battle/battle_context.h"
+#include "core/event_manager.h"
+#include "core/game_manager.h"
+#include "core/level_save_data.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/haptics.h"
+#include "engine/render/render_settings.h"
+#include "flow/currency_wallet.h"
+#include "flow/inventory_reset.h"
+#include "flow/leaderboard_host.h"
+#include "flow/runner_levels.h"
+#include "persistence/currency_save_controller.h"
+#include "persistence/game_economy_manager.h"
+
+namespace {
+
+using Game::CurrencyType;
+
+void Haptic(engine::HapticType type) {
+    if (Game::GameManager::IsVibrationEnabled()) engine::HapticsService().Play(type);
+}
+
+template <typename Interface>
+Interface* As(const engine::Ref<engine::Component>& ref) {
+    return dynamic_cast<Interface*>(ref.Get());
+}
+
+}  // namespace
+
+void GameplayController::Awake() { PublishContext(); }
+
+void GameplayController::PublishContext() const {
+    BattleContext& context = BattleContext::Current();
+    context.zombiePoolsController = zombiePoolsController;
+    context.bulletPoolsController = bulletPoolsController;
+    context.particlePoolsController = particlePoolsController;
+    context.hitTextPool = hitTextPool;
+    context.brain = cameraController ? cameraController->brain : engine::Ref<engine::CameraBrain>();
+}
+
+void GameplayController::Start() {
+    GameEconomyManager::ReadValues();
+    ApplyLevelLook();
+    ResetMoney();
+}
+
+void GameplayController::OnDestroy() { _finishTween.Kill(); }
+
+void GameplayController::ApplyLevelLook() {
+    const Game::GameSettings& settings = BattleContext::Settings();
+    // A sky the settings name but nobody registered leaves the level scene's own sky in place.
+    if (engine::MaterialPtr sky = BattleAssets::Material(settings.skyboxMaterial)) {
+        engine::RenderSettings::SetSkybox(std::move(sky));
+    }
+    if (engine::Graphic* image = fogImage.Get()) image->color = settings.fogColor;
+}
+
+void GameplayController::AddGoldNoAnim(float amount) {
+    if (CurrencyWallet* wallet = As<CurrencyWallet>(mainCurrency)) {
+        wallet->AddCurrencyNoAnim(amount);
+        return;
+    }
+    const float balance = CurrencySaveController::GetCurrentAmount(CurrencyType::Gold);
+    CurrencySaveController::SetCurrencyAmount(CurrencyType::Gold, balance + amount);
+}
+
+void GameplayController::ResetMoney() {
+    const float saved = CurrencySaveController::GetCurrentAmount(CurrencyType::Gold);
+    AddGoldNoAnim(-saved);
+    const float now = CurrencySaveController::GetCurrentAmount(CurrencyType::Gold);
+    const float startMoney = BattleContext::Settings().startMoney;
+    AddGoldNoAnim(now > startMoney ? now : startMoney);
+}
+
+void GameplayController::StartGameplay() {
+    _isActive = true;
+    Game::EventManager::OnGameplayStarted();
+    ApplyLevelLook();
+    ResetMoney();
+}
+
+void GameplayController::FinishGameplay(bool success, float delay,
+                                        std::function<void()> onFinished) {
+    _isActive = false;
+    engine::AnalyticsService().ProgressionEvent(
+        success ? engine::ProgressionStatus::Complete : engine::ProgressionStatus::Fail,
+        std::to_string(Save::LevelSaveData::GetLevel()));
+    GameEconomyManager::Reset();
+    if (InventoryReset* inventory = As<InventoryReset>(inventoryController)) inventory->ResetInventory();
+    AddGoldNoAnim(-CurrencySaveController::GetCurrentAmount(CurrencyType::Gold));
+    if (success) {
+        if (levelType == LevelType::Scene) {
+            if (sceneLevelController) sceneLevelController->IncreaseLevel();
+        } else if (RunnerLevels* runner = As<RunnerLevels>(levelController)) {
+            runner->IncreaseLevel(false);
+        }
+    }
+    _finishTween = engine::tween::DelayedCall(
+                       delay,
+                       [success, onFinished = std::move(onFinished)] {
+                           if (onFinished) onFinished();
+                           Game::EventManager::OnGameplayFinished(success);
+                           Haptic(success ? engine::HapticType::Success
+                                          : engine::HapticType::Failure);
+                       },
+                       true)
+                       .SetTarget(Id());
+}
+
+void GameplayController::NextLevel() {
+    if (cameraController) cameraController->ActivateStartCamera();
+    if (levelType == LevelType::Scene) {
+        if (sceneLevelController) sceneLevelController->PrepareNewLevel();
+    } else if (RunnerLevels* runner = As<RunnerLevels>(levelController)) {
+        runner->PrepareNewLevel();
+    }
+    ResetMoney();
+}
+
+void GameplayController::RetryGameplay() {
+    _isActive = true;
+    NextLevel();
+}
+
+void GameplayController::PrevLevel() {
+    if (levelType == LevelType::Scene) {
+        if (sceneLevelController) sceneLevelController->DecreaseLevel();
+    } else if (RunnerLevels* runner = As<RunnerLevels>(levelController)) {
+        runner->DecreaseLevel();
+    }
+    Game::EventManager::OnGameplayFinished(true);
+    Haptic(engine::HapticType::Success);
+}
+
+void GameplayController::GotoLevel(int value) {
+    Save::LevelSaveData::SetLevel(value);
+    if (levelType == LevelType::Scene) {
+        if (sceneLevelController) sceneLevelController->CalculateCurrentLevelIndex();
+    } else if (RunnerLevels* runner = As<RunnerLevels>(levelController)) {
+        runner->CalculateCurrentLevelIndex();
+    }
+    GameplayController* target = this;
+    if (Game::GameManager* manager = Game::GameManager::Instance()) {
+        if (auto* controller = dynamic_cast<GameplayController*>(manager->gameplayController.Get())) {
+            target = controller;
+        }
+    }
+    target->FinishGameplay(true, 0.0f);
+}
+
+void GameplayController::SkipLevel() {
+    if (levelType == LevelType::Scene) {
+        if (sceneLevelController) sceneLevelController->IncreaseLevel();
+    } else if (RunnerLevels* runner = As<RunnerLevels>(levelController)) {
+        runner->IncreaseLevel(false);
+    }
+    if (OnLevelSkipped) OnLevelSkipped();
+}
+
+void GameplayController::ShowLeaderboard(std::function<void()> onFinishcallback) {
+    engine::Component* system = playerRankSystem.Get();
+    if (!system) return;
+    system->gameObject().SetActive(true);
+    if (auto* host = dynamic_cast<LeaderboardHost*>(system)) host->StartLeaderboard(std::move(onFinishcallback));
+}
+
+TurretController* GameplayController::CreateTurret(TurretType type, int level,
+                                                   engine::Transform* parent) {
+    if (!turretPrefab) return nullptr;
+    engine::World& world = gameObject().scene().world();
+    TurretController* turret = world.Instantiate(turretPrefab, parent);
+    if (!turret) return nullptr;
+    if (!turret->Initialize(type, level)) {
+        engine::Destroy(&turret->gameObject());
+        return nullptr;
+    }
+    return turret;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// GameplayController: runs one battle: starts it, finishes it with success or failure (economy,
+// bench and gold reset, level advanced, the result announced after a delay of real time), asks the
+// level layer to prepare the next level, and is the hub through which the battle's pieces reach
+// the pools, the inventory, the camera rig and the turret template. The state machine calls it
+// through GameplayFlow.
+#include <functional>
+
+#include "battle/bullet_pools_controller.h"
+#include "battle/hit_text_pool.h"
+#include "battle/particle_pools_controller.h"
+#include "battle/turret_controller.h"
+#include "battle/zombie_pools_controller.h"
+#include "core/gameplay_flow.h"
+#include "engine/core/world.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/graphic.h"
+#include "levels/camera_controller.h"
+#include "levels/scene_level_controller.h"
+
+class GameplayController : public Game::GameplayFlow {
+public:
+    enum class LevelType { Runner = 0, Scene = 1 };
+
+    static constexpr float kNextLevelDelay = 0.4f;
+
+    std::function<void()> OnLevelSkipped;
+    LevelType levelType = LevelType::Scene;
+    // A component deriving from RunnerLevels (the runner level layer).
+    engine::Ref<engine::Component> levelController;
+    engine::Ref<CameraController> cameraController;
+    // A component deriving from LeaderboardHost.
+    engine::Ref<engine::Component> playerRankSystem;
+    // A component deriving from CurrencyWallet: the gold wallet display.
+    engine::Ref<engine::Component> mainCurrency;
+    engine::Ref<SceneLevelController> sceneLevelController;
+    engine::Ref<ZombiePoolsController> zombiePoolsController;
+    engine::Ref<BulletPoolsController> bulletPoolsController;
+    engine::Ref<ParticlePoolsController> particlePoolsController;
+    engine::Ref<HitTextPool> hitTextPool;
+    // A component deriving from InventoryReset: the shop and bench.
+    engine::Ref<engine::Component> inventoryController;
+    engine::Prefab<TurretController> turretPrefab;
+    engine::Ref<engine::Graphic> fogImage;
+
+    bool IsActive() const { return _isActive; }
+    void SetIsActive(bool active) { _isActive = active; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void StartGameplay() override;
+    // The result is announced (GameplayFinished) from a delayed call of `delay` seconds of real
+    // time, never from within this call, also for a delay of 0.
+    void FinishGameplay(bool success, float delay, std::function<void()> onFinished = {});
+    void NextLevel() override;
+    void RestartLevel() { NextLevel(); }
+    void RetryGameplay() override;
+    void ResetMoney();
+    void PrevLevel();
+    void GotoLevel(int value);
+    void SkipLevel();
+    void ShowLeaderboard(std::function<void()> onFinishcallback);
+
+    // Makes a turret of the template for a type and level (null when the table has no such
+    // type); it waits inactive until something places it.
+    TurretController* CreateTurret(TurretType type, int level, engine::Transform* parent = nullptr);
+    // Puts the battle's shared objects where zombies, turrets and bullets find them.
+    void PublishContext() const;
+
+private:
+    void ApplyLevelLook();
+    // The wallet's no-coin credit, or the store directly when no wallet is wired (the two agree
+    // when the wallet's copy equals the stored balance).
+    void AddGoldNoAnim(float amount);
+
+    bool _isActive = false;
+    engine::Tween _finishTween;
+};
