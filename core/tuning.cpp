@@ -1,0 +1,404 @@
+#include "core/tuning.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace Game {
+
+std::string TuningError::ToString() const {
+    if (path.empty()) return file + ": " + message;
+    return file + ": " + path + ": " + message;
+}
+
+namespace {
+
+using nlohmann::json;
+
+// Thrown inside this file only; every entry point turns it into a TuningError.
+struct Failure {
+    std::string path;
+    std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& path, std::string message) {
+    throw Failure{path.empty() ? "/" : path, std::move(message)};
+}
+
+std::string TypeName(const json& value) {
+    if (value.is_boolean()) return "a boolean";
+    if (value.is_number()) return "a number";
+    if (value.is_string()) return "a string";
+    if (value.is_array()) return "an array";
+    if (value.is_object()) return "an object";
+    return "null";
+}
+
+std::string Format(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+// A JSON object with its pointer, read one checked key at a time.
+class ObjectReader {
+public:
+    ObjectReader(const json& object, std::string path, std::initializer_list<const char*> keys)
+        : _object(object), _path(std::move(path)) {
+        if (!object.is_object()) Fail(_path, "expected an object, found " + TypeName(object));
+        // Unknown keys first: a misspelt key also shows up as a missing one, and the misspelling
+        // is the better message.
+        for (const auto& [key, value] : object.items()) {
+            bool known = false;
+            for (const char* k : keys) known = known || key == k;
+            if (!known) Fail(PathOf(key), "unknown key");
+        }
+    }
+
+    std::string PathOf(const std::string& key) const { return _path + "/" + key; }
+    bool Has(const char* key) const { return _object.contains(key); }
+
+    const json& Require(const char* key) const {
+        auto it = _object.find(key);
+        if (it == _object.end()) Fail(PathOf(key), "missing required key");
+        return *it;
+    }
+
+    float Number(const char* key) const {
+        const json& v = Require(key);
+        if (!v.is_number()) Fail(PathOf(key), "expected a number, found " + TypeName(v));
+        const float f = v.get<float>();
+        if (!std::isfinite(f)) Fail(PathOf(key), "expected a number that fits a float, found " + v.dump());
+        return f;
+    }
+    float Positive(const char* key) const {
+        const float v = Number(key);
+        if (!(v > 0.0f)) Fail(PathOf(key), "expected a positive number, found " + Format(v));
+        return v;
+    }
+    float NonNegative(const char* key) const {
+        const float v = Number(key);
+        if (v < 0.0f) Fail(PathOf(key), "expected a number of at least 0, found " + Format(v));
+        return v;
+    }
+    float Probability(const char* key) const {
+        const float v = Number(key);
+        if (v < 0.0f || v > 1.0f) {
+            Fail(PathOf(key), "expected a probability in [0, 1], found " + Format(v));
+        }
+        return v;
+    }
+    int Integer(const char* key) const {
+        const json& v = Require(key);
+        if (v.is_number_integer()) {
+            const auto wide = v.get<long long>();
+            const bool fits = !(v.is_number_unsigned() && v.get<unsigned long long>() > 2147483647ULL) &&
+                              wide >= -2147483648LL && wide <= 2147483647LL;
+            if (!fits) Fail(PathOf(key), "expected an integer that fits an int, found " + v.dump());
+            return static_cast<int>(wide);
+        }
+        if (v.is_number()) Fail(PathOf(key), "expected an integer, found " + v.dump());
+        Fail(PathOf(key), "expected an integer, found " + TypeName(v));
+    }
+    bool Boolean(const char* key) const {
+        const json& v = Require(key);
+        if (!v.is_boolean()) Fail(PathOf(key), "expected a boolean, found " + TypeName(v));
+        return v.get<bool>();
+    }
+    std::string String(const char* key) const {
+        const json& v = Require(key);
+        if (!v.is_string()) Fail(PathOf(key), "expected a string, found " + TypeName(v));
+        return v.get<std::string>();
+    }
+    std::string OptionalString(const char* key) const { return Has(key) ? String(key) : ""; }
+    const json& Array(const char* key) const {
+        const json& v = Require(key);
+        if (!v.is_array()) Fail(PathOf(key), "expected an array, found " + TypeName(v));
+        return v;
+    }
+
+private:
+    const json& _object;
+    std::string _path;
+};
+
+json ParseJson(std::string_view text) {
+    try {
+        return json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        // Line and column read better than a byte offset in a hand-edited file.
+        size_t line = 1, column = 1;
+        const size_t end = std::min(e.byte == 0 ? 0 : e.byte - 1, text.size());
+        for (size_t i = 0; i < end; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        throw Failure{"", "not valid JSON at line " + std::to_string(line) + ", column " +
+                              std::to_string(column)};
+    }
+}
+
+// A plain file name beside the settings asset; never a path that leaves the assets folder.
+std::string TableFileName(const ObjectReader& r, const char* key) {
+    std::string name = r.String(key);
+    const bool plain = !name.empty() && name != "." && name != ".." &&
+                       name.find('/') == std::string::npos &&
+                       name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+    if (!plain) {
+        Fail(r.PathOf(key), "expected a file name in the assets folder, found " + json(name).dump());
+    }
+    return name;
+}
+
+TurretData ReadTurretRow(const json& row, const std::string& path, TurretType listType, int index) {
+    ObjectReader r(row, path,
+                   {"level", "type", "hasScaleSkill", "stats", "sprite", "prefab", "bulletPrefab",
+                    "muzzleParticle", "explosionParticle"});
+    TurretData data;
+    data.level = r.Integer("level");
+    if (data.level != index) {
+        Fail(r.PathOf("level"),
+             "expected " + std::to_string(index) + ", found " + std::to_string(data.level));
+    }
+    const std::string type = r.String("type");
+    const std::string expectedType = ToString(listType);
+    if (type != expectedType) {
+        Fail(r.PathOf("type"), "expected \"" + expectedType + "\", found " + json(type).dump());
+    }
+    data.type = listType;
+    if (listType == TurretType::Blade) {
+        data.hasScaleSkill = r.Boolean("hasScaleSkill");
+    } else if (r.Has("hasScaleSkill") && r.Boolean("hasScaleSkill")) {
+        Fail(r.PathOf("hasScaleSkill"), "expected false (only blades have the skill), found true");
+    }
+    if (listType == TurretType::Gun || r.Has("stats")) {
+        ObjectReader s(r.Require("stats"), r.PathOf("stats"),
+                       {"attackDamage", "attackSpeed", "attackRange", "bulletSpeed"});
+        if (listType == TurretType::Gun) {
+            data.stats.attackDamage = s.Positive("attackDamage");
+            data.stats.attackSpeed = s.Positive("attackSpeed");
+            data.stats.attackRange = s.Positive("attackRange");
+            data.stats.bulletSpeed = s.Positive("bulletSpeed");
+        } else {
+            data.stats.attackDamage = s.NonNegative("attackDamage");
+            data.stats.attackSpeed = s.NonNegative("attackSpeed");
+            data.stats.attackRange = s.NonNegative("attackRange");
+            data.stats.bulletSpeed = s.NonNegative("bulletSpeed");
+        }
+    }
+    data.sprite = r.OptionalString("sprite");
+    data.prefab = r.OptionalString("prefab");
+    data.bulletPrefab = r.OptionalString("bulletPrefab");
+    data.muzzleParticle = r.OptionalString("muzzleParticle");
+    data.explosionParticle = r.OptionalString("explosionParticle");
+    return data;
+}
+
+std::vector<TurretData> ReadTurretList(const ObjectReader& r, const char* key, TurretType type) {
+    const json& rows = r.Array(key);
+    const std::string path = r.PathOf(key);
+    if (rows.empty()) Fail(path, "expected at least 1 row, found 0");
+    if (type == TurretType::Gun && rows.size() > static_cast<size_t>(kMaxGunTurretRows)) {
+        Fail(path, "expected at most " + std::to_string(kMaxGunTurretRows) +
+                       " rows (slot codes hold gun levels 0 to 7), found " +
+                       std::to_string(rows.size()));
+    }
+    std::vector<TurretData> out;
+    out.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        out.push_back(ReadTurretRow(rows[i], path + "/" + std::to_string(i), type,
+                                    static_cast<int>(i)));
+    }
+    return out;
+}
+
+TurretsData ReadTurrets(const json& root) {
+    ObjectReader r(root, "", {"gunTurrets", "bladeTurrets"});
+    TurretsData data;
+    data.gunTurrets = ReadTurretList(r, "gunTurrets", TurretType::Gun);
+    data.bladeTurrets = ReadTurretList(r, "bladeTurrets", TurretType::Blade);
+    return data;
+}
+
+ZombiesData ReadZombies(const json& root) {
+    ObjectReader r(root, "", {"zombies"});
+    const json& rows = r.Array("zombies");
+    if (rows.size() < static_cast<size_t>(kZombieTierCount)) {
+        Fail("/zombies", "expected at least " + std::to_string(kZombieTierCount) +
+                             " rows (one per spawn tier), found " + std::to_string(rows.size()));
+    }
+    ZombiesData data;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        ObjectReader z(rows[i], "/zombies/" + std::to_string(i),
+                       {"level", "health", "value", "scale", "material"});
+        ZombieData row;
+        row.level = z.Integer("level");
+        if (row.level != static_cast<int>(i)) {
+            Fail(z.PathOf("level"),
+                 "expected " + std::to_string(i) + ", found " + std::to_string(row.level));
+        }
+        row.health = z.Positive("health");
+        row.value = z.NonNegative("value");
+        row.scale = z.Positive("scale");
+        row.material = z.OptionalString("material");
+        data.zombies.push_back(std::move(row));
+    }
+    return data;
+}
+
+GameSettingsAsset ReadSettings(const json& root) {
+    ObjectReader r(root, "",
+                   {"isLeaderboardActive", "isNotificationActive", "isWheelOfFortuneActive",
+                    "isBottomMenuActive", "isDailyRewardActive", "isRatingActive",
+                    "isLoginRewardActive", "isGemActive", "isLocalizationActive",
+                    "isAudioServiceActive", "turretsData", "zombiesData", "skyboxMaterial",
+                    "fogColor", "startMoney", "moneyRequiredForLevel2", "gunTurretRate",
+                    "turretCostBase", "turretCostCoefficient", "slotCostBase",
+                    "slotCostCoefficient", "zombieSpawnRateBase", "zombieSpawnRateCoefficient",
+                    "zombieSpawnRateUpgradeCostBase", "zombieSpawnRateCostCoefficient",
+                    "zombieSpawnInterval", "zombieValueBase", "zombieValueCoefficient",
+                    "zombieValueUpgradeCostBase", "zombieValueUpgradeCostCoefficient",
+                    "T1ZombieSpawnRate", "T2ZombieSpawnRate", "T3ZombieSpawnRate"});
+    GameSettingsAsset asset;
+    GameSettings& s = asset.settings;
+    s.isLeaderboardActive = r.Boolean("isLeaderboardActive");
+    s.isNotificationActive = r.Boolean("isNotificationActive");
+    s.isWheelOfFortuneActive = r.Boolean("isWheelOfFortuneActive");
+    s.isBottomMenuActive = r.Boolean("isBottomMenuActive");
+    s.isDailyRewardActive = r.Boolean("isDailyRewardActive");
+    s.isRatingActive = r.Boolean("isRatingActive");
+    s.isLoginRewardActive = r.Boolean("isLoginRewardActive");
+    s.isGemActive = r.Boolean("isGemActive");
+    s.isLocalizationActive = r.Boolean("isLocalizationActive");
+    s.isAudioServiceActive = r.Boolean("isAudioServiceActive");
+    asset.turretsFile = TableFileName(r, "turretsData");
+    asset.zombiesFile = TableFileName(r, "zombiesData");
+    s.skyboxMaterial = r.String("skyboxMaterial");
+
+    const json& fog = r.Array("fogColor");
+    if (fog.size() != 4) {
+        Fail("/fogColor", "expected 4 numbers (red, green, blue, alpha), found " +
+                              std::to_string(fog.size()));
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string path = "/fogColor/" + std::to_string(i);
+        if (!fog[i].is_number()) Fail(path, "expected a number, found " + TypeName(fog[i]));
+        const float c = fog[i].get<float>();
+        if (c < 0.0f || c > 1.0f) Fail(path, "expected a number in [0, 1], found " + Format(c));
+        s.fogColor[static_cast<int>(i)] = c;
+    }
+
+    s.startMoney = r.NonNegative("startMoney");
+    s.moneyRequiredForLevel2 = r.Integer("moneyRequiredForLevel2");
+    if (s.moneyRequiredForLevel2 <= 0) {
+        Fail("/moneyRequiredForLevel2",
+             "expected a positive integer, found " + std::to_string(s.moneyRequiredForLevel2));
+    }
+    s.gunTurretRate = r.Probability("gunTurretRate");
+    s.turretCostBase = r.Positive("turretCostBase");
+    s.turretCostCoefficient = r.Positive("turretCostCoefficient");
+    s.slotCostBase = r.Positive("slotCostBase");
+    s.slotCostCoefficient = r.Positive("slotCostCoefficient");
+    s.zombieSpawnRateBase = r.Positive("zombieSpawnRateBase");
+    s.zombieSpawnRateCoefficient = r.Positive("zombieSpawnRateCoefficient");
+    s.zombieSpawnRateUpgradeCostBase = r.Positive("zombieSpawnRateUpgradeCostBase");
+    s.zombieSpawnRateCostCoefficient = r.Positive("zombieSpawnRateCostCoefficient");
+    s.zombieSpawnInterval = r.Positive("zombieSpawnInterval");
+    s.zombieValueBase = r.NonNegative("zombieValueBase");
+    s.zombieValueCoefficient = r.Positive("zombieValueCoefficient");
+    s.zombieValueUpgradeCostBase = r.Positive("zombieValueUpgradeCostBase");
+    s.zombieValueUpgradeCostCoefficient = r.Positive("zombieValueUpgradeCostCoefficient");
+    s.T1ZombieSpawnRate = r.Probability("T1ZombieSpawnRate");
+    s.T2ZombieSpawnRate = r.Probability("T2ZombieSpawnRate");
+    s.T3ZombieSpawnRate = r.Probability("T3ZombieSpawnRate");
+    if (s.T1ZombieSpawnRate + s.T2ZombieSpawnRate > 1.0f + 1e-6f) {
+        Fail("/T2ZombieSpawnRate", "expected T1ZombieSpawnRate + T2ZombieSpawnRate at most 1, found " +
+                                       Format(s.T1ZombieSpawnRate + s.T2ZombieSpawnRate));
+    }
+    return asset;
+}
+
+template <typename T, typename Read>
+TuningResult<T> Parse(std::string_view text, const std::string& file, Read read) {
+    try {
+        return read(ParseJson(text));
+    } catch (const Failure& f) {
+        return TuningError{file, f.path, f.message};
+    } catch (const std::exception& e) {
+        // Numbers too big for their field and the like.
+        return TuningError{file, "", std::string("unreadable: ") + e.what()};
+    }
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return out.str();
+}
+
+template <typename T>
+TuningResult<T> LoadFile(const std::filesystem::path& path,
+                         TuningResult<T> (*parse)(std::string_view, const std::string&)) {
+    const std::string name = path.generic_string();
+    if (std::filesystem::is_directory(path)) return TuningError{name, "", "is a folder, not a file"};
+    std::optional<std::string> text = ReadFile(path);
+    if (!text) return TuningError{name, "", "cannot be read (missing or not readable)"};
+    return parse(*text, name);
+}
+
+}  // namespace
+
+TuningResult<TurretsData> ParseTurretsData(std::string_view json, const std::string& file) {
+    return Parse<TurretsData>(json, file, ReadTurrets);
+}
+
+TuningResult<ZombiesData> ParseZombiesData(std::string_view json, const std::string& file) {
+    return Parse<ZombiesData>(json, file, ReadZombies);
+}
+
+TuningResult<GameSettingsAsset> ParseGameSettings(std::string_view json, const std::string& file) {
+    return Parse<GameSettingsAsset>(json, file, ReadSettings);
+}
+
+TuningResult<Tuning> LoadTuning(const std::filesystem::path& assetsDirectory) {
+    Tuning tuning;
+    auto loadSettings = [&](const char* fileName,
+                            std::unique_ptr<GameSettings>& out) -> std::optional<TuningError> {
+        auto asset = LoadFile<GameSettingsAsset>(assetsDirectory / fileName, ParseGameSettings);
+        if (!asset) return asset.error();
+        GameSettingsAsset& a = asset.value();
+
+        auto& turrets = tuning.turretTables[a.turretsFile];
+        if (!turrets) {
+            auto t = LoadFile<TurretsData>(assetsDirectory / a.turretsFile, ParseTurretsData);
+            if (!t) return t.error();
+            turrets = std::make_unique<TurretsData>(std::move(t.value()));
+        }
+        auto& zombies = tuning.zombieTables[a.zombiesFile];
+        if (!zombies) {
+            auto z = LoadFile<ZombiesData>(assetsDirectory / a.zombiesFile, ParseZombiesData);
+            if (!z) return z.error();
+            zombies = std::make_unique<ZombiesData>(std::move(z.value()));
+        }
+        a.settings.turretsData = turrets.get();
+        a.settings.zombiesData = zombies.get();
+        out = std::make_unique<GameSettings>(a.settings);
+        return std::nullopt;
+    };
+    if (auto error = loadSettings(Tuning::kLevel1SettingsFile, tuning.level1)) return *error;
+    if (auto error = loadSettings(Tuning::kLaterSettingsFile, tuning.laterLevels)) return *error;
+    return tuning;
+}
+
+}  // namespace Game

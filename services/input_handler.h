@@ -1,0 +1,51 @@
+#pragma once
+// InputHandler: the touch screen as a one-pointer mouse. Only the first touch counts. One
+// component in the main scene updates the shared movement once per frame; everything else reads
+// the static operations (the turret card's drop, the tutorial hand, the runner's steering).
+// Positions are pixels from the bottom left; movement is also given in inches.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/input/input.h"
+
+namespace engine {
+class Camera;
+}
+
+class InputHandler : public engine::Component {
+public:
+    // Used when the screen reports no density (0 dpi or less): a common phone baseline.
+    static constexpr float kFallbackDpi = 160.0f;
+
+    static bool GetMouseButtonDown();
+    // Began, moved and stationary all count as held.
+    static bool GetMouseButton();
+    static bool GetMouseButtonUp();
+    // The first touch's position with z = 0 while any of the three is true; else zero.
+    static glm::vec3 GetMousePosition();
+
+    static glm::vec2 DeltaMousePosition() { return _deltaMousePosition; }
+    static glm::vec2 DeltaMouseInchesPosition() { return _deltaMousePosition / _screenDpi; }
+    static float GetScreenDPI() { return _screenDpi; }
+
+    static engine::Camera* GameCamera();
+    static void SetGameCamera(engine::Camera* camera);
+
+    // The touches read instead of the device's (scripted input, tests); null restores the device.
+    static void UseTouches(const std::vector<engine::Touch>* touches) { _touchOverride = touches; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    static const std::vector<engine::Touch>& Touches();
+
+    static inline float _screenDpi = kFallbackDpi;
+    static inline glm::vec2 _deltaMousePosition{0.0f};
+    static inline engine::Ref<engine::Camera> _gameCamera;
+    static inline glm::vec3 _lastMousePosition{0.0f};
+    static inline glm::vec3 _firstMousePosition{0.0f};
+    static inline const std::vector<engine::Touch>* _touchOverride = nullptr;
+};

@@ -1,0 +1,221 @@
+#include "persistence/game_economy_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "core/level_save_data.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/platform/memory_stores.h"
+#include "persistence/currency_save_controller.h"
+#include "persistence/player_pref_keys.h"
+
+namespace {
+
+using Value = GameEconomyManager::ValueType;
+using Game::CurrencyType;
+using Game::EventManager;
+
+class GameEconomyManagerTest : public ::testing::Test {
+protected:
+    GameEconomyManagerTest() {
+        engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
+        GameEconomyManager::Reset();
+        // Distinct numbers per row, so that a value read from the wrong field shows.
+        level1.turretCostBase = 2.0f;
+        level1.turretCostCoefficient = 1.5f;
+        level1.slotCostBase = 5.0f;
+        level1.slotCostCoefficient = 2.0f;
+        level1.zombieValueUpgradeCostBase = 10.0f;
+        level1.zombieValueUpgradeCostCoefficient = 3.0f;
+        level1.zombieSpawnRateUpgradeCostBase = 12.0f;
+        level1.zombieSpawnRateCostCoefficient = 1.25f;
+        level1.zombieValueBase = 2.0f;
+        level1.zombieValueCoefficient = 1.1f;
+        level1.zombieSpawnRateBase = 1.6f;
+        level1.zombieSpawnRateCoefficient = 1.2f;
+        later = level1;
+        later.turretCostBase = 100.0f;
+        manager = &engine::GameObject::Create("GameManager").AddComponent<Game::GameManager>();
+        manager->gameSettingslv1 = &level1;
+        manager->gameSettingslv2 = &later;
+    }
+    ~GameEconomyManagerTest() override {
+        EventManager::GameCurrencySpent.Unsubscribe(_wallet);
+        GameEconomyManager::Reset();
+    }
+
+    // Does what the gold wallet does with a spend: lower the balance and write it.
+    void AddGoldWallet() {
+        _wallet = EventManager::GameCurrencySpent.Subscribe([this](CurrencyType type, float count) {
+            if (type != CurrencyType::Gold) return;
+            CurrencySaveController::SetCurrencyAmount(CurrencyType::Gold, Gold() - count);
+        });
+    }
+
+    void SetGold(float amount) { engine::Prefs().SetFloat("GoldCurrency", amount); }
+    float Gold() { return CurrencySaveController::GetCurrentAmount(CurrencyType::Gold); }
+
+    engine::World world;
+    Game::GameSettings level1;
+    Game::GameSettings later;
+    Game::GameManager* manager = nullptr;
+
+private:
+    engine::ListenerHandle _wallet;
+};
+
+TEST_F(GameEconomyManagerTest, EveryValueIsBaseTimesCoefficientToTheCount) {
+    GameEconomyManager::turretsPurchased = 2.0f;
+    GameEconomyManager::turretSlotsPurchased = 3.0f;
+    GameEconomyManager::zombieValueUpgradesPurchased = 1.0f;
+    GameEconomyManager::spawnRateUpgradesPurchased = 4.0f;
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretCost), 2.0f * 2.25f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretSlotCost), 40.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValueUpgradeCost), 30.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRateCost),
+                    12.0f * std::pow(1.25f, 4.0f));
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValue), 2.2f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRate),
+                    1.6f * std::pow(1.2f, 4.0f));
+    EXPECT_EQ(GameEconomyManager::GetRoundedValue(Value::ZombieValue), 2);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(static_cast<Value>(6)), -1.0f);
+}
+
+TEST_F(GameEconomyManagerTest, TheNewAssetDefaultsHalveEveryPrice) {
+    Game::GameSettings fresh;
+    manager->gameSettingslv1 = &fresh;
+    GameEconomyManager::turretsPurchased = 2.0f;
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretCost), 0.5f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValue), 2.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRate), 1.6f);
+}
+
+TEST_F(GameEconomyManagerTest, PricesFollowTheSettingsOfTheSavedLevel) {
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretCost), 2.0f);
+    Save::LevelSaveData::IncreaseLevel();
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretCost), 100.0f);
+}
+
+TEST_F(GameEconomyManagerTest, AnEqualBalanceBuysAndLeavesZero) {
+    AddGoldWallet();
+    SetGold(5.0f);
+    EXPECT_TRUE(GameEconomyManager::MakePurchase(Value::TurretSlotCost));
+    EXPECT_FLOAT_EQ(Gold(), 0.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::turretSlotsPurchased, 1.0f);
+    EXPECT_FLOAT_EQ(PlayerPrefKeys::GetTurretSlotsPurchased(), 1.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretSlotCost), 10.0f);
+}
+
+TEST_F(GameEconomyManagerTest, ARefusedPurchaseMovesAndAnnouncesNothing) {
+    AddGoldWallet();
+    int spent = 0, slotEvents = 0;
+    auto spentHandle = EventManager::GameCurrencySpent.Subscribe([&](CurrencyType, float) { ++spent; });
+    auto slotHandle = GameEconomyManager::OnPurchasedTurretSlot.Subscribe([&] { ++slotEvents; });
+    SetGold(4.99f);
+
+    for (Value v : {Value::TurretSlotCost, Value::ZombieValueUpgradeCost, Value::SpawnRateCost}) {
+        EXPECT_FALSE(GameEconomyManager::MakePurchase(v));
+    }
+    EXPECT_EQ(spent, 0);
+    EXPECT_EQ(slotEvents, 0);
+    EXPECT_FLOAT_EQ(Gold(), 4.99f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::turretSlotsPurchased, 0.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::zombieValueUpgradesPurchased, 0.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::spawnRateUpgradesPurchased, 0.0f);
+    EventManager::GameCurrencySpent.Unsubscribe(spentHandle);
+    GameEconomyManager::OnPurchasedTurretSlot.Unsubscribe(slotHandle);
+}
+
+TEST_F(GameEconomyManagerTest, ValuesThatAreNotPricesCannotBeBought) {
+    SetGold(1000.0f);
+    for (Value v : {Value::ZombieValue, Value::SpawnRate, static_cast<Value>(17)}) {
+        EXPECT_FALSE(GameEconomyManager::MakePurchase(v));
+    }
+    EXPECT_FLOAT_EQ(GameEconomyManager::zombieValueUpgradesPurchased, 0.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::spawnRateUpgradesPurchased, 0.0f);
+}
+
+TEST_F(GameEconomyManagerTest, AnUpgradeMovesTheValueAndItsNextPriceTogether) {
+    SetGold(1000.0f);
+    ASSERT_TRUE(GameEconomyManager::MakePurchase(Value::ZombieValueUpgradeCost));
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValue), 2.0f * 1.1f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValueUpgradeCost), 30.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRate), 1.6f);
+
+    ASSERT_TRUE(GameEconomyManager::MakePurchase(Value::SpawnRateCost));
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRate), 1.6f * 1.2f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRateCost), 15.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValue), 2.0f * 1.1f);
+}
+
+TEST_F(GameEconomyManagerTest, BalanceListenersSeeTheOldPriceAndSlotListenersTheNewOne) {
+    AddGoldWallet();
+    SetGold(100.0f);
+    std::vector<std::string> seen;
+    auto balance = EventManager::GoldCurrencyUpdated.Subscribe([&](float amount) {
+        seen.push_back("balance " + std::to_string(static_cast<int>(amount)) + " price " +
+                       std::to_string(static_cast<int>(GameEconomyManager::GetRawValue(Value::TurretSlotCost))));
+    });
+    auto slot = GameEconomyManager::OnPurchasedTurretSlot.Subscribe([&] {
+        seen.push_back("slot stored " +
+                       std::to_string(static_cast<int>(PlayerPrefKeys::GetTurretSlotsPurchased())) +
+                       " price " +
+                       std::to_string(static_cast<int>(GameEconomyManager::GetRawValue(Value::TurretSlotCost))));
+    });
+
+    ASSERT_TRUE(GameEconomyManager::MakePurchase(Value::TurretSlotCost));
+    EXPECT_EQ(seen, (std::vector<std::string>{"balance 95 price 5", "slot stored 1 price 10"}));
+    EventManager::GoldCurrencyUpdated.Unsubscribe(balance);
+    GameEconomyManager::OnPurchasedTurretSlot.Unsubscribe(slot);
+}
+
+TEST_F(GameEconomyManagerTest, WithoutAGoldWalletAPurchaseKeepsTheBalanceButMovesTheCounter) {
+    SetGold(3.0f);
+    EXPECT_TRUE(GameEconomyManager::MakePurchase(Value::TurretCost));
+    EXPECT_FLOAT_EQ(Gold(), 3.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::turretsPurchased, 1.0f);
+    EXPECT_FLOAT_EQ(PlayerPrefKeys::GetTurretsPurchased(), 1.0f);
+}
+
+TEST_F(GameEconomyManagerTest, ResetReturnsEveryPriceToItsBaseAndStoresZeros) {
+    SetGold(1000.0f);
+    for (Value v : {Value::TurretCost, Value::TurretSlotCost, Value::ZombieValueUpgradeCost,
+                    Value::SpawnRateCost}) {
+        ASSERT_TRUE(GameEconomyManager::MakePurchase(v));
+    }
+    GameEconomyManager::Reset();
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretCost), 2.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretSlotCost), 5.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValueUpgradeCost), 10.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRateCost), 12.0f);
+    for (const char* key : {"TurretsPurchased", "TurretSlotsPurchased",
+                            "ZombieValueUpgradesPurchased", "SpawnRateUpgradesPurchased"}) {
+        EXPECT_TRUE(engine::Prefs().HasKey(key)) << key;
+        EXPECT_FLOAT_EQ(engine::Prefs().GetFloat(key, -1.0f), 0.0f) << key;
+    }
+}
+
+TEST_F(GameEconomyManagerTest, ReadValuesRestoresTheCountersOfAnInterruptedBattle) {
+    engine::Prefs().SetFloat("TurretsPurchased", 6.0f);
+    engine::Prefs().SetFloat("SpawnRateUpgradesPurchased", 2.0f);
+    GameEconomyManager::ReadValues();
+    EXPECT_FLOAT_EQ(GameEconomyManager::turretsPurchased, 6.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::spawnRateUpgradesPurchased, 2.0f);
+    EXPECT_FLOAT_EQ(GameEconomyManager::turretSlotsPurchased, 0.0f);
+}
+
+TEST_F(GameEconomyManagerTest, ADamagedCounterReadsAsZero) {
+    for (float bad : {-3.0f, 2.5f, NAN, INFINITY}) {
+        engine::Prefs().SetFloat("TurretsPurchased", bad);
+        GameEconomyManager::ReadValues();
+        EXPECT_FLOAT_EQ(GameEconomyManager::turretsPurchased, 0.0f) << bad;
+    }
+}
+
+}  // namespace
