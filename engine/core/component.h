@@ -4,6 +4,7 @@
 // OnDisable, OnDestroy. Physics and UI deliver their calls (trigger contacts, pointer events) as
 // calls on components too; see their headers.
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 
@@ -16,6 +17,11 @@ class World;
 class Component : public Object {
 public:
     ~Component() override;
+
+    // Components of one size share slabs (see component_allocator.h); the destructor is virtual,
+    // so delete hands back the size of the most derived type.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -52,9 +58,12 @@ private:
     bool _started = false;
     bool _live = false;
     bool _startPending = false;
-    bool _wantsUpdate = false;
-    bool _wantsLateUpdate = false;
+    // Set when the type overrides the step: runs every component of that type in one loop.
+    void (*_updateRunner)(std::vector<Component*>&) = nullptr;
+    void (*_lateUpdateRunner)(std::vector<Component*>&) = nullptr;
+    int _updateBucket = -1;
     int _updateIndex = -1;
+    int _lateUpdateBucket = -1;
     int _lateUpdateIndex = -1;
 };
 
@@ -65,5 +74,20 @@ constexpr bool kOverridesUpdate = !std::is_same_v<decltype(&T::Update), void (Co
 template <typename T>
 constexpr bool kOverridesLateUpdate =
     !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+
+// Components of one type update together, in the order they were enabled, with a direct call
+// instead of a virtual one. Types update in the order they first appeared.
+template <typename T>
+void RunUpdatesOf(std::vector<Component*>& items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (Component* c = items[i]) static_cast<T*>(c)->T::Update();
+    }
+}
+template <typename T>
+void RunLateUpdatesOf(std::vector<Component*>& items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (Component* c = items[i]) static_cast<T*>(c)->T::LateUpdate();
+    }
+}
 
 }  // namespace engine

@@ -17,12 +17,12 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     return scene.CreateGameObject(std::move(name), parent);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component, bool wantsUpdate,
-                                 bool wantsLateUpdate) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, Runner update,
+                                 Runner lateUpdate) {
     Component& c = *component;
     c._gameObject = this;
-    c._wantsUpdate = wantsUpdate;
-    c._wantsLateUpdate = wantsLateUpdate;
+    c._updateRunner = update;
+    c._lateUpdateRunner = lateUpdate;
     _components.push_back(std::move(component));
     if (!_transform) _transform = dynamic_cast<Transform*>(&c);
     _scene->world().OnComponentAdded(c);
@@ -50,15 +50,7 @@ void GameObject::RefreshActive() {
 
 void GameObject::MoveToScene(Scene& scene) {
     if (&scene == _scene) return;
-    for (size_t i = 0; i < _scene->_objects.size(); ++i) {
-        if (_scene->_objects[i].get() != this) continue;
-        std::unique_ptr<GameObject> self = std::move(_scene->_objects[i]);
-        _scene->_objects[i] = std::move(_scene->_objects.back());
-        _scene->_objects.pop_back();
-        _scene = &scene;
-        scene._objects.push_back(std::move(self));
-        break;
-    }
+    if (std::unique_ptr<GameObject> self = _scene->Take(*this)) scene.Adopt(std::move(self));
     for (Transform* child : _transform->children()) child->gameObject().MoveToScene(scene);
 }
 

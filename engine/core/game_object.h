@@ -58,8 +58,8 @@ private:
     friend class Transform;
     GameObject(std::string name, Scene& scene);
 
-    void AttachComponent(std::unique_ptr<Component> component, bool wantsUpdate,
-                         bool wantsLateUpdate);
+    using Runner = void (*)(std::vector<Component*>&);
+    void AttachComponent(std::unique_ptr<Component> component, Runner update, Runner lateUpdate);
     // Recomputes activeInHierarchy below this object and runs the enable/disable steps.
     void RefreshActive();
     // Moves this object and its children to another scene (when parented across scenes).
@@ -86,7 +86,11 @@ T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    AttachComponent(std::move(component), kOverridesUpdate<T>, kOverridesLateUpdate<T>);
+    Runner update = nullptr;
+    Runner lateUpdate = nullptr;
+    if constexpr (kOverridesUpdate<T>) update = &RunUpdatesOf<T>;
+    if constexpr (kOverridesLateUpdate<T>) lateUpdate = &RunLateUpdatesOf<T>;
+    AttachComponent(std::move(component), update, lateUpdate);
     return ref;
 }
 

@@ -14,6 +14,7 @@ Scene::~Scene() = default;
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), *this));
     GameObject& go = *object;
+    go._sceneIndex = _objects.size();
     _objects.push_back(std::move(object));
     go.AddComponent<Transform>();
     if (parent) go.transform().SetParent(parent, false);
@@ -35,13 +36,24 @@ GameObject* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
-void Scene::Remove(GameObject& object) {
-    auto it = std::find_if(_objects.begin(), _objects.end(),
-                           [&](const auto& o) { return o.get() == &object; });
-    if (it == _objects.end()) return;
-    std::unique_ptr<GameObject> doomed = std::move(*it);
-    *it = std::move(_objects.back());
+std::unique_ptr<GameObject> Scene::Take(GameObject& object) {
+    const size_t i = object._sceneIndex;
+    if (i >= _objects.size() || _objects[i].get() != &object) return nullptr;
+    std::unique_ptr<GameObject> taken = std::move(_objects[i]);
+    if (i + 1 != _objects.size()) {
+        _objects[i] = std::move(_objects.back());
+        _objects[i]->_sceneIndex = i;
+    }
     _objects.pop_back();
+    return taken;
 }
+
+void Scene::Adopt(std::unique_ptr<GameObject> object) {
+    object->_scene = this;
+    object->_sceneIndex = _objects.size();
+    _objects.push_back(std::move(object));
+}
+
+void Scene::Remove(GameObject& object) { Take(object); }
 
 }  // namespace engine

@@ -31,7 +31,9 @@ public:
 private:
     friend class World;
     friend class GameObject;
-    void Remove(GameObject& object);  // hands ownership back for deletion
+    void Remove(GameObject& object);  // deletes it
+    std::unique_ptr<GameObject> Take(GameObject& object);
+    void Adopt(std::unique_ptr<GameObject> object);
 
     std::string _name;
     World* _world;

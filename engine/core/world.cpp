@@ -10,8 +10,6 @@ namespace engine {
 
 World::World() {
     _current = this;
-    _updates.reserve(1024);
-    _lateUpdates.reserve(256);
 }
 
 World::~World() {
@@ -132,14 +130,7 @@ void World::Refresh(Component& c) {
                 _pendingStart.emplace_back(&c);
             }
         } else {
-            if (c._wantsUpdate && c._updateIndex < 0) {
-                c._updateIndex = static_cast<int>(_updates.size());
-                _updates.push_back(&c);
-            }
-            if (c._wantsLateUpdate && c._lateUpdateIndex < 0) {
-                c._lateUpdateIndex = static_cast<int>(_lateUpdates.size());
-                _lateUpdates.push_back(&c);
-            }
+            AddToLists(c);
         }
         c.OnEnable();
     } else if (!shouldBeLive && c._live) {
@@ -149,27 +140,60 @@ void World::Refresh(Component& c) {
     }
 }
 
+void World::Add(Buckets& buckets, void (*run)(std::vector<Component*>&), Component& c,
+                int& bucket, int& index) {
+    if (!run || index >= 0) return;
+    size_t b = 0;
+    while (b < buckets.size() && buckets[b]->run != run) ++b;
+    if (b == buckets.size()) {
+        buckets.push_back(std::make_unique<UpdateBucket>());
+        buckets.back()->run = run;
+        buckets.back()->items.reserve(64);
+    }
+    bucket = static_cast<int>(b);
+    index = static_cast<int>(buckets[b]->items.size());
+    buckets[b]->items.push_back(&c);
+}
+
+void World::AddToLists(Component& c) {
+    Add(_updates, c._updateRunner, c, c._updateBucket, c._updateIndex);
+    Add(_lateUpdates, c._lateUpdateRunner, c, c._lateUpdateBucket, c._lateUpdateIndex);
+}
+
 void World::RemoveFromLists(Component& c) {
     if (c._updateIndex >= 0) {
-        _updates[static_cast<size_t>(c._updateIndex)] = nullptr;
+        _updates[static_cast<size_t>(c._updateBucket)]->items[static_cast<size_t>(c._updateIndex)] =
+            nullptr;
         c._updateIndex = -1;
         _updatesDirty = true;
     }
     if (c._lateUpdateIndex >= 0) {
-        _lateUpdates[static_cast<size_t>(c._lateUpdateIndex)] = nullptr;
+        _lateUpdates[static_cast<size_t>(c._lateUpdateBucket)]
+            ->items[static_cast<size_t>(c._lateUpdateIndex)] = nullptr;
         c._lateUpdateIndex = -1;
         _updatesDirty = true;
     }
 }
 
-void World::Compact(std::vector<Component*>& list, bool late) {
-    size_t out = 0;
-    for (Component* c : list) {
-        if (!c) continue;
-        (late ? c->_lateUpdateIndex : c->_updateIndex) = static_cast<int>(out);
-        list[out++] = c;
+void World::Compact(Buckets& buckets, bool late) {
+    for (auto& bucket : buckets) {
+        auto& list = bucket->items;
+        size_t out = 0;
+        for (Component* c : list) {
+            if (!c) continue;
+            (late ? c->_lateUpdateIndex : c->_updateIndex) = static_cast<int>(out);
+            list[out++] = c;
+        }
+        list.resize(out);
     }
-    list.resize(out);
+}
+
+size_t World::updateListSize() const {
+    size_t n = 0;
+    for (const auto& bucket : _updates) {
+        for (const Component* c : bucket->items) n += c != nullptr;
+    }
+    return n;
 }
 
 void World::RunStarts() {
@@ -188,14 +212,7 @@ void World::RunStarts() {
         c->_startPending = false;
         c->Start();
         if (c->_live && !c->IsDestroyRequested()) {
-            if (c->_wantsUpdate && c->_updateIndex < 0) {
-                c->_updateIndex = static_cast<int>(_updates.size());
-                _updates.push_back(c);
-            }
-            if (c->_wantsLateUpdate && c->_lateUpdateIndex < 0) {
-                c->_lateUpdateIndex = static_cast<int>(_lateUpdates.size());
-                _lateUpdates.push_back(c);
-            }
+            AddToLists(*c);
         }
     }
     // A component that was disabled before its Start stays pending only once.
@@ -211,14 +228,16 @@ void World::RunUpdates() {
         Compact(_lateUpdates, true);
         _updatesDirty = false;
     }
-    for (size_t i = 0; i < _updates.size(); ++i) {
-        if (Component* c = _updates[i]) c->Update();
+    for (size_t b = 0; b < _updates.size(); ++b) {
+        UpdateBucket& bucket = *_updates[b];
+        bucket.run(bucket.items);
     }
 }
 
 void World::RunLateUpdates() {
-    for (size_t i = 0; i < _lateUpdates.size(); ++i) {
-        if (Component* c = _lateUpdates[i]) c->LateUpdate();
+    for (size_t b = 0; b < _lateUpdates.size(); ++b) {
+        UpdateBucket& bucket = *_lateUpdates[b];
+        bucket.run(bucket.items);
     }
 }
 

@@ -74,7 +74,8 @@ public:
         _endOfFrame.push_back(std::move(callback));
     }
 
-    size_t updateListSize() const { return _updates.size(); }
+    // Components that get Update each frame (removed ones excluded once compacted).
+    size_t updateListSize() const;
 
 private:
     friend class GameObject;
@@ -88,8 +89,16 @@ private:
     void QueueDestroy(GameObject& object);
     void QueueDestroy(Component& component);
     void DestroyNow(GameObject& object);
+    struct UpdateBucket {
+        void (*run)(std::vector<Component*>&);
+        std::vector<Component*> items;
+    };
+    using Buckets = std::vector<std::unique_ptr<UpdateBucket>>;
+    void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
-    void Compact(std::vector<Component*>& list, bool late);
+    static void Add(Buckets& buckets, void (*run)(std::vector<Component*>&), Component& c,
+                    int& bucket, int& index);
+    static void Compact(Buckets& buckets, bool late);
 
     static inline World* _current = nullptr;
     std::map<std::string, SceneBuilder> _builders;
@@ -99,8 +108,9 @@ private:
     int _constructionDepth = 0;
     std::vector<Ref<Component>> _pendingAwake;
     std::vector<Ref<Component>> _pendingStart;
-    std::vector<Component*> _updates;
-    std::vector<Component*> _lateUpdates;
+    // Held by pointer: a bucket added during the walk must not move the one being walked.
+    Buckets _updates;
+    Buckets _lateUpdates;
     bool _updatesDirty = false;
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
