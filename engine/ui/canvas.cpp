@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <typeinfo>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -9,11 +14,8 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
-#include "engine/ui/mask.h"
 #include "engine/ui/pointer_event_data.h"
-#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/rect_transform_utility.h"
 
 namespace engine {
 
@@ -25,101 +27,151 @@ struct DrawState {
     Rect clip;
 };
 
-struct MaskInfo {
-    bool clips = false;
-    bool hidesOwnGraphic = false;
-};
-
-MaskInfo MaskOf(const GameObject& go) {
-    MaskInfo info;
-    for (const auto& c : go.components()) {
-        if (!c->enabled()) continue;
-        if (const auto* mask = dynamic_cast<const Mask*>(c.get())) {
-            info.clips = true;
-            info.hidesOwnGraphic = info.hidesOwnGraphic || !mask->showMaskGraphic;
-        } else if (dynamic_cast<const RectMask2D*>(c.get())) {
-            info.clips = true;
-        }
-    }
-    return info;
+glm::mat4 LocalMatrix(const Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(glm::mat4(1.0f), t.localScale());
 }
 
-void VisitLayout(Transform& t) {
-    GameObject& go = t.gameObject();
-    if (!go.activeInHierarchy()) return;
-    if (const RectTransform* rt = go.GetComponent<RectTransform>()) rt->Sync();
-    for (const auto& c : go.components()) {
-        auto* group = dynamic_cast<LayoutGroup*>(c.get());
-        if (group && group->isActiveAndEnabled()) group->ApplyLayout();
-    }
-    for (Transform* child : t.children()) VisitLayout(*child);
+// Where the line through a screen point along the screen normal meets the rectangle's plane, in
+// its local space; false when the plane is edge-on or collapsed.
+bool LocalPoint(const glm::mat4& world, glm::vec2 screen, glm::vec2& local) {
+    const glm::mat4 inverse = glm::inverse(world);
+    const glm::vec4 origin = inverse * glm::vec4(screen, 0.0f, 1.0f);
+    const glm::vec4 along = inverse * glm::vec4(0.0f, 0.0f, 1.0f, 0.0f);
+    if (!(std::abs(along.z) > 1e-9f)) return false;
+    const float t = -origin.z / along.z;
+    local = glm::vec2(origin) + t * glm::vec2(along);
+    return std::isfinite(local.x) && std::isfinite(local.y);
 }
 
-void VisitDraw(Transform& t, DrawState state, const Canvas& canvas, std::vector<UIDrawItem>& out) {
-    GameObject& go = t.gameObject();
-    if (!go.activeInHierarchy()) return;
-    state.group = CanvasGroup::Apply(go, state.group);
-    const RectTransform* rt = go.GetComponent<RectTransform>();
-    const MaskInfo mask = MaskOf(go);
-    if (rt && !mask.hidesOwnGraphic) {
-        for (const auto& c : go.components()) {
-            const auto* g = dynamic_cast<const Graphic*>(c.get());
-            if (!g || !g->isActiveAndEnabled()) continue;
-            glm::vec4 color = g->color * g->tint();
-            color.w *= state.group.alpha;
-            if (color.w <= 0.0f) continue;  // nothing to see
-            UIDrawItem& item = out.emplace_back();
-            item.graphic = g;
-            item.canvas = &canvas;
-            item.canvasSortOrder = canvas.sortOrder;
-            const auto corners = rt->GetWorldCorners();
-            for (int i = 0; i < 4; ++i) item.corners[i] = glm::vec2(corners[i]);
-            const glm::vec2 right = item.corners[3] - item.corners[0];
-            item.rotationDegrees = glm::degrees(std::atan2(right.y, right.x));
-            const glm::vec3 up = t.TransformDirection({0.0f, 1.0f, 0.0f}) * t.lossyScale().y;
-            item.pixelScale = glm::length(glm::vec2(up));
-            item.color = color;
-            item.material = g->materialName;
-            item.clipped = state.clipped;
-            item.clipRect = state.clip;
-            g->FillDrawItem(item);
-        }
+// RectTransform is final, so a type compare finds it without a cast; it is nearly always the
+// object's second component.
+const RectTransform* RectOf(const GameObject& go) {
+    for (const auto& c : go.components()) {
+        if (typeid(*c) == typeid(RectTransform)) return static_cast<const RectTransform*>(c.get());
     }
-    if (rt && mask.clips) {
-        const Rect bounds = rt->ScreenBounds();
-        state.clip = state.clipped ? state.clip.Intersect(bounds) : bounds;
-        state.clipped = true;
-    }
-    for (Transform* child : t.children()) VisitDraw(*child, state, canvas, out);
+    return nullptr;
 }
 
-void VisitRaycast(Transform& t, CanvasGroup::Effective group, glm::vec2 point, Canvas& canvas,
-                  int& depth, std::vector<RaycastResult>& out) {
-    GameObject& go = t.gameObject();
-    if (!go.activeInHierarchy()) return;
-    group = CanvasGroup::Apply(go, group);
-    const RectTransform* rt = go.GetComponent<RectTransform>();
-    for (const auto& c : go.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->isActiveAndEnabled()) continue;
-        ++depth;
-        if (!g->raycastTarget || !group.blocksRaycasts || !g->HitTest(point)) continue;
-        RaycastResult& hit = out.emplace_back();
-        hit.gameObject = &go;
-        hit.graphic = g;
-        hit.canvas = &canvas;
-        hit.sortOrder = canvas.sortOrder;
-        hit.depth = depth;
-        hit.screenPosition = point;
-    }
-    // Outside a mask nothing below it can be hit.
-    if (rt && MaskOf(go).clips && !RectTransformUtility::RectangleContainsScreenPoint(*rt, point)) {
-        return;
-    }
-    for (Transform* child : t.children()) VisitRaycast(*child, group, point, canvas, depth, out);
+bool Contains(const glm::mat4& world, const Rect& rect, glm::vec2 screen) {
+    glm::vec2 local;
+    return LocalPoint(world, screen, local) && rect.Contains(local);
 }
 
 }  // namespace
+
+// The canvas walks, top-down: each node's rectangle and world matrix come from its parent's, so a
+// walk costs one step per object.
+struct CanvasWalk {
+    struct Node {
+        Rect rect;
+        glm::mat4 world{1.0f};
+        RectTransform::Parts parts;
+        const RectTransform* rt = nullptr;
+    };
+
+    static Node Enter(Transform& t, const Rect& parentRect, const glm::mat4& parentWorld, bool root) {
+        Node n;
+        GameObject& go = t.gameObject();
+        n.rt = RectOf(go);
+        if (n.rt) {
+            n.rect = root ? n.rt->rect() : n.rt->RectFromParent(parentRect);
+            n.parts = n.rt->parts();
+        }
+        n.world = root ? t.localToWorldMatrix() : parentWorld * LocalMatrix(t);
+        return n;
+    }
+
+    static CanvasGroup::Effective Group(const GameObject& go, const Node& n,
+                                        CanvasGroup::Effective inherited) {
+        if (!n.rt) return CanvasGroup::Apply(go, inherited);
+        if (!n.parts.group) return inherited;
+        const CanvasGroup& g = *n.parts.group;
+        if (g.ignoreParentGroups) inherited = CanvasGroup::Effective{};
+        inherited.alpha *= std::clamp(g.alpha, 0.0f, 1.0f);
+        inherited.interactable = inherited.interactable && g.interactable;
+        inherited.blocksRaycasts = inherited.blocksRaycasts && g.blocksRaycasts;
+        return inherited;
+    }
+
+    static void Layout(Transform& t, const Rect& parentRect, bool root) {
+        if (!t.gameObject().activeInHierarchy()) return;
+        const Node n = Enter(t, parentRect, glm::mat4(1.0f), root);
+        if (n.parts.layout) n.parts.layout->ApplyLayout();
+        for (Transform* child : t.children()) Layout(*child, n.rect, false);
+    }
+
+    static void Draw(Transform& t, const Rect& parentRect, const glm::mat4& parentWorld,
+                     DrawState state, bool root, const Canvas& canvas, std::vector<UIDrawItem>& out) {
+        GameObject& go = t.gameObject();
+        if (!go.activeInHierarchy()) return;
+        const Node n = Enter(t, parentRect, parentWorld, root);
+        state.group = Group(go, n, state.group);
+        if (const Graphic* g = n.parts.graphic; g && !n.parts.hidesOwnGraphic) {
+            glm::vec4 color = g->color * g->tint();
+            color.w *= state.group.alpha;
+            if (color.w > 0.0f) {
+                UIDrawItem& item = out.emplace_back();
+                item.graphic = g;
+                item.canvas = &canvas;
+                item.canvasSortOrder = canvas.sortOrder;
+                const Rect& r = n.rect;
+                const glm::vec2 local[4] = {r.min(), {r.xMin(), r.yMax()}, r.max(), {r.xMax(), r.yMin()}};
+                for (int i = 0; i < 4; ++i) {
+                    item.corners[i] = glm::vec2(n.world * glm::vec4(local[i], 0.0f, 1.0f));
+                }
+                const glm::vec2 right(n.world[0]);
+                item.rotationDegrees = glm::degrees(std::atan2(right.y, right.x));
+                item.pixelScale = glm::length(glm::vec2(n.world[1]));
+                item.color = color;
+                item.material = g->materialName;
+                item.clipped = state.clipped;
+                item.clipRect = state.clip;
+                g->FillDrawItem(item);
+            }
+        }
+        if (n.parts.clips) {
+            glm::vec2 lo(std::numeric_limits<float>::max());
+            glm::vec2 hi(std::numeric_limits<float>::lowest());
+            for (const glm::vec2 c : {n.rect.min(), n.rect.max(), glm::vec2(n.rect.xMin(), n.rect.yMax()),
+                                      glm::vec2(n.rect.xMax(), n.rect.yMin())}) {
+                const glm::vec2 p(n.world * glm::vec4(c, 0.0f, 1.0f));
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            const Rect bounds = Rect::MinMax(lo, hi);
+            state.clip = state.clipped ? state.clip.Intersect(bounds) : bounds;
+            state.clipped = true;
+        }
+        for (Transform* child : t.children()) Draw(*child, n.rect, n.world, state, false, canvas, out);
+    }
+
+    static void Raycast(Transform& t, const Rect& parentRect, const glm::mat4& parentWorld,
+                        CanvasGroup::Effective group, bool root, glm::vec2 point, Canvas& canvas,
+                        int& depth, std::vector<RaycastResult>& out) {
+        GameObject& go = t.gameObject();
+        if (!go.activeInHierarchy()) return;
+        const Node n = Enter(t, parentRect, parentWorld, root);
+        group = Group(go, n, group);
+        if (Graphic* g = n.parts.graphic) {
+            ++depth;
+            if (g->raycastTarget && group.blocksRaycasts && Contains(n.world, n.rect, point)) {
+                RaycastResult& hit = out.emplace_back();
+                hit.gameObject = &go;
+                hit.graphic = g;
+                hit.canvas = &canvas;
+                hit.sortOrder = canvas.sortOrder;
+                hit.depth = depth;
+                hit.screenPosition = point;
+            }
+        }
+        // Outside a mask nothing below it can be hit.
+        if (n.parts.clips && !Contains(n.world, n.rect, point)) return;
+        for (Transform* child : t.children()) {
+            Raycast(*child, n.rect, n.world, group, false, point, canvas, depth, out);
+        }
+    }
+};
 
 void Canvas::Awake() {
     RectTransform* rt = GetComponent<RectTransform>();
@@ -182,12 +234,12 @@ void Canvas::DriveRootRect() {
     rt->DriveAsRoot(screen / scale, screen * 0.5f, scale);
 }
 
-void Canvas::UpdateLayout() { VisitLayout(transform()); }
+void Canvas::UpdateLayout() { CanvasWalk::Layout(transform(), Rect{}, true); }
 
 void Canvas::CollectDrawItems(std::vector<UIDrawItem>& out) {
     if (!isRootCanvas() || !isActiveAndEnabled()) return;
     UpdateLayout();
-    VisitDraw(transform(), DrawState{}, *this, out);
+    CanvasWalk::Draw(transform(), Rect{}, glm::mat4(1.0f), DrawState{}, true, *this, out);
 }
 
 void Canvas::CollectAllDrawItems(std::vector<UIDrawItem>& out) {
@@ -199,7 +251,8 @@ void Canvas::Raycast(glm::vec2 screenPoint, std::vector<RaycastResult>& out) {
     if (!isRootCanvas() || !isActiveAndEnabled()) return;
     const size_t first = out.size();
     int depth = 0;
-    VisitRaycast(transform(), CanvasGroup::Effective{}, screenPoint, *this, depth, out);
+    CanvasWalk::Raycast(transform(), Rect{}, glm::mat4(1.0f), CanvasGroup::Effective{}, true,
+                        screenPoint, *this, depth, out);
     // The walk finds them back to front; rays want the topmost first.
     std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }

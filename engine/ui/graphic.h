@@ -1,6 +1,7 @@
 #pragma once
 // Graphic: the base of everything the canvas draws (Image, Text). It carries the colour, whether
-// pointer rays stop on it, and the name of the material the draw layer should use.
+// pointer rays stop on it, and the name of the material the draw layer should use. An object
+// carries at most one graphic (a second one is neither drawn nor hit).
 #include <string>
 
 #include <glm/glm.hpp>
@@ -30,7 +31,7 @@ public:
     void SetTint(glm::vec4 tint) { _tint = tint; }
 
     // Screen-space hit test against the rectangle, honouring rotation and scale.
-    virtual bool HitTest(glm::vec2 screenPoint) const;
+    bool HitTest(glm::vec2 screenPoint) const;
     // Fills the kind-specific part of a draw item; geometry, colour and clipping are set by the
     // canvas.
     virtual void FillDrawItem(UIDrawItem& item) const = 0;

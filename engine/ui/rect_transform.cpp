@@ -2,6 +2,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_mask_2d.h"
 
 namespace engine {
 
@@ -16,6 +21,80 @@ Rect RectTransform::ParentRectNow() const {
 }
 
 void RectTransform::Sync() const { (void)rect(); }
+
+namespace {
+template <typename T>
+bool Lost(const Ref<T>& ref) {
+    return ref.Id().index != 0 && !ref.Get();
+}
+}  // namespace
+
+void RectTransform::RefreshParts() const {
+    const auto& components = gameObject().components();
+    if (components.size() == _partsCount && !Lost(_graphic) && !Lost(_group) && !Lost(_layout) &&
+        !Lost(_mask) && !Lost(_rectMask)) {
+        return;
+    }
+    _graphic.Reset();
+    _group.Reset();
+    _layout.Reset();
+    _mask.Reset();
+    _rectMask.Reset();
+    for (const auto& c : components) {
+        Component* p = c.get();
+        if (!_graphic) {
+            if (auto* g = dynamic_cast<Graphic*>(p)) {
+                _graphic = g;
+                continue;
+            }
+        }
+        if (!_group) {
+            if (auto* g = dynamic_cast<CanvasGroup*>(p)) {
+                _group = g;
+                continue;
+            }
+        }
+        if (!_layout) {
+            if (auto* l = dynamic_cast<LayoutGroup*>(p)) {
+                _layout = l;
+                continue;
+            }
+        }
+        if (!_mask) {
+            if (auto* m = dynamic_cast<Mask*>(p)) {
+                _mask = m;
+                continue;
+            }
+        }
+        if (!_rectMask) {
+            if (auto* m = dynamic_cast<RectMask2D*>(p)) _rectMask = m;
+        }
+    }
+    _partsCount = components.size();
+}
+
+RectTransform::Parts RectTransform::parts() const {
+    RefreshParts();
+    Parts out;
+    Graphic* g = _graphic.Get();
+    out.graphic = (g && g->isActiveAndEnabled()) ? g : nullptr;
+    CanvasGroup* group = _group.Get();
+    out.group = (group && group->enabled()) ? group : nullptr;
+    LayoutGroup* layout = _layout.Get();
+    out.layout = (layout && layout->isActiveAndEnabled()) ? layout : nullptr;
+    const Mask* mask = _mask.Get();
+    const bool maskOn = mask && mask->enabled();
+    const RectMask2D* rectMask = _rectMask.Get();
+    out.clips = maskOn || (rectMask && rectMask->enabled());
+    out.hidesOwnGraphic = maskOn && !mask->showMaskGraphic;
+    return out;
+}
+
+Rect RectTransform::RectFromParent(const Rect& parent) const {
+    SyncWithParentRect(parent);
+    const glm::vec2 size = parent.size * (_anchorMax - _anchorMin) + _sizeDelta;
+    return {-_pivot * size, size};
+}
 
 void RectTransform::SyncWithParentRect(const Rect& parentRect) const {
     Transform& t = transform();
@@ -118,10 +197,7 @@ Rect RectTransform::rect() const {
         return {-_pivot * _sizeDelta, _sizeDelta};
     }
     // One read of the parent per level keeps a deep hierarchy linear.
-    const Rect parent = ParentRectNow();
-    SyncWithParentRect(parent);
-    const glm::vec2 size = parent.size * (_anchorMax - _anchorMin) + _sizeDelta;
-    return {-_pivot * size, size};
+    return RectFromParent(ParentRectNow());
 }
 
 Rect RectTransform::rectInParent() const {

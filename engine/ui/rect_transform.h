@@ -26,8 +26,13 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class LayoutGroup;
+class Mask;
+class RectMask2D;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
@@ -76,6 +81,21 @@ public:
 
 private:
     friend class Canvas;
+    friend struct CanvasWalk;
+    // The UI components on this object, found once and looked up again only when the object's
+    // components change, so the canvas walks need no casts. One graphic and one canvas group per
+    // object count.
+    struct Parts {
+        Graphic* graphic = nullptr;
+        CanvasGroup* group = nullptr;
+        LayoutGroup* layout = nullptr;
+        bool clips = false;
+        bool hidesOwnGraphic = false;
+    };
+    Parts parts() const;
+    void RefreshParts() const;
+    // Syncs against a parent rectangle the caller already knows and returns the own rectangle.
+    Rect RectFromParent(const Rect& parentRect) const;
     void SyncWithParentRect(const Rect& parentRect) const;
     Rect ParentRectNow() const;
     // A root canvas sets the rectangle and places the object itself.
@@ -90,6 +110,12 @@ private:
     mutable ObjectId _writtenParent;
     mutable bool _hasWritten = false;
     Canvas* _drivingCanvas = nullptr;  // set by a Canvas on the same object
+    mutable size_t _partsCount = static_cast<size_t>(-1);
+    mutable Ref<Graphic> _graphic;
+    mutable Ref<CanvasGroup> _group;
+    mutable Ref<LayoutGroup> _layout;
+    mutable Ref<Mask> _mask;
+    mutable Ref<RectMask2D> _rectMask;
 };
 
 }  // namespace engine
