@@ -30,7 +30,8 @@ public:
     }
     // Phase in cycles.
     float operator()(float phase) const {
-        phase -= std::floor(phase);
+        phase -= static_cast<float>(static_cast<int>(phase));
+        if (phase < 0.0f) phase += 1.0f;
         const float x = phase * static_cast<float>(kSize);
         const size_t i = static_cast<size_t>(x);
         const float f = x - static_cast<float>(i);
@@ -109,18 +110,24 @@ public:
         const size_t first = static_cast<size_t>(std::max(start, 0.0f) * kRate);
         const size_t count = static_cast<size_t>((duration + env.Tail()) * kRate);
         const SineTable& sine = Sine();
+        const float invDuration = 1.0f / std::max(duration, 1e-3f);
         float phase = 0.0f;
+        // The envelope is worked out every few samples; in between it is held.
+        constexpr size_t kBlock = 16;
+        float level = 0.0f;
         for (size_t i = 0; i < count; ++i) {
             const float t = static_cast<float>(i) / kRate;
-            const float k = std::min(t / std::max(duration, 1e-3f), 1.0f);
-            const float f = freq * (1.0f + (glide - 1.0f) * k) *
-                            (1.0f + vibrato * sine(t * 5.5f));
+            if (i % kBlock == 0) level = env.At(t, duration) * amp;
+            float f = freq;
+            if (glide != 1.0f) f *= 1.0f + (glide - 1.0f) * std::min(t * invDuration, 1.0f);
+            if (vibrato != 0.0f) f *= 1.0f + vibrato * sine(t * 5.5f);
             phase += f / kRate;
+            if (phase > 1.0f) phase -= 1.0f;
             float v = 0.0f;
             for (size_t h = 0; h < harmonics.size(); ++h) {
-                v += harmonics[h] * sine(phase * static_cast<float>(h + 1));
+                if (harmonics[h] != 0.0f) v += harmonics[h] * sine(phase * static_cast<float>(h + 1));
             }
-            Add(first + i, v * amp * env.At(t, duration));
+            Add(first + i, v * level);
         }
     }
 
@@ -130,16 +137,20 @@ public:
                float toHz, Rng& rng, bool highPass = false) {
         const size_t first = static_cast<size_t>(std::max(start, 0.0f) * kRate);
         const size_t count = static_cast<size_t>((duration + env.Tail()) * kRate);
-        float low = 0.0f;
+        const float invDuration = 1.0f / std::max(duration, 1e-3f);
+        constexpr size_t kBlock = 16;
+        float low = 0.0f, a = 0.0f, level = 0.0f;
         for (size_t i = 0; i < count; ++i) {
             const float t = static_cast<float>(i) / kRate;
-            const float k = std::min(t / std::max(duration, 1e-3f), 1.0f);
-            const float cutoff = fromHz + (toHz - fromHz) * k;
-            const float a = 1.0f - std::exp(-kTwoPi * cutoff / kRate);
+            if (i % kBlock == 0) {
+                const float cutoff = fromHz + (toHz - fromHz) * std::min(t * invDuration, 1.0f);
+                a = 1.0f - std::exp(-kTwoPi * cutoff / kRate);
+                level = env.At(t, duration) * amp;
+            }
             const float n = rng.Noise();
             low += a * (n - low);
             const float v = highPass ? n - low : low;
-            Add(first + i, v * amp * env.At(t, duration));
+            Add(first + i, v * level);
         }
     }
 
@@ -147,12 +158,14 @@ public:
         const size_t first = static_cast<size_t>(start * kRate);
         const size_t count = static_cast<size_t>(0.35f * kRate);
         const SineTable& sine = Sine();
-        float phase = 0.0f;
+        float phase = 0.0f, f = 0.0f, env = 0.0f;
         for (size_t i = 0; i < count; ++i) {
             const float t = static_cast<float>(i) / kRate;
-            const float f = 48.0f + 110.0f * std::exp(-t * 30.0f);
+            if (i % 8 == 0) {
+                f = 48.0f + 110.0f * std::exp(-t * 30.0f);
+                env = std::min(t / 0.002f, 1.0f) * std::exp(-t * 11.0f);
+            }
             phase += f / kRate;
-            const float env = std::min(t / 0.002f, 1.0f) * std::exp(-t * 11.0f);
             Add(first + i, sine(phase) * amp * env);
         }
     }
@@ -315,28 +328,45 @@ struct Song {
 std::vector<float> Music(const Song& s) {
     const float beat = 60.0f / s.bpm;
     const float bar = beat * 4.0f;
-    Track t(bar * static_cast<float>(s.bars), true);
     Rng rng{s.seed};
     Envelope pad{0.35f, 0.6f, 0.7f, 0.6f};
     Envelope bass{0.01f, 0.25f, 0.45f, 0.12f};
     Envelope bell{0.004f, 0.0f, 0.0f, 0.25f, 4.0f};
     Envelope hat{0.001f, 0.0f, 0.0f, 0.02f, 60.0f};
     Envelope snare{0.001f, 0.0f, 0.0f, 0.05f, 18.0f};
+
+    // Chords, bass and beat repeat with the four-bar progression: made once, then laid end to
+    // end (the block wraps its own tails, so the joins are seamless).
+    Track block(bar * 4.0f, true);
+    for (int b = 0; b < 4; ++b) {
+        const auto& chord = s.chords[static_cast<size_t>(b)];
+        const float t0 = bar * static_cast<float>(b);
+        for (const float n : chord) {
+            block.Tone(t0, bar - 0.1f, Midi(n), 0.1f, pad, kSoft);
+            block.Tone(t0, bar - 0.1f, Midi(n) * 1.004f, 0.06f, pad, kSoft);  // chorus
+        }
+        const float root = chord[0] - 12.0f;
+        for (int q = 0; q < 4; ++q) {
+            const float tq = t0 + beat * static_cast<float>(q);
+            block.Tone(tq, beat * 0.7f, Midi(q == 2 ? root + 7.0f : root), 0.22f, bass, kBass);
+            if (q == 0 || (!s.halfTimeBeat && q == 2)) block.Kick(tq, 0.5f);
+            if (q == 1 || q == 3) block.Noise(tq, 0.12f, 0.12f, snare, 2500.0f, 1200.0f, rng);
+            block.Noise(tq + beat * 0.5f, 0.03f, 0.06f, hat, 6000.0f, 6000.0f, rng, true);
+        }
+    }
+
+    Track t(bar * static_cast<float>(s.bars), true);
+    {
+        const std::vector<float>& tile = block.samples();
+        std::vector<float>& out = t.samples();
+        for (size_t i = 0; i < out.size(); ++i) out[i] = tile[i % tile.size()];
+    }
+    // The melody walks the scale by small steps and lands on chord tones on strong beats; it
+    // changes every bar, so it is played out in full.
     int lastMelody = 2;
     for (int b = 0; b < s.bars; ++b) {
         const auto& chord = s.chords[static_cast<size_t>(b % 4)];
         const float t0 = bar * static_cast<float>(b);
-        for (const float n : chord) {
-            t.Tone(t0, bar - 0.1f, Midi(n), 0.1f, pad, kSoft);
-            t.Tone(t0, bar - 0.1f, Midi(n) * 1.004f, 0.06f, pad, kSoft);  // chorus
-        }
-        const float root = chord[0] - 12.0f;
-        for (int q = 0; q < 4; ++q) {
-            const float note = (q == 2) ? root + 7.0f : root;
-            t.Tone(t0 + beat * static_cast<float>(q), beat * 0.7f, Midi(note), 0.22f, bass,
-                   kBass);
-        }
-        // The melody walks the scale by small steps and lands on chord tones on strong beats.
         const bool answer = b % 2 == 1;
         for (int e = 0; e < 8; ++e) {
             const bool strong = e % 4 == 0;
@@ -353,12 +383,6 @@ std::vector<float> Music(const Song& s) {
             t.Tone(t0 + beat * 0.5f * static_cast<float>(e), beat * 0.45f,
                    Midi(note + s.melodyOctave), strong ? 0.2f : 0.15f, bell, kBell);
         }
-        for (int q = 0; q < 4; ++q) {
-            const float tq = t0 + beat * static_cast<float>(q);
-            if (q == 0 || (!s.halfTimeBeat && q == 2)) t.Kick(tq, 0.5f);
-            if (q == 1 || q == 3) t.Noise(tq, 0.12f, 0.12f, snare, 2500.0f, 1200.0f, rng);
-            t.Noise(tq + beat * 0.5f, 0.03f, 0.06f, hat, 6000.0f, 6000.0f, rng, true);
-        }
     }
     return t.Finish();
 }
@@ -372,11 +396,14 @@ std::vector<float> Ambience(int kind) {
     std::vector<float>& out = t.samples();
     float low = 0.0f, lower = 0.0f;
     const SineTable& sine = Sine();
+    float swell = 0.0f, a = 0.0f;
     for (size_t i = 0; i < out.size(); ++i) {
         const float time = static_cast<float>(i) / kRate;
-        const float swell = 0.6f + 0.4f * sine(time / (seconds / 2.0f));
-        const float cutoff = (kind == 1 ? 500.0f : 300.0f) + 250.0f * swell;
-        const float a = 1.0f - std::exp(-kTwoPi * cutoff / kRate);
+        if (i % 16 == 0) {
+            swell = 0.6f + 0.4f * sine(time / (seconds / 2.0f));
+            const float cutoff = (kind == 1 ? 500.0f : 300.0f) + 250.0f * swell;
+            a = 1.0f - std::exp(-kTwoPi * cutoff / kRate);
+        }
         low += a * (rng.Noise() - low);
         lower += a * (low - lower);
         out[i] = lower * swell * 0.8f;

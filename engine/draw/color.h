@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 
 struct Rgba8 {
@@ -28,6 +30,9 @@ struct Color {
     static constexpr Color White(float alpha = 1.0f) { return {1.0f, 1.0f, 1.0f, alpha}; }
     static constexpr Color Black(float alpha = 1.0f) { return {0.0f, 0.0f, 0.0f, alpha}; }
     static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
+    // The UI keeps colours as glm vectors.
+    static constexpr Color From(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
+    constexpr glm::vec4 ToVec4() const { return {r, g, b, a}; }
 
     static constexpr Color Lerp(const Color& from, const Color& to, float t) {
         return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,

@@ -1,6 +1,6 @@
 #pragma once
 // DrawList: the frame's 2D drawing in screen pixels (origin bottom left, y up). Game and UI code
-// append shapes and text during the frame; a Renderer draws the list in layer order, and within a
+// append shapes and text during the frame; a DrawBackend draws the list in layer order, and within a
 // layer in the order things were added. Shapes go through the current transform, colour state
 // and clip rectangle. Clearing keeps every buffer, so a steady frame allocates nothing.
 #include <cstdint>
@@ -146,7 +146,7 @@ public:
     // Text aligned inside a box.
     void Text(std::string_view text, const Box& box, const TextStyle& style);
 
-    // What a renderer reads. Commands() come sorted by layer, then by the order added.
+    // What a backend reads. Commands() come sorted by layer, then by the order added.
     std::span<const DrawCommand> Commands() const;
     std::span<const DrawVertex> vertices() const { return _vertices; }
     std::span<const uint32_t> indices() const { return _indices; }

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Renderer : public TextMeasurer {
+class DrawBackend : public TextMeasurer {
 public:
     // Starts a frame filled with one colour.
     virtual void BeginFrame(Color clear) = 0;
