@@ -241,16 +241,34 @@ void PhysicsWorld::Refresh(RefreshMode mode) {
         _bucketMask = 0;
         return;
     }
-    _cellSize = settings.cellSize > 0.0f ? settings.cellSize
-                                         : std::max(2.0f * extentSum / static_cast<float>(n), 1e-3f);
-    _invCellSize = 1.0f / _cellSize;
     _allMin = _proxies[0].lo;
     _allMax = _proxies[0].hi;
+    for (const Proxy& p : _proxies) {
+        _allMin = glm::min(_allMin, p.lo);
+        _allMax = glm::max(_allMax, p.hi);
+    }
+    if (settings.cellSize > 0.0f) {
+        _cellSize = settings.cellSize;
+    } else {
+        // About two colliders per cell over the space they spread across (a flat battle spreads
+        // over two axes), and never smaller than twice a typical collider.
+        const float typical = extentSum / static_cast<float>(n);
+        const glm::vec3 spread = _allMax - _allMin;
+        float volume = 1.0f;
+        int dims = 0;
+        for (int a = 0; a < 3; ++a) {
+            if (spread[a] > 2.0f * typical) {
+                volume *= spread[a];
+                ++dims;
+            }
+        }
+        const float packed = dims > 0 ? std::pow(volume * 2.0f / static_cast<float>(n), 1.0f / static_cast<float>(dims)) : 0.0f;
+        _cellSize = std::max({2.0f * typical, packed, 1e-3f});
+    }
+    _invCellSize = 1.0f / _cellSize;
     size_t cellTotal = 0;
     for (uint32_t i = 0; i < n; ++i) {
         Proxy& p = _proxies[i];
-        _allMin = glm::min(_allMin, p.lo);
-        _allMax = glm::max(_allMax, p.hi);
         int64_t cells = 1;
         for (int a = 0; a < 3; ++a) {
             p.cellLo[a] = CellOf(p.lo[a], _invCellSize);
