@@ -1,0 +1,173 @@
+#include "app/game_app.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/main_scene.h"
+#include "core/level_save_data.h"
+#include "engine/backend/headless/pointer_script.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/desktop_services.h"
+#include "engine/runtime/engine.h"
+#include "persistence/game_state_dump.h"
+
+#ifndef MD_SOURCE_ASSETS_DIR
+#define MD_SOURCE_ASSETS_DIR "assets"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "merge-defence: %s\n", message.c_str());
+    return code;
+}
+
+// --assets, else an assets folder beside the program, else the source tree's.
+fs::path FindAssets(const LaunchOptions& options) {
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) return exe.parent_path() / "assets";
+    return MD_SOURCE_ASSETS_DIR;
+}
+
+bool ReadFile(const fs::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return true;
+}
+
+bool WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+class HeadlessRun {
+public:
+    HeadlessRun(const LaunchOptions& options, engine::Engine& engine, MainScene& scene)
+        : _options(options), _engine(engine), _scene(scene) {}
+
+    int Run() {
+        const float dt = static_cast<float>(_options.dt);
+        long frames = 0;
+        if (_options.frames) {
+            frames = *_options.frames;
+        } else if (_options.seconds) {
+            frames = static_cast<long>(*_options.seconds / _options.dt + 0.5);
+        } else if (!_options.untilLevel) {
+            frames = static_cast<long>(10.0 / _options.dt);  // a short look when nothing is asked
+        } else {
+            frames = static_cast<long>(3.0 * 3600.0 / _options.dt);  // a cap for --until-level
+        }
+        if (!_options.scriptFile.empty() && !LoadScript()) return 2;
+
+        for (long i = 0; i < frames; ++i) {
+            if (_script) {
+                _script->Step(dt);
+                if (!_script->error().empty()) return Fail(2, _script->error());
+            }
+            engine::ClockService().Advance(dt);
+            _engine.Tick(dt);
+            if (ReachedLevel()) {
+                engine::Log::Info("menu of level ", *_options.untilLevel, " reached after ",
+                                  engine::Time::time(), " s");
+                return 0;
+            }
+        }
+        if (_options.untilLevel) {
+            return Fail(1, "the menu of level " + std::to_string(*_options.untilLevel) +
+                               " did not show within the run");
+        }
+        return 0;
+    }
+
+private:
+    bool LoadScript() {
+        std::string text;
+        if (!ReadFile(_options.scriptFile, text)) {
+            Fail(2, "cannot read the script " + _options.scriptFile);
+            return false;
+        }
+        auto parsed = engine::ParsePointerScript(text, _options.scriptFile);
+        if (!parsed.ok()) {
+            Fail(2, parsed.error);
+            return false;
+        }
+        _script = std::make_unique<engine::PointerScriptPlayer>(
+            std::move(parsed.commands), _options.scriptFile,
+            [](const std::string&) -> std::optional<glm::vec2> { return std::nullopt; },
+            [](const std::string&) { return false; });
+        return true;
+    }
+
+    bool ReachedLevel() const {
+        if (!_options.untilLevel) return false;
+        Game::GameManager* gm = _scene.gameManager.Get();
+        return gm && gm->CurrentGameState == Game::GameState::Menu &&
+               Save::LevelSaveData::GetLevel() >= *_options.untilLevel;
+    }
+
+    const LaunchOptions& _options;
+    engine::Engine& _engine;
+    MainScene& _scene;
+    std::unique_ptr<engine::PointerScriptPlayer> _script;
+};
+
+nlohmann::json StateDump(MainScene& scene) {
+    nlohmann::json dump = DumpGameState();
+    dump["battle"] = BattleState(scene.battlefield);
+    dump["time"] = engine::Time::time();
+    dump["frames"] = engine::Time::frameCount();
+    return dump;
+}
+
+}  // namespace
+
+int RunGame(const LaunchOptions& options) {
+    const fs::path assets = FindAssets(options);
+    auto tuning = Game::LoadTuning(assets);
+    if (!tuning) return Fail(2, tuning.error().ToString());
+
+    engine::DesktopServiceOptions services;
+    services.saveDirectory = options.saveDir;
+    services.assetsDirectory = assets;
+    services.offline = options.offline;
+    services.clockSpeed = options.clockSpeed;
+    services.openBrowser = !options.headless;
+    if (!options.clock.empty()) {
+        auto parsed = engine::ParseIsoDateTime(options.clock);
+        if (!parsed.value) return Fail(2, "--clock: " + parsed.error);
+        services.clockStart = parsed.value;
+    }
+    const auto report = engine::InstallDesktopServices(services);
+    if (!report.saveOpen) engine::Log::Warning("no save file: progress of this run is not kept");
+
+    int code = 0;
+    {
+        engine::Engine engine({options.seed});
+        MainScene scene;
+        RegisterScenes(engine.world(), tuning.value(), scene);
+        if (!engine.world().LoadScene(kMainSceneName)) return Fail(1, "the main scene did not load");
+
+        if (options.headless) {
+            code = HeadlessRun(options, engine, scene).Run();
+        } else {
+            code = Fail(1, "the window is not available in this build yet; run with --headless");
+        }
+        if (!options.dumpStateFile.empty() && code != 2) {
+            if (!WriteFile(options.dumpStateFile, StateDump(scene).dump(2) + "\n")) {
+                code = Fail(1, "cannot write the state dump to " + options.dumpStateFile);
+            }
+        }
+    }
+    engine::UninstallDesktopServices();
+    return code;
+}

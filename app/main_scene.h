@@ -1,0 +1,20 @@
+#pragma once
+// The main scene, assembled in code the way a scene file would hold it: the state machine, the
+// battlefield and battle controller, the screens and the battle's own panel, wired to each other.
+// Level scenes load beside it.
+#include "core/game_manager.h"
+#include "core/tuning.h"
+#include "engine/core/world.h"
+#include "flow/battlefield.h"
+
+inline constexpr const char* kMainSceneName = "Main";
+
+// What the runner needs to reach after the build.
+struct MainScene {
+    engine::Ref<Game::GameManager> gameManager;
+    Battlefield battlefield;
+};
+
+// Registers the main scene and the level scenes; `out` is filled when the main scene loads.
+// The tuning must outlive the world.
+void RegisterScenes(engine::World& world, const Game::Tuning& tuning, MainScene& out);
