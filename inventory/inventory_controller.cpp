@@ -1,0 +1,148 @@
+#include "inventory/inventory_controller.h"
+
+#include "battle/battle_context.h"
+#include "core/event_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "inventory/big_number_converter.h"
+#include "inventory/inventory_item_controller.h"
+#include "inventory/inventory_slot.h"
+#include "inventory/turret_placement.h"
+#include "persistence/currency_save_controller.h"
+#include "persistence/game_economy_manager.h"
+
+namespace {
+
+using ValueType = GameEconomyManager::ValueType;
+
+void RefreshPurchaseButton(engine::Button* button, engine::Text* label, ValueType type) {
+    const float gold = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
+    const float price = GameEconomyManager::GetRawValue(type);
+    const bool affordable = gold >= price;
+    if (button) button->interactable = affordable;
+    if (label) {
+        label->color = affordable ? InventoryController::kAffordableColor
+                                  : InventoryController::kUnaffordableColor;
+        label->text = BigNumberConverter::ConvertBigNumber(price, 2, "$");
+    }
+}
+
+}  // namespace
+
+void InventoryController::Awake() {
+    Game::EventManager::GoldCurrencyUpdated.Subscribe(this,
+                                                      &InventoryController::OnGoldCurrencyUpdated);
+    _subscribed = true;
+    if (buyButton) buyButton->onClick.Subscribe(this, &InventoryController::OnClickedBuyButton);
+    if (earningUpgradeButton) {
+        earningUpgradeButton->onClick.Subscribe(this,
+                                                &InventoryController::OnClickedEarningUpgradeButton);
+    }
+    if (spawnRateUpgradeButton) {
+        spawnRateUpgradeButton->onClick.Subscribe(
+            this, &InventoryController::OnClickedSpawnRateUpgradeButton);
+    }
+}
+
+void InventoryController::Start() {
+    // Slots on a hidden bench panel get no first frame of their own until shown; their stored
+    // cards must be back before a purchase looks for a free slot.
+    for (const engine::Ref<InventorySlot>& slot : inventorySlots) {
+        if (slot) slot->EnsureRestored();
+    }
+    RefreshAll();
+}
+
+void InventoryController::OnDestroy() {
+    if (!_subscribed) return;
+    _subscribed = false;
+    Game::EventManager::GoldCurrencyUpdated.Unsubscribe(
+        this, &InventoryController::OnGoldCurrencyUpdated);
+    if (buyButton) buyButton->onClick.Unsubscribe(this, &InventoryController::OnClickedBuyButton);
+    if (earningUpgradeButton) {
+        earningUpgradeButton->onClick.Unsubscribe(
+            this, &InventoryController::OnClickedEarningUpgradeButton);
+    }
+    if (spawnRateUpgradeButton) {
+        spawnRateUpgradeButton->onClick.Unsubscribe(
+            this, &InventoryController::OnClickedSpawnRateUpgradeButton);
+    }
+}
+
+void InventoryController::RefreshAll() {
+    UpdateBuyButton();
+    UpdateEarningUpgradeButton();
+    UpdateSpawnRateUpgradeButton();
+}
+
+void InventoryController::OnGoldCurrencyUpdated(float /*amount*/) { RefreshAll(); }
+
+void InventoryController::UpdateBuyButton() {
+    RefreshPurchaseButton(buyButton.Get(), buyButtonText.Get(), ValueType::TurretCost);
+}
+
+void InventoryController::UpdateEarningUpgradeButton() {
+    RefreshPurchaseButton(earningUpgradeButton.Get(), earningUpgradeButtonText.Get(),
+                          ValueType::ZombieValueUpgradeCost);
+}
+
+void InventoryController::UpdateSpawnRateUpgradeButton() {
+    RefreshPurchaseButton(spawnRateUpgradeButton.Get(), spawnRateUpgradeButtonText.Get(),
+                          ValueType::SpawnRateCost);
+}
+
+InventorySlot* InventoryController::FirstEmptySlot() const {
+    for (const engine::Ref<InventorySlot>& slot : inventorySlots) {
+        if (slot && slot->IsSlotEmpty()) return slot.Get();
+    }
+    return nullptr;
+}
+
+void InventoryController::OnClickedBuyButton() {
+    InventorySlot* slot = FirstEmptySlot();
+    if (!slot) return;
+    if (!GameEconomyManager::MakePurchase(ValueType::TurretCost)) return;
+    // The first turret since the economy was reset is always a gun.
+    TurretType type = TurretType::Gun;
+    if (GameEconomyManager::turretsPurchased != 1.0f &&
+        engine::Random::Value() >= BattleContext::Settings().gunTurretRate) {
+        type = TurretType::Blade;
+    }
+    TurretController* turret = TurretPlacement::CreateTurret(turretControllerPrefab, type, 0);
+    InventoryItemController* card = turret ? TurretPlacement::CardOf(*turret) : nullptr;
+    if (card) {
+        if (buyButton) card->transform().SetPosition(buyButton->transform().position());
+        card->PlaceOnSlot(slot, true);
+    } else {
+        engine::Log::Error("bought a ", ToString(type), " turret that could not be made");
+        if (turret) engine::Destroy(&turret->gameObject());
+    }
+    UpdateBuyButton();
+}
+
+void InventoryController::OnClickedEarningUpgradeButton() {
+    if (GameEconomyManager::MakePurchase(ValueType::ZombieValueUpgradeCost)) {
+        UpdateEarningUpgradeButton();
+    }
+}
+
+void InventoryController::OnClickedSpawnRateUpgradeButton() {
+    if (GameEconomyManager::MakePurchase(ValueType::SpawnRateCost)) UpdateSpawnRateUpgradeButton();
+}
+
+void InventoryController::ResetInventory() {
+    for (const engine::Ref<InventorySlot>& slot : inventorySlots) {
+        if (!slot) continue;
+        InventoryItemController* card = slot->GetPlacedItem();
+        if (!card) continue;
+        slot->RemoveItem(card);
+        if (TurretController* turret = card->turretController.Get()) {
+            turret->DestroyTurret();
+        } else {
+            engine::Destroy(&card->gameObject());
+        }
+    }
+}

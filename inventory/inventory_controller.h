@@ -1,0 +1,59 @@
+#pragma once
+// InventoryController: the shop on the gameplay screen and the bench behind it. Its three
+// purchase buttons (a turret, the earning upgrade, the spawn-rate upgrade) show their prices and
+// are pressable, with a white price, exactly while the gold covers them; every gold change
+// refreshes them. A bought turret arrives as a card on the first free bench slot; a full bench
+// spends nothing. The battle empties the bench when it ends (ResetInventory).
+#include <vector>
+
+#include "battle/turret_controller.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "flow/inventory_reset.h"
+
+class InventorySlot;
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+class InventoryController : public engine::Component, public InventoryReset {
+public:
+    static constexpr glm::vec4 kAffordableColor{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr glm::vec4 kUnaffordableColor{1.0f, 0.0f, 0.0f, 1.0f};
+
+    // The bench slots in filling order.
+    std::vector<engine::Ref<InventorySlot>> inventorySlots;
+    engine::Ref<engine::Button> buyButton;
+    engine::Ref<engine::Text> buyButtonText;
+    engine::Ref<engine::Button> earningUpgradeButton;
+    engine::Ref<engine::Text> earningUpgradeButtonText;
+    engine::Ref<engine::Button> spawnRateUpgradeButton;
+    engine::Ref<engine::Text> spawnRateUpgradeButtonText;
+    engine::Prefab<TurretController> turretControllerPrefab;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void OnGoldCurrencyUpdated(float amount);
+    void UpdateBuyButton();
+    void UpdateEarningUpgradeButton();
+    void UpdateSpawnRateUpgradeButton();
+
+    void OnClickedBuyButton();
+    void OnClickedEarningUpgradeButton();
+    void OnClickedSpawnRateUpgradeButton();
+
+    // Every card on the bench leaves its slot (stored as empty) and its turret is destroyed.
+    void ResetInventory() override;
+
+    // The first empty bench slot in filling order; null when the bench is full.
+    InventorySlot* FirstEmptySlot() const;
+
+private:
+    void RefreshAll();
+    bool _subscribed = false;
+};

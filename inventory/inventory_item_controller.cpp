@@ -1,0 +1,215 @@
+#include "inventory/inventory_item_controller.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/layers.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/text.h"
+#include "inventory/inventory_context.h"
+#include "inventory/inventory_slot.h"
+#include "inventory/placement_rules.h"
+#include "inventory/pointer_input.h"
+#include "inventory/turret_placement.h"
+#include "inventory/turret_slot.h"
+
+namespace {
+
+std::optional<TurretKind> OccupantOf(const InventorySlot& slot) {
+    if (const TurretController* t = slot.GetPlacedTurret()) return TurretPlacement::KindOf(*t);
+    return std::nullopt;
+}
+
+std::optional<TurretKind> OccupantOf(const TurretSlot& slot) {
+    if (const TurretController* t = slot.GetPlacedTurret()) return TurretPlacement::KindOf(*t);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void InventoryItemController::Start() {
+    FindCanvas();
+    SetItem();
+}
+
+void InventoryItemController::FindCanvas() {
+    engine::Canvas* canvas = gameObject().GetComponentInParent<engine::Canvas>(true);
+    if (!canvas) return;
+    _worldCamera = canvas->worldCamera;
+    _canvasTransform = &canvas->rectTransform();
+}
+
+void InventoryItemController::OnDestroy() { engine::tween::Kill(&transform()); }
+
+void InventoryItemController::OnPointerDown(engine::PointerEventData& /*eventData*/) {
+    StartDragging();
+}
+
+void InventoryItemController::AttachTurret(TurretController& turret) { turretController = &turret; }
+
+void InventoryItemController::RemoveTurret(TurretController& turret) {
+    if (turretController.Get() != &turret) return;
+    if (InventorySlot* slot = _inventorySlot.Get(); slot && slot->RemoveItem(this)) {
+        _inventorySlot = nullptr;
+    }
+}
+
+void InventoryItemController::SetItem() {
+    TurretController* turret = turretController.Get();
+    if (!turret) return;
+    const bool shown = !turret->IsPlacedOnSlot();
+    if (image) {
+        image->spriteName = turret->turretData.sprite;
+        image->SetEnabled(shown);
+    }
+    if (levelLabel) {
+        levelLabel->text = std::to_string(turret->turretData.level + 1);
+        levelLabel->SetEnabled(shown);
+    }
+}
+
+void InventoryItemController::StartDragging() {
+    if (_isBeingDragged) return;
+    // A card still flying to its slot stops there and follows the finger instead.
+    engine::tween::Kill(&transform());
+    RemoveFromSlotIfPlaced();
+    _isBeingDragged = true;
+    UpdatePosition();
+}
+
+void InventoryItemController::RemoveFromSlotIfPlaced() {
+    InventorySlot* slot = _inventorySlot.Get();
+    if (!slot || !slot->RemoveItem(this)) return;
+    _previousSlot = slot;
+    _inventorySlot = nullptr;
+    engine::Transform* panel = InventoryContext::Current().gameplayPanel.Get();
+    if (!panel) panel = _canvasTransform ? &_canvasTransform->transform() : nullptr;
+    if (panel) transform().SetParent(panel, true);
+    transform().SetAsLastSibling();
+}
+
+void InventoryItemController::UpdatePosition() {
+    if (!_canvasTransform) FindCanvas();
+    if (!_canvasTransform) return;
+    glm::vec2 local(0.0f);
+    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            *_canvasTransform, PointerInput::GetMousePosition(), _worldCamera.Get(), local)) {
+        return;
+    }
+    transform().SetLocalPosition(glm::vec3(local, 0.0f));
+}
+
+void InventoryItemController::Update() {
+    if (!_isBeingDragged) return;
+    UpdatePosition();
+    if (TurretController* turret = turretController.Get()) {
+        TurretPlacement::FollowPointer(*turret, PointerInput::GetMousePosition());
+    }
+    if (PointerInput::GetMouseButtonUp()) {
+        PlaceOnSuitableSlot();
+        _isBeingDragged = false;
+    }
+}
+
+InventorySlot* InventoryItemController::BenchSlotUnderPointer(glm::vec2 screenPoint) {
+    engine::EventSystem* events = engine::EventSystem::Current();
+    if (!events) return nullptr;
+    for (const engine::RaycastResult& hit : events->RaycastAll(screenPoint)) {
+        engine::GameObject* go = hit.gameObject.Get();
+        if (go && go->layer() == engine::Layers::InventorySlot) {
+            return go->GetComponent<InventorySlot>();
+        }
+    }
+    return nullptr;
+}
+
+void InventoryItemController::PlaceOnSuitableSlot() {
+    TurretController* turret = turretController.Get();
+    if (!turret) return;
+    const glm::vec2 pointer = PointerInput::GetMousePosition();
+    const DraggedTurret dragged = TurretPlacement::AsDragged(*turret);
+
+    InventorySlot* bench = BenchSlotUnderPointer(pointer);
+    TurretSlot* board = TurretPlacement::BoardSlotUnderPointer(pointer);
+    InventorySlot* previousBench = !_inventorySlot ? _previousSlot.Get() : nullptr;
+    TurretSlot* previousBoard =
+        !turret->IsPlacedOnSlot() ? TurretPlacement::PreviousSlot(*turret) : nullptr;
+
+    DropCandidates candidates;
+    if (bench) candidates.benchUnderPointer = BenchSlotAction(dragged, OccupantOf(*bench));
+    if (board) {
+        candidates.boardUnderPointer =
+            BoardSlotAction(dragged, board->IsSlotUnlocked(), OccupantOf(*board));
+    }
+    if (previousBench) {
+        candidates.previousBench = BenchSlotAction(dragged, OccupantOf(*previousBench));
+    }
+    if (previousBoard) {
+        candidates.previousBoard =
+            BoardSlotAction(dragged, previousBoard->IsSlotUnlocked(), OccupantOf(*previousBoard));
+    }
+
+    bool placed = false;
+    switch (ChooseDropTarget(candidates)) {
+        case DropTarget::BenchUnderPointer: placed = PlaceOnSlot(bench, true); break;
+        case DropTarget::BoardUnderPointer: placed = TurretPlacement::PlaceOnSlot(*turret, *board); break;
+        case DropTarget::PreviousBench: placed = PlaceOnPreviousSlotIfPossible(); break;
+        case DropTarget::PreviousBoard:
+            placed = TurretPlacement::PlaceOnPreviousSlotIfPossible(*turret);
+            break;
+        case DropTarget::Loose: break;
+    }
+    // After a merge the turret is already marked for destruction; it still answers until the
+    // frame ends.
+    if (placed) SetItem();
+}
+
+bool InventoryItemController::PlaceOnSlotIfPossible() {
+    return PlaceOnSlot(BenchSlotUnderPointer(PointerInput::GetMousePosition()), true);
+}
+
+bool InventoryItemController::PlaceOnPreviousSlotIfPossible() {
+    if (_inventorySlot || !_previousSlot) return false;
+    return PlaceOnSlot(_previousSlot.Get(), true);
+}
+
+bool InventoryItemController::PlaceOnSlot(InventorySlot* slot, bool animate) {
+    if (!slot) return false;
+    TurretController* turret = turretController.Get();
+    if (slot->IsSlotEmpty()) {
+        RemoveFromSlotIfPlaced();
+        _inventorySlot = slot;
+        slot->PlaceItem(this);
+        engine::tween::Kill(&transform());
+        if (!animate) {
+            AttachToSlot(*slot);
+            return true;
+        }
+        engine::Ref<InventoryItemController> self = this;
+        engine::Ref<InventorySlot> target = slot;
+        engine::tween::Move(transform(), slot->transform().position(), kFlightSeconds)
+            .OnComplete([self, target] {
+                if (self && target) self->AttachToSlot(*target);
+            });
+        return true;
+    }
+    TurretController* occupant = slot->GetPlacedTurret();
+    if (turret && occupant && occupant != turret &&
+        TurretPlacement::CanMergeWith(*turret, *occupant)) {
+        RemoveFromSlotIfPlaced();
+        TurretPlacement::MergeWith(*turret, *occupant, *slot);
+        return true;
+    }
+    return false;
+}
+
+void InventoryItemController::AttachToSlot(InventorySlot& slot) {
+    // Picked up again while flying: the card is no longer this slot's.
+    if (_inventorySlot.Get() != &slot) return;
+    transform().SetParent(&slot.transform(), true);
+    if (rectTransform) rectTransform->SetAnchoredPosition(glm::vec2(0.0f));
+}

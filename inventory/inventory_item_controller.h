@@ -1,0 +1,70 @@
+#pragma once
+// InventoryItemController: the bench card of one turret. It shows the turret's picture while the
+// turret is not on the board, is picked up by a touch, follows the finger, and on release lands
+// on the bench slot or board slot under the finger, merges with an equal turret there, or goes
+// back where it came from (previous bench slot, then previous board slot); with nowhere to go it
+// stays loose where it was let go.
+#include "battle/turret_controller.h"
+#include "battle/turret_holder.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/ui/event_interfaces.h"
+
+class InventorySlot;
+
+namespace engine {
+class Camera;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+class InventoryItemController : public engine::Component,
+                                public engine::IPointerDownHandler,
+                                public TurretHolder {
+public:
+    static constexpr float kFlightSeconds = 0.2f;
+
+    engine::Ref<TurretController> turretController;
+    engine::Ref<engine::Image> image;
+    engine::Ref<engine::RectTransform> rectTransform;
+    // Optional: the level written on the card, shown and hidden with the picture.
+    engine::Ref<engine::Text> levelLabel;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnPointerDown(engine::PointerEventData& eventData) override;
+
+    // TurretHolder: the turret this card shows, and its destruction.
+    void AttachTurret(TurretController& turret) override;
+    void RemoveTurret(TurretController& turret) override;
+
+    void SetItem();
+    void StartDragging();
+    bool IsBeingDragged() const { return _isBeingDragged; }
+    void RemoveFromSlotIfPlaced();
+    void UpdatePosition();
+
+    void PlaceOnSuitableSlot();
+    bool PlaceOnSlotIfPossible();
+    bool PlaceOnPreviousSlotIfPossible();
+    bool PlaceOnSlot(InventorySlot* slot, bool animate);
+
+    InventorySlot* inventorySlot() const { return _inventorySlot.Get(); }
+    InventorySlot* previousSlot() const { return _previousSlot.Get(); }
+
+    // The bench slot under a screen point: the first UI element there on the "InventorySlot"
+    // layer decides.
+    static InventorySlot* BenchSlotUnderPointer(glm::vec2 screenPoint);
+
+private:
+    void FindCanvas();
+    void AttachToSlot(InventorySlot& slot);
+
+    engine::Ref<engine::Camera> _worldCamera;
+    engine::Ref<engine::RectTransform> _canvasTransform;
+    engine::Ref<InventorySlot> _inventorySlot;
+    engine::Ref<InventorySlot> _previousSlot;
+    bool _isBeingDragged = false;
+};

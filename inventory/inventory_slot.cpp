@@ -1,0 +1,62 @@
+#include "inventory/inventory_slot.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "inventory/inventory_context.h"
+#include "inventory/inventory_item_controller.h"
+#include "inventory/turret_placement.h"
+#include "persistence/player_pref_keys.h"
+#include "persistence/slot_code.h"
+
+void InventorySlot::Start() { EnsureRestored(); }
+
+void InventorySlot::EnsureRestored() {
+    if (_restored) return;
+    _restored = true;
+    const int code = PlayerPrefKeys::GetInventorySlotInfo(ID);
+    if (code >= 0) RestorePlacedTurret(code);
+}
+
+TurretController* InventorySlot::GetPlacedTurret() const {
+    InventoryItemController* item = placedItem.Get();
+    return item ? item->turretController.Get() : nullptr;
+}
+
+void InventorySlot::PlaceItem(InventoryItemController* item) {
+    placedItem = item;
+    SaveSlotInfo();
+}
+
+bool InventorySlot::RemoveItem(InventoryItemController* item) {
+    if (!item || placedItem.Get() != item) return false;
+    placedItem = nullptr;
+    SaveSlotInfo();
+    return true;
+}
+
+void InventorySlot::ResetSlot() {
+    placedItem = nullptr;
+    SaveSlotInfo();
+}
+
+void InventorySlot::RestorePlacedTurret(int code) {
+    const std::optional<SlotCode::Turret> kind = SlotCode::Decode(code);
+    if (!kind) return;
+    TurretController* turret = TurretPlacement::CreateTurret(
+        InventoryContext::Current().turretPrefab, kind->type, kind->level);
+    InventoryItemController* card = turret ? TurretPlacement::CardOf(*turret) : nullptr;
+    if (!card) {
+        engine::Log::Warning("bench slot ", ID, ": stored code ", code,
+                             " cannot be restored; the slot is left empty");
+        if (turret) engine::Destroy(&turret->gameObject());
+        ResetSlot();
+        return;
+    }
+    card->PlaceOnSlot(this, false);
+}
+
+void InventorySlot::SaveSlotInfo() {
+    int code = SlotCode::Empty;
+    if (TurretController* turret = GetPlacedTurret()) code = TurretPlacement::CodeOf(*turret);
+    PlayerPrefKeys::SetInventorySlotInfo(ID, code);
+}

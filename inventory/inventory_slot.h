@@ -1,0 +1,36 @@
+#pragma once
+// InventorySlot: one bench place on the gameplay screen. It holds at most one turret card, stores
+// its content under "islot" + ID at every change, and brings the stored card back when the game
+// starts. Its object sits on the "InventorySlot" layer and carries a ray-target image, so that a
+// drop finds it under the finger.
+#include <string>
+
+#include "battle/turret_controller.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+class InventoryItemController;
+
+class InventorySlot : public engine::Component {
+public:
+    std::string ID;
+    engine::Ref<InventoryItemController> placedItem;
+
+    void Start() override;
+    // The restore of the stored content, once; the bench calls it for slots that are hidden at
+    // start (a hidden slot gets no first frame) so that a purchase never overwrites them.
+    void EnsureRestored();
+
+    bool IsSlotEmpty() const { return !placedItem; }
+    InventoryItemController* GetPlacedItem() const { return placedItem.Get(); }
+    TurretController* GetPlacedTurret() const;
+
+    void PlaceItem(InventoryItemController* item);
+    bool RemoveItem(InventoryItemController* item);
+    void ResetSlot();
+    void RestorePlacedTurret(int code);
+    void SaveSlotInfo();
+
+private:
+    bool _restored = false;
+};

@@ -1,0 +1,101 @@
+#include "inventory/turret_slot.h"
+
+#include "core/event_manager.h"
+#include "engine/core/log.h"
+#include "inventory/big_number_converter.h"
+#include "inventory/inventory_context.h"
+#include "inventory/turret_placement.h"
+#include "persistence/currency_save_controller.h"
+#include "persistence/game_economy_manager.h"
+#include "persistence/player_pref_keys.h"
+#include "persistence/slot_code.h"
+
+namespace {
+
+constexpr glm::vec4 kAffordable{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kUnaffordable{1.0f, 0.0f, 0.0f, 1.0f};
+
+float SlotPrice() {
+    return GameEconomyManager::GetRawValue(GameEconomyManager::ValueType::TurretSlotCost);
+}
+
+}  // namespace
+
+void TurretSlot::Start() {
+    const int code = PlayerPrefKeys::GetTurretSlotInfo(ID);
+    _isUnlocked = code >= SlotCode::Empty;
+    if (startUnlocked) {
+        _isUnlocked = true;
+        SaveSlotInfo();
+    }
+    if (code >= 0) RestorePlacedTurret(code);
+    SetSlot();
+    GameEconomyManager::OnPurchasedTurretSlot.Subscribe(this, &TurretSlot::SetSlot);
+    Game::EventManager::GoldCurrencyUpdated.Subscribe(this, &TurretSlot::OnGoldCurrencyUpdated);
+    _subscribed = true;
+}
+
+void TurretSlot::OnDestroy() {
+    if (!_subscribed) return;
+    _subscribed = false;
+    GameEconomyManager::OnPurchasedTurretSlot.Unsubscribe(this, &TurretSlot::SetSlot);
+    Game::EventManager::GoldCurrencyUpdated.Unsubscribe(this, &TurretSlot::OnGoldCurrencyUpdated);
+}
+
+void TurretSlot::SetSlot() {
+    if (mesh) mesh->SetActive(_isUnlocked);
+    if (costComponent) costComponent->SetActive(!_isUnlocked);
+    if (FloatingText* label = costText.Get()) {
+        label->text = BigNumberConverter::ConvertBigNumber(SlotPrice(), 2, "$");
+        label->color = HasEnoughMoneyToUnlock() ? kAffordable : kUnaffordable;
+    }
+}
+
+void TurretSlot::OnGoldCurrencyUpdated(float /*amount*/) { SetSlot(); }
+
+void TurretSlot::OnTap() {
+    if (_isUnlocked) return;
+    if (!GameEconomyManager::MakePurchase(GameEconomyManager::ValueType::TurretSlotCost)) return;
+    _isUnlocked = true;
+    SaveSlotInfo();
+    SetSlot();
+}
+
+bool TurretSlot::HasEnoughMoneyToUnlock() const {
+    return CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold) >= SlotPrice();
+}
+
+void TurretSlot::PlaceTurret(TurretController* turret) {
+    if (!_isUnlocked) return;
+    placedTurret = turret;
+    SaveSlotInfo();
+}
+
+bool TurretSlot::RemovePlacedTurret(TurretController* turret) {
+    if (!_isUnlocked || !turret || placedTurret.Get() != turret) return false;
+    placedTurret = nullptr;
+    SaveSlotInfo();
+    return true;
+}
+
+void TurretSlot::RemoveTurret(TurretController& turret) { RemovePlacedTurret(&turret); }
+
+void TurretSlot::RestorePlacedTurret(int code) {
+    const std::optional<SlotCode::Turret> kind = SlotCode::Decode(code);
+    if (!kind) return;
+    TurretController* turret = TurretPlacement::CreateTurret(
+        InventoryContext::Current().turretPrefab, kind->type, kind->level);
+    if (!turret) {
+        engine::Log::Warning("board slot ", ID, ": stored code ", code,
+                             " cannot be restored; the slot is left empty");
+        SaveSlotInfo();
+        return;
+    }
+    TurretPlacement::PlaceOnSlot(*turret, *this);
+}
+
+void TurretSlot::SaveSlotInfo() {
+    int code = _isUnlocked ? SlotCode::Empty : SlotCode::Locked;
+    if (TurretController* turret = placedTurret.Get()) code = TurretPlacement::CodeOf(*turret);
+    PlayerPrefKeys::SetTurretSlotInfo(ID, code);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// TurretSlot: a board place on the tower. It starts locked showing its price, is bought by a tap,
+// then holds at most one fighting turret. Its content (or lock) is stored under "tslot" + ID at
+// every change and restored when the game starts; startUnlocked wins over a stored lock. Its tap
+// collider sits on the "TurretSlot" physics layer.
+#include <string>
+
+#include "battle/floating_text.h"
+#include "battle/turret_controller.h"
+#include "battle/turret_holder.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+class TurretSlot : public engine::Component, public TurretHolder {
+public:
+    bool startUnlocked = false;
+    engine::Ref<FloatingText> costText;
+    engine::Ref<engine::GameObject> mesh;           // shown while unlocked
+    engine::Ref<engine::GameObject> costComponent;  // shown while locked
+    std::string ID;
+    engine::Ref<TurretController> placedTurret;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void SetSlot();
+    void OnGoldCurrencyUpdated(float amount);
+    // The player tapped the slot: a locked slot buys itself when the gold covers the price.
+    void OnTap();
+
+    bool IsSlotEmpty() const { return !placedTurret; }
+    bool IsSlotUnlocked() const { return _isUnlocked; }
+    TurretController* GetPlacedTurret() const { return placedTurret.Get(); }
+    bool HasEnoughMoneyToUnlock() const;
+
+    // A locked slot ignores the call.
+    void PlaceTurret(TurretController* turret);
+    // False, with no change, when the slot is locked or holds another turret.
+    bool RemovePlacedTurret(TurretController* turret);
+    void RestorePlacedTurret(int code);
+    void SaveSlotInfo();
+
+    // TurretHolder: the turret is being destroyed.
+    void RemoveTurret(TurretController& turret) override;
+
+private:
+    bool _isUnlocked = false;
+    bool _subscribed = false;
+};

@@ -1,0 +1,63 @@
+#include "inventory/ui_currency_controller.h"
+
+#include "battle/battle_context.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/platform/preference_store.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/text.h"
+
+namespace UI {
+
+void CurrencyController::Start() {
+    _canvas = gameObject().GetComponentInParent<engine::Canvas>(true);
+    _rectTransform = GetComponent<engine::RectTransform>();
+    if (engine::CameraBrain* brain = BattleContext::Current().brain.Get()) {
+        _camera = brain->outputCamera();
+    }
+    _currencyAmount = engine::Prefs().GetInt(Money, 0);
+    ShowAmount();
+}
+
+void CurrencyController::OnDestroy() { engine::Prefs().SetInt(Money, _currencyAmount); }
+
+void CurrencyController::ShowAmount() {
+    if (currencyText) currencyText->text = std::to_string(_currencyAmount);
+}
+
+void CurrencyController::AddMoney3D(glm::vec3 worldPosition, int count) {
+    if (count <= 0 || !moneyPool) return;
+    const engine::Camera* camera = _camera ? _camera.Get() : engine::Camera::main();
+    const glm::vec2 screen =
+        camera ? glm::vec2(camera->WorldToScreenPoint(worldPosition)) : glm::vec2(0.0f);
+    glm::vec2 local(0.0f);
+    if (_rectTransform) {
+        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            *_rectTransform, screen, _canvas ? _canvas->worldCamera : nullptr, local);
+    }
+    engine::Ref<CurrencyController> self = this;
+    for (int i = 0; i < count; ++i) {
+        Money3D* coin = moneyPool->GetObjectFromPool();
+        if (!coin) break;
+        const float degrees = static_cast<float>(engine::Random::Range(0, 360));
+        coin->transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, degrees));
+        engine::Ref<Money3D> coinRef = coin;
+        coin->StartAnimation(glm::vec3(local, 0.0f), glm::vec3(0.0f), i, moveData3D.spawnRange,
+                             moveData3D.spawnDuration, moveData3D.scaleDuration,
+                             moveData3D.UIMoveDurtaion, [self, coinRef] {
+                                 if (!self) return;
+                                 ++self->_currencyAmount;
+                                 self->ShowAmount();
+                                 if (coinRef && self->moneyPool) {
+                                     self->moneyPool->SendToPool(coinRef.Get(), true);
+                                 }
+                                 if (self->moneyFinishedParticle) self->moneyFinishedParticle->Play();
+                             });
+    }
+}
+
+}  // namespace UI

@@ -1,0 +1,15 @@
+#pragma once
+// WorldTapInput: hands taps on the battlefield to what was tapped. When the first touch goes down
+// away from the UI, a ray from the game camera finds the colliders under it: a turret standing on
+// a board slot is picked up (its card starts dragging), otherwise the nearest board slot hears
+// the tap (a locked one buys itself). One lives in the gameplay panel.
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+
+class WorldTapInput : public engine::Component {
+public:
+    void Update() override;
+    // The same, for a tap at a screen point (also used by tests and tools).
+    static bool TapAt(glm::vec2 screenPoint);
+};
