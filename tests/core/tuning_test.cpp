@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "core/game_manager.h"
@@ -44,8 +46,7 @@ class AssetFolder {
 public:
     AssetFolder() {
         _dir = fs::temp_directory_path() /
-               ("md_tuning_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + std::to_string(_counter++));
+               ("md_tuning_" + std::to_string(::getpid()) + "_" + std::to_string(_counter++));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
         for (const char* name : {"game_settings_level1.json", "game_settings.json", "turrets.json",
