@@ -1,0 +1,75 @@
+#include "engine/backend/sdl/offscreen_renderer.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+OffscreenRenderer::OffscreenRenderer(int width, int height, FontPaths fonts)
+    : _width(width), _height(height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        Log::Error("offscreen renderer: bad picture size ", width, "x", height);
+        return;
+    }
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!_surface) {
+        Log::Error("offscreen renderer: no ", width, "x", height, " picture: ", SDL_GetError());
+        return;
+    }
+    _renderer = SDL_CreateSoftwareRenderer(_surface);
+    if (!_renderer) {
+        Log::Error("offscreen renderer: no software renderer: ", SDL_GetError());
+        return;
+    }
+    _inner = std::make_unique<SdlRenderer>(_renderer, std::move(fonts));
+}
+
+OffscreenRenderer::~OffscreenRenderer() {
+    _inner.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+}
+
+void OffscreenRenderer::BeginFrame(Color clear) {
+    if (_inner) _inner->BeginFrame(clear);
+}
+
+void OffscreenRenderer::Render(const DrawList& drawList) {
+    if (_inner) _inner->Render(drawList);
+}
+
+void OffscreenRenderer::Present() {
+    if (_inner) _inner->Present();
+}
+
+bool OffscreenRenderer::SaveScreenshot(const std::string& path) {
+    if (!_inner) {
+        Log::Error("screenshot: no picture to save to ", path);
+        return false;
+    }
+    return _inner->SaveScreenshot(path);
+}
+
+glm::ivec2 OffscreenRenderer::OutputSize() const { return {_width, _height}; }
+
+glm::vec2 OffscreenRenderer::MeasureText(std::string_view text, float size,
+                                         FontWeight weight) const {
+    if (_inner) return _inner->MeasureText(text, size, weight);
+    return ApproxTextMeasurer{}.MeasureText(text, size, weight);
+}
+
+Rgba8 OffscreenRenderer::PixelAt(int x, int y) {
+    if (!_inner || x < 0 || y < 0 || x >= _width || y >= _height) return {0, 0, 0, 0};
+    // Queued drawing reaches the surface on a flush.
+    SDL_RenderFlush(_renderer);
+    const int row = _height - 1 - y;
+    const auto* pixels = static_cast<const uint8_t*>(_surface->pixels);
+    uint32_t value;
+    SDL_memcpy(&value, pixels + row * _surface->pitch + x * 4, 4);
+    uint8_t r, g, b, a;
+    SDL_GetRGBA(value, _surface->format, &r, &g, &b, &a);
+    return {r, g, b, a};
+}
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include "engine/backend/sdl/sdl_audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kStartChannels = 32;
+constexpr int kMaxChannels = 256;
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice() = default;
+
+SdlAudioDevice::~SdlAudioDevice() { Close(); }
+
+bool SdlAudioDevice::Open() {
+    if (_open) return true;
+    if (!_audioStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            if (!_toldNoDevice) {
+                Log::Warning("audio: no sound system (", SDL_GetError(), "); playing silently");
+                _toldNoDevice = true;
+            }
+            AudioDevice::SetMuted(true);
+            return false;
+        }
+        _audioStarted = true;
+    }
+    // SDL converts to whatever the hardware wants, so the format here always holds.
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        if (!_toldNoDevice) {
+            Log::Warning("audio: no output device (", Mix_GetError(), "); playing silently");
+            _toldNoDevice = true;
+        }
+        AudioDevice::SetMuted(true);
+        return false;
+    }
+    int frequency = 44100, channels = 2;
+    Uint16 format = AUDIO_S16SYS;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    _rate = frequency;
+    Mix_AllocateChannels(kStartChannels);
+    _channels.assign(kStartChannels, Channel{});
+    _open = true;
+    _toldNoDevice = false;
+    AudioDevice::SetMuted(false);
+    return true;
+}
+
+void SdlAudioDevice::Close() {
+    if (_open) {
+        Mix_HaltChannel(-1);
+        FreeChunks();
+        Mix_CloseAudio();
+        _open = false;
+    }
+    _channels.clear();
+    if (_audioStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _audioStarted = false;
+    }
+}
+
+void SdlAudioDevice::FreeChunks() {
+    for (auto& [key, converted] : _chunks) Mix_FreeChunk(converted->chunk);
+    _chunks.clear();
+}
+
+void SdlAudioDevice::HandleDeviceChange(bool added) {
+    if (added) {
+        if (!_open) Open();
+        return;
+    }
+    // SDL gives no way to ask which output went; if ours still plays, nothing changed.
+    if (_open && SDL_GetNumAudioDevices(0) == 0) {
+        Mix_HaltChannel(-1);
+        FreeChunks();
+        Mix_CloseAudio();
+        _open = false;
+        _channels.clear();
+        Log::Warning("audio: the output device went away; playing silently");
+        AudioDevice::SetMuted(true);
+    }
+}
+
+Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, float pitch) {
+    const int pitchKey = std::clamp(static_cast<int>(std::lround(pitch * 100.0f)), 10, 400);
+    const auto key = std::make_pair(clip.id(), pitchKey);
+    if (auto it = _chunks.find(key); it != _chunks.end()) return it->second->chunk;
+
+    // Resampling by the pitch ratio plays it faster and higher, as pitch does.
+    const double step = static_cast<double>(clip.sampleRate()) / static_cast<double>(_rate) *
+                        static_cast<double>(pitchKey) / 100.0;
+    const auto samples = clip.samples();
+    const size_t frames = clip.frameCount();
+    if (frames == 0) return nullptr;
+    const size_t outFrames = static_cast<size_t>(static_cast<double>(frames) / step);
+    auto converted = std::make_unique<Converted>();
+    converted->pcm.resize(outFrames * 2);
+    const int ch = clip.channels();
+    auto at = [&](size_t frame, int side) {
+        return samples[frame * static_cast<size_t>(ch) + static_cast<size_t>(ch == 2 ? side : 0)];
+    };
+    for (size_t i = 0; i < outFrames; ++i) {
+        const double pos = static_cast<double>(i) * step;
+        const size_t f0 = std::min(static_cast<size_t>(pos), frames - 1);
+        const size_t f1 = std::min(f0 + 1, frames - 1);
+        const float t = static_cast<float>(pos - static_cast<double>(f0));
+        for (int side = 0; side < 2; ++side) {
+            const float v = at(f0, side) + (at(f1, side) - at(f0, side)) * t;
+            converted->pcm[i * 2 + static_cast<size_t>(side)] =
+                static_cast<int16_t>(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
+        }
+    }
+    converted->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(converted->pcm.data()),
+                                         static_cast<Uint32>(converted->pcm.size() * 2));
+    if (!converted->chunk) return nullptr;
+    Mix_Chunk* chunk = converted->chunk;
+    _chunks.emplace(key, std::move(converted));
+    return chunk;
+}
+
+int SdlAudioDevice::ChannelOf(VoiceId voice) const {
+    if (voice == 0) return -1;
+    for (size_t i = 0; i < _channels.size(); ++i) {
+        if (_channels[i].voice == voice) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void SdlAudioDevice::ApplyVolume(int channel) {
+    const float v = std::clamp(_channels[static_cast<size_t>(channel)].volume * _master, 0.0f, 1.0f);
+    Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+VoiceId SdlAudioDevice::StartVoice(const AudioClip& clip, float volume, float pitch, bool loop) {
+    const VoiceId id = ++_next;
+    if (!_open) return id;
+    Mix_Chunk* chunk = ChunkFor(clip, pitch);
+    if (!chunk) return id;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 && static_cast<int>(_channels.size()) < kMaxChannels) {
+        const int more = static_cast<int>(_channels.size()) * 2;
+        Mix_AllocateChannels(more);
+        _channels.resize(static_cast<size_t>(more));
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    if (channel < 0) return id;  // everything busy: this one is not heard
+    Channel& c = _channels[static_cast<size_t>(channel)];
+    c.voice = id;
+    c.volume = volume;
+    c.paused = false;
+    ApplyVolume(channel);
+    if (_outputPaused) Mix_Pause(channel);
+    return id;
+}
+
+void SdlAudioDevice::StopVoice(VoiceId voice) {
+    const int channel = ChannelOf(voice);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    _channels[static_cast<size_t>(channel)] = Channel{};
+}
+
+void SdlAudioDevice::SetVoicePaused(VoiceId voice, bool paused) {
+    const int channel = ChannelOf(voice);
+    if (channel < 0) return;
+    _channels[static_cast<size_t>(channel)].paused = paused;
+    if (paused) {
+        Mix_Pause(channel);
+    } else if (!_outputPaused) {
+        Mix_Resume(channel);
+    }
+}
+
+void SdlAudioDevice::SetVoiceVolume(VoiceId voice, float volume) {
+    const int channel = ChannelOf(voice);
+    if (channel < 0) return;
+    _channels[static_cast<size_t>(channel)].volume = volume;
+    ApplyVolume(channel);
+}
+
+void SdlAudioDevice::SetOutputPaused(bool paused) {
+    _outputPaused = paused;
+    if (!_open) return;
+    for (size_t i = 0; i < _channels.size(); ++i) {
+        const int channel = static_cast<int>(i);
+        if (paused) {
+            Mix_Pause(channel);
+        } else if (!_channels[i].paused) {
+            Mix_Resume(channel);
+        }
+    }
+}
+
+void SdlAudioDevice::SetMasterVolume(float volume) {
+    _master = std::clamp(volume, 0.0f, 1.0f);
+    for (size_t i = 0; i < _channels.size(); ++i) ApplyVolume(static_cast<int>(i));
+}
+
+}  // namespace engine

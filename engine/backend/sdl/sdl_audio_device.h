@@ -1,0 +1,71 @@
+#pragma once
+// SdlAudioDevice: the audio device for the desktop game, mixing voices with SDL_mixer. Clips are
+// converted to the output format the first time they play (resampled for pitch) and kept.
+// Without an output device it logs one line and stays silent; the device then reports muted
+// (AudioDevice::SetMuted) until an output appears.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/audio_device.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class SdlAudioDevice final : public AudioDevice {
+public:
+    SdlAudioDevice();
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    // Opens the output. False (logged once) when there is none; calls are then accepted and
+    // nothing is heard.
+    bool Open();
+    void Close();
+    bool isOpen() const { return _open; }
+    // From the window's event pump: an output was added (try to open) or removed.
+    void HandleDeviceChange(bool added);
+
+    VoiceId StartVoice(const AudioClip& clip, float volume, float pitch, bool loop) override;
+    void StopVoice(VoiceId voice) override;
+    void SetVoicePaused(VoiceId voice, bool paused) override;
+    void SetVoiceVolume(VoiceId voice, float volume) override;
+    void SetOutputPaused(bool paused) override;
+    void SetMasterVolume(float volume) override;
+
+    int channelCount() const { return static_cast<int>(_channels.size()); }
+    size_t cachedClipCount() const { return _chunks.size(); }
+
+private:
+    struct Channel {
+        VoiceId voice = 0;
+        float volume = 1.0f;
+        bool paused = false;
+    };
+    struct Converted {
+        std::vector<int16_t> pcm;
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
+    int ChannelOf(VoiceId voice) const;
+    void ApplyVolume(int channel);
+    void FreeChunks();
+
+    bool _audioStarted = false;
+    bool _open = false;
+    bool _toldNoDevice = false;
+    bool _outputPaused = false;
+    float _master = 1.0f;
+    int _rate = 44100;
+    VoiceId _next = 0;
+    std::vector<Channel> _channels;
+    // By clip id and pitch in hundredths.
+    std::map<std::pair<uint64_t, int>, std::unique_ptr<Converted>> _chunks;
+};
+
+}  // namespace engine

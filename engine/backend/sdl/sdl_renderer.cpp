@@ -1,0 +1,113 @@
+#include "engine/backend/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+// Vertex colours go to SDL as they are.
+static_assert(sizeof(Rgba8) == sizeof(SDL_Color) && offsetof(Rgba8, r) == offsetof(SDL_Color, r) &&
+              offsetof(Rgba8, a) == offsetof(SDL_Color, a));
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontPaths fonts)
+    : _renderer(renderer), _text(std::make_unique<SdlText>(renderer, std::move(fonts))) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+glm::ivec2 SdlRenderer::OutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return {w, h};
+}
+
+glm::vec2 SdlRenderer::MeasureText(std::string_view text, float size, FontWeight weight) const {
+    return _text->Measure(text, size, weight);
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+    const Rgba8 c = clear.ToRgba8();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::Render(const DrawList& dl) {
+    const glm::ivec2 out = OutputSize();
+    const float height = static_cast<float>(out.y);
+
+    // The draw list is y-up; SDL rows go down.
+    const auto vertices = dl.vertices();
+    _xy.resize(vertices.size() * 2);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        _xy[2 * i] = vertices[i].position.x;
+        _xy[2 * i + 1] = height - vertices[i].position.y;
+    }
+    const auto indices = dl.indices();
+    _indices.resize(indices.size());
+    for (size_t i = 0; i < indices.size(); ++i) _indices[i] = static_cast<int>(indices[i]);
+
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    bool clipped = false;
+    Box clip;
+    for (const DrawCommand& cmd : dl.Commands()) {
+        if (cmd.clipped != clipped || (cmd.clipped && !(cmd.clip == clip))) {
+            clipped = cmd.clipped;
+            clip = cmd.clip;
+            if (clipped) {
+                const int x0 = static_cast<int>(std::floor(clip.min().x));
+                const int x1 = static_cast<int>(std::ceil(clip.max().x));
+                const int top = static_cast<int>(std::floor(height - clip.max().y));
+                const int bottom = static_cast<int>(std::ceil(height - clip.min().y));
+                const SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+                if (r.w == 0 || r.h == 0) continue;  // clipped away entirely
+                SDL_RenderSetClipRect(_renderer, &r);
+            } else {
+                SDL_RenderSetClipRect(_renderer, nullptr);
+            }
+        }
+        if (clipped && (clip.width() <= 0.0f || clip.height() <= 0.0f)) continue;
+        if (cmd.kind == DrawCommandKind::Triangles) {
+            if (cmd.count == 0 || vertices.empty()) continue;
+            SDL_RenderGeometryRaw(_renderer, nullptr, _xy.data(), 2 * sizeof(float),
+                                  reinterpret_cast<const SDL_Color*>(&vertices[0].color),
+                                  sizeof(DrawVertex), nullptr, 0, static_cast<int>(vertices.size()),
+                                  _indices.data() + cmd.first, static_cast<int>(cmd.count),
+                                  sizeof(int));
+        } else {
+            const TextRun& run = dl.textRuns()[cmd.first];
+            _text->Draw(run, dl.TextOf(run), out.y);
+        }
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _text->EndFrame();
+}
+
+void SdlRenderer::Present() { SDL_RenderPresent(_renderer); }
+
+bool SdlRenderer::SaveScreenshot(const std::string& path) {
+    const glm::ivec2 size = OutputSize();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::Error("screenshot: no memory for ", size.x, "x", size.y, " pixels");
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                   surface->pitch) == 0;
+    if (!ok) {
+        Log::Error("screenshot: could not read the picture back: ", SDL_GetError());
+    } else if (IMG_SavePNG(surface, path.c_str()) != 0) {
+        Log::Error("screenshot: could not write ", path, ": ", IMG_GetError());
+        ok = false;
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace engine

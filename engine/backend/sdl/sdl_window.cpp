@@ -1,0 +1,186 @@
+#include "engine/backend/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include "engine/backend/sdl/sdl_audio_device.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+namespace {
+
+bool MapKey(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_F1: key = Key::F1; return true;
+        case SDLK_F2: key = Key::F2; return true;
+        case SDLK_F3: key = Key::F3; return true;
+        case SDLK_F4: key = Key::F4; return true;
+        case SDLK_ESCAPE: key = Key::Escape; return true;
+        case SDLK_AC_BACK: key = Key::Escape; return true;
+        case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_RETURN: key = Key::Enter; return true;
+        case SDLK_KP_ENTER: key = Key::Enter; return true;
+        case SDLK_LEFT: key = Key::Left; return true;
+        case SDLK_RIGHT: key = Key::Right; return true;
+        case SDLK_UP: key = Key::Up; return true;
+        case SDLK_DOWN: key = Key::Down; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow() = default;
+
+SdlWindow::~SdlWindow() {
+    _renderer.reset();
+    if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlWindow::Open(const WindowConfig& config) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("window: no display to open a window on (", SDL_GetError(), ")");
+        return false;
+    }
+    _videoStarted = true;
+    // Touches arrive as finger events; the mouse copies SDL makes of them would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+    if (!_window) {
+        Log::Error("window: could not open a ", config.width, "x", config.height, " window (",
+                   SDL_GetError(), ")");
+        return false;
+    }
+    if (!config.softwareRenderer) {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED;
+        if (config.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, rflags);
+    }
+    if (!_sdlRenderer) {
+        if (!config.softwareRenderer) {
+            Log::Info("window: no hardware renderer (", SDL_GetError(), "); drawing in software");
+        }
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_sdlRenderer) {
+        Log::Error("window: no renderer at all (", SDL_GetError(), ")");
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        return false;
+    }
+    _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, config.fonts);
+    _limiter.SetTargetFps(config.targetFps);
+    RefreshSize();
+    return true;
+}
+
+void SdlWindow::RefreshSize() {
+    SDL_GetWindowSize(_window, &_windowSize.x, &_windowSize.y);
+    SDL_GetRendererOutputSize(_sdlRenderer, &_drawable.x, &_drawable.y);
+    float ddpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) ddpi = 0.0f;
+    // The drawable may hold more pixels than the window has points.
+    if (_windowSize.x > 0) ddpi *= static_cast<float>(_drawable.x) / static_cast<float>(_windowSize.x);
+    _dpi = ddpi;
+    Input::SetScreen(_drawable.x, _drawable.y, _dpi);
+}
+
+glm::vec2 SdlWindow::WindowToDrawable(float x, float y) const {
+    const float sx = _windowSize.x > 0 ? static_cast<float>(_drawable.x) / static_cast<float>(_windowSize.x) : 1.0f;
+    const float sy = _windowSize.y > 0 ? static_cast<float>(_drawable.y) / static_cast<float>(_windowSize.y) : 1.0f;
+    return {x * sx, static_cast<float>(_drawable.y) - y * sy};
+}
+
+bool SdlWindow::PumpEvents() {
+    bool quit = false;
+    if (!_window) return true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event, quit);
+    return quit;
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& e, bool& quit) {
+    switch (e.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                RefreshSize();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (_mouseDown || _finger >= 0)) {
+                Input::FeedCancel();
+                _mouseDown = false;
+                _finger = -1;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (_finger >= 0) break;
+            _mouseDown = true;
+            Input::FeedPointer(true, WindowToDrawable(static_cast<float>(e.button.x),
+                                                      static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+            Input::FeedPointer(true, WindowToDrawable(static_cast<float>(e.motion.x),
+                                                      static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (!_mouseDown) break;
+            _mouseDown = false;
+            Input::FeedPointer(false, WindowToDrawable(static_cast<float>(e.button.x),
+                                                       static_cast<float>(e.button.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const glm::vec2 p(e.tfinger.x * static_cast<float>(_drawable.x),
+                              (1.0f - e.tfinger.y) * static_cast<float>(_drawable.y));
+            if (e.type == SDL_FINGERDOWN) {
+                if (_finger >= 0 || _mouseDown) break;  // the first finger only
+                _finger = e.tfinger.fingerId;
+                Input::FeedPointer(true, p);
+            } else if (e.tfinger.fingerId == _finger) {
+                const bool down = e.type == SDL_FINGERMOTION;
+                Input::FeedPointer(down, p);
+                if (!down) _finger = -1;
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            Key key;
+            if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, key)) Input::FeedKeyDown(key);
+            break;
+        }
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED:
+            if (_audio && e.adevice.iscapture == 0) {
+                _audio->HandleDeviceChange(e.type == SDL_AUDIODEVICEADDED);
+            }
+            break;
+        default: break;
+    }
+}
+
+void SdlWindow::BeginFrame(Color clear) {
+    if (_renderer) _renderer->BeginFrame(clear);
+}
+
+void SdlWindow::Render(const DrawList& drawList) {
+    if (_renderer) _renderer->Render(drawList);
+}
+
+void SdlWindow::Present() {
+    if (_renderer) _renderer->Present();
+}
+
+}  // namespace engine

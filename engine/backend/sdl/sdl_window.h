@@ -1,0 +1,83 @@
+#pragma once
+// SdlWindow: the game's desktop window. It opens a resizable, high-DPI aware portrait window
+// with a renderer (hardware when there is one, software otherwise), turns SDL events into
+// engine::Input (the mouse and the first finger as the touch, F1-F4, Escape, Space, Enter,
+// arrows) and paces frames. The frame loop itself calls, per frame:
+//   quit = window.PumpEvents(); dt = window.WaitForNextFrame(); Engine::Tick(dt);
+//   window.BeginFrame(); window.Render(drawList); window.Present();
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/backend/sdl/frame_limiter.h"
+#include "engine/backend/sdl/sdl_renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine {
+
+class SdlAudioDevice;
+
+struct WindowConfig {
+    std::string title = "Merge Defence";
+    int width = 540;
+    int height = 960;
+    bool resizable = true;
+    bool vsync = true;
+    // Skip the hardware renderer (for machines whose GPU driver misbehaves).
+    bool softwareRenderer = false;
+    int targetFps = 60;
+    FontPaths fonts;
+};
+
+class SdlWindow {
+public:
+    SdlWindow();
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // False with one log line when no window can be opened (no display).
+    bool Open(const WindowConfig& config);
+    bool isOpen() const { return _window != nullptr; }
+
+    // Feeds this frame's events to Input and reports the screen size; true when the player
+    // closed the window.
+    bool PumpEvents();
+    // Waits for the frame's turn at the target rate; the real seconds since the last frame.
+    float WaitForNextFrame() { return _limiter.WaitForNextFrame(); }
+    FrameLimiter& limiter() { return _limiter; }
+
+    void BeginFrame(Color clear = Color::Hex(0x000000));
+    void Render(const DrawList& drawList);
+    void Present();
+
+    SdlRenderer& renderer() { return *_renderer; }
+    // Pixels drawn to (larger than the window size on high-DPI screens).
+    glm::ivec2 drawableSize() const { return _drawable; }
+    float dpi() const { return _dpi; }
+    // Device add/remove events go to this audio device. Not owned.
+    void SetAudioDevice(SdlAudioDevice* device) { _audio = device; }
+
+private:
+    void HandleEvent(const SDL_Event& event, bool& quit);
+    void RefreshSize();
+    glm::vec2 WindowToDrawable(float x, float y) const;
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> _renderer;
+    FrameLimiter _limiter;
+    glm::ivec2 _drawable{0};
+    glm::ivec2 _windowSize{0};
+    float _dpi = 0.0f;
+    bool _mouseDown = false;
+    int64_t _finger = -1;  // the finger that is the touch, -1 when none
+    bool _videoStarted = false;
+    SdlAudioDevice* _audio = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/backend/sdl/offscreen_renderer.h"
+#include "engine/core/log.h"
+#include "engine/draw/draw_list.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Color kBackground = Color::Hex(0x204060);
+
+bool Near(Rgba8 a, Rgba8 b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+// Reads a PNG back and answers colours at y-up pixel positions.
+class Picture {
+public:
+    explicit Picture(const std::string& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (loaded) {
+            _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() {
+        if (_surface) SDL_FreeSurface(_surface);
+    }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool ok() const { return _surface != nullptr; }
+    int width() const { return _surface->w; }
+    int height() const { return _surface->h; }
+    Rgba8 At(int x, int y) const {
+        const auto* row = static_cast<const uint8_t*>(_surface->pixels) +
+                          (_surface->h - 1 - y) * _surface->pitch;
+        const uint8_t* p = row + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+private:
+    SDL_Surface* _surface = nullptr;
+};
+
+class OffscreenRendererTest : public ::testing::Test {
+protected:
+    OffscreenRendererTest() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        dir = fs::temp_directory_path() /
+              ("md_sdl_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    ~OffscreenRendererTest() override { fs::remove_all(dir); }
+
+    std::string PathOf(const char* name) const { return (dir / name).string(); }
+
+    fs::path dir;
+};
+
+TEST_F(OffscreenRendererTest, ScreenshotShowsShapesAndTextWhereTheyWereDrawn) {
+    OffscreenRenderer renderer(240, 160);
+    ASSERT_TRUE(renderer.ok());
+    ASSERT_TRUE(renderer.fontsLoaded());
+    DrawList dl;
+    dl.SetTextMeasurer(&renderer);
+    dl.Rect({10, 10, 60, 40}, Color::Hex(0xFF0000));
+    dl.Circle({150, 40}, 25, Color::Hex(0x0000FF));
+    TextStyle style;
+    style.size = 28;
+    style.color = Color::White();
+    style.weight = FontWeight::Bold;
+    const Box textBox(20, 90, 200, 60);
+    dl.Text("12.5K", textBox, style);
+
+    renderer.BeginFrame(kBackground);
+    renderer.Render(dl);
+    const std::string path = PathOf("frame.png");
+    ASSERT_TRUE(renderer.SaveScreenshot(path));
+
+    Picture png(path);
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.width(), 240);
+    EXPECT_EQ(png.height(), 160);
+    const Rgba8 red{255, 0, 0, 255}, blue{0, 0, 255, 255}, bg = kBackground.ToRgba8();
+    EXPECT_TRUE(Near(png.At(40, 30), red));
+    EXPECT_TRUE(Near(png.At(12, 12), red));     // bottom-left corner: y is up
+    EXPECT_TRUE(Near(png.At(150, 40), blue));
+    EXPECT_TRUE(Near(png.At(150, 62), blue));   // inside the rim
+    EXPECT_TRUE(Near(png.At(150, 68), bg));     // just outside it
+    EXPECT_TRUE(Near(png.At(120, 30), bg));
+    EXPECT_TRUE(Near(png.At(5, 5), bg));
+
+    int lit = 0;
+    for (int y = 90; y < 150; ++y) {
+        for (int x = 20; x < 220; ++x) lit += png.At(x, y).r > 200 && png.At(x, y).b > 200 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 150);  // the digits are there
+    // And centred: the lit pixels' middle is near the box middle.
+    int sumX = 0, count = 0;
+    for (int y = 90; y < 150; ++y) {
+        for (int x = 20; x < 220; ++x) {
+            if (png.At(x, y).r > 200 && png.At(x, y).b > 200) {
+                sumX += x;
+                ++count;
+            }
+        }
+    }
+    ASSERT_GT(count, 0);
+    EXPECT_NEAR(static_cast<float>(sumX) / static_cast<float>(count), 120.0f, 8.0f);
+}
+
+TEST_F(OffscreenRendererTest, LayersClipsAndBlendingComeOutRight) {
+    OffscreenRenderer renderer(100, 100);
+    DrawList dl;
+    dl.SetLayer(draw_layer::Ui);
+    dl.Rect({0, 0, 50, 50}, Color::Hex(0x00FF00));  // added first, drawn over the world
+    dl.SetLayer(draw_layer::World);
+    dl.Rect({0, 0, 100, 100}, Color::Hex(0x000000));
+    dl.SetLayer(draw_layer::Ui);
+    {
+        DrawList::ClipScope clip(dl, {60, 0, 40, 100});
+        dl.Rect({50, 60, 50, 40}, Color::Hex(0xFF0000));
+    }
+    dl.Rect({0, 60, 40, 40}, Color::White(0.5f));
+
+    renderer.BeginFrame(Color::Hex(0x0000FF));
+    renderer.Render(dl);
+    EXPECT_TRUE(Near(renderer.PixelAt(25, 25), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(renderer.PixelAt(75, 25), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(renderer.PixelAt(55, 80), {0, 0, 0, 255}));  // clipped away
+    EXPECT_TRUE(Near(renderer.PixelAt(80, 80), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(renderer.PixelAt(20, 80), {128, 128, 128, 255}, 4));
+}
+
+TEST_F(OffscreenRendererTest, MeasuresTextWithTheRealFont) {
+    OffscreenRenderer renderer(64, 64);
+    ASSERT_TRUE(renderer.fontsLoaded());
+    const glm::vec2 one = renderer.MeasureText("8", 40, FontWeight::Regular);
+    const glm::vec2 four = renderer.MeasureText("8888", 40, FontWeight::Regular);
+    const glm::vec2 bold = renderer.MeasureText("8888", 40, FontWeight::Bold);
+    const glm::vec2 small = renderer.MeasureText("8888", 20, FontWeight::Regular);
+    const glm::vec2 empty = renderer.MeasureText("", 40, FontWeight::Regular);
+    EXPECT_NEAR(four.x, 4.0f * one.x, 2.0f);
+    EXPECT_GT(bold.x, four.x);
+    EXPECT_NEAR(small.x, four.x * 0.5f, 3.0f);
+    EXPECT_FLOAT_EQ(empty.x, 0.0f);
+    EXPECT_GT(empty.y, 40.0f);  // the line box is taller than the size
+    EXPECT_LT(empty.y, 56.0f);
+}
+
+TEST_F(OffscreenRendererTest, AMissingFontIsOneErrorAndShapesStillDraw) {
+    int errors = 0;
+    std::string said;
+    const Log::Sink previous = Log::SetSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) {
+            ++errors;
+            said = line;
+        }
+    });
+    {
+        FontPaths fonts;
+        fonts.regular = (dir / "no_such_font.ttf").string();
+        OffscreenRenderer renderer(50, 50, fonts);
+        EXPECT_TRUE(renderer.ok());
+        EXPECT_FALSE(renderer.fontsLoaded());
+        DrawList dl;
+        dl.SetTextMeasurer(&renderer);
+        dl.Rect({0, 0, 50, 50}, Color::Hex(0xFF0000));
+        dl.Text("hello", Box(0, 0, 50, 50), TextStyle{});
+        renderer.BeginFrame(Color::Black());
+        renderer.Render(dl);
+        EXPECT_TRUE(Near(renderer.PixelAt(25, 25), {255, 0, 0, 255}));
+        EXPECT_GT(renderer.MeasureText("hello", 20, FontWeight::Regular).x, 0.0f);
+    }
+    Log::SetSink(previous);
+    EXPECT_EQ(errors, 1);
+    EXPECT_NE(said.find("no_such_font.ttf"), std::string::npos);
+}
+
+TEST_F(OffscreenRendererTest, BadSizesAndPathsFailCleanly) {
+    const Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});
+    OffscreenRenderer bad(0, 100);
+    EXPECT_FALSE(bad.ok());
+    bad.BeginFrame(Color::Black());
+    bad.Render(DrawList{});
+    EXPECT_FALSE(bad.SaveScreenshot(PathOf("bad.png")));
+    EXPECT_FALSE(fs::exists(PathOf("bad.png")));
+
+    OffscreenRenderer good(10, 10);
+    good.BeginFrame(Color::Black());
+    EXPECT_FALSE(good.SaveScreenshot((dir / "missing_dir" / "x.png").string()));
+    Log::SetSink(previous);
+}
+
+TEST_F(OffscreenRendererTest, TextCacheStaysBoundedWhenEveryFrameShowsNewNumbers) {
+    OffscreenRenderer renderer(200, 50);
+    ASSERT_TRUE(renderer.fontsLoaded());
+    DrawList dl;
+    dl.SetTextMeasurer(&renderer);
+    for (int frame = 0; frame < 60; ++frame) {
+        dl.Clear();
+        for (int i = 0; i < 20; ++i) {
+            dl.Text(std::to_string(frame * 20 + i), glm::vec2(100, 25), TextStyle{});
+        }
+        renderer.BeginFrame(Color::Black());
+        renderer.Render(dl);
+    }
+    // 1,200 distinct strings went through; the cache keeps a bounded number of them.
+    EXPECT_GT(renderer.cachedTextCount(), 20u);
+    EXPECT_LE(renderer.cachedTextCount(), 400u);
+}
+
+}  // namespace
+}  // namespace engine
