@@ -22,7 +22,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, FontPaths fonts)
         Log::Error("offscreen renderer: no software renderer: ", SDL_GetError());
         return;
     }
-    _inner = std::make_unique<SdlRenderer>(_renderer, std::move(fonts));
+    _inner = std::make_unique<SdlRenderer>(_renderer, std::move(fonts), _surface);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

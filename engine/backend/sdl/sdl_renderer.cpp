@@ -14,8 +14,14 @@ namespace engine {
 static_assert(sizeof(Rgba8) == sizeof(SDL_Color) && offsetof(Rgba8, r) == offsetof(SDL_Color, r) &&
               offsetof(Rgba8, a) == offsetof(SDL_Color, a));
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontPaths fonts)
-    : _renderer(renderer), _text(std::make_unique<SdlText>(renderer, std::move(fonts))) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontPaths fonts, SDL_Surface* rasterTarget)
+    : _renderer(renderer),
+      _text(std::make_unique<SdlText>(renderer, std::move(fonts))),
+      _rasterTarget(rasterTarget) {
+    if (_rasterTarget && _rasterTarget->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        _rasterTarget = nullptr;  // the rasterizer writes ARGB8888 only; SDL draws instead
+    }
+}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -40,21 +46,32 @@ void SdlRenderer::BeginFrame(Color clear) {
 void SdlRenderer::Render(const DrawList& dl) {
     const glm::ivec2 out = OutputSize();
     const float height = static_cast<float>(out.y);
-
-    // The draw list is y-up; SDL rows go down.
     const auto vertices = dl.vertices();
-    _xy.resize(vertices.size() * 2);
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        _xy[2 * i] = vertices[i].position.x;
-        _xy[2 * i + 1] = height - vertices[i].position.y;
-    }
     const auto indices = dl.indices();
-    _indices.resize(indices.size());
-    for (size_t i = 0; i < indices.size(); ++i) _indices[i] = static_cast<int>(indices[i]);
+    const bool raster = _rasterTarget != nullptr;
+
+    if (raster) {
+        _rasterizer.SetTarget(static_cast<uint32_t*>(_rasterTarget->pixels), _rasterTarget->w,
+                              _rasterTarget->h, _rasterTarget->pitch / 4);
+        // The clear (and anything else SDL queued) must land before pixels are written.
+        SDL_RenderFlush(_renderer);
+    } else {
+        // The draw list is y-up; SDL rows go down.
+        _xy.resize(vertices.size() * 2);
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            _xy[2 * i] = vertices[i].position.x;
+            _xy[2 * i + 1] = height - vertices[i].position.y;
+        }
+        _indices.resize(indices.size());
+        for (size_t i = 0; i < indices.size(); ++i) _indices[i] = static_cast<int>(indices[i]);
+    }
 
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     bool clipped = false;
+    bool textQueued = false;
     Box clip;
+    SDL_Rect clipRect{0, 0, out.x, out.y};
+    _rasterizer.NoClip();
     for (const DrawCommand& cmd : dl.Commands()) {
         if (cmd.clipped != clipped || (cmd.clipped && !(cmd.clip == clip))) {
             clipped = cmd.clipped;
@@ -64,27 +81,38 @@ void SdlRenderer::Render(const DrawList& dl) {
                 const int x1 = static_cast<int>(std::ceil(clip.max().x));
                 const int top = static_cast<int>(std::floor(height - clip.max().y));
                 const int bottom = static_cast<int>(std::ceil(height - clip.min().y));
-                const SDL_Rect r{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
-                if (r.w == 0 || r.h == 0) continue;  // clipped away entirely
-                SDL_RenderSetClipRect(_renderer, &r);
+                clipRect = SDL_Rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+                SDL_RenderSetClipRect(_renderer, &clipRect);
             } else {
+                clipRect = SDL_Rect{0, 0, out.x, out.y};
                 SDL_RenderSetClipRect(_renderer, nullptr);
             }
+            _rasterizer.SetClip(clipRect.x, clipRect.y, clipRect.x + clipRect.w,
+                                clipRect.y + clipRect.h);
         }
-        if (clipped && (clip.width() <= 0.0f || clip.height() <= 0.0f)) continue;
+        if (clipRect.w <= 0 || clipRect.h <= 0) continue;
         if (cmd.kind == DrawCommandKind::Triangles) {
             if (cmd.count == 0 || vertices.empty()) continue;
-            SDL_RenderGeometryRaw(_renderer, nullptr, _xy.data(), 2 * sizeof(float),
-                                  reinterpret_cast<const SDL_Color*>(&vertices[0].color),
-                                  sizeof(DrawVertex), nullptr, 0, static_cast<int>(vertices.size()),
-                                  _indices.data() + cmd.first, static_cast<int>(cmd.count),
-                                  sizeof(int));
+            if (raster) {
+                if (textQueued) SDL_RenderFlush(_renderer);
+                textQueued = false;
+                _rasterizer.DrawTriangles(vertices, indices.subspan(cmd.first, cmd.count));
+            } else {
+                SDL_RenderGeometryRaw(_renderer, nullptr, _xy.data(), 2 * sizeof(float),
+                                      reinterpret_cast<const SDL_Color*>(&vertices[0].color),
+                                      sizeof(DrawVertex), nullptr, 0,
+                                      static_cast<int>(vertices.size()),
+                                      _indices.data() + cmd.first, static_cast<int>(cmd.count),
+                                      sizeof(int));
+            }
         } else {
             const TextRun& run = dl.textRuns()[cmd.first];
             _text->Draw(run, dl.TextOf(run), out.y);
+            textQueued = true;
         }
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
+    if (raster && textQueued) SDL_RenderFlush(_renderer);
     _text->EndFrame();
 }
 

@@ -6,16 +6,19 @@
 #include <vector>
 
 #include "engine/backend/sdl/sdl_text.h"
+#include "engine/backend/sdl/software_rasterizer.h"
 #include "engine/draw/draw_backend.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
 class SdlRenderer final : public DrawBackend {
 public:
-    // The SDL renderer is not owned and must outlive this one.
-    SdlRenderer(SDL_Renderer* renderer, FontPaths fonts);
+    // The SDL renderer is not owned and must outlive this one. With a raster target (the
+    // surface a software renderer draws into, ARGB8888), triangles are filled straight into it.
+    SdlRenderer(SDL_Renderer* renderer, FontPaths fonts, SDL_Surface* rasterTarget = nullptr);
     ~SdlRenderer() override;
 
     void BeginFrame(Color clear) override;
@@ -32,6 +35,8 @@ public:
 private:
     SDL_Renderer* _renderer;
     std::unique_ptr<SdlText> _text;
+    SDL_Surface* _rasterTarget;
+    SoftwareRasterizer _rasterizer;
     std::vector<float> _xy;
     std::vector<int> _indices;
 };

@@ -144,6 +144,22 @@ TEST_F(OffscreenRendererTest, LayersClipsAndBlendingComeOutRight) {
     EXPECT_TRUE(Near(renderer.PixelAt(20, 80), {128, 128, 128, 255}, 4));
 }
 
+TEST_F(OffscreenRendererTest, GradientsInterpolateSmoothly) {
+    OffscreenRenderer renderer(16, 101);
+    DrawList dl;
+    dl.RectGradient({0, 0, 16, 101}, Color::Black(), Color::White());
+    renderer.BeginFrame(Color::Hex(0xFF0000));
+    renderer.Render(dl);
+    int previous = -1;
+    for (int y = 0; y < 101; ++y) {
+        const Rgba8 p = renderer.PixelAt(8, y);
+        EXPECT_EQ(p.r, p.b);  // grey: the red background is covered everywhere
+        EXPECT_GE(p.r, previous);
+        previous = p.r;
+    }
+    EXPECT_NEAR(renderer.PixelAt(8, 50).r, 128, 3);
+}
+
 TEST_F(OffscreenRendererTest, MeasuresTextWithTheRealFont) {
     OffscreenRenderer renderer(64, 64);
     ASSERT_TRUE(renderer.fontsLoaded());
