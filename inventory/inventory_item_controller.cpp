@@ -49,7 +49,10 @@ void InventoryItemController::OnPointerDown(engine::PointerEventData& /*eventDat
     StartDragging();
 }
 
-void InventoryItemController::AttachTurret(TurretController& turret) { turretController = &turret; }
+void InventoryItemController::AttachTurret(TurretController& turret) {
+    turretController = &turret;
+    SetItem();
+}
 
 void InventoryItemController::RemoveTurret(TurretController& turret) {
     if (turretController.Get() != &turret) return;

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/image.h"
+#include "inventory/turret_slot.h"
+#include "inventory_fixture.h"
+
+namespace inventory_test {
+namespace {
+
+constexpr TurretKind Gun(int level) { return {TurretType::Gun, level}; }
+constexpr TurretKind Blade(int level) { return {TurretType::Blade, level}; }
+
+class DragTest : public InventoryFixture {
+protected:
+    void SetUp() override { Build(); }
+
+    // The card of the turret on a bench slot.
+    InventoryItemController& CardOn(int bench) { return *Bench(bench).GetPlacedItem(); }
+};
+
+TEST_F(DragTest, ElementsHaveScreenPointsOnScreen) {
+    for (const char* name : {"buyButton", "zombieValueButton", "spawnRateButton", "nextLevelButton",
+                             "benchToggleButton", "islot0", "islot7", "tslot0", "tslot11", "wallet"}) {
+        const auto p = FindElementScreenPoint(name);
+        ASSERT_TRUE(p.has_value()) << name;
+        EXPECT_TRUE(p->x >= 0.0f && p->x <= 1080.0f && p->y >= 0.0f && p->y <= 1920.0f) << name;
+    }
+    // The second bench is hidden behind its toggle.
+    EXPECT_FALSE(FindElementScreenPoint("islot8").has_value());
+    EXPECT_FALSE(FindElementScreenPoint("nothing").has_value());
+    Tap("benchToggleButton");
+    EXPECT_TRUE(FindElementScreenPoint("islot8").has_value());
+    Tap("benchToggleButton");
+    EXPECT_FALSE(FindElementScreenPoint("islot8").has_value());
+}
+
+TEST_F(DragTest, BenchMergeLeavesOneTurretOfTheNextLevel) {
+    TurretController& a = PutOnBench(0, TurretType::Gun, 2);
+    TurretController& b = PutOnBench(1, TurretType::Gun, 2);
+    engine::Ref<TurretController> first = &a;
+    engine::Ref<TurretController> second = &b;
+    Step();
+    Drag("islot1", "islot0");
+    EXPECT_EQ(KindIn(Bench(0)), Gun(3));
+    EXPECT_EQ(BenchCode(0), 3);
+    EXPECT_TRUE(Bench(1).IsSlotEmpty());
+    EXPECT_EQ(BenchCode(1), -1);
+    // Both old turrets and their cards are gone once the frame ended.
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    // The merged card sits in its slot.
+    EXPECT_EQ(CardOn(0).transform().parent(), &Bench(0).transform());
+}
+
+TEST_F(DragTest, CardDroppedOnAnotherKindGoesBackToItsSlot) {
+    struct Case {
+        TurretKind dragged;
+        TurretKind target;
+    };
+    const Case cases[] = {{Gun(1), Gun(2)}, {Gun(1), Blade(1)}};
+    for (const Case& c : cases) {
+        PutOnBench(0, c.target.type, c.target.level);
+        PutOnBench(3, c.dragged.type, c.dragged.level);
+        Step();
+        Drag("islot3", "islot0");
+        EXPECT_EQ(KindIn(Bench(0)), c.target);
+        EXPECT_EQ(KindIn(Bench(3)), c.dragged);
+        EXPECT_EQ(CardOn(3).transform().parent(), &Bench(3).transform());
+        panel.inventory->ResetInventory();
+        Step();
+    }
+}
+
+TEST_F(DragTest, TopLevelTurretsNeverMerge) {
+    PutOnBench(0, TurretType::Blade, kBladeRows - 1);
+    PutOnBench(1, TurretType::Blade, kBladeRows - 1);
+    PutOnBoard(0, TurretType::Gun, kGunRows - 1);
+    PutOnBench(2, TurretType::Gun, kGunRows - 1);
+    Step();
+    Drag("islot1", "islot0");
+    EXPECT_EQ(KindIn(Bench(0)), Blade(kBladeRows - 1));
+    EXPECT_EQ(KindIn(Bench(1)), Blade(kBladeRows - 1));
+    Drag("islot2", "tslot0");
+    EXPECT_EQ(KindIn(Board(0)), Gun(kGunRows - 1));
+    EXPECT_EQ(KindIn(Bench(2)), Gun(kGunRows - 1));
+}
+
+TEST_F(DragTest, CardOntoAnUnlockedBoardSlotFights) {
+    PutOnBench(0, TurretType::Blade, 1);
+    Step();
+    Drag("islot0", "tslot2");
+    TurretController* turret = Board(2).GetPlacedTurret();
+    ASSERT_NE(turret, nullptr);
+    EXPECT_EQ(BoardCode(2), 9);
+    EXPECT_TRUE(Bench(0).IsSlotEmpty());
+    EXPECT_EQ(BenchCode(0), -1);
+    EXPECT_TRUE(turret->IsPlacedOnSlot());
+    EXPECT_TRUE(turret->collider->enabled());
+    EXPECT_EQ(turret->transform().position(), Board(2).transform().position());
+    EXPECT_FALSE(TurretPlacement::CardOf(*turret)->image->enabled());
+}
+
+TEST_F(DragTest, LockedBoardSlotRefusesATurret) {
+    ASSERT_FALSE(Board(5).IsSlotUnlocked());
+    PutOnBench(0, TurretType::Gun, 0);
+    Step();
+    Drag("islot0", "tslot5");
+    EXPECT_TRUE(Board(5).IsSlotEmpty());
+    EXPECT_EQ(BoardCode(5), -2);
+    EXPECT_EQ(KindIn(Bench(0)), Gun(0));
+    // Direct placement is refused the same way.
+    TurretController& other = PutOnBench(1, TurretType::Gun, 0);
+    EXPECT_FALSE(TurretPlacement::PlaceOnSlot(other, Board(5)));
+    EXPECT_TRUE(Board(5).IsSlotEmpty());
+}
+
+TEST_F(DragTest, BoardMergeLandsOnTheTargetSlot) {
+    PutOnBoard(1, TurretType::Gun, 0);
+    PutOnBench(0, TurretType::Gun, 0);
+    Step();
+    Drag("islot0", "tslot1");
+    EXPECT_EQ(KindIn(Board(1)), Gun(1));
+    EXPECT_EQ(BoardCode(1), 1);
+    EXPECT_TRUE(Bench(0).IsSlotEmpty());
+    EXPECT_TRUE(Board(1).GetPlacedTurret()->IsPlacedOnSlot());
+
+    // A board turret moved onto another board turret of its kind.
+    PutOnBoard(0, TurretType::Gun, 1);
+    Step();
+    Drag("tslot0", "tslot1");
+    EXPECT_EQ(KindIn(Board(1)), Gun(2));
+    EXPECT_TRUE(Board(0).IsSlotEmpty());
+    EXPECT_EQ(BoardCode(0), -1);
+    EXPECT_EQ(BoardCode(1), 2);
+}
+
+TEST_F(DragTest, BoardTurretDroppedOnABenchCardOfItsKindMergesOnTheBench) {
+    PutOnBoard(0, TurretType::Blade, 0);
+    PutOnBench(4, TurretType::Blade, 0);
+    Step();
+    Drag("tslot0", "islot4");
+    EXPECT_EQ(KindIn(Bench(4)), Blade(1));
+    EXPECT_EQ(BenchCode(4), 9);
+    EXPECT_TRUE(Board(0).IsSlotEmpty());
+    EXPECT_EQ(BoardCode(0), -1);
+}
+
+TEST_F(DragTest, BoardTurretReleasedOverNothingGoesBackWhereItCameFrom) {
+    // From the bench to the board: the card remembers its bench slot and goes back there.
+    PutOnBench(2, TurretType::Gun, 1);
+    Step();
+    Drag("islot2", "tslot0");
+    ASSERT_EQ(KindIn(Board(0)), Gun(1));
+    Drag(PointOf("tslot0"), EmptySpace());
+    EXPECT_EQ(KindIn(Bench(2)), Gun(1));
+    EXPECT_EQ(BenchCode(2), 1);
+    EXPECT_TRUE(Board(0).IsSlotEmpty());
+    EXPECT_EQ(BoardCode(0), -1);
+
+    // Its old bench slot now holds a different turret: back to the board slot.
+    Drag("islot2", "tslot0");
+    PutOnBench(2, TurretType::Blade, 0);
+    Step();
+    Drag(PointOf("tslot0"), EmptySpace());
+    EXPECT_EQ(KindIn(Board(0)), Gun(1));
+    EXPECT_EQ(BoardCode(0), 1);
+    EXPECT_EQ(KindIn(Bench(2)), Blade(0));
+
+    // ... or merges there when it holds an equal one.
+    panel.inventory->ResetInventory();
+    Step();
+    PutOnBench(2, TurretType::Gun, 1);
+    Step();
+    Drag(PointOf("tslot0"), EmptySpace());
+    EXPECT_EQ(KindIn(Bench(2)), Gun(2));
+    EXPECT_TRUE(Board(0).IsSlotEmpty());
+}
+
+TEST_F(DragTest, RestoredBoardTurretAlwaysReturnsToItsBoardSlot) {
+    PutOnBoard(3, TurretType::Gun, 0);
+    Step();
+    Drag(PointOf("tslot3"), EmptySpace());
+    EXPECT_EQ(KindIn(Board(3)), Gun(0));
+    EXPECT_TRUE(Board(3).GetPlacedTurret()->IsPlacedOnSlot());
+    EXPECT_EQ(BoardCode(3), 0);
+}
+
+TEST_F(DragTest, CardWithNowhereToGoLiesLooseAndCanBePickedUpAgain) {
+    TurretController& gun = PutOnBench(0, TurretType::Gun, 0);
+    Step();
+    InventoryItemController& card = *TurretPlacement::CardOf(gun);
+    Press(PointOf("islot0"));
+    // While the card is in the hand, its old slot fills with another kind.
+    PutOnBench(0, TurretType::Blade, 0);
+    MoveAndRelease(EmptySpace());
+    Run(0.3f);
+    EXPECT_EQ(card.inventorySlot(), nullptr);
+    EXPECT_FALSE(gun.IsPlacedOnSlot());
+    EXPECT_EQ(KindIn(Bench(0)), Blade(0));
+    EXPECT_EQ(BenchCode(0), 8);
+    // Nothing else stores it.
+    for (int i = 1; i < 8; ++i) EXPECT_EQ(BenchCode(i), -1) << i;
+
+    Drag(EmptySpace(), PointOf("islot5"));
+    EXPECT_EQ(Bench(5).GetPlacedItem(), &card);
+    EXPECT_EQ(BenchCode(5), 0);
+}
+
+TEST_F(DragTest, TappingABoardTurretPicksItUp) {
+    TurretController& turret = PutOnBoard(0, TurretType::Gun, 2);
+    Step();
+    InventoryItemController& card = *TurretPlacement::CardOf(turret);
+    Press(PointOf("tslot0"));
+    EXPECT_TRUE(card.IsBeingDragged());
+    EXPECT_FALSE(turret.IsPlacedOnSlot());
+    EXPECT_FALSE(turret.collider->enabled());
+    EXPECT_TRUE(card.image->enabled());
+    EXPECT_EQ(BoardCode(0), -1);
+    MoveAndRelease(PointOf("tslot1"));
+    EXPECT_EQ(KindIn(Board(1)), Gun(2));
+    EXPECT_EQ(BoardCode(1), 2);
+}
+
+}  // namespace
+}  // namespace inventory_test
