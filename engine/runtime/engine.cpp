@@ -1,5 +1,6 @@
 #include "engine/runtime/engine.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -54,6 +55,7 @@ void Engine::Tick(float realDelta) {
     _routines->Tick(gameDelta, realDt);
 
     _world->RunLateUpdates();
+    AudioSystem::Step(realDt, gameDelta);
 
     _routines->RunEndOfFrame();
     _world->RunEndOfFrame();

@@ -39,7 +39,7 @@ public:
     //   3. Start of newly enabled components, then Update
     //   4. tweens and delayed calls, in game time and in real time
     //   5. routines (game-time, real-time, next-frame and condition waits)
-    //   6. LateUpdate
+    //   6. LateUpdate, then audio sources advance and the mixer follows them
     //   7. end-of-frame: routines waiting for it, then queued end-of-frame callbacks
     //   8. pending destroys
     //   9. render (the backend's hook, if any)
