@@ -37,5 +37,6 @@ void PoolBase::MarkTaken(PoolMember& member) {
 void PoolBase::MarkIdle(PoolMember& member) {
     if (member._inPool) return;
     member._inPool = true;
+    if (member._life > member._returns) ++member._returns;
     ++_idle;
 }

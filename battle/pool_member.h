@@ -13,6 +13,8 @@ public:
     bool inPool() const { return _inPool; }
     // Counts the takes; a delayed return compares it with the life it was scheduled in.
     uint32_t life() const { return _life; }
+    // Times the copy came back; equals life() while it is idle, life() − 1 while it is out.
+    uint32_t returns() const { return _returns; }
     PoolBase* owner() const;
     engine::Component* pooled() const { return _pooled.Get(); }
 
@@ -22,4 +24,5 @@ private:
     engine::Ref<engine::Component> _pooled;
     bool _inPool = false;
     uint32_t _life = 0;
+    uint32_t _returns = 0;
 };
