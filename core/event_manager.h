@@ -71,7 +71,9 @@ public:
         GameCurrencySpent.Raise(currencyType, count);
     }
     static void OnGoldCurrencyUpdated(float amount) { GoldCurrencyUpdated.Raise(amount); }
-    static void OnFreeSpinReadyWhen(glm::vec3 freeSpinTime) { FreeSpinReadyWhen.Raise(freeSpinTime); }
+    static void OnFreeSpinReadyWhen(glm::vec3 freeSpinTime) {
+        FreeSpinReadyWhen.Raise(freeSpinTime);
+    }
     static void OnLoginRewardWhen(glm::vec3 freeSpinTime) { LoginRewardWhen.Raise(freeSpinTime); }
 };
 

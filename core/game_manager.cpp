@@ -19,17 +19,25 @@ const GameSettings& GameManager::gameSettings() const {
     return *settings;
 }
 
-bool GameManager::IsVibrationEnabled() { return ReadFlag(CoreKeys::IsVibrationEnabled, true); }
+bool GameManager::IsVibrationEnabled() {
+    return ReadFlag(CoreKeys::IsVibrationEnabled, true);
+}
 
 void GameManager::SetIsVibrationEnabled(bool enabled) {
-    if (enabled == IsVibrationEnabled()) return;
+    if (enabled == IsVibrationEnabled()) {
+        return;
+    }
     WriteFlag(CoreKeys::IsVibrationEnabled, enabled);
 }
 
-bool GameManager::IsAudioEnabled() { return ReadFlag(CoreKeys::IsAudioEnabled, true); }
+bool GameManager::IsAudioEnabled() {
+    return ReadFlag(CoreKeys::IsAudioEnabled, true);
+}
 
 void GameManager::SetIsAudioEnabled(bool enabled) {
-    if (enabled == IsAudioEnabled()) return;
+    if (enabled == IsAudioEnabled()) {
+        return;
+    }
     WriteFlag(CoreKeys::IsAudioEnabled, enabled);
     engine::AudioListener::SetPause(!IsAudioEnabled());
 }
@@ -51,12 +59,16 @@ void GameManager::OnDestroy() {
     // The bus outlives the scene; a destroyed manager must not be called again.
     EventManager::GameplayFinished.Unsubscribe(this, &GameManager::OnGameplayFinished);
     _connectionTween.Kill();
-    if (_instance.Get() == this) _instance.Reset();
+    if (_instance.Get() == this) {
+        _instance.Reset();
+    }
 }
 
 void GameManager::ChangeCurrentGameState(GameState newGameState, Callback onCompleteCallBack) {
     const GameState old = CurrentGameState;
-    if (newGameState == old) return;
+    if (newGameState == old) {
+        return;
+    }
     CurrentGameState = newGameState;
 
     if (CheckIsFade(old, newGameState)) {
@@ -65,23 +77,31 @@ void GameManager::ChangeCurrentGameState(GameState newGameState, Callback onComp
         engine::Ref<GameManager> self(this);
         auto called = std::make_shared<bool>(false);
         auto onCovered = [self, old, called, onComplete = std::move(onCompleteCallBack)]() {
-            if (*called) return;
+            if (*called) {
+                return;
+            }
             *called = true;
             GameState current = self ? self->CurrentGameState : old;
             EventManager::OnGameStateChanged(old, current);
-            if (onComplete) onComplete();
+            if (onComplete) {
+                onComplete();
+            }
         };
         EventManager::OnGameStateFaded(newGameState, std::move(onCovered));
         return;
     }
 
     EventManager::OnGameStateChanged(old, CurrentGameState);
-    if (onCompleteCallBack) onCompleteCallBack();
+    if (onCompleteCallBack) {
+        onCompleteCallBack();
+    }
 }
 
 bool GameManager::CheckIsFade(GameState oldGameState, GameState newGameState) const {
     for (const PanelTransition& t : fadeTransitionList) {
-        if (t.oldState == oldGameState && t.newState == newGameState) return true;
+        if (t.oldState == oldGameState && t.newState == newGameState) {
+            return true;
+        }
     }
     return false;
 }
@@ -93,7 +113,9 @@ void GameManager::CheckConnectionAndStartGameplay() {
         if (CurrentGameState == GameState::NoConnection) {
             ChangeCurrentGameState(GameState::Menu);
         } else if (CurrentGameState == GameState::Menu) {
-            if (gameplayController) gameplayController->StartGameplay();
+            if (gameplayController) {
+                gameplayController->StartGameplay();
+            }
             ChangeCurrentGameState(GameState::Gameplay);
         }
         return;
@@ -107,7 +129,9 @@ void GameManager::CheckConnectionAndStartGameplay() {
 }
 
 void GameManager::StartGameplay() {
-    if (gameplayController) gameplayController->StartGameplay();
+    if (gameplayController) {
+        gameplayController->StartGameplay();
+    }
     ChangeCurrentGameState(GameState::Gameplay);
 }
 
@@ -116,7 +140,9 @@ void GameManager::OnGameplayFinished(bool success) {
 }
 
 void GameManager::RetryGameplay() {
-    if (gameplayController) gameplayController->RetryGameplay();
+    if (gameplayController) {
+        gameplayController->RetryGameplay();
+    }
     ChangeCurrentGameState(GameState::Menu, NextLevelCallback());
 }
 
@@ -124,14 +150,20 @@ void GameManager::ReturnMenu() {
     ChangeCurrentGameState(GameState::Menu, NextLevelCallback());
 }
 
-void GameManager::OpenMenu() { ReturnMenu(); }
+void GameManager::OpenMenu() {
+    ReturnMenu();
+}
 
-void GameManager::ShowLoading() { ChangeCurrentGameState(GameState::Loading); }
+void GameManager::ShowLoading() {
+    ChangeCurrentGameState(GameState::Loading);
+}
 
 GameManager::Callback GameManager::NextLevelCallback() {
     // A fade may outlive the manager; the callback then does nothing.
     return [self = engine::Ref<GameManager>(this)] {
-        if (self && self->gameplayController) self->gameplayController->NextLevel();
+        if (self && self->gameplayController) {
+            self->gameplayController->NextLevel();
+        }
     };
 }
 

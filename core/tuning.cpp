@@ -11,7 +11,9 @@
 namespace Game {
 
 std::string TuningError::ToString() const {
-    if (path.empty()) return file + ": " + message;
+    if (path.empty()) {
+        return file + ": " + message;
+    }
     return file + ": " + path + ": " + message;
 }
 
@@ -30,11 +32,21 @@ struct Failure {
 }
 
 std::string TypeName(const json& value) {
-    if (value.is_boolean()) return "a boolean";
-    if (value.is_number()) return "a number";
-    if (value.is_string()) return "a string";
-    if (value.is_array()) return "an array";
-    if (value.is_object()) return "an object";
+    if (value.is_boolean()) {
+        return "a boolean";
+    }
+    if (value.is_number()) {
+        return "a number";
+    }
+    if (value.is_string()) {
+        return "a string";
+    }
+    if (value.is_array()) {
+        return "an array";
+    }
+    if (value.is_object()) {
+        return "an object";
+    }
     return "null";
 }
 
@@ -49,40 +61,56 @@ class ObjectReader {
 public:
     ObjectReader(const json& object, std::string path, std::initializer_list<const char*> keys)
         : _object(object), _path(std::move(path)) {
-        if (!object.is_object()) Fail(_path, "expected an object, found " + TypeName(object));
+        if (!object.is_object()) {
+            Fail(_path, "expected an object, found " + TypeName(object));
+        }
         // Unknown keys first: a misspelt key also shows up as a missing one, and the misspelling
         // is the better message.
         for (const auto& [key, value] : object.items()) {
             bool known = false;
-            for (const char* k : keys) known = known || key == k;
-            if (!known) Fail(PathOf(key), "unknown key");
+            for (const char* k : keys) {
+                known = known || key == k;
+            }
+            if (!known) {
+                Fail(PathOf(key), "unknown key");
+            }
         }
     }
 
-    std::string PathOf(const std::string& key) const { return _path + "/" + key; }
+    [[nodiscard]] std::string PathOf(const std::string& key) const { return _path + "/" + key; }
     bool Has(const char* key) const { return _object.contains(key); }
 
     const json& Require(const char* key) const {
         auto it = _object.find(key);
-        if (it == _object.end()) Fail(PathOf(key), "missing required key");
+        if (it == _object.end()) {
+            Fail(PathOf(key), "missing required key");
+        }
         return *it;
     }
 
     float Number(const char* key) const {
         const json& v = Require(key);
-        if (!v.is_number()) Fail(PathOf(key), "expected a number, found " + TypeName(v));
+        if (!v.is_number()) {
+            Fail(PathOf(key), "expected a number, found " + TypeName(v));
+        }
         const float f = v.get<float>();
-        if (!std::isfinite(f)) Fail(PathOf(key), "expected a number that fits a float, found " + v.dump());
+        if (!std::isfinite(f)) {
+            Fail(PathOf(key), "expected a number that fits a float, found " + v.dump());
+        }
         return f;
     }
     float Positive(const char* key) const {
         const float v = Number(key);
-        if (!(v > 0.0f)) Fail(PathOf(key), "expected a positive number, found " + Format(v));
+        if (!(v > 0.0f)) {
+            Fail(PathOf(key), "expected a positive number, found " + Format(v));
+        }
         return v;
     }
     float NonNegative(const char* key) const {
         const float v = Number(key);
-        if (v < 0.0f) Fail(PathOf(key), "expected a number of at least 0, found " + Format(v));
+        if (v < 0.0f) {
+            Fail(PathOf(key), "expected a number of at least 0, found " + Format(v));
+        }
         return v;
     }
     float Probability(const char* key) const {
@@ -96,28 +124,39 @@ public:
         const json& v = Require(key);
         if (v.is_number_integer()) {
             const auto wide = v.get<long long>();
-            const bool fits = !(v.is_number_unsigned() && v.get<unsigned long long>() > 2147483647ULL) &&
-                              wide >= -2147483648LL && wide <= 2147483647LL;
-            if (!fits) Fail(PathOf(key), "expected an integer that fits an int, found " + v.dump());
+            const bool fits =
+                !(v.is_number_unsigned() && v.get<unsigned long long>() > 2147483647ULL) &&
+                wide >= -2147483648LL && wide <= 2147483647LL;
+            if (!fits) {
+                Fail(PathOf(key), "expected an integer that fits an int, found " + v.dump());
+            }
             return static_cast<int>(wide);
         }
-        if (v.is_number()) Fail(PathOf(key), "expected an integer, found " + v.dump());
+        if (v.is_number()) {
+            Fail(PathOf(key), "expected an integer, found " + v.dump());
+        }
         Fail(PathOf(key), "expected an integer, found " + TypeName(v));
     }
     bool Boolean(const char* key) const {
         const json& v = Require(key);
-        if (!v.is_boolean()) Fail(PathOf(key), "expected a boolean, found " + TypeName(v));
+        if (!v.is_boolean()) {
+            Fail(PathOf(key), "expected a boolean, found " + TypeName(v));
+        }
         return v.get<bool>();
     }
     std::string String(const char* key) const {
         const json& v = Require(key);
-        if (!v.is_string()) Fail(PathOf(key), "expected a string, found " + TypeName(v));
+        if (!v.is_string()) {
+            Fail(PathOf(key), "expected a string, found " + TypeName(v));
+        }
         return v.get<std::string>();
     }
     std::string OptionalString(const char* key) const { return Has(key) ? String(key) : ""; }
     const json& Array(const char* key) const {
         const json& v = Require(key);
-        if (!v.is_array()) Fail(PathOf(key), "expected an array, found " + TypeName(v));
+        if (!v.is_array()) {
+            Fail(PathOf(key), "expected an array, found " + TypeName(v));
+        }
         return v;
     }
 
@@ -131,7 +170,8 @@ json ParseJson(std::string_view text) {
         return json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
         // Line and column read better than a byte offset in a hand-edited file.
-        size_t line = 1, column = 1;
+        size_t line = 1;
+        size_t column = 1;
         const size_t end = std::min(e.byte == 0 ? 0 : e.byte - 1, text.size());
         for (size_t i = 0; i < end; ++i) {
             if (text[i] == '\n') {
@@ -153,7 +193,8 @@ std::string TableFileName(const ObjectReader& r, const char* key) {
                        name.find('/') == std::string::npos &&
                        name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
     if (!plain) {
-        Fail(r.PathOf(key), "expected a file name in the assets folder, found " + json(name).dump());
+        Fail(r.PathOf(key),
+             "expected a file name in the assets folder, found " + json(name).dump());
     }
     return name;
 }
@@ -205,7 +246,9 @@ TurretData ReadTurretRow(const json& row, const std::string& path, TurretType li
 std::vector<TurretData> ReadTurretList(const ObjectReader& r, const char* key, TurretType type) {
     const json& rows = r.Array(key);
     const std::string path = r.PathOf(key);
-    if (rows.empty()) Fail(path, "expected at least 1 row, found 0");
+    if (rows.empty()) {
+        Fail(path, "expected at least 1 row, found 0");
+    }
     if (type == TurretType::Gun && rows.size() > static_cast<size_t>(kMaxGunTurretRows)) {
         Fail(path, "expected at most " + std::to_string(kMaxGunTurretRows) +
                        " rows (slot codes hold gun levels 0 to 7), found " +
@@ -214,8 +257,8 @@ std::vector<TurretData> ReadTurretList(const ObjectReader& r, const char* key, T
     std::vector<TurretData> out;
     out.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        out.push_back(ReadTurretRow(rows[i], path + "/" + std::to_string(i), type,
-                                    static_cast<int>(i)));
+        out.push_back(
+            ReadTurretRow(rows[i], path + "/" + std::to_string(i), type, static_cast<int>(i)));
     }
     return out;
 }
@@ -256,17 +299,39 @@ ZombiesData ReadZombies(const json& root) {
 
 GameSettingsAsset ReadSettings(const json& root) {
     ObjectReader r(root, "",
-                   {"isLeaderboardActive", "isNotificationActive", "isWheelOfFortuneActive",
-                    "isBottomMenuActive", "isDailyRewardActive", "isRatingActive",
-                    "isLoginRewardActive", "isGemActive", "isLocalizationActive",
-                    "isAudioServiceActive", "turretsData", "zombiesData", "skyboxMaterial",
-                    "fogColor", "startMoney", "moneyRequiredForLevel2", "gunTurretRate",
-                    "turretCostBase", "turretCostCoefficient", "slotCostBase",
-                    "slotCostCoefficient", "zombieSpawnRateBase", "zombieSpawnRateCoefficient",
-                    "zombieSpawnRateUpgradeCostBase", "zombieSpawnRateCostCoefficient",
-                    "zombieSpawnInterval", "zombieValueBase", "zombieValueCoefficient",
-                    "zombieValueUpgradeCostBase", "zombieValueUpgradeCostCoefficient",
-                    "T1ZombieSpawnRate", "T2ZombieSpawnRate", "T3ZombieSpawnRate"});
+                   {"isLeaderboardActive",
+                    "isNotificationActive",
+                    "isWheelOfFortuneActive",
+                    "isBottomMenuActive",
+                    "isDailyRewardActive",
+                    "isRatingActive",
+                    "isLoginRewardActive",
+                    "isGemActive",
+                    "isLocalizationActive",
+                    "isAudioServiceActive",
+                    "turretsData",
+                    "zombiesData",
+                    "skyboxMaterial",
+                    "fogColor",
+                    "startMoney",
+                    "moneyRequiredForLevel2",
+                    "gunTurretRate",
+                    "turretCostBase",
+                    "turretCostCoefficient",
+                    "slotCostBase",
+                    "slotCostCoefficient",
+                    "zombieSpawnRateBase",
+                    "zombieSpawnRateCoefficient",
+                    "zombieSpawnRateUpgradeCostBase",
+                    "zombieSpawnRateCostCoefficient",
+                    "zombieSpawnInterval",
+                    "zombieValueBase",
+                    "zombieValueCoefficient",
+                    "zombieValueUpgradeCostBase",
+                    "zombieValueUpgradeCostCoefficient",
+                    "T1ZombieSpawnRate",
+                    "T2ZombieSpawnRate",
+                    "T3ZombieSpawnRate"});
     GameSettingsAsset asset;
     GameSettings& s = asset.settings;
     s.isLeaderboardActive = r.Boolean("isLeaderboardActive");
@@ -285,14 +350,18 @@ GameSettingsAsset ReadSettings(const json& root) {
 
     const json& fog = r.Array("fogColor");
     if (fog.size() != 4) {
-        Fail("/fogColor", "expected 4 numbers (red, green, blue, alpha), found " +
-                              std::to_string(fog.size()));
+        Fail("/fogColor",
+             "expected 4 numbers (red, green, blue, alpha), found " + std::to_string(fog.size()));
     }
     for (size_t i = 0; i < 4; ++i) {
         const std::string path = "/fogColor/" + std::to_string(i);
-        if (!fog[i].is_number()) Fail(path, "expected a number, found " + TypeName(fog[i]));
+        if (!fog[i].is_number()) {
+            Fail(path, "expected a number, found " + TypeName(fog[i]));
+        }
         const float c = fog[i].get<float>();
-        if (c < 0.0f || c > 1.0f) Fail(path, "expected a number in [0, 1], found " + Format(c));
+        if (c < 0.0f || c > 1.0f) {
+            Fail(path, "expected a number in [0, 1], found " + Format(c));
+        }
         s.fogColor[static_cast<int>(i)] = c;
     }
 
@@ -320,8 +389,9 @@ GameSettingsAsset ReadSettings(const json& root) {
     s.T2ZombieSpawnRate = r.Probability("T2ZombieSpawnRate");
     s.T3ZombieSpawnRate = r.Probability("T3ZombieSpawnRate");
     if (s.T1ZombieSpawnRate + s.T2ZombieSpawnRate > 1.0f + 1e-6f) {
-        Fail("/T2ZombieSpawnRate", "expected T1ZombieSpawnRate + T2ZombieSpawnRate at most 1, found " +
-                                       Format(s.T1ZombieSpawnRate + s.T2ZombieSpawnRate));
+        Fail("/T2ZombieSpawnRate",
+             "expected T1ZombieSpawnRate + T2ZombieSpawnRate at most 1, found " +
+                 Format(s.T1ZombieSpawnRate + s.T2ZombieSpawnRate));
     }
     return asset;
 }
@@ -340,10 +410,14 @@ TuningResult<T> Parse(std::string_view text, const std::string& file, Read read)
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) {
+        return std::nullopt;
+    }
     std::ostringstream out;
     out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
+    if (in.bad()) {
+        return std::nullopt;
+    }
     return out.str();
 }
 
@@ -351,9 +425,13 @@ template <typename T>
 TuningResult<T> LoadFile(const std::filesystem::path& path,
                          TuningResult<T> (*parse)(std::string_view, const std::string&)) {
     const std::string name = path.generic_string();
-    if (std::filesystem::is_directory(path)) return TuningError{name, "", "is a folder, not a file"};
+    if (std::filesystem::is_directory(path)) {
+        return TuningError{name, "", "is a folder, not a file"};
+    }
     std::optional<std::string> text = ReadFile(path);
-    if (!text) return TuningError{name, "", "cannot be read (missing or not readable)"};
+    if (!text) {
+        return TuningError{name, "", "cannot be read (missing or not readable)"};
+    }
     return parse(*text, name);
 }
 
@@ -376,19 +454,25 @@ TuningResult<Tuning> LoadTuning(const std::filesystem::path& assetsDirectory) {
     auto loadSettings = [&](const char* fileName,
                             std::unique_ptr<GameSettings>& out) -> std::optional<TuningError> {
         auto asset = LoadFile<GameSettingsAsset>(assetsDirectory / fileName, ParseGameSettings);
-        if (!asset) return asset.error();
+        if (!asset) {
+            return asset.error();
+        }
         GameSettingsAsset& a = asset.value();
 
         auto& turrets = tuning.turretTables[a.turretsFile];
         if (!turrets) {
             auto t = LoadFile<TurretsData>(assetsDirectory / a.turretsFile, ParseTurretsData);
-            if (!t) return t.error();
+            if (!t) {
+                return t.error();
+            }
             turrets = std::make_unique<TurretsData>(std::move(t.value()));
         }
         auto& zombies = tuning.zombieTables[a.zombiesFile];
         if (!zombies) {
             auto z = LoadFile<ZombiesData>(assetsDirectory / a.zombiesFile, ParseZombiesData);
-            if (!z) return z.error();
+            if (!z) {
+                return z.error();
+            }
             zombies = std::make_unique<ZombiesData>(std::move(z.value()));
         }
         a.settings.turretsData = turrets.get();
@@ -396,8 +480,12 @@ TuningResult<Tuning> LoadTuning(const std::filesystem::path& assetsDirectory) {
         out = std::make_unique<GameSettings>(a.settings);
         return std::nullopt;
     };
-    if (auto error = loadSettings(Tuning::kLevel1SettingsFile, tuning.level1)) return *error;
-    if (auto error = loadSettings(Tuning::kLaterSettingsFile, tuning.laterLevels)) return *error;
+    if (auto error = loadSettings(Tuning::kLevel1SettingsFile, tuning.level1)) {
+        return *error;
+    }
+    if (auto error = loadSettings(Tuning::kLaterSettingsFile, tuning.laterLevels)) {
+        return *error;
+    }
     return tuning;
 }
 

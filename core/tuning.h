@@ -30,8 +30,9 @@ struct TuningError {
 template <typename T>
 class TuningResult {
 public:
-    TuningResult(T value) : _value(std::move(value)) {}         // NOLINT(google-explicit-constructor)
-    TuningResult(TuningError error) : _value(std::move(error)) {}  // NOLINT(google-explicit-constructor)
+    TuningResult(T value) : _value(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+    TuningResult(TuningError error)
+        : _value(std::move(error)) {}  // NOLINT(google-explicit-constructor)
 
     bool ok() const { return std::holds_alternative<T>(_value); }
     explicit operator bool() const { return ok(); }

@@ -1,30 +1,45 @@
 #include "core/turrets_data.h"
 
 #include "core/game_manager.h"
+#include "engine/core/assert.h"
 
 const char* ToString(TurretType type) {
     switch (type) {
-        case TurretType::Gun: return "Gun";
-        case TurretType::Blade: return "Blade";
+        case TurretType::Gun:
+            return "Gun";
+        case TurretType::Blade:
+            return "Blade";
     }
     return "Unknown";
 }
 
 bool TurretData::isMaxLevel() const {
-    const TurretsData* table = Game::GameManager::Instance()->gameSettings().turretsData;
-    return table && level >= table->GetMaxLevelOfType(type);
+    const Game::GameManager* manager = Game::GameManager::Instance();
+    GAME_ASSERT(manager != nullptr, "isMaxLevel reads the table of the settings in force");
+    const TurretsData* table = manager->gameSettings().turretsData;
+    return (table != nullptr) && level >= table->GetMaxLevelOfType(type);
 }
 
 const TurretData* TurretsData::GetTurretDataOf(TurretType type, int level) const {
     const std::vector<TurretData>* rows = nullptr;
-    if (type == TurretType::Gun) rows = &gunTurrets;
-    if (type == TurretType::Blade) rows = &bladeTurrets;
-    if (!rows || level < 0 || level >= static_cast<int>(rows->size())) return nullptr;
+    if (type == TurretType::Gun) {
+        rows = &gunTurrets;
+    }
+    if (type == TurretType::Blade) {
+        rows = &bladeTurrets;
+    }
+    if ((rows == nullptr) || level < 0 || level >= static_cast<int>(rows->size())) {
+        return nullptr;
+    }
     return &(*rows)[static_cast<size_t>(level)];
 }
 
 int TurretsData::GetMaxLevelOfType(TurretType type) const {
-    if (type == TurretType::Gun) return static_cast<int>(gunTurrets.size()) - 1;
-    if (type == TurretType::Blade) return static_cast<int>(bladeTurrets.size()) - 1;
+    if (type == TurretType::Gun) {
+        return static_cast<int>(gunTurrets.size()) - 1;
+    }
+    if (type == TurretType::Blade) {
+        return static_cast<int>(bladeTurrets.size()) - 1;
+    }
     return 0;
 }

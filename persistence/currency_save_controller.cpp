@@ -12,25 +12,34 @@ float DefaultAmount(Game::CurrencyType type) {
 
 std::string CurrencySaveController::GetKey(CurrencyType currencyType) {
     switch (currencyType) {
-        case CurrencyType::Gold: return Gold;
-        case CurrencyType::Gem: return Diamond;
-        case CurrencyType::Energy: return Energy;
+        case CurrencyType::Gold:
+            return Gold;
+        case CurrencyType::Gem:
+            return Diamond;
+        case CurrencyType::Energy:
+            return Energy;
     }
     return "";
 }
 
 float CurrencySaveController::GetCurrentAmount(CurrencyType currencyType) {
     const std::string key = GetKey(currencyType);
-    if (key.empty()) return 0.0f;
+    if (key.empty()) {
+        return 0.0f;
+    }
     return engine::Prefs().GetFloat(key, DefaultAmount(currencyType));
 }
 
 void CurrencySaveController::SetCurrencyAmount(CurrencyType currencyType, float amount) {
     const std::string key = GetKey(currencyType);
     // An unknown currency has no key; storing under "" would only leave junk in the save.
-    if (key.empty()) return;
+    if (key.empty()) {
+        return;
+    }
     engine::Prefs().SetFloat(key, amount);
-    if (currencyType == CurrencyType::Gold) Game::EventManager::OnGoldCurrencyUpdated(amount);
+    if (currencyType == CurrencyType::Gold) {
+        Game::EventManager::OnGoldCurrencyUpdated(amount);
+    }
 }
 
 bool CurrencySaveController::HasCurrencyAmount(CurrencyType currencyType, int amount) {
@@ -39,12 +48,16 @@ bool CurrencySaveController::HasCurrencyAmount(CurrencyType currencyType, int am
 
 void CurrencySaveController::SpendCurrencyAmount(CurrencyType currencyType, int amount) {
     const std::string key = GetKey(currencyType);
-    if (key.empty()) return;
+    if (key.empty()) {
+        return;
+    }
     engine::Prefs().SetFloat(key, GetCurrentAmount(currencyType) - static_cast<float>(amount));
 }
 
 void CurrencySaveController::AddCurrencyAmount(CurrencyType currencyType, int amount) {
     const std::string key = GetKey(currencyType);
-    if (key.empty()) return;
+    if (key.empty()) {
+        return;
+    }
     engine::Prefs().SetFloat(key, GetCurrentAmount(currencyType) + static_cast<float>(amount));
 }

@@ -20,19 +20,25 @@ float Formula(float base, float coefficient, float count) {
 // The counter a purchase of `type` moves; null for the two non-price values.
 float* PurchaseCounter(ValueType type) {
     switch (type) {
-        case ValueType::TurretCost: return &GameEconomyManager::turretsPurchased;
-        case ValueType::TurretSlotCost: return &GameEconomyManager::turretSlotsPurchased;
+        case ValueType::TurretCost:
+            return &GameEconomyManager::turretsPurchased;
+        case ValueType::TurretSlotCost:
+            return &GameEconomyManager::turretSlotsPurchased;
         case ValueType::ZombieValueUpgradeCost:
             return &GameEconomyManager::zombieValueUpgradesPurchased;
-        case ValueType::SpawnRateCost: return &GameEconomyManager::spawnRateUpgradesPurchased;
-        default: return nullptr;
+        case ValueType::SpawnRateCost:
+            return &GameEconomyManager::spawnRateUpgradesPurchased;
+        default:
+            return nullptr;
     }
 }
 
 // Counters are whole numbers from 0 up; a damaged save holding anything else starts the count
 // again rather than giving absurd prices.
 float CheckedCounter(const char* key, float stored) {
-    if (std::isfinite(stored) && stored >= 0.0f && std::floor(stored) == stored) return stored;
+    if (std::isfinite(stored) && stored >= 0.0f && std::floor(stored) == stored) {
+        return stored;
+    }
     engine::Log::Warning("preference '", key, "' holds ", stored,
                          ", which is not a purchase count; it reads as 0");
     return 0.0f;
@@ -72,16 +78,22 @@ int GameEconomyManager::GetRoundedValue(ValueType type) {
 bool GameEconomyManager::MakePurchase(ValueType type) {
     // Only prices can be bought; anything else would spend gold without moving a counter.
     float* counter = PurchaseCounter(type);
-    if (!counter) return false;
+    if (counter == nullptr) {
+        return false;
+    }
     const float price = GetRawValue(type);
-    if (CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold) < price) return false;
+    if (CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold) < price) {
+        return false;
+    }
 
     // The gold wallet lowers the balance inside this raise, while the counter still has its old
     // value, so balance listeners see the old prices.
     Game::EventManager::OnGameCurrencySpent(Game::CurrencyType::Gold, price);
     *counter += 1.0f;
     SaveValues();
-    if (type == ValueType::TurretSlotCost) OnPurchasedTurretSlot.Raise();
+    if (type == ValueType::TurretSlotCost) {
+        OnPurchasedTurretSlot.Raise();
+    }
     return true;
 }
 
@@ -101,12 +113,13 @@ void GameEconomyManager::SaveValues() {
 }
 
 void GameEconomyManager::ReadValues() {
-    turretSlotsPurchased =
-        CheckedCounter(PlayerPrefKeys::TurretSlotsPurchased, PlayerPrefKeys::GetTurretSlotsPurchased());
+    turretSlotsPurchased = CheckedCounter(PlayerPrefKeys::TurretSlotsPurchased,
+                                          PlayerPrefKeys::GetTurretSlotsPurchased());
     turretsPurchased =
         CheckedCounter(PlayerPrefKeys::TurretsPurchased, PlayerPrefKeys::GetTurretsPurchased());
-    zombieValueUpgradesPurchased = CheckedCounter(PlayerPrefKeys::ZombieValueUpgradesPurchased,
-                                                  PlayerPrefKeys::GetZombieValueUpgradesPurchased());
+    zombieValueUpgradesPurchased =
+        CheckedCounter(PlayerPrefKeys::ZombieValueUpgradesPurchased,
+                       PlayerPrefKeys::GetZombieValueUpgradesPurchased());
     spawnRateUpgradesPurchased = CheckedCounter(PlayerPrefKeys::SpawnRateUpgradesPurchased,
                                                 PlayerPrefKeys::GetSpawnRateUpgradesPurchased());
 }

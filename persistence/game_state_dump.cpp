@@ -9,7 +9,7 @@ nlohmann::json DumpGameState() {
     using Value = GameEconomyManager::ValueType;
     Game::GameManager* manager = Game::GameManager::Instance();
     nlohmann::json out;
-    out["gameState"] = manager ? Game::ToString(manager->CurrentGameState) : "None";
+    out["gameState"] = manager != nullptr ? Game::ToString(manager->CurrentGameState) : "None";
     out["level"] = Save::LevelSaveData::GetLevel();
     out["gold"] = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
     out["purchases"] = {
@@ -18,11 +18,13 @@ nlohmann::json DumpGameState() {
         {"zombieValueUpgradesPurchased", GameEconomyManager::zombieValueUpgradesPurchased},
         {"spawnRateUpgradesPurchased", GameEconomyManager::spawnRateUpgradesPurchased},
     };
-    if (manager && manager->gameSettingslv1 && manager->gameSettingslv2) {
+    if ((manager != nullptr) && (manager->gameSettingslv1 != nullptr) &&
+        (manager->gameSettingslv2 != nullptr)) {
         out["economy"] = {
             {"TurretCost", GameEconomyManager::GetRawValue(Value::TurretCost)},
             {"TurretSlotCost", GameEconomyManager::GetRawValue(Value::TurretSlotCost)},
-            {"ZombieValueUpgradeCost", GameEconomyManager::GetRawValue(Value::ZombieValueUpgradeCost)},
+            {"ZombieValueUpgradeCost",
+             GameEconomyManager::GetRawValue(Value::ZombieValueUpgradeCost)},
             {"SpawnRateCost", GameEconomyManager::GetRawValue(Value::SpawnRateCost)},
             {"ZombieValue", GameEconomyManager::GetRawValue(Value::ZombieValue)},
             {"SpawnRate", GameEconomyManager::GetRawValue(Value::SpawnRate)},

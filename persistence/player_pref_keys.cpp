@@ -9,7 +9,9 @@
 
 namespace {
 
-engine::PreferenceStore& Store() { return engine::Prefs(); }
+engine::PreferenceStore& Store() {
+    return engine::Prefs();
+}
 
 int GetIntWrittenAtFirstRead(const char* key, int defaultValue) {
     if (!Store().HasKey(key)) {
@@ -24,7 +26,9 @@ int GetIntWrittenAtFirstRead(const char* key, int defaultValue) {
 engine::LocalDateTime GetDate(const char* key, engine::LocalDateTime defaultValue) {
     if (Store().HasKey(key)) {
         const std::string text = Store().GetString(key, "");
-        if (auto parsed = engine::ParseDateTime(text)) return *parsed;
+        if (auto parsed = engine::ParseDateTime(text)) {
+            return *parsed;
+        }
         engine::Log::Warning("preference '", key, "' holds \"", text,
                              "\", which is not a date; it starts again from its default");
     }
@@ -40,15 +44,29 @@ std::string PlayerPrefKeys::FormatDate(engine::LocalDateTime dateTime) {
     return engine::FormatDateTime(dateTime);
 }
 
-bool PlayerPrefKeys::GetIsAudioEnabled() { return Game::ReadFlag(IsAudioEnabled, true); }
-void PlayerPrefKeys::SetIsAudioEnabled(bool enabled) { Game::WriteFlag(IsAudioEnabled, enabled); }
+bool PlayerPrefKeys::GetIsAudioEnabled() {
+    return Game::ReadFlag(IsAudioEnabled, true);
+}
+void PlayerPrefKeys::SetIsAudioEnabled(bool enabled) {
+    Game::WriteFlag(IsAudioEnabled, enabled);
+}
 
-int PlayerPrefKeys::GetLevel() { return Save::LevelSaveData::GetLevel(); }
-void PlayerPrefKeys::SetLevel(int level) { Save::LevelSaveData::SetLevel(level); }
-int PlayerPrefKeys::IncreaseLevel() { return Save::LevelSaveData::IncreaseLevel(); }
+int PlayerPrefKeys::GetLevel() {
+    return Save::LevelSaveData::GetLevel();
+}
+void PlayerPrefKeys::SetLevel(int level) {
+    Save::LevelSaveData::SetLevel(level);
+}
+int PlayerPrefKeys::IncreaseLevel() {
+    return Save::LevelSaveData::IncreaseLevel();
+}
 
-int PlayerPrefKeys::GetCoin() { return GetIntWrittenAtFirstRead(Coin, 0); }
-void PlayerPrefKeys::SetCoin(int coin) { Store().SetInt(Coin, coin); }
+int PlayerPrefKeys::GetCoin() {
+    return GetIntWrittenAtFirstRead(Coin, 0);
+}
+void PlayerPrefKeys::SetCoin(int coin) {
+    Store().SetInt(Coin, coin);
+}
 
 bool PlayerPrefKeys::GetDidClaimRewardMultiplier() {
     return Game::ReadFlag(DidClaimRewardMultiplier, false);
@@ -57,12 +75,15 @@ void PlayerPrefKeys::SetDidClaimRewardMultiplier(bool didClaim) {
     Game::WriteFlag(DidClaimRewardMultiplier, didClaim);
 }
 
-int PlayerPrefKeys::GetBGMClipIndex() { return Store().GetInt(BGMClipIndex, 0); }
-void PlayerPrefKeys::SetBGMClipIndex(int index) { Store().SetInt(BGMClipIndex, index); }
+int PlayerPrefKeys::GetBGMClipIndex() {
+    return Store().GetInt(BGMClipIndex, 0);
+}
+void PlayerPrefKeys::SetBGMClipIndex(int index) {
+    Store().SetInt(BGMClipIndex, index);
+}
 
 engine::LocalDateTime PlayerPrefKeys::GetLastWheelRewardDate() {
-    return GetDate(LastWheelRewardDate,
-                   engine::ClockService().Now() - std::chrono::days(3));
+    return GetDate(LastWheelRewardDate, engine::ClockService().Now() - std::chrono::days(3));
 }
 void PlayerPrefKeys::SetLastWheelRewardDate(engine::LocalDateTime dateTime) {
     Store().SetString(LastWheelRewardDate, FormatDate(dateTime));
@@ -75,22 +96,36 @@ void PlayerPrefKeys::SetLastLoginRewardClaimDate(engine::LocalDateTime dateTime)
     Store().SetString(LastLoginRewardClaimDate, FormatDate(dateTime));
 }
 
-int PlayerPrefKeys::GetLoginRewardsDay() { return Store().GetInt(LoginRewardsDay, 0); }
-void PlayerPrefKeys::SetLoginRewardsDay(int day) { Store().SetInt(LoginRewardsDay, day); }
+int PlayerPrefKeys::GetLoginRewardsDay() {
+    return Store().GetInt(LoginRewardsDay, 0);
+}
+void PlayerPrefKeys::SetLoginRewardsDay(int day) {
+    Store().SetInt(LoginRewardsDay, day);
+}
 
-int PlayerPrefKeys::GetSelectedCountry() { return Store().GetInt(SelectedCountryIndex, 0); }
-void PlayerPrefKeys::SetSelectedCountry(int index) { Store().SetInt(SelectedCountryIndex, index); }
+int PlayerPrefKeys::GetSelectedCountry() {
+    return Store().GetInt(SelectedCountryIndex, 0);
+}
+void PlayerPrefKeys::SetSelectedCountry(int index) {
+    Store().SetInt(SelectedCountryIndex, index);
+}
 
 std::string PlayerPrefKeys::GetPlayerName() {
-    if (Store().HasKey(PlayerName)) return Store().GetString(PlayerName, "");
+    if (Store().HasKey(PlayerName)) {
+        return Store().GetString(PlayerName, "");
+    }
     return engine::LocalisationService().Translate("You", "You");
 }
 void PlayerPrefKeys::SetPlayerName(const std::string& playerName) {
     Store().SetString(PlayerName, playerName);
 }
 
-int PlayerPrefKeys::GetSelectedIcon() { return Store().GetInt(SelectedIconIndex, 0); }
-void PlayerPrefKeys::SetSelectedIcon(int index) { Store().SetInt(SelectedIconIndex, index); }
+int PlayerPrefKeys::GetSelectedIcon() {
+    return Store().GetInt(SelectedIconIndex, 0);
+}
+void PlayerPrefKeys::SetSelectedIcon(int index) {
+    Store().SetInt(SelectedIconIndex, index);
+}
 
 engine::LocalDateTime PlayerPrefKeys::GetLastDailyMissionsResetDate() {
     return GetDate(LastDailyMissionsResetDate, engine::ClockService().Now());
@@ -132,10 +167,18 @@ void PlayerPrefKeys::SetInventorySlotInfo(const std::string& slotID, int value) 
     Store().SetInt(InventorySlotPrefix + slotID, value);
 }
 
-float PlayerPrefKeys::GetTurretSlotsPurchased() { return Store().GetFloat(TurretSlotsPurchased, 0.0f); }
-void PlayerPrefKeys::SetTurretSlotsPurchased(float value) { Store().SetFloat(TurretSlotsPurchased, value); }
-float PlayerPrefKeys::GetTurretsPurchased() { return Store().GetFloat(TurretsPurchased, 0.0f); }
-void PlayerPrefKeys::SetTurretsPurchased(float value) { Store().SetFloat(TurretsPurchased, value); }
+float PlayerPrefKeys::GetTurretSlotsPurchased() {
+    return Store().GetFloat(TurretSlotsPurchased, 0.0f);
+}
+void PlayerPrefKeys::SetTurretSlotsPurchased(float value) {
+    Store().SetFloat(TurretSlotsPurchased, value);
+}
+float PlayerPrefKeys::GetTurretsPurchased() {
+    return Store().GetFloat(TurretsPurchased, 0.0f);
+}
+void PlayerPrefKeys::SetTurretsPurchased(float value) {
+    Store().SetFloat(TurretsPurchased, value);
+}
 float PlayerPrefKeys::GetZombieValueUpgradesPurchased() {
     return Store().GetFloat(ZombieValueUpgradesPurchased, 0.0f);
 }
@@ -149,4 +192,6 @@ void PlayerPrefKeys::SetSpawnRateUpgradesPurchased(float value) {
     Store().SetFloat(SpawnRateUpgradesPurchased, value);
 }
 
-void PlayerPrefKeys::ResetGameData() { Store().DeleteAll(); }
+void PlayerPrefKeys::ResetGameData() {
+    Store().DeleteAll();
+}

@@ -2,10 +2,16 @@
 
 namespace Save {
 
-void SaveData::Save() { OnDestroyed.Raise(this); }
+void SaveData::Save() {
+    OnDestroyed.Raise(this);
+}
 
-void SaveData::Awake() { OnCreated.Raise(this); }
+void SaveData::Awake() {
+    OnCreated.Raise(this);
+}
 
-void SaveData::OnDestroy() { OnDestroyed.Raise(this); }
+void SaveData::OnDestroy() {
+    OnDestroyed.Raise(this);
+}
 
 }  // namespace Save

@@ -22,8 +22,8 @@ struct NotSaved {};
 struct FieldInfo {
     std::string name;
     bool notSaved = false;
-    std::function<nlohmann::json()> read;                 // the field's value as JSON
-    std::function<void(const nlohmann::json&)> write;     // throws nlohmann::json errors on a mismatch
+    std::function<nlohmann::json()> read;              // the field's value as JSON
+    std::function<void(const nlohmann::json&)> write;  // throws nlohmann::json errors on a mismatch
 };
 
 template <typename T>

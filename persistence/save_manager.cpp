@@ -15,7 +15,9 @@ void SaveManager::OnDestroy() {
     // destroyed after it are not saved; the game's save manager lives as long as the game.
     Save::SaveData::OnDestroyed.Unsubscribe(this, &SaveManager::SaveData);
     Save::SaveData::OnCreated.Unsubscribe(&SaveManager::LoadSaveData);
-    if (_instance.Get() == this) _instance.Reset();
+    if (_instance.Get() == this) {
+        _instance.Reset();
+    }
 }
 
 std::string SaveManager::KeyOf(const Save::SaveData& saveData, const std::string& fieldName) {
@@ -23,18 +25,26 @@ std::string SaveManager::KeyOf(const Save::SaveData& saveData, const std::string
 }
 
 void SaveManager::SaveData(Save::SaveData* saveData) {
-    if (!saveData) return;
+    if (saveData == nullptr) {
+        return;
+    }
     for (const FieldInfo& field : saveData->Fields()) {
-        if (field.notSaved) continue;
+        if (field.notSaved) {
+            continue;
+        }
         engine::Serialization().Save(KeyOf(*saveData, field.name), field.read().dump());
     }
 }
 
 void SaveManager::LoadSaveData(Save::SaveData* saveData) {
-    if (!saveData) return;
+    if (saveData == nullptr) {
+        return;
+    }
     auto& store = engine::Serialization();
     for (const FieldInfo& field : saveData->Fields()) {
-        if (field.notSaved) continue;
+        if (field.notSaved) {
+            continue;
+        }
         const std::string key = KeyOf(*saveData, field.name);
         if (auto stored = store.Load(key)) {
             try {

@@ -9,12 +9,16 @@ std::vector<FieldInfo> UpgradeSaveData::Fields() {
 }
 
 int UpgradeSaveData::GetUpgradeSaveItem(int upgradeType) const {
-    if (upgradeType < 0 || upgradeType >= static_cast<int>(upgradeSaveDataItems.size())) return 0;
+    if (upgradeType < 0 || upgradeType >= static_cast<int>(upgradeSaveDataItems.size())) {
+        return 0;
+    }
     return upgradeSaveDataItems[static_cast<size_t>(upgradeType)];
 }
 
 void UpgradeSaveData::UpgradeSave(int upgradeType) {
-    if (upgradeType < 0) return;
+    if (upgradeType < 0) {
+        return;
+    }
     if (upgradeType >= static_cast<int>(upgradeSaveDataItems.size())) {
         upgradeSaveDataItems.resize(static_cast<size_t>(upgradeType) + 1, 0);
     }

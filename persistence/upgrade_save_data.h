@@ -13,8 +13,8 @@ namespace Save {
 class UpgradeSaveData : public SaveData {
 public:
     std::vector<int> upgradeSaveDataItems;
-    const UpgradeData* upgradeData = nullptr;             // NotSaved
-    engine::Ref<UpgradeResultPanel> upgradePanel;         // NotSaved
+    const UpgradeData* upgradeData = nullptr;      // NotSaved
+    engine::Ref<UpgradeResultPanel> upgradePanel;  // NotSaved
 
     std::vector<FieldInfo> Fields() override;
 

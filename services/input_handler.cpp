@@ -12,7 +12,7 @@ bool IsReleased(engine::TouchPhase phase) {
 }  // namespace
 
 const std::vector<engine::Touch>& InputHandler::Touches() {
-    return _touchOverride ? *_touchOverride : engine::Input::touches();
+    return _touchOverride != nullptr ? *_touchOverride : engine::Input::touches();
 }
 
 bool InputHandler::GetMouseButtonDown() {
@@ -33,13 +33,19 @@ bool InputHandler::GetMouseButtonUp() {
 glm::vec3 InputHandler::GetMousePosition() {
     // With any touch present exactly one of the three tests holds.
     const auto& touches = Touches();
-    if (touches.empty()) return glm::vec3(0.0f);
+    if (touches.empty()) {
+        return glm::vec3(0.0f);
+    }
     return glm::vec3(touches.front().position, 0.0f);
 }
 
-engine::Camera* InputHandler::GameCamera() { return _gameCamera.Get(); }
+engine::Camera* InputHandler::GameCamera() {
+    return _gameCamera.Get();
+}
 
-void InputHandler::SetGameCamera(engine::Camera* camera) { _gameCamera = camera; }
+void InputHandler::SetGameCamera(engine::Camera* camera) {
+    _gameCamera = camera;
+}
 
 void InputHandler::Awake() {
     _gameCamera = engine::Camera::main();

@@ -87,7 +87,9 @@ protected:
     void RealSeconds(float seconds) { tweens.Update(0.0f, seconds); }
 
     void Offline() { reachability->state = engine::NetworkReachability::NotReachable; }
-    void Online() { reachability->state = engine::NetworkReachability::ReachableViaCarrierDataNetwork; }
+    void Online() {
+        reachability->state = engine::NetworkReachability::ReachableViaCarrierDataNetwork;
+    }
 
     engine::TweenEngine tweens;
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
@@ -194,8 +196,8 @@ TEST_F(GameManagerTest, OnlineTapInMenuStartsTheBattleBeforeTheStateChanges) {
 }
 
 TEST_F(GameManagerTest, OnlineTapOutsideMenuAndNoConnectionDoesNothing) {
-    for (GameState state : {GameState::Intro, GameState::Loading, GameState::Gameplay,
-                            GameState::FinishSuccess}) {
+    for (GameState state :
+         {GameState::Intro, GameState::Loading, GameState::Gameplay, GameState::FinishSuccess}) {
         manager->CurrentGameState = state;
         manager->CheckConnectionAndStartGameplay();
         EXPECT_EQ(manager->CurrentGameState, state) << ToString(state);
@@ -244,7 +246,7 @@ TEST_F(GameManagerTest, RegainingTheNetworkLeadsToMenuNotIntoABattle) {
     EXPECT_TRUE(flow->calls.empty());
     EXPECT_FALSE(manager->HasPendingConnectionRetry());
     EXPECT_EQ(log, (std::vector<std::string>{"changed Menu->NoConnection",
-                                              "changed NoConnection->Menu"}));
+                                             "changed NoConnection->Menu"}));
 }
 
 TEST_F(GameManagerTest, APendingRetryDiesWithTheManager) {

@@ -49,8 +49,8 @@ public:
                ("md_tuning_" + std::to_string(::getpid()) + "_" + std::to_string(_counter++));
         fs::remove_all(_dir);
         fs::create_directories(_dir);
-        for (const char* name : {"game_settings_level1.json", "game_settings.json", "turrets.json",
-                                 "zombies.json"}) {
+        for (const char* name :
+             {"game_settings_level1.json", "game_settings.json", "turrets.json", "zombies.json"}) {
             fs::copy_file(ShippedAssets() / name, _dir / name);
         }
     }
@@ -172,8 +172,7 @@ const BrokenCase kBrokenCases[] = {
      "zombies.json: /zombies/0/value: expected a number of at least 0, found -1"},
     {"ZombieLevelOutOfOrder", "zombies.json", [](json& j) { j["zombies"][2]["level"] = 1; },
      "zombies.json: /zombies/2/level: expected 2, found 1"},
-    {"ProbabilityAboveOne", "game_settings_level1.json",
-     [](json& j) { j["gunTurretRate"] = 1.5; },
+    {"ProbabilityAboveOne", "game_settings_level1.json", [](json& j) { j["gunTurretRate"] = 1.5; },
      "game_settings_level1.json: /gunTurretRate: expected a probability in [0, 1], found 1.5"},
     {"NegativeTierRate", "game_settings.json", [](json& j) { j["T3ZombieSpawnRate"] = -0.1; },
      "game_settings.json: /T3ZombieSpawnRate: expected a probability in [0, 1], found -0.1"},
@@ -199,7 +198,9 @@ const BrokenCase kBrokenCases[] = {
      "game_settings_level1.json: /moneyRequiredForLevel2: expected an integer that fits an int, "
      "found 9000000000"},
     {"FogWithThreeChannels", "game_settings.json",
-     [](json& j) { j["fogColor"] = json::array({0.1, 0.2, 0.3}); },
+     [](json& j) {
+         j["fogColor"] = json::array({0.1, 0.2, 0.3});
+     },
      "game_settings.json: /fogColor: expected 4 numbers (red, green, blue, alpha), found 3"},
     {"FogChannelAboveOne", "game_settings.json", [](json& j) { j["fogColor"][3] = 2; },
      "game_settings.json: /fogColor/3: expected a number in [0, 1], found 2"},
@@ -226,9 +227,8 @@ TEST(TuningTest, AMissingSettingsFileIsReported) {
     fs::remove(folder.dir() / "game_settings.json");
     auto result = LoadTuning(folder.dir());
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error().ToString(),
-              (folder.dir() / "game_settings.json").generic_string() +
-                  ": cannot be read (missing or not readable)");
+    EXPECT_EQ(result.error().ToString(), (folder.dir() / "game_settings.json").generic_string() +
+                                             ": cannot be read (missing or not readable)");
 }
 
 class TurretLookupTest : public ::testing::Test {

@@ -81,8 +81,7 @@ TEST_F(GameEconomyManagerTest, EveryValueIsBaseTimesCoefficientToTheCount) {
     EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRateCost),
                     12.0f * std::pow(1.25f, 4.0f));
     EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValue), 2.2f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRate),
-                    1.6f * std::pow(1.2f, 4.0f));
+    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRate), 1.6f * std::pow(1.2f, 4.0f));
     EXPECT_EQ(GameEconomyManager::GetRoundedValue(Value::ZombieValue), 2);
     EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(static_cast<Value>(6)), -1.0f);
 }
@@ -115,7 +114,8 @@ TEST_F(GameEconomyManagerTest, AnEqualBalanceBuysAndLeavesZero) {
 TEST_F(GameEconomyManagerTest, ARefusedPurchaseMovesAndAnnouncesNothing) {
     AddGoldWallet();
     int spent = 0, slotEvents = 0;
-    auto spentHandle = EventManager::GameCurrencySpent.Subscribe([&](CurrencyType, float) { ++spent; });
+    auto spentHandle =
+        EventManager::GameCurrencySpent.Subscribe([&](CurrencyType, float) { ++spent; });
     auto slotHandle = GameEconomyManager::OnPurchasedTurretSlot.Subscribe([&] { ++slotEvents; });
     SetGold(4.99f);
 
@@ -160,13 +160,15 @@ TEST_F(GameEconomyManagerTest, BalanceListenersSeeTheOldPriceAndSlotListenersThe
     std::vector<std::string> seen;
     auto balance = EventManager::GoldCurrencyUpdated.Subscribe([&](float amount) {
         seen.push_back("balance " + std::to_string(static_cast<int>(amount)) + " price " +
-                       std::to_string(static_cast<int>(GameEconomyManager::GetRawValue(Value::TurretSlotCost))));
+                       std::to_string(static_cast<int>(
+                           GameEconomyManager::GetRawValue(Value::TurretSlotCost))));
     });
     auto slot = GameEconomyManager::OnPurchasedTurretSlot.Subscribe([&] {
         seen.push_back("slot stored " +
                        std::to_string(static_cast<int>(PlayerPrefKeys::GetTurretSlotsPurchased())) +
                        " price " +
-                       std::to_string(static_cast<int>(GameEconomyManager::GetRawValue(Value::TurretSlotCost))));
+                       std::to_string(static_cast<int>(
+                           GameEconomyManager::GetRawValue(Value::TurretSlotCost))));
     });
 
     ASSERT_TRUE(GameEconomyManager::MakePurchase(Value::TurretSlotCost));

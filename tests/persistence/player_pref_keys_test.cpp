@@ -51,8 +51,8 @@ TEST_F(PlayerPrefKeysTest, FreshInstallReadsDefaultsAndWritesOnlyTheKeysThatSayS
         {"Coin", str(PlayerPrefKeys::GetCoin), "0", true},
         {"DidClaimRewardMultiplier", str(PlayerPrefKeys::GetDidClaimRewardMultiplier), "0", false},
         {"BGMClipIndex", str(PlayerPrefKeys::GetBGMClipIndex), "0", false},
-        {"LastWheelRewardDate", date(PlayerPrefKeys::GetLastWheelRewardDate),
-         "05/29/2026 10:15:30", true},
+        {"LastWheelRewardDate", date(PlayerPrefKeys::GetLastWheelRewardDate), "05/29/2026 10:15:30",
+         true},
         {"LastLoginRewardClaimDate", date(PlayerPrefKeys::GetLastLoginRewardClaimDate),
          "06/01/2026 10:15:30", true},
         {"LoginRewardsDay", str(PlayerPrefKeys::GetLoginRewardsDay), "0", false},
@@ -149,11 +149,10 @@ TEST_F(PlayerPrefKeysTest, TheFirstReadFixesTheDefaultDate) {
 }
 
 TEST_F(PlayerPrefKeysTest, AStoredDateThatDoesNotParseReadsAsMissingAndIsRewritten) {
-    for (const char* garbage : {"yesterday", "2026-06-01 10:00:00", "13/01/2026 10:00:00",
-                                "06/01/2026 10:00", ""}) {
+    for (const char* garbage :
+         {"yesterday", "2026-06-01 10:00:00", "13/01/2026 10:00:00", "06/01/2026 10:00", ""}) {
         prefs().SetString("LastWheelRewardDate", garbage);
-        EXPECT_EQ(PlayerPrefKeys::GetLastWheelRewardDate(), At(2026, 5, 29, 10, 15, 30))
-            << garbage;
+        EXPECT_EQ(PlayerPrefKeys::GetLastWheelRewardDate(), At(2026, 5, 29, 10, 15, 30)) << garbage;
         EXPECT_EQ(prefs().GetString("LastWheelRewardDate", ""), "05/29/2026 10:15:30") << garbage;
     }
     prefs().SetInt("LastLoginRewardClaimDate", 7);  // not even text

@@ -11,7 +11,7 @@ TEST(SlotCodeTest, TurretsRoundTripThroughTheirCodes) {
         int code;
     };
     const Case cases[] = {
-        {TurretType::Gun, 0, 0},    {TurretType::Gun, 7, 7},     {TurretType::Blade, 0, 8},
+        {TurretType::Gun, 0, 0},    {TurretType::Gun, 7, 7},    {TurretType::Blade, 0, 8},
         {TurretType::Blade, 2, 10}, {TurretType::Blade, 5, 13},
     };
     for (const Case& c : cases) {

@@ -58,7 +58,7 @@ TEST_F(InputHandlerTest, PhasesMapToDownHeldAndUp) {
         bool down, held, up;
     };
     const Case cases[] = {
-        {TouchPhase::Began, true, true, false},     {TouchPhase::Moved, false, true, false},
+        {TouchPhase::Began, true, true, false},       {TouchPhase::Moved, false, true, false},
         {TouchPhase::Stationary, false, true, false}, {TouchPhase::Ended, false, false, true},
         {TouchPhase::Canceled, false, false, true},
     };
