@@ -1,0 +1,276 @@
+#include "app/autoplay/auto_player.h"
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+
+#include "battle/battle_context.h"
+#include "core/game_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "flow/gameplay_controller.h"
+#include "inventory/gameplay_panel.h"
+#include "inventory/inventory_item_controller.h"
+#include "inventory/inventory_slot.h"
+#include "inventory/turret_placement.h"
+#include "inventory/turret_slot.h"
+#include "persistence/currency_save_controller.h"
+#include "persistence/game_economy_manager.h"
+
+namespace {
+
+using ValueType = GameEconomyManager::ValueType;
+
+// More than any screen holds; the search stops at the first missing name.
+constexpr int kMaxSlots = 64;
+// An upgrade is worth it over another turret while it costs at most this many turrets.
+constexpr float kUpgradeOverTurret = 1.5f;
+constexpr int kTurretsBeforeUpgrades = 3;
+
+struct Piece {
+    std::string element;
+    TurretKind kind;
+    bool isMaxLevel = false;
+};
+
+struct BoardPlace {
+    std::string element;
+    bool unlocked = false;
+    std::optional<Piece> piece;
+};
+
+template <typename T>
+T* Named(const std::string& name) {
+    engine::World* world = engine::World::Current();
+    engine::GameObject* go = world ? world->Find(name) : nullptr;
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+bool Shown(const std::string& name) {
+    engine::World* world = engine::World::Current();
+    engine::GameObject* go = world ? world->Find(name) : nullptr;
+    return go && go->activeInHierarchy();
+}
+
+bool Pressable(const std::string& name) {
+    engine::Button* button = Named<engine::Button>(name);
+    return button && Shown(name) && button->IsInteractable();
+}
+
+std::optional<Piece> PieceOf(const TurretController* turret, const std::string& element) {
+    if (!turret) return std::nullopt;
+    const DraggedTurret d = TurretPlacement::AsDragged(*turret);
+    return Piece{element, d.kind, d.isMaxLevel};
+}
+
+std::string Describe(const TurretKind& kind) {
+    std::ostringstream out;
+    out << ToString(kind.type) << " " << kind.level;
+    return out.str();
+}
+
+std::string GoldText() {
+    std::ostringstream out;
+    out << "(gold " << CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold) << ")";
+    return out.str();
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(AutoPlayerOptions options)
+    : _options(std::move(options)), _random(_options.seed) {}
+
+void AutoPlayer::Step(float realDt) {
+    if (_planIndex < _plan.size()) {
+        const PointerFrame& frame = _plan[_planIndex++];
+        engine::Input::FeedPointer(frame.down, frame.position);
+        if (_planIndex == _plan.size()) {
+            _plan.clear();
+            _planIndex = 0;
+        }
+        return;
+    }
+    _thinkTimer -= realDt;
+    if (_thinkTimer > 0.0f) return;
+    _thinkTimer = _random.Range(_options.minThinkSeconds, _options.maxThinkSeconds);
+    Think();
+}
+
+void AutoPlayer::Think() {
+    Game::GameManager* manager = Game::GameManager::Instance();
+    if (!manager) return;
+    if (manager->CurrentGameState == Game::GameState::Gameplay) {
+        ThinkInBattle();
+    } else {
+        ThinkOutsideBattle();
+    }
+}
+
+bool AutoPlayer::ThinkOutsideBattle() {
+    for (const std::string& name : _options.menuElements) {
+        if (Pressable(name) || (Shown(name) && !Named<engine::Button>(name))) {
+            return TapElement(name, "tap " + name);
+        }
+    }
+    return false;
+}
+
+bool AutoPlayer::ThinkInBattle() {
+    // The board moves on screen while the camera blends in; wait for it to settle.
+    if (engine::CameraBrain* brain = BattleContext::Current().brain.Get(); brain && brain->isBlending()) {
+        return false;
+    }
+    const std::string gold = GoldText();
+    if (Pressable("nextLevelButton")) return TapElement("nextLevelButton", "next level " + gold);
+
+    std::vector<Piece> bench;
+    bool benchHasRoom = false;
+    for (int i = 0; i < kMaxSlots; ++i) {
+        const std::string name = "islot" + std::to_string(i);
+        InventorySlot* slot = Named<InventorySlot>(name);
+        if (!slot) break;
+        if (!Shown(name)) continue;
+        if (slot->IsSlotEmpty()) {
+            benchHasRoom = true;
+        } else if (auto piece = PieceOf(slot->GetPlacedTurret(), name)) {
+            bench.push_back(*piece);
+        }
+    }
+    std::vector<BoardPlace> board;
+    for (int i = 0; i < kMaxSlots; ++i) {
+        const std::string name = "tslot" + std::to_string(i);
+        TurretSlot* slot = Named<TurretSlot>(name);
+        if (!slot) break;
+        if (!FindElementScreenPoint(name)) continue;
+        board.push_back({name, slot->IsSlotUnlocked(), PieceOf(slot->GetPlacedTurret(), name)});
+    }
+
+    // Merges: a bench card onto an equal board turret fights at once; then bench pairs, then
+    // board pairs.
+    for (const Piece& card : bench) {
+        if (card.isMaxLevel) continue;
+        for (const BoardPlace& place : board) {
+            if (place.piece && place.piece->kind == card.kind) {
+                return DragElements(card.element, place.element,
+                                    "merge " + Describe(card.kind) + " onto the board");
+            }
+        }
+    }
+    for (size_t i = 0; i < bench.size(); ++i) {
+        for (size_t j = i + 1; j < bench.size(); ++j) {
+            if (!bench[i].isMaxLevel && bench[i].kind == bench[j].kind) {
+                return DragElements(bench[j].element, bench[i].element,
+                                    "merge " + Describe(bench[i].kind) + " on the bench");
+            }
+        }
+    }
+    for (size_t i = 0; i < board.size(); ++i) {
+        for (size_t j = i + 1; j < board.size(); ++j) {
+            const auto& a = board[i].piece;
+            const auto& b = board[j].piece;
+            if (a && b && !a->isMaxLevel && a->kind == b->kind) {
+                return DragElements(board[j].element, board[i].element,
+                                    "merge " + Describe(a->kind) + " on the board");
+            }
+        }
+    }
+
+    std::vector<const BoardPlace*> free;
+    std::vector<const BoardPlace*> locked;
+    int manned = 0;
+    for (const BoardPlace& place : board) {
+        if (!place.unlocked) {
+            locked.push_back(&place);
+        } else if (place.piece) {
+            ++manned;
+        } else {
+            free.push_back(&place);
+        }
+    }
+
+    if (!bench.empty() && !free.empty()) {
+        const int best = std::max_element(bench.begin(), bench.end(), [](const Piece& a, const Piece& b) {
+                             return a.kind.level < b.kind.level;
+                         })->kind.level;
+        std::vector<const Piece*> strongest;
+        for (const Piece& p : bench) {
+            if (p.kind.level == best) strongest.push_back(&p);
+        }
+        const Piece& card = *strongest[static_cast<size_t>(_random.Range(0, static_cast<int>(strongest.size())))];
+        const BoardPlace& place = *free[static_cast<size_t>(_random.Range(0, static_cast<int>(free.size())))];
+        return DragElements(card.element, place.element, "place " + Describe(card.kind) + " on the board");
+    }
+
+    const float money = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
+    if (!bench.empty() && free.empty() && !locked.empty() &&
+        money >= GameEconomyManager::GetRawValue(ValueType::TurretSlotCost)) {
+        return TapElement(locked.front()->element, "buy board slot " + gold);
+    }
+
+    const float turretPrice = GameEconomyManager::GetRawValue(ValueType::TurretCost);
+    struct Upgrade {
+        const char* element;
+        const char* what;
+        ValueType price;
+    };
+    const Upgrade upgrades[] = {{"zombieValueButton", "earning upgrade", ValueType::ZombieValueUpgradeCost},
+                                {"spawnRateButton", "spawn-rate upgrade", ValueType::SpawnRateCost}};
+    const Upgrade* cheapest = nullptr;
+    for (const Upgrade& u : upgrades) {
+        if (!Pressable(u.element)) continue;
+        if (!cheapest || GameEconomyManager::GetRawValue(u.price) < GameEconomyManager::GetRawValue(cheapest->price)) {
+            cheapest = &u;
+        }
+    }
+    const bool upgradeWorthIt =
+        cheapest && manned >= kTurretsBeforeUpgrades &&
+        (!benchHasRoom ||
+         GameEconomyManager::GetRawValue(cheapest->price) <= turretPrice * kUpgradeOverTurret);
+    if (upgradeWorthIt) return TapElement(cheapest->element, std::string("buy ") + cheapest->what + " " + gold);
+
+    if (benchHasRoom && Pressable("buyButton")) return TapElement("buyButton", "buy turret " + gold);
+    return false;
+}
+
+void AutoPlayer::QueueTap(glm::vec2 at) {
+    _plan.push_back({true, at});
+    _plan.push_back({false, at});
+    // A short pause, as a finger lifts before the next touch.
+    _plan.push_back({false, at});
+}
+
+void AutoPlayer::QueueDrag(glm::vec2 from, glm::vec2 to) {
+    _plan.push_back({true, from});
+    const int frames = std::max(1, _options.dragFrames);
+    for (int i = 1; i <= frames; ++i) {
+        _plan.push_back({true, glm::mix(from, to, static_cast<float>(i) / static_cast<float>(frames))});
+    }
+    _plan.push_back({false, to});
+    _plan.push_back({false, to});
+}
+
+bool AutoPlayer::TapElement(const std::string& name, const std::string& why) {
+    const std::optional<glm::vec2> at = FindElementScreenPoint(name);
+    if (!at) return false;
+    QueueTap(*at);
+    Note(why);
+    return true;
+}
+
+bool AutoPlayer::DragElements(const std::string& from, const std::string& to, const std::string& why) {
+    const std::optional<glm::vec2> a = FindElementScreenPoint(from);
+    const std::optional<glm::vec2> b = FindElementScreenPoint(to);
+    if (!a || !b) return false;
+    QueueDrag(*a, *b);
+    Note(why + " (" + from + " -> " + to + ")");
+    return true;
+}
+
+void AutoPlayer::Note(const std::string& what) {
+    ++_actions;
+    _lastAction = what;
+    engine::Log::Info("autoplay: ", what);
+}

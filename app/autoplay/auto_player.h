@@ -1,0 +1,62 @@
+#pragma once
+// AutoPlayer: plays the battle the way a sensible player would, through the same pointer events a
+// finger makes: it feeds engine::Input with taps and drags at the screen points of named elements
+// and never calls game code to act. It reads the game's state to decide: it merges equal turrets
+// (bench onto board first), puts bench cards on free board slots, buys a board slot when turrets
+// wait for one, buys turrets while a bench slot is free, buys the upgrades when the board is
+// manned and the gold allows, and presses the next-level button as soon as it can. Outside the
+// battle it taps the first shown element of `menuElements` (start, continue, claim ...).
+// Every choice goes to the log at info level. Its randomness is its own, seeded from the run's.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/autoplay/autoplay_random.h"
+
+struct AutoPlayerOptions {
+    uint64_t seed = 1;
+    // Pause between decisions, seconds of real time (drawn anew each time in this range).
+    float minThinkSeconds = 0.2f;
+    float maxThinkSeconds = 0.45f;
+    // Frames a drag takes from press to release.
+    int dragFrames = 8;
+    // Tapped, first shown one first, whenever no battle is running.
+    std::vector<std::string> menuElements = {"startButton", "continueButton", "claimButton",
+                                             "skipButton", "retryButton"};
+};
+
+class AutoPlayer {
+public:
+    explicit AutoPlayer(AutoPlayerOptions options = {});
+
+    // Feeds the pointer for the coming frame. Call once per frame before Engine::Tick.
+    void Step(float realDt);
+
+    int actionCount() const { return _actions; }
+    const std::string& lastAction() const { return _lastAction; }
+
+private:
+    struct PointerFrame {
+        bool down = false;
+        glm::vec2 position{0.0f};
+    };
+
+    void Think();
+    bool ThinkInBattle();
+    bool ThinkOutsideBattle();
+    void QueueTap(glm::vec2 at);
+    void QueueDrag(glm::vec2 from, glm::vec2 to);
+    bool TapElement(const std::string& name, const std::string& why);
+    bool DragElements(const std::string& from, const std::string& to, const std::string& why);
+    void Note(const std::string& what);
+
+    AutoPlayerOptions _options;
+    AutoplayRandom _random;
+    std::vector<PointerFrame> _plan;
+    size_t _planIndex = 0;
+    float _thinkTimer = 0.0f;
+    int _actions = 0;
+    std::string _lastAction;
+};

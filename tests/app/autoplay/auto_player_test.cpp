@@ -1,0 +1,152 @@
+#include "app/autoplay/auto_player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/level_save_data.h"
+#include "engine/core/random.h"
+#include "tests/inventory/inventory_fixture.h"
+
+namespace inventory_test {
+namespace {
+
+class AutoPlayerTest : public InventoryFixture {
+protected:
+    AutoPlayerTest() {
+        // Log lines at info level are what the player reports; keep them, and the warnings.
+        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+        _sink = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
+            if (line.find("autoplay: ") != std::string_view::npos) choices.emplace_back(line);
+            if (level >= engine::LogLevel::Warning) warnings.emplace_back(line);
+        });
+    }
+    ~AutoPlayerTest() override { engine::Log::SetSink(_sink); }
+
+    void StartBattle() {
+        manager->ChangeCurrentGameState(Game::GameState::Menu);
+        manager->CheckConnectionAndStartGameplay();
+        Step();
+        ASSERT_EQ(manager->CurrentGameState, Game::GameState::Gameplay);
+    }
+
+    // Plays `seconds` of battle with the automatic player feeding the pointer.
+    void Play(AutoPlayer& player, float seconds) {
+        const int frames = static_cast<int>(seconds / kDt);
+        for (int i = 0; i < frames; ++i) {
+            player.Step(kDt);
+            Step();
+        }
+    }
+
+    int Count(const std::string& part) const {
+        return static_cast<int>(std::count_if(choices.begin(), choices.end(), [&](const std::string& c) {
+            return c.find(part) != std::string::npos;
+        }));
+    }
+
+    std::vector<std::string> choices;
+
+private:
+    engine::Log::Sink _sink;
+};
+
+TEST_F(AutoPlayerTest, BuysPlacesAndMergesThroughThePointer) {
+    settings.startMoney = 40.0f;
+    Build();
+    StartBattle();
+    AutoPlayer player(AutoPlayerOptions{.seed = 11});
+    Play(player, 60.0f);
+
+    EXPECT_GE(Count("autoplay: buy turret (gold "), 2);
+    EXPECT_GE(Count("autoplay: place "), 1);
+    EXPECT_GE(Count("autoplay: merge "), 1);
+    int onBoard = 0;
+    int bestLevel = -1;
+    for (const auto& slot : panel.boardSlots) {
+        if (const TurretController* t = slot->GetPlacedTurret()) {
+            ++onBoard;
+            bestLevel = std::max(bestLevel, t->turretData.level);
+        }
+    }
+    EXPECT_GE(onBoard, 1);
+    EXPECT_GE(bestLevel, 1);
+    EXPECT_EQ(player.actionCount(), static_cast<int>(choices.size()));
+}
+
+TEST_F(AutoPlayerTest, SameSeedMakesTheSameChoices) {
+    settings.startMoney = 40.0f;
+    std::vector<std::string> first;
+    for (int run = 0; run < 2; ++run) {
+        choices.clear();
+        if (run == 1) {
+            TearDownWorld();
+            engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
+            GameEconomyManager::ReadValues();
+        }
+        Build(3);
+        StartBattle();
+        AutoPlayer player(AutoPlayerOptions{.seed = 5});
+        Play(player, 30.0f);
+        if (run == 0) first = choices;
+    }
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(choices, first);
+}
+
+TEST_F(AutoPlayerTest, LeavesTheGamesRandomSequenceAlone) {
+    Build();
+    engine::Random::InitState(99);
+    const uint32_t expected = engine::Random::NextUInt();
+    engine::Random::InitState(99);
+    AutoPlayer player(AutoPlayerOptions{.seed = 1});
+    // Outside a battle it only looks; in any case it never draws from the game's source.
+    for (int i = 0; i < 30; ++i) player.Step(kDt);
+    EXPECT_EQ(engine::Random::NextUInt(), expected);
+}
+
+TEST_F(AutoPlayerTest, PressesTheNextLevelButtonWhenItCan) {
+    Build();
+    StartBattle();
+    SetGold(static_cast<float>(settings.moneyRequiredForLevel2));
+    AutoPlayer player(AutoPlayerOptions{.seed = 2});
+    Play(player, 2.0f);
+    EXPECT_EQ(Count("autoplay: next level"), 1);
+    EXPECT_EQ(Save::LevelSaveData::GetLevel(), 2);
+}
+
+TEST_F(AutoPlayerTest, BuysABoardSlotWhenTurretsWaitForOne) {
+    options.startUnlocked = 1;
+    Build();
+    StartBattle();
+    PutOnBoard(0, TurretType::Gun, 0);
+    PutOnBench(0, TurretType::Blade, 1);
+    SetGold(GameEconomyManager::GetRawValue(GameEconomyManager::ValueType::TurretSlotCost));
+    AutoPlayer player(AutoPlayerOptions{.seed = 4});
+    Play(player, 3.0f);
+    EXPECT_EQ(Count("autoplay: buy board slot"), 1);
+    EXPECT_GE(Count("autoplay: place Blade 1"), 1);
+    int unlocked = 0;
+    for (const auto& slot : panel.boardSlots) unlocked += slot->IsSlotUnlocked() ? 1 : 0;
+    EXPECT_EQ(unlocked, 2);
+}
+
+TEST_F(AutoPlayerTest, BuysAnUpgradeOnceTheBoardIsManned) {
+    settings.turretCostBase = 10.0f;  // a turret costs as much as an upgrade
+    Build();
+    StartBattle();
+    PutOnBoard(0, TurretType::Gun, 0);
+    PutOnBoard(1, TurretType::Blade, 0);
+    PutOnBoard(2, TurretType::Gun, 1);
+    SetGold(10.0f);
+    AutoPlayer player(AutoPlayerOptions{.seed = 8});
+    Play(player, 1.5f);
+    EXPECT_EQ(Count("autoplay: buy earning upgrade"), 1);
+    EXPECT_EQ(Count("autoplay: buy turret"), 0);
+    EXPECT_EQ(GameEconomyManager::zombieValueUpgradesPurchased, 1.0f);
+}
+
+}  // namespace
+}  // namespace inventory_test
