@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -57,41 +58,57 @@ std::string BigNumberConverter::FormatFixed(float value, int decimals) {
     decimals = std::clamp(decimals, 0, kMaxDecimals);
     if (!std::isfinite(value)) return "";
     // glibc prints the exact binary value; 160 decimals cover every float, so the digit after
-    // the last kept one decides the rounding without any earlier rounding in the way.
-    std::array<char, 256> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.160f", static_cast<double>(std::fabs(value)));
-    std::string digits(buffer.data());
-    const size_t point = digits.find('.');
-    std::string whole = digits.substr(0, point);
-    std::string fraction = digits.substr(point + 1, static_cast<size_t>(decimals) + 1);
-    bool carry = fraction.back() >= '5';
-    fraction.pop_back();
-    std::string kept = whole + fraction;
-    for (size_t i = kept.size(); carry && i-- > 0;) {
+    // the last kept one decides the rounding without any earlier rounding in the way. Everything
+    // happens in stack buffers: labels refresh on every kill and must not allocate.
+    std::array<char, 256> exact{};
+    const int length = std::snprintf(exact.data(), exact.size(), "%.160f",
+                                     static_cast<double>(std::fabs(value)));
+    if (length <= 0) return "";
+    const char* point = std::strchr(exact.data(), '.');
+    const auto wholeDigits = static_cast<size_t>(point - exact.data());
+    // Whole digits and kept decimals, with room for a carry into a new leading digit.
+    std::array<char, 256> kept{};
+    size_t count = 0;
+    kept[count++] = '0';
+    for (size_t i = 0; i < wholeDigits; ++i) kept[count++] = exact[i];
+    for (int i = 0; i < decimals; ++i) kept[count++] = point[1 + i];
+    bool carry = point[1 + decimals] >= '5';
+    for (size_t i = count; carry && i-- > 0;) {
         carry = kept[i] == '9';
         kept[i] = carry ? '0' : static_cast<char>(kept[i] + 1);
     }
-    if (carry) kept.insert(kept.begin(), '1');
-    const size_t wholeDigits = kept.size() - static_cast<size_t>(decimals);
-    std::string out = kept.substr(0, wholeDigits);
-    if (decimals > 0) out += "." + kept.substr(wholeDigits);
-    const bool isZero = std::all_of(kept.begin(), kept.end(), [](char c) { return c == '0'; });
-    if (value < 0.0f && !isZero) out.insert(out.begin(), '-');
-    return out;
+    // The spare leading digit goes unless the carry used it; printf gives at least one whole digit.
+    const size_t first = kept[0] == '0' ? 1 : 0;
+    const size_t integerEnd = count - static_cast<size_t>(decimals);
+    bool isZero = true;
+    for (size_t i = 0; i < count; ++i) isZero = isZero && kept[i] == '0';
+
+    std::array<char, 256> out{};
+    size_t n = 0;
+    if (value < 0.0f && !isZero) out[n++] = '-';
+    for (size_t i = first; i < integerEnd; ++i) out[n++] = kept[i];
+    if (decimals > 0) {
+        out[n++] = '.';
+        for (size_t i = integerEnd; i < count; ++i) out[n++] = kept[i];
+    }
+    return std::string(out.data(), n);
 }
 
 std::string BigNumberConverter::ConvertBigNumber(float number, int decimalCount,
                                                  std::string_view prefix) {
     if (std::isnan(number) || std::isinf(number)) return "";
     if (number > -1000.0f && number < 1000.0f) {
-        return std::string(prefix) + FormatFixed(number, 0);
+        std::string text(prefix);
+        text += FormatFixed(number, 0);
+        return text;
     }
     const int e = Exponent(number);
     for (BigNumberPrefix p : kPrefixes) {
         const int start = static_cast<int>(p);
         if (start > e || e >= start + 3) continue;
         const float v = number / PowerOfTen(start);
-        std::string text = std::string(prefix) + FormatFixed(v, decimalCount);
+        std::string text(prefix);
+        text += FormatFixed(v, decimalCount);
         if (p != BigNumberPrefix::N) text += SuffixOf(p);
         return text;
     }

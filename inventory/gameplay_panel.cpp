@@ -133,6 +133,7 @@ Casual::Scripts::CurrencyController& MakeWallet(Transform& parent, int coinPoolS
     engine::Image& icon = engine::CreateImage("CoinIcon", root.transform(), glm::vec2(90.0f),
                                               glm::vec4(1.0f, 0.82f, 0.15f, 1.0f));
     icon.raycastTarget = false;
+    icon.spriteName = "coin";
     RectOf(icon).SetAnchoredPosition(glm::vec2(-125.0f, 0.0f));
     engine::Text& amount = Label("Amount", root.transform(), glm::vec2(250.0f, 100.0f),
                                  glm::vec2(50.0f, 0.0f), "", 56);
@@ -148,6 +149,7 @@ Casual::Scripts::CurrencyController& MakeWallet(Transform& parent, int coinPoolS
         engine::Image& coin =
             engine::CreateImage("Coin", *p, glm::vec2(80.0f), glm::vec4(1.0f, 0.82f, 0.15f, 1.0f));
         coin.raycastTarget = false;
+        coin.spriteName = "coin";
         return &coin.transform();
     };
 
@@ -170,6 +172,7 @@ NextLevelButton& MakeNextLevelButton(Transform& parent) {
     engine::Image& lock = engine::CreateImage("Lock", button.transform(), glm::vec2(60.0f),
                                               glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));
     lock.raycastTarget = false;
+    lock.spriteName = "lock";
     RectOf(lock).SetAnchoredPosition(glm::vec2(-140.0f, 0.0f));
     // The controller sits beside the button, not on it: the button's object is hidden from level 2
     // on, and a hidden component would miss the gold changes.

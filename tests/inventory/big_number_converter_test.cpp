@@ -68,6 +68,10 @@ TEST(BigNumberConverterTest, HalvesRoundAwayFromZero) {
     EXPECT_EQ(BigNumberConverter::FormatFixed(-0.125f, 2), "-0.13");
     EXPECT_EQ(BigNumberConverter::FormatFixed(9.995f, 2), "9.99");
     EXPECT_EQ(BigNumberConverter::FormatFixed(99.9999f, 2), "100.00");
+    EXPECT_EQ(BigNumberConverter::FormatFixed(0.25f, 2), "0.25");
+    EXPECT_EQ(BigNumberConverter::FormatFixed(0.0f, 2), "0.00");
+    // A negative value that rounds to zero carries no sign.
+    EXPECT_EQ(BigNumberConverter::FormatFixed(-0.001f, 2), "0.00");
 }
 
 TEST(BigNumberConverterTest, DecimalCountIsHonoured) {
