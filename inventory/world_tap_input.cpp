@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "inventory/pointer_input.h"
 #include "inventory/turret_placement.h"
@@ -14,6 +15,8 @@
 
 void WorldTapInput::Update() {
     if (!PointerInput::GetMouseButtonDown()) return;
+    // The battle screen hidden (another state's screen in front) takes no taps on the board.
+    if (!engine::CanvasGroup::EffectiveFor(gameObject()).blocksRaycasts) return;
     const glm::vec2 point = PointerInput::GetMousePosition();
     if (engine::EventSystem* events = engine::EventSystem::Current();
         events && events->IsPointerOverUI(point)) {

@@ -2,7 +2,8 @@
 // WorldTapInput: hands taps on the battlefield to what was tapped. When the first touch goes down
 // away from the UI, a ray from the game camera finds the colliders under it: a turret standing on
 // a board slot is picked up (its card starts dragging), otherwise the nearest board slot hears
-// the tap (a locked one buys itself). One lives in the gameplay panel.
+// the tap (a locked one buys itself). One lives in the gameplay panel and listens only while the
+// panel's canvas groups let rays through (the battle screen is shown).
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"

@@ -115,6 +115,15 @@ bool AutoPlayer::ThinkOutsideBattle() {
             return TapElement(name, "tap " + name);
         }
     }
+    // The menu starts a battle from a touch anywhere on its start area.
+    Game::GameManager* manager = Game::GameManager::Instance();
+    if (manager && manager->CurrentGameState == Game::GameState::Menu) {
+        const glm::vec2 centre(static_cast<float>(engine::Input::screenWidth()) * 0.5f,
+                               static_cast<float>(engine::Input::screenHeight()) * 0.5f);
+        QueueTap(centre);
+        Note("tap the menu to start");
+        return true;
+    }
     return false;
 }
 

@@ -5,7 +5,8 @@
 // (bench onto board first), puts bench cards on free board slots, buys a board slot when turrets
 // wait for one, buys turrets while a bench slot is free, buys the upgrades when the board is
 // manned and the gold allows, and presses the next-level button as soon as it can. Outside the
-// battle it taps the first shown element of `menuElements` (start, continue, claim ...).
+// battle it taps the first shown element of `menuElements` (start, continue, claim ...), and in
+// the menu with none of them shown, the middle of the screen (its tap-to-start area).
 // Every choice goes to the log at info level. Its randomness is its own, seeded from the run's.
 #include <cstdint>
 #include <string>

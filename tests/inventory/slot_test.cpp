@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "inventory/turret_slot.h"
 #include "inventory_fixture.h"
@@ -67,6 +68,20 @@ TEST_F(SlotTest, TappingALockedSlotBuysItWhenTheGoldCovers) {
     SetGold(50.0f);
     Tap("tslot6");
     EXPECT_FLOAT_EQ(Gold(), 50.0f);
+}
+
+TEST_F(SlotTest, HiddenBattleScreenTakesNoTapsOnTheBoard) {
+    Build();
+    auto& group = panel.root->gameObject().AddComponent<engine::CanvasGroup>();
+    group.alpha = 0.0f;
+    group.blocksRaycasts = false;
+    SetGold(100.0f);
+    Tap("tslot6");
+    EXPECT_FALSE(Board(6).IsSlotUnlocked());
+    EXPECT_FLOAT_EQ(Gold(), 100.0f);
+    group.blocksRaycasts = true;
+    Tap("tslot6");
+    EXPECT_TRUE(Board(6).IsSlotUnlocked());
 }
 
 TEST_F(SlotTest, LockedSlotPricesChangeColourTogether) {

@@ -107,6 +107,17 @@ TEST_F(AutoPlayerTest, LeavesTheGamesRandomSequenceAlone) {
     EXPECT_EQ(engine::Random::NextUInt(), expected);
 }
 
+TEST_F(AutoPlayerTest, TapsTheMenuToStartAndLeavesTheBattleScreenAlone) {
+    Build();
+    manager->ChangeCurrentGameState(Game::GameState::Menu);
+    SetGold(100.0f);
+    AutoPlayer player(AutoPlayerOptions{.seed = 3});
+    Play(player, 1.0f);
+    EXPECT_GE(Count("autoplay: tap the menu to start"), 1);
+    EXPECT_EQ(Count("autoplay: buy"), 0);
+    EXPECT_FLOAT_EQ(Gold(), 100.0f);
+}
+
 TEST_F(AutoPlayerTest, PressesTheNextLevelButtonWhenItCan) {
     Build();
     StartBattle();
