@@ -17,6 +17,10 @@ void InventorySlot::EnsureRestored() {
     if (code >= 0) RestorePlacedTurret(code);
 }
 
+bool InventorySlot::IsSlotEmpty() const { return !placedItem; }
+
+InventoryItemController* InventorySlot::GetPlacedItem() const { return placedItem.Get(); }
+
 TurretController* InventorySlot::GetPlacedTurret() const {
     InventoryItemController* item = placedItem.Get();
     return item ? item->turretController.Get() : nullptr;

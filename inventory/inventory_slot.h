@@ -21,8 +21,8 @@ public:
     // start (a hidden slot gets no first frame) so that a purchase never overwrites them.
     void EnsureRestored();
 
-    bool IsSlotEmpty() const { return !placedItem; }
-    InventoryItemController* GetPlacedItem() const { return placedItem.Get(); }
+    bool IsSlotEmpty() const;
+    InventoryItemController* GetPlacedItem() const;
     TurretController* GetPlacedTurret() const;
 
     void PlaceItem(InventoryItemController* item);

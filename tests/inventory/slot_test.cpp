@@ -4,6 +4,7 @@
 
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "inventory/inventory_state.h"
 #include "inventory/turret_slot.h"
 #include "inventory_fixture.h"
 
@@ -164,6 +165,27 @@ TEST_F(SlotTest, StoredTurretOfATypeWithoutRowsLeavesTheSlotEmpty) {
     // Nothing half-made is left behind.
     Step();
     EXPECT_EQ(engine::World::Current()->Find("Turret"), nullptr);
+}
+
+TEST_F(SlotTest, StateDumpShowsStoredCodesAndContents) {
+    Build();
+    PutOnBench(1, TurretType::Blade, 2);
+    PutOnBoard(0, TurretType::Gun, 1);
+    SetGold(3.0f);
+    const nlohmann::json state = InventoryState(panel);
+    EXPECT_EQ(state["bench"][1]["code"], 10);
+    EXPECT_EQ(state["bench"][1]["turret"]["type"], "Blade");
+    EXPECT_EQ(state["bench"][0]["code"], -1);
+    EXPECT_TRUE(state["bench"][0]["turret"].is_null());
+    EXPECT_EQ(state["board"][0]["code"], 1);
+    EXPECT_EQ(state["board"][0]["turret"]["level"], 1);
+    EXPECT_EQ(state["board"][11]["code"], -2);
+    EXPECT_EQ(state["board"][11]["unlocked"], false);
+    EXPECT_EQ(state["buttons"]["buy"]["pressable"], true);
+    EXPECT_EQ(state["buttons"]["buy"]["price"], "$2");
+    EXPECT_EQ(state["buttons"]["zombieValue"]["pressable"], false);
+    EXPECT_EQ(state["nextLevel"]["price"], "$5000");
+    EXPECT_EQ(state["wallet"]["text"], "3");
 }
 
 }  // namespace
