@@ -5,14 +5,21 @@
 #include <fstream>
 #include <memory>
 
+#include "app/autoplay/auto_player.h"
 #include "app/main_scene.h"
+#include "app/presentation/presenter.h"
+#include "app/presentation/screenshot.h"
 #include "core/level_save_data.h"
 #include "engine/backend/headless/pointer_script.h"
+#include "engine/backend/sdl/sdl_audio_device.h"
+#include "engine/backend/sdl/sdl_window.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/desktop_services.h"
 #include "engine/runtime/engine.h"
+#include "inventory/gameplay_panel.h"
 #include "persistence/game_state_dump.h"
 
 #ifndef MD_SOURCE_ASSETS_DIR
@@ -55,6 +62,9 @@ public:
     HeadlessRun(const LaunchOptions& options, engine::Engine& engine, MainScene& scene)
         : _options(options), _engine(engine), _scene(scene) {}
 
+    // The picture of the run: the PNG for --screenshot.
+    Presenter& presenter() { return _presenter; }
+
     int Run() {
         const float dt = static_cast<float>(_options.dt);
         long frames = 0;
@@ -68,25 +78,48 @@ public:
             frames = static_cast<long>(3.0 * 3600.0 / _options.dt);  // a cap for --until-level
         }
         if (!_options.scriptFile.empty() && !LoadScript()) return 2;
+        if (_options.autoplay) {
+            AutoPlayerOptions autoplay;
+            autoplay.seed = _options.seed;
+            _autoplayer = std::make_unique<AutoPlayer>(autoplay);
+        }
+        const bool wantsShot = !_options.screenshotFile.empty();
+        bool shotTaken = false;
 
         for (long i = 0; i < frames; ++i) {
             if (_script) {
                 _script->Step(dt);
                 if (!_script->error().empty()) return Fail(2, _script->error());
             }
+            if (_autoplayer) _autoplayer->Step(dt);
             engine::ClockService().Advance(dt);
             _engine.Tick(dt);
+            if (wantsShot && !shotTaken && engine::Time::time() + 1e-4 >= _options.screenshotAt) {
+                shotTaken = true;
+                if (!TakeScreenshot()) return 1;
+            }
             if (ReachedLevel()) {
                 engine::Log::Info("menu of level ", *_options.untilLevel, " reached after ",
                                   engine::Time::time(), " s");
                 return 0;
             }
         }
+        if (wantsShot && !shotTaken && !TakeScreenshot()) return 1;
         if (_options.untilLevel) {
             return Fail(1, "the menu of level " + std::to_string(*_options.untilLevel) +
                                " did not show within the run");
         }
         return 0;
+    }
+
+    bool TakeScreenshot() {
+        const glm::ivec2 size(engine::Input::screenWidth(), engine::Input::screenHeight());
+        if (!SaveScreenshotPng(_presenter, _options.screenshotFile, size)) {
+            Fail(1, "cannot write the screenshot " + _options.screenshotFile);
+            return false;
+        }
+        engine::Log::Info("screenshot at ", engine::Time::time(), " s: ", _options.screenshotFile);
+        return true;
     }
 
 private:
@@ -103,8 +136,29 @@ private:
         }
         _script = std::make_unique<engine::PointerScriptPlayer>(
             std::move(parsed.commands), _options.scriptFile,
-            [](const std::string&) -> std::optional<glm::vec2> { return std::nullopt; },
-            [](const std::string&) { return false; });
+            [](const std::string& name) { return FindElementScreenPoint(name); },
+            [this](const std::string& action) { return RunAction(action); });
+        return true;
+    }
+
+    // Named actions a script may take besides pointer events.
+    bool RunAction(const std::string& action) {
+        GameplayController* gc = _scene.battlefield.gameplayController.Get();
+        Game::GameManager* gm = _scene.gameManager.Get();
+        if (!gc || !gm) return false;
+        if (action == "NextLevel") {
+            gc->SkipLevel();
+        } else if (action == "PrevLevel") {
+            gc->PrevLevel();
+        } else if (action == "ResetMoney") {
+            gc->ResetMoney();
+        } else if (action == "StartBattle") {
+            gm->CheckConnectionAndStartGameplay();
+        } else if (action == "ReturnMenu") {
+            gm->ReturnMenu();
+        } else {
+            return false;
+        }
         return true;
     }
 
@@ -119,6 +173,8 @@ private:
     engine::Engine& _engine;
     MainScene& _scene;
     std::unique_ptr<engine::PointerScriptPlayer> _script;
+    std::unique_ptr<AutoPlayer> _autoplayer;
+    Presenter _presenter;
 };
 
 nlohmann::json StateDump(MainScene& scene) {
@@ -127,6 +183,20 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["time"] = engine::Time::time();
     dump["frames"] = engine::Time::frameCount();
     return dump;
+}
+
+// The window loop: the same frame as headless, paced to 60 per second, drawn every frame.
+int RunWindow(engine::SdlWindow& window, engine::Engine& engine) {
+    Presenter presenter;
+    for (;;) {
+        if (window.PumpEvents()) break;
+        const float dt = window.WaitForNextFrame();
+        engine::ClockService().Advance(dt);
+        engine.Tick(dt);
+        presenter.Render(window.renderer());
+        window.Present();
+    }
+    return 0;
 }
 
 }  // namespace
@@ -150,24 +220,46 @@ int RunGame(const LaunchOptions& options) {
     const auto report = engine::InstallDesktopServices(services);
     if (!report.saveOpen) engine::Log::Warning("no save file: progress of this run is not kept");
 
+    // The window and the sound device come first: sounds may start as soon as the scene does.
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::SdlAudioDevice> audio;
+    if (!options.headless) {
+        window = std::make_unique<engine::SdlWindow>();
+        engine::WindowConfig config;
+        config.width = options.windowWidth;
+        config.height = options.windowHeight;
+        if (!window->Open(config)) {
+            engine::UninstallDesktopServices();
+            return Fail(1, "no window could be opened (is there a display?); --headless runs without one");
+        }
+        audio = std::make_unique<engine::SdlAudioDevice>();
+        window->SetAudioDevice(audio.get());
+        engine::AudioDevice::SetCurrent(audio.get());
+    }
+
     int code = 0;
     {
         engine::Engine engine({options.seed});
+        if (window) {
+            const glm::ivec2 size = window->drawableSize();
+            engine::Input::SetScreen(size.x, size.y, window->dpi());
+        } else {
+            engine::Input::SetScreen(options.windowWidth, options.windowHeight, 160.0f);
+        }
         MainScene scene;
         RegisterScenes(engine.world(), tuning.value(), scene);
         if (!engine.world().LoadScene(kMainSceneName)) return Fail(1, "the main scene did not load");
 
-        if (options.headless) {
-            code = HeadlessRun(options, engine, scene).Run();
-        } else {
-            code = Fail(1, "the window is not available in this build yet; run with --headless");
-        }
+        code = window ? RunWindow(*window, engine) : HeadlessRun(options, engine, scene).Run();
         if (!options.dumpStateFile.empty() && code != 2) {
             if (!WriteFile(options.dumpStateFile, StateDump(scene).dump(2) + "\n")) {
                 code = Fail(1, "cannot write the state dump to " + options.dumpStateFile);
             }
         }
     }
+    engine::AudioDevice::SetCurrent(nullptr);
+    audio.reset();
+    window.reset();
     engine::UninstallDesktopServices();
     return code;
 }
