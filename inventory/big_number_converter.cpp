@@ -20,7 +20,9 @@ constexpr std::array<BigNumberConverter::BigNumberPrefix, 11> kPrefixes = {
 // More than any caller asks for; the exact expansion of a float needs at most 149 decimals.
 constexpr int kMaxDecimals = 30;
 
-float PowerOfTen(int exponent) { return std::pow(10.0f, static_cast<float>(exponent)); }
+float PowerOfTen(int exponent) {
+    return std::pow(10.0f, static_cast<float>(exponent));
+}
 
 // The single-precision base-10 exponent, nudged so that exact powers of ten land on their own
 // exponent even where the logarithm comes out a hair low or high.
@@ -39,17 +41,28 @@ int Exponent(float number) {
 
 const char* BigNumberConverter::SuffixOf(BigNumberPrefix prefix) {
     switch (prefix) {
-        case BigNumberPrefix::N: return "N";
-        case BigNumberPrefix::K: return "K";
-        case BigNumberPrefix::M: return "M";
-        case BigNumberPrefix::B: return "B";
-        case BigNumberPrefix::T: return "T";
-        case BigNumberPrefix::Qa: return "Qa";
-        case BigNumberPrefix::Qi: return "Qi";
-        case BigNumberPrefix::Sex: return "Sex";
-        case BigNumberPrefix::Sep: return "Sep";
-        case BigNumberPrefix::Oct: return "Oct";
-        case BigNumberPrefix::Non: return "Non";
+        case BigNumberPrefix::N:
+            return "N";
+        case BigNumberPrefix::K:
+            return "K";
+        case BigNumberPrefix::M:
+            return "M";
+        case BigNumberPrefix::B:
+            return "B";
+        case BigNumberPrefix::T:
+            return "T";
+        case BigNumberPrefix::Qa:
+            return "Qa";
+        case BigNumberPrefix::Qi:
+            return "Qi";
+        case BigNumberPrefix::Sex:
+            return "Sex";
+        case BigNumberPrefix::Sep:
+            return "Sep";
+        case BigNumberPrefix::Oct:
+            return "Oct";
+        case BigNumberPrefix::Non:
+            return "Non";
     }
     return "";
 }
@@ -61,8 +74,8 @@ std::string BigNumberConverter::FormatFixed(float value, int decimals) {
     // the last kept one decides the rounding without any earlier rounding in the way. Everything
     // happens in stack buffers: labels refresh on every kill and must not allocate.
     std::array<char, 256> exact{};
-    const int length = std::snprintf(exact.data(), exact.size(), "%.160f",
-                                     static_cast<double>(std::fabs(value)));
+    const int length =
+        std::snprintf(exact.data(), exact.size(), "%.160f", static_cast<double>(std::fabs(value)));
     if (length <= 0) return "";
     const char* point = std::strchr(exact.data(), '.');
     const auto wholeDigits = static_cast<size_t>(point - exact.data());
@@ -91,7 +104,7 @@ std::string BigNumberConverter::FormatFixed(float value, int decimals) {
         out[n++] = '.';
         for (size_t i = integerEnd; i < count; ++i) out[n++] = kept[i];
     }
-    return std::string(out.data(), n);
+    return {out.data(), n};
 }
 
 std::string BigNumberConverter::ConvertBigNumber(float number, int decimalCount,

@@ -51,8 +51,7 @@ void CurrencyController::OnDestroy() {
     Game::EventManager::GameCurrencyEarned.Unsubscribe(this, &CurrencyController::AddGameCurrency);
     Game::EventManager::GameCurrencyEarnedWorld.Unsubscribe(
         this, &CurrencyController::AddGameCurrencyWorld);
-    Game::EventManager::GameCurrencySpent.Unsubscribe(this,
-                                                      &CurrencyController::SpendGameCurrency);
+    Game::EventManager::GameCurrencySpent.Unsubscribe(this, &CurrencyController::SpendGameCurrency);
     _subscribed = false;
 }
 
@@ -72,14 +71,13 @@ glm::vec2 CurrencyController::ScreenToCoinFrame(glm::vec2 screenPoint) const {
     glm::vec2 local(0.0f);
     if (_rectTransform) {
         const engine::Camera* camera = _canvas ? _canvas->worldCamera : nullptr;
-        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_rectTransform,
-                                                                        screenPoint, camera, local);
+        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            *_rectTransform, screenPoint, camera, local);
     }
     return local;
 }
 
-void CurrencyController::AddCurrencyViewPortPoint(glm::vec2 viewPortPoint, int count,
-                                                  float added) {
+void CurrencyController::AddCurrencyViewPortPoint(glm::vec2 viewPortPoint, int count, float added) {
     const glm::vec2 local = ScreenToCoinFrame(ViewportToScreen(_canvas.Get(), viewPortPoint));
     for (int i = 0; moneyPool && i < count; ++i) {
         engine::Transform* coin = moneyPool->GetObjectFromPool();
@@ -92,8 +90,8 @@ void CurrencyController::AddCurrencyViewPortPoint(glm::vec2 viewPortPoint, int c
             .OnComplete([pool, coinRef] {
                 if (pool && coinRef) pool->SendToPool(coinRef.Get(), true);
             });
-        engine::Tween scale =
-            engine::tween::LocalScale(*coin, glm::vec3(kViewportCoinEndScale), moveData.scaleDuration);
+        engine::Tween scale = engine::tween::LocalScale(*coin, glm::vec3(kViewportCoinEndScale),
+                                                        moveData.scaleDuration);
         if (!scaleEase.empty()) scale.SetEase(scaleEase);
     }
     CreditNextUpdate(added);
@@ -133,7 +131,9 @@ void CurrencyController::CreditNextUpdate(float added) {
     });
 }
 
-void CurrencyController::AddCurrencyNoAnim(float amount) { Credit(amount); }
+void CurrencyController::AddCurrencyNoAnim(float amount) {
+    Credit(amount);
+}
 
 void CurrencyController::Credit(float added) {
     _currencyAmount += added;
@@ -149,7 +149,8 @@ void CurrencyController::SpendGameCurrency(Game::CurrencyType type, float count)
 }
 
 void CurrencyController::UpdateMoneyText() {
-    if (currencyText) currencyText->text = BigNumberConverter::ConvertBigNumber(_currencyAmount, 2, "");
+    if (currencyText)
+        currencyText->text = BigNumberConverter::ConvertBigNumber(_currencyAmount, 2, "");
 }
 
 void CurrencyController::Init() {

@@ -26,7 +26,7 @@ class Text;
 namespace Casual::Scripts {
 
 class CurrencyController : public engine::Component, public CurrencyWallet {
-public:
+  public:
     engine::Ref<engine::Text> currencyText;
     // Its own rect transform is the frame the coins are placed in and fly to.
     engine::Ref<ObjectPool> moneyPool;
@@ -42,8 +42,7 @@ public:
     void AddGameCurrency(Game::CurrencyType type, glm::vec2 viewportPosition, int count,
                          float amount);
     // Listener of GameCurrencyEarnedWorld.
-    void AddGameCurrencyWorld(Game::CurrencyType type, glm::vec3 position, int count,
-                              float amount);
+    void AddGameCurrencyWorld(Game::CurrencyType type, glm::vec3 position, int count, float amount);
     void AddCurrencyViewPortPoint(glm::vec2 viewPortPoint, int count, float added);
     void AddCurrency(glm::vec3 worldPosition, int count, float added);
     // Credits at once (a negative amount lowers the balance), with no coins.
@@ -56,7 +55,7 @@ public:
 
     float currencyAmount() const { return _currencyAmount; }
 
-private:
+  private:
     void Credit(float added);
     void CreditNextUpdate(float added);
     // The point on screen, in the coin frame's local space.

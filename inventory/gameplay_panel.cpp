@@ -39,7 +39,9 @@ RectTransform& Place(RectTransform& rt, glm::vec2 anchor, glm::vec2 position) {
     return rt;
 }
 
-RectTransform& RectOf(engine::Component& c) { return *c.GetComponent<RectTransform>(); }
+RectTransform& RectOf(engine::Component& c) {
+    return *c.GetComponent<RectTransform>();
+}
 
 engine::Text& Label(const std::string& name, Transform& parent, glm::vec2 size, glm::vec2 position,
                     const std::string& text, int fontSize) {
@@ -61,14 +63,15 @@ PurchaseButton MakePurchaseButton(const std::string& name, const std::string& ti
     Place(RectOf(button), glm::vec2(0.5f, 0.0f), glm::vec2(x, 110.0f));
     Label("Title", button.transform(), glm::vec2(300.0f, 70.0f), glm::vec2(0.0f, 40.0f), title, 40)
         .color = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
-    engine::Text& price =
-        Label("Price", button.transform(), glm::vec2(300.0f, 70.0f), glm::vec2(0.0f, -35.0f), "", 44);
+    engine::Text& price = Label("Price", button.transform(), glm::vec2(300.0f, 70.0f),
+                                glm::vec2(0.0f, -35.0f), "", 44);
     return {&button, &price};
 }
 
 InventorySlot& MakeBenchSlot(Transform& parent, int index, glm::vec2 position) {
     const std::string id = std::to_string(index);
-    engine::Image& image = engine::CreateImage("islot" + id, parent, glm::vec2(kSlotSize), kSlotColor);
+    engine::Image& image =
+        engine::CreateImage("islot" + id, parent, glm::vec2(kSlotSize), kSlotColor);
     image.gameObject().SetLayer(engine::Layers::InventorySlot);
     Place(RectOf(image), glm::vec2(0.5f, 0.0f), position);
     auto& slot = image.gameObject().AddComponent<InventorySlot>();
@@ -79,7 +82,8 @@ InventorySlot& MakeBenchSlot(Transform& parent, int index, glm::vec2 position) {
 engine::Prefab<engine::Component> CardPrefab() {
     return [](Transform* parent) -> engine::Component* {
         if (!parent) return nullptr;
-        engine::Image& image = engine::CreateImage("Card", *parent, glm::vec2(kCardSize), kGunColor);
+        engine::Image& image =
+            engine::CreateImage("Card", *parent, glm::vec2(kCardSize), kGunColor);
         auto& card = image.gameObject().AddComponent<InventoryItemController>();
         card.image = &image;
         card.rectTransform = &RectOf(image);
@@ -139,7 +143,8 @@ Casual::Scripts::CurrencyController& MakeWallet(Transform& parent, int coinPoolS
                                  glm::vec2(50.0f, 0.0f), "", 56);
 
     // The coins fly to the pool's own rectangle, over the icon.
-    RectTransform& poolRect = engine::CreateUIObject("CoinPool", root.transform(), glm::vec2(90.0f));
+    RectTransform& poolRect =
+        engine::CreateUIObject("CoinPool", root.transform(), glm::vec2(90.0f));
     poolRect.SetAnchoredPosition(glm::vec2(-125.0f, 0.0f));
     auto& pool = poolRect.gameObject().AddComponent<ObjectPool>();
     pool.poolSize = coinPoolSize;
@@ -162,13 +167,16 @@ Casual::Scripts::CurrencyController& MakeWallet(Transform& parent, int coinPoolS
 }
 
 NextLevelButton& MakeNextLevelButton(Transform& parent) {
-    engine::Button& button = engine::CreateButton("nextLevelButton", parent, glm::vec2(340.0f, 150.0f));
-    if (auto* image = button.GetComponent<engine::Image>()) image->color = glm::vec4(0.3f, 0.8f, 0.4f, 1.0f);
+    engine::Button& button =
+        engine::CreateButton("nextLevelButton", parent, glm::vec2(340.0f, 150.0f));
+    if (auto* image = button.GetComponent<engine::Image>())
+        image->color = glm::vec4(0.3f, 0.8f, 0.4f, 1.0f);
     Place(RectOf(button), glm::vec2(1.0f, 1.0f), glm::vec2(-200.0f, -100.0f));
-    Label("Title", button.transform(), glm::vec2(320.0f, 60.0f), glm::vec2(0.0f, 35.0f), "Next level", 36)
+    Label("Title", button.transform(), glm::vec2(320.0f, 60.0f), glm::vec2(0.0f, 35.0f),
+          "Next level", 36)
         .color = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
-    engine::Text& cost =
-        Label("Cost", button.transform(), glm::vec2(320.0f, 60.0f), glm::vec2(0.0f, -30.0f), "", 40);
+    engine::Text& cost = Label("Cost", button.transform(), glm::vec2(320.0f, 60.0f),
+                               glm::vec2(0.0f, -30.0f), "", 40);
     engine::Image& lock = engine::CreateImage("Lock", button.transform(), glm::vec2(60.0f),
                                               glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));
     lock.raycastTarget = false;
@@ -189,7 +197,8 @@ engine::Prefab<TurretController> WithBenchCard(engine::Prefab<TurretController> 
                                                engine::Transform& cardParent) {
     engine::Ref<engine::Transform> parentRef = &cardParent;
     engine::Prefab<engine::Component> card = CardPrefab();
-    return [turretPrefab = std::move(turretPrefab), parentRef, card](Transform* parent) -> TurretController* {
+    return [turretPrefab = std::move(turretPrefab), parentRef,
+            card](Transform* parent) -> TurretController* {
         TurretController* turret = turretPrefab ? turretPrefab(parent) : nullptr;
         if (!turret) return nullptr;
         turret->itemPrefab = card;
@@ -204,7 +213,8 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, Battlefield& field,
     GameplayPanel out;
     out.root = &panel;
     GameplayController* battle = field.gameplayController.Get();
-    out.turretPrefab = WithBenchCard(battle ? battle->turretPrefab : engine::Prefab<TurretController>{}, panel);
+    out.turretPrefab =
+        WithBenchCard(battle ? battle->turretPrefab : engine::Prefab<TurretController>{}, panel);
     InventoryContext& context = InventoryContext::Current();
     context.turretPrefab = out.turretPrefab;
     context.gameplayPanel = &panel;
@@ -229,10 +239,11 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, Battlefield& field,
     secondary.raycastTarget = false;
     secondary.GetComponent<RectTransform>()->Stretch();
     for (int i = 0; i < options.secondaryBenchSlots; ++i) {
-        out.benchSlots.emplace_back(&MakeBenchSlot(secondary.transform(), options.benchSlots + i,
-                                                   cell(i, secondaryBase)));
+        out.benchSlots.emplace_back(
+            &MakeBenchSlot(secondary.transform(), options.benchSlots + i, cell(i, secondaryBase)));
     }
-    engine::Button& toggle = engine::CreateButton("benchToggleButton", panel, glm::vec2(100.0f, 180.0f), "+");
+    engine::Button& toggle =
+        engine::CreateButton("benchToggleButton", panel, glm::vec2(100.0f, 180.0f), "+");
     Place(RectOf(toggle), glm::vec2(0.5f, 0.0f), glm::vec2(480.0f, 330.0f + kSlotStep * 0.5f));
     auto& secondaryController = secondary.gameObject().AddComponent<SecondaryInventoryController>();
     secondaryController.button = &toggle;
@@ -261,7 +272,8 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, Battlefield& field,
     out.wallet = &wallet;
 
     for (const auto& anchorRef : field.boardAnchors) {
-        if (BoardAnchor* anchor = anchorRef.Get()) out.boardSlots.emplace_back(&MakeBoardSlot(*anchor));
+        if (BoardAnchor* anchor = anchorRef.Get())
+            out.boardSlots.emplace_back(&MakeBoardSlot(*anchor));
     }
     // Zombies climb past the board; their triggers have no business with the slot boxes.
     engine::Physics().IgnoreLayerCollision(engine::Layers::TurretSlot, battlefield::kZombieLayer);

@@ -38,8 +38,8 @@ void InventoryController::Awake() {
     _subscribed = true;
     if (buyButton) buyButton->onClick.Subscribe(this, &InventoryController::OnClickedBuyButton);
     if (earningUpgradeButton) {
-        earningUpgradeButton->onClick.Subscribe(this,
-                                                &InventoryController::OnClickedEarningUpgradeButton);
+        earningUpgradeButton->onClick.Subscribe(
+            this, &InventoryController::OnClickedEarningUpgradeButton);
     }
     if (spawnRateUpgradeButton) {
         spawnRateUpgradeButton->onClick.Subscribe(
@@ -78,7 +78,9 @@ void InventoryController::RefreshAll() {
     UpdateSpawnRateUpgradeButton();
 }
 
-void InventoryController::OnGoldCurrencyUpdated(float /*amount*/) { RefreshAll(); }
+void InventoryController::OnGoldCurrencyUpdated(float /*amount*/) {
+    RefreshAll();
+}
 
 void InventoryController::UpdateBuyButton() {
     RefreshPurchaseButton(buyButton.Get(), buyButtonText.Get(), ValueType::TurretCost);

@@ -20,7 +20,7 @@ class Text;
 }  // namespace engine
 
 class InventoryController : public engine::Component, public InventoryReset {
-public:
+  public:
     static constexpr glm::vec4 kAffordableColor{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr glm::vec4 kUnaffordableColor{1.0f, 0.0f, 0.0f, 1.0f};
 
@@ -53,7 +53,7 @@ public:
     // The first empty bench slot in filling order; null when the bench is full.
     InventorySlot* FirstEmptySlot() const;
 
-private:
+  private:
     void RefreshAll();
     bool _subscribed = false;
 };

@@ -37,13 +37,15 @@ void InventoryItemController::Start() {
 }
 
 void InventoryItemController::FindCanvas() {
-    engine::Canvas* canvas = gameObject().GetComponentInParent<engine::Canvas>(true);
+    auto* canvas = gameObject().GetComponentInParent<engine::Canvas>(true);
     if (!canvas) return;
     _worldCamera = canvas->worldCamera;
     _canvasTransform = &canvas->rectTransform();
 }
 
-void InventoryItemController::OnDestroy() { engine::tween::Kill(&transform()); }
+void InventoryItemController::OnDestroy() {
+    engine::tween::Kill(&transform());
+}
 
 void InventoryItemController::OnPointerDown(engine::PointerEventData& /*eventData*/) {
     StartDragging();
@@ -158,13 +160,20 @@ void InventoryItemController::PlaceOnSuitableSlot() {
 
     bool placed = false;
     switch (ChooseDropTarget(candidates)) {
-        case DropTarget::BenchUnderPointer: placed = PlaceOnSlot(bench, true); break;
-        case DropTarget::BoardUnderPointer: placed = TurretPlacement::PlaceOnSlot(*turret, *board); break;
-        case DropTarget::PreviousBench: placed = PlaceOnPreviousSlotIfPossible(); break;
+        case DropTarget::BenchUnderPointer:
+            placed = PlaceOnSlot(bench, true);
+            break;
+        case DropTarget::BoardUnderPointer:
+            placed = board != nullptr && TurretPlacement::PlaceOnSlot(*turret, *board);
+            break;
+        case DropTarget::PreviousBench:
+            placed = PlaceOnPreviousSlotIfPossible();
+            break;
         case DropTarget::PreviousBoard:
             placed = TurretPlacement::PlaceOnPreviousSlotIfPossible(*turret);
             break;
-        case DropTarget::Loose: break;
+        case DropTarget::Loose:
+            break;
     }
     // After a merge the turret is already marked for destruction; it still answers until the
     // frame ends.

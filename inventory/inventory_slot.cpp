@@ -8,7 +8,9 @@
 #include "persistence/player_pref_keys.h"
 #include "persistence/slot_code.h"
 
-void InventorySlot::Start() { EnsureRestored(); }
+void InventorySlot::Start() {
+    EnsureRestored();
+}
 
 void InventorySlot::EnsureRestored() {
     if (_restored) return;
@@ -17,9 +19,13 @@ void InventorySlot::EnsureRestored() {
     if (code >= 0) RestorePlacedTurret(code);
 }
 
-bool InventorySlot::IsSlotEmpty() const { return !placedItem; }
+bool InventorySlot::IsSlotEmpty() const {
+    return !placedItem;
+}
 
-InventoryItemController* InventorySlot::GetPlacedItem() const { return placedItem.Get(); }
+InventoryItemController* InventorySlot::GetPlacedItem() const {
+    return placedItem.Get();
+}
 
 TurretController* InventorySlot::GetPlacedTurret() const {
     InventoryItemController* item = placedItem.Get();

@@ -12,7 +12,7 @@
 class InventoryItemController;
 
 class InventorySlot : public engine::Component {
-public:
+  public:
     std::string ID;
     engine::Ref<InventoryItemController> placedItem;
 
@@ -31,6 +31,6 @@ public:
     void RestorePlacedTurret(int code);
     void SaveSlotInfo();
 
-private:
+  private:
     bool _restored = false;
 };

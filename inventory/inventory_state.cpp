@@ -43,19 +43,19 @@ nlohmann::json InventoryState(const GameplayPanel& panel) {
     }
     state["board"] = std::move(board);
     if (const InventoryController* shop = panel.inventory.Get()) {
-        state["buttons"] = {
-            {"buy", ButtonJson(shop->buyButton.Get(), shop->buyButtonText.Get())},
-            {"zombieValue",
-             ButtonJson(shop->earningUpgradeButton.Get(), shop->earningUpgradeButtonText.Get())},
-            {"spawnRate",
-             ButtonJson(shop->spawnRateUpgradeButton.Get(), shop->spawnRateUpgradeButtonText.Get())}};
+        state["buttons"] = {{"buy", ButtonJson(shop->buyButton.Get(), shop->buyButtonText.Get())},
+                            {"zombieValue", ButtonJson(shop->earningUpgradeButton.Get(),
+                                                       shop->earningUpgradeButtonText.Get())},
+                            {"spawnRate", ButtonJson(shop->spawnRateUpgradeButton.Get(),
+                                                     shop->spawnRateUpgradeButtonText.Get())}};
     }
     if (const NextLevelButton* next = panel.nextLevelButton.Get()) {
         state["nextLevel"] = ButtonJson(next->button.Get(), next->costText.Get());
     }
     if (const Casual::Scripts::CurrencyController* wallet = panel.wallet.Get()) {
-        state["wallet"] = {{"amount", wallet->currencyAmount()},
-                           {"text", wallet->currencyText ? wallet->currencyText->text : std::string()}};
+        state["wallet"] = {
+            {"amount", wallet->currencyAmount()},
+            {"text", wallet->currencyText ? wallet->currencyText->text : std::string()}};
     }
     return state;
 }

@@ -16,7 +16,7 @@ void Money3D::StartAnimation(glm::vec3 startPosition, glm::vec3 endPosition, int
 
     const glm::vec3 up = t.localRotation() * glm::vec3(0.0f, 1.0f, 0.0f);
     const float distance = engine::Random::Range(spawnRange * 0.1f, spawnRange);
-    const float index = static_cast<float>(i);
+    const auto index = static_cast<float>(i);
 
     engine::Tween shrink = engine::tween::LocalScale(t, fullScale * 0.2f, UIMoveDuration)
                                .SetEase(engine::Ease::InBack)
@@ -29,7 +29,8 @@ void Money3D::StartAnimation(glm::vec3 startPosition, glm::vec3 endPosition, int
                     .SetEase(engine::Ease::OutCirc))
         .Join(engine::tween::LocalScale(t, fullScale, scaleDuration))
         .AppendInterval(index * 0.05f)
-        .Append(engine::tween::LocalMove(t, endPosition, UIMoveDuration).SetEase(engine::Ease::InBack))
+        .Append(
+            engine::tween::LocalMove(t, endPosition, UIMoveDuration).SetEase(engine::Ease::InBack))
         .Join(shrink)
         .SetTarget(t.Id());
 }
@@ -39,4 +40,6 @@ void Money3D::Update() {
     transform().Rotate(glm::vec3(rotateSpeed * engine::Time::deltaTime(), 0.0f, 0.0f));
 }
 
-void Money3D::OnDestroy() { engine::tween::Kill(transform().Id()); }
+void Money3D::OnDestroy() {
+    engine::tween::Kill(transform().Id());
+}

@@ -8,8 +8,8 @@
 #include "engine/core/component.h"
 
 class Money3D : public engine::Component {
-public:
-    float moveSpeed = 0.0f;  // not read
+  public:
+    float moveSpeed = 0.0f;      // not read
     float rotateSpeed = 360.0f;  // degrees per second
 
     // Positions are local; `i` is the coin's index in its burst.
@@ -21,6 +21,6 @@ public:
 
     bool isActive() const { return _isActive; }
 
-private:
+  private:
     bool _isActive = false;
 };

@@ -16,7 +16,8 @@
 void NextLevelButton::Start() {
     SetButton();
     if (button) button->onClick.Subscribe(this, &NextLevelButton::OnClickedButton);
-    Game::EventManager::GoldCurrencyUpdated.Subscribe(this, &NextLevelButton::OnGoldCurrencyUpdated);
+    Game::EventManager::GoldCurrencyUpdated.Subscribe(this,
+                                                      &NextLevelButton::OnGoldCurrencyUpdated);
     _subscribed = true;
 }
 
@@ -28,7 +29,9 @@ void NextLevelButton::OnDestroy() {
                                                         &NextLevelButton::OnGoldCurrencyUpdated);
 }
 
-void NextLevelButton::OnGoldCurrencyUpdated(float /*amount*/) { SetButton(); }
+void NextLevelButton::OnGoldCurrencyUpdated(float /*amount*/) {
+    SetButton();
+}
 
 bool NextLevelButton::HasEnoughMoneyForNextLevel() const {
     const float gold = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);

@@ -14,7 +14,7 @@ class Text;
 }  // namespace engine
 
 class NextLevelButton : public engine::Component {
-public:
+  public:
     static constexpr float kFinishDelay = 0.4f;
 
     engine::Ref<engine::Button> button;
@@ -31,6 +31,6 @@ public:
     void SetButton();
     void OnClickedButton();
 
-private:
+  private:
     bool _subscribed = false;
 };

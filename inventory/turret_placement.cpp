@@ -102,9 +102,9 @@ TurretSlot* PreviousSlot(const TurretController& turret) {
 TurretSlot* BoardSlotUnderPointer(glm::vec2 screenPoint) {
     const std::optional<engine::Ray> ray = PointerRay(screenPoint);
     if (!ray) return nullptr;
-    const auto hit = engine::Physics().Raycast(
-        *ray, std::numeric_limits<float>::infinity(),
-        engine::LayerMask::Of(engine::Layers::TurretSlot), engine::QueryTriggerInteraction::Collide);
+    const auto hit = engine::Physics().Raycast(*ray, std::numeric_limits<float>::infinity(),
+                                               engine::LayerMask::Of(engine::Layers::TurretSlot),
+                                               engine::QueryTriggerInteraction::Collide);
     if (!hit || !hit->collider) return nullptr;
     return hit->collider->gameObject().GetComponentInParent<TurretSlot>(true);
 }

@@ -51,7 +51,9 @@ void TurretSlot::SetSlot() {
     }
 }
 
-void TurretSlot::OnGoldCurrencyUpdated(float /*amount*/) { SetSlot(); }
+void TurretSlot::OnGoldCurrencyUpdated(float /*amount*/) {
+    SetSlot();
+}
 
 void TurretSlot::OnTap() {
     if (_isUnlocked) return;
@@ -78,7 +80,9 @@ bool TurretSlot::RemovePlacedTurret(TurretController* turret) {
     return true;
 }
 
-void TurretSlot::RemoveTurret(TurretController& turret) { RemovePlacedTurret(&turret); }
+void TurretSlot::RemoveTurret(TurretController& turret) {
+    RemovePlacedTurret(&turret);
+}
 
 void TurretSlot::RestorePlacedTurret(int code) {
     const std::optional<SlotCode::Turret> kind = SlotCode::Decode(code);

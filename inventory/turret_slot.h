@@ -13,7 +13,7 @@
 #include "engine/core/object.h"
 
 class TurretSlot : public engine::Component, public TurretHolder {
-public:
+  public:
     bool startUnlocked = false;
     engine::Ref<FloatingText> costText;
     engine::Ref<engine::GameObject> mesh;           // shown while unlocked
@@ -44,7 +44,7 @@ public:
     // TurretHolder: the turret is being destroyed.
     void RemoveTurret(TurretController& turret) override;
 
-private:
+  private:
     bool _isUnlocked = false;
     bool _subscribed = false;
 };

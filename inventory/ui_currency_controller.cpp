@@ -23,7 +23,9 @@ void CurrencyController::Start() {
     ShowAmount();
 }
 
-void CurrencyController::OnDestroy() { engine::Prefs().SetInt(Money, _currencyAmount); }
+void CurrencyController::OnDestroy() {
+    engine::Prefs().SetInt(Money, _currencyAmount);
+}
 
 void CurrencyController::ShowAmount() {
     if (currencyText) currencyText->text = std::to_string(_currencyAmount);
@@ -43,7 +45,7 @@ void CurrencyController::AddMoney3D(glm::vec3 worldPosition, int count) {
     for (int i = 0; i < count; ++i) {
         Money3D* coin = moneyPool->GetObjectFromPool();
         if (!coin) break;
-        const float degrees = static_cast<float>(engine::Random::Range(0, 360));
+        const auto degrees = static_cast<float>(engine::Random::Range(0, 360));
         coin->transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, degrees));
         engine::Ref<Money3D> coinRef = coin;
         coin->StartAnimation(glm::vec3(local, 0.0f), glm::vec3(0.0f), i, moveData3D.spawnRange,
@@ -55,7 +57,8 @@ void CurrencyController::AddMoney3D(glm::vec3 worldPosition, int count) {
                                  if (coinRef && self->moneyPool) {
                                      self->moneyPool->SendToPool(coinRef.Get(), true);
                                  }
-                                 if (self->moneyFinishedParticle) self->moneyFinishedParticle->Play();
+                                 if (self->moneyFinishedParticle)
+                                     self->moneyFinishedParticle->Play();
                              });
     }
 }

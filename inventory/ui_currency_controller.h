@@ -30,7 +30,7 @@ namespace UI {
 using Casual::Scripts::MoveData;
 
 class CurrencyController : public engine::Component {
-public:
+  public:
     static constexpr const char* Money = "Money";
 
     engine::Ref<engine::Image> currencyImage;
@@ -47,7 +47,7 @@ public:
     void AddMoney3D(glm::vec3 worldPosition, int count);
     int currencyAmount() const { return _currencyAmount; }
 
-private:
+  private:
     void ShowAmount();
 
     engine::Ref<engine::Canvas> _canvas;

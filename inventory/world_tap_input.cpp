@@ -29,10 +29,9 @@ bool WorldTapInput::TapAt(glm::vec2 screenPoint) {
     engine::Camera* camera = TurretPlacement::GameCamera();
     if (!camera) return false;
     std::vector<engine::RaycastHit> hits;
-    engine::Physics().RaycastAll(camera->ScreenPointToRay(screenPoint), hits,
-                                 std::numeric_limits<float>::infinity(),
-                                 engine::LayerMask::DefaultRaycastLayers(),
-                                 engine::QueryTriggerInteraction::Collide);
+    engine::Physics().RaycastAll(
+        camera->ScreenPointToRay(screenPoint), hits, std::numeric_limits<float>::infinity(),
+        engine::LayerMask::DefaultRaycastLayers(), engine::QueryTriggerInteraction::Collide);
     // A turret stands in front of its slot's collider; it takes the tap first.
     for (const engine::RaycastHit& hit : hits) {
         if (!hit.collider) continue;

@@ -9,7 +9,7 @@
 #include "engine/core/component.h"
 
 class WorldTapInput : public engine::Component {
-public:
+  public:
     void Update() override;
     // The same, for a tap at a screen point (also used by tests and tools).
     static bool TapAt(glm::vec2 screenPoint);

@@ -56,7 +56,7 @@ bool Shown(const std::string& name) {
 }
 
 bool Pressable(const std::string& name) {
-    engine::Button* button = Named<engine::Button>(name);
+    auto* button = Named<engine::Button>(name);
     return button && Shown(name) && button->IsInteractable();
 }
 
@@ -129,7 +129,8 @@ bool AutoPlayer::ThinkOutsideBattle() {
 
 bool AutoPlayer::ThinkInBattle() {
     // The board moves on screen while the camera blends in; wait for it to settle.
-    if (engine::CameraBrain* brain = BattleContext::Current().brain.Get(); brain && brain->isBlending()) {
+    if (engine::CameraBrain* brain = BattleContext::Current().brain.Get();
+        brain && brain->isBlending()) {
         return false;
     }
     const std::string gold = GoldText();
@@ -139,7 +140,7 @@ bool AutoPlayer::ThinkInBattle() {
     bool benchHasRoom = false;
     for (int i = 0; i < kMaxSlots; ++i) {
         const std::string name = "islot" + std::to_string(i);
-        InventorySlot* slot = Named<InventorySlot>(name);
+        auto* slot = Named<InventorySlot>(name);
         if (!slot) break;
         if (!Shown(name)) continue;
         if (slot->IsSlotEmpty()) {
@@ -151,7 +152,7 @@ bool AutoPlayer::ThinkInBattle() {
     std::vector<BoardPlace> board;
     for (int i = 0; i < kMaxSlots; ++i) {
         const std::string name = "tslot" + std::to_string(i);
-        TurretSlot* slot = Named<TurretSlot>(name);
+        auto* slot = Named<TurretSlot>(name);
         if (!slot) break;
         if (!FindElementScreenPoint(name)) continue;
         board.push_back({name, slot->IsSlotUnlocked(), PieceOf(slot->GetPlacedTurret(), name)});
@@ -201,16 +202,20 @@ bool AutoPlayer::ThinkInBattle() {
     }
 
     if (!bench.empty() && !free.empty()) {
-        const int best = std::max_element(bench.begin(), bench.end(), [](const Piece& a, const Piece& b) {
-                             return a.kind.level < b.kind.level;
-                         })->kind.level;
+        const int best =
+            std::max_element(bench.begin(), bench.end(), [](const Piece& a, const Piece& b) {
+                return a.kind.level < b.kind.level;
+            })->kind.level;
         std::vector<const Piece*> strongest;
         for (const Piece& p : bench) {
             if (p.kind.level == best) strongest.push_back(&p);
         }
-        const Piece& card = *strongest[static_cast<size_t>(_random.Range(0, static_cast<int>(strongest.size())))];
-        const BoardPlace& place = *free[static_cast<size_t>(_random.Range(0, static_cast<int>(free.size())))];
-        return DragElements(card.element, place.element, "place " + Describe(card.kind) + " on the board");
+        const Piece& card =
+            *strongest[static_cast<size_t>(_random.Range(0, static_cast<int>(strongest.size())))];
+        const BoardPlace& place =
+            *free[static_cast<size_t>(_random.Range(0, static_cast<int>(free.size())))];
+        return DragElements(card.element, place.element,
+                            "place " + Describe(card.kind) + " on the board");
     }
 
     const float money = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
@@ -225,12 +230,14 @@ bool AutoPlayer::ThinkInBattle() {
         const char* what;
         ValueType price;
     };
-    const Upgrade upgrades[] = {{"zombieValueButton", "earning upgrade", ValueType::ZombieValueUpgradeCost},
-                                {"spawnRateButton", "spawn-rate upgrade", ValueType::SpawnRateCost}};
+    const Upgrade upgrades[] = {
+        {"zombieValueButton", "earning upgrade", ValueType::ZombieValueUpgradeCost},
+        {"spawnRateButton", "spawn-rate upgrade", ValueType::SpawnRateCost}};
     const Upgrade* cheapest = nullptr;
     for (const Upgrade& u : upgrades) {
         if (!Pressable(u.element)) continue;
-        if (!cheapest || GameEconomyManager::GetRawValue(u.price) < GameEconomyManager::GetRawValue(cheapest->price)) {
+        if (!cheapest || GameEconomyManager::GetRawValue(u.price) <
+                             GameEconomyManager::GetRawValue(cheapest->price)) {
             cheapest = &u;
         }
     }
@@ -238,9 +245,11 @@ bool AutoPlayer::ThinkInBattle() {
         cheapest && manned >= kTurretsBeforeUpgrades &&
         (!benchHasRoom ||
          GameEconomyManager::GetRawValue(cheapest->price) <= turretPrice * kUpgradeOverTurret);
-    if (upgradeWorthIt) return TapElement(cheapest->element, std::string("buy ") + cheapest->what + " " + gold);
+    if (upgradeWorthIt)
+        return TapElement(cheapest->element, std::string("buy ") + cheapest->what + " " + gold);
 
-    if (benchHasRoom && Pressable("buyButton")) return TapElement("buyButton", "buy turret " + gold);
+    if (benchHasRoom && Pressable("buyButton"))
+        return TapElement("buyButton", "buy turret " + gold);
     return false;
 }
 
@@ -255,7 +264,8 @@ void AutoPlayer::QueueDrag(glm::vec2 from, glm::vec2 to) {
     _plan.push_back({true, from});
     const int frames = std::max(1, _options.dragFrames);
     for (int i = 1; i <= frames; ++i) {
-        _plan.push_back({true, glm::mix(from, to, static_cast<float>(i) / static_cast<float>(frames))});
+        _plan.push_back(
+            {true, glm::mix(from, to, static_cast<float>(i) / static_cast<float>(frames))});
     }
     _plan.push_back({false, to});
     _plan.push_back({false, to});
@@ -269,7 +279,8 @@ bool AutoPlayer::TapElement(const std::string& name, const std::string& why) {
     return true;
 }
 
-bool AutoPlayer::DragElements(const std::string& from, const std::string& to, const std::string& why) {
+bool AutoPlayer::DragElements(const std::string& from, const std::string& to,
+                              const std::string& why) {
     const std::optional<glm::vec2> a = FindElementScreenPoint(from);
     const std::optional<glm::vec2> b = FindElementScreenPoint(to);
     if (!a || !b) return false;

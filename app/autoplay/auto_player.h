@@ -29,7 +29,7 @@ struct AutoPlayerOptions {
 };
 
 class AutoPlayer {
-public:
+  public:
     explicit AutoPlayer(AutoPlayerOptions options = {});
 
     // Feeds the pointer for the coming frame. Call once per frame before Engine::Tick.
@@ -38,7 +38,7 @@ public:
     int actionCount() const { return _actions; }
     const std::string& lastAction() const { return _lastAction; }
 
-private:
+  private:
     struct PointerFrame {
         bool down = false;
         glm::vec2 position{0.0f};

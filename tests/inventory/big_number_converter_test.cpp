@@ -14,22 +14,14 @@ struct Case {
 
 TEST(BigNumberConverterTest, MoneyTextWithTwoDecimalsAndNoPrefix) {
     const Case cases[] = {
-        {0.0f, "0"},
-        {999.0f, "999"},
-        {999.4f, "999"},
-        {999.5f, "1000"},
-        {-250.0f, "-250"},
-        {1000.0f, "1.00K"},
-        {1500.0f, "1.50K"},
-        {-1500.0f, "-1500.00"},
-        {12345.0f, "12.35K"},
-        {999999.0f, "1000.00K"},
-        {1000000.0f, "1.00M"},
-        {1234567.0f, "1.23M"},
-        {2.5e9f, "2.50B"},
-        {1e33f, ""},
-        {3e38f, ""},
-        {std::numeric_limits<float>::infinity(), ""},
+        {0.0f, "0"},           {999.0f, "999"},
+        {999.4f, "999"},       {999.5f, "1000"},
+        {-250.0f, "-250"},     {1000.0f, "1.00K"},
+        {1500.0f, "1.50K"},    {-1500.0f, "-1500.00"},
+        {12345.0f, "12.35K"},  {999999.0f, "1000.00K"},
+        {1000000.0f, "1.00M"}, {1234567.0f, "1.23M"},
+        {2.5e9f, "2.50B"},     {1e33f, ""},
+        {3e38f, ""},           {std::numeric_limits<float>::infinity(), ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BigNumberConverter::ConvertBigNumber(c.number, 2, ""), c.text) << c.number;
@@ -44,9 +36,9 @@ TEST(BigNumberConverterTest, PrefixLeadsTheText) {
 
 TEST(BigNumberConverterTest, ExactPowersOfTenStartTheirSuffix) {
     const Case cases[] = {
-        {1e3f, "1.00K"},  {1e4f, "10.00K"}, {1e5f, "100.00K"}, {1e6f, "1.00M"},
-        {1e9f, "1.00B"},  {1e10f, "10.00B"}, {1e12f, "1.00T"}, {1e15f, "1.00Qa"},
-        {1e18f, "1.00Qi"}, {1e21f, "1.00Sex"}, {1e24f, "1.00Sep"}, {1e27f, "1.00Oct"},
+        {1e3f, "1.00K"},    {1e4f, "10.00K"},     {1e5f, "100.00K"},  {1e6f, "1.00M"},
+        {1e9f, "1.00B"},    {1e10f, "10.00B"},    {1e12f, "1.00T"},   {1e15f, "1.00Qa"},
+        {1e18f, "1.00Qi"},  {1e21f, "1.00Sex"},   {1e24f, "1.00Sep"}, {1e27f, "1.00Oct"},
         {1e30f, "1.00Non"}, {1e32f, "100.00Non"},
     };
     for (const Case& c : cases) {
@@ -56,8 +48,8 @@ TEST(BigNumberConverterTest, ExactPowersOfTenStartTheirSuffix) {
 
 TEST(BigNumberConverterTest, HalvesRoundAwayFromZero) {
     const Case cases[] = {
-        {0.5f, "1"}, {1.5f, "2"}, {2.5f, "3"}, {-0.5f, "-1"}, {-2.5f, "-3"}, {0.4f, "0"},
-        {-0.4f, "0"},
+        {0.5f, "1"},   {1.5f, "2"}, {2.5f, "3"},  {-0.5f, "-1"},
+        {-2.5f, "-3"}, {0.4f, "0"}, {-0.4f, "0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BigNumberConverter::ConvertBigNumber(c.number, 2, ""), c.text) << c.number;

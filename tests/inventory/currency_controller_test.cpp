@@ -16,7 +16,7 @@ using Game::CurrencyType;
 using Game::EventManager;
 
 class WalletTest : public InventoryFixture {
-protected:
+  protected:
     void SetUp() override {
         Build();
         _handle = EventManager::GoldCurrencyUpdated.Subscribe(
@@ -32,7 +32,7 @@ protected:
 
     std::vector<float> announced;
 
-private:
+  private:
     engine::ListenerHandle _handle;
 };
 
@@ -82,7 +82,8 @@ TEST_F(WalletTest, LabelUsesTheMoneyText) {
         float balance;
         const char* text;
     };
-    const Case cases[] = {{999.0f, "999"}, {1000.0f, "1.00K"}, {999999.0f, "1000.00K"}, {0.0f, "0"}};
+    const Case cases[] = {
+        {999.0f, "999"}, {1000.0f, "1.00K"}, {999999.0f, "1000.00K"}, {0.0f, "0"}};
     for (const Case& c : cases) {
         SetGold(c.balance);
         EXPECT_EQ(label(), c.text);
@@ -142,7 +143,8 @@ TEST(OlderWalletTest, BurstCreditsOneCoinEachAndKeepsItsOwnBalance) {
         world.RegisterScene("Main", [&](engine::Scene& scene) {
             engine::GameObject& go = scene.CreateGameObject("OlderWallet");
             go.AddComponent<engine::RectTransform>();
-            auto& pool = scene.CreateGameObject("Coins", &go.transform()).AddComponent<Money3DPool>();
+            auto& pool =
+                scene.CreateGameObject("Coins", &go.transform()).AddComponent<Money3DPool>();
             pool.poolParent = &pool.transform();
             pool.poolObject = [](engine::Transform* parent) {
                 return &engine::GameObject::Create("Coin", parent).AddComponent<Money3D>();

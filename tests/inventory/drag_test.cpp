@@ -7,11 +7,15 @@
 namespace inventory_test {
 namespace {
 
-constexpr TurretKind Gun(int level) { return {TurretType::Gun, level}; }
-constexpr TurretKind Blade(int level) { return {TurretType::Blade, level}; }
+constexpr TurretKind Gun(int level) {
+    return {TurretType::Gun, level};
+}
+constexpr TurretKind Blade(int level) {
+    return {TurretType::Blade, level};
+}
 
 class DragTest : public InventoryFixture {
-protected:
+  protected:
     void SetUp() override { Build(); }
 
     // The card of the turret on a bench slot.
@@ -19,8 +23,9 @@ protected:
 };
 
 TEST_F(DragTest, ElementsHaveScreenPointsOnScreen) {
-    for (const char* name : {"buyButton", "zombieValueButton", "spawnRateButton", "nextLevelButton",
-                             "benchToggleButton", "islot0", "islot7", "tslot0", "tslot11", "wallet"}) {
+    for (const char* name :
+         {"buyButton", "zombieValueButton", "spawnRateButton", "nextLevelButton",
+          "benchToggleButton", "islot0", "islot7", "tslot0", "tslot11", "wallet"}) {
         const auto p = FindElementScreenPoint(name);
         ASSERT_TRUE(p.has_value()) << name;
         EXPECT_TRUE(p->x >= 0.0f && p->x <= 1080.0f && p->y >= 0.0f && p->y <= 1920.0f) << name;

@@ -51,7 +51,7 @@ inline TurretData Row(TurretType type, int level) {
 }
 
 class InventoryFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1.0f / 60.0f;
     static constexpr int kGunRows = 4;
     static constexpr int kBladeRows = 3;
@@ -66,7 +66,8 @@ protected:
 
         auto turrets = std::make_unique<TurretsData>();
         for (int i = 0; i < kGunRows; ++i) turrets->gunTurrets.push_back(Row(TurretType::Gun, i));
-        for (int i = 0; i < kBladeRows; ++i) turrets->bladeTurrets.push_back(Row(TurretType::Blade, i));
+        for (int i = 0; i < kBladeRows; ++i)
+            turrets->bladeTurrets.push_back(Row(TurretType::Blade, i));
         auto zombies = std::make_unique<ZombiesData>();
         zombies->zombies = {{0, 30.0f, 1.0f, 1.0f, "zombie_green"},
                             {1, 80.0f, 2.5f, 1.2f, "zombie_blue"},
@@ -142,7 +143,9 @@ protected:
     void SetGold(float gold) {
         panel.wallet->AddCurrencyNoAnim(gold - panel.wallet->currencyAmount());
     }
-    float Gold() const { return CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold); }
+    float Gold() const {
+        return CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
+    }
 
     glm::vec2 PointOf(const std::string& name) {
         const std::optional<glm::vec2> p = FindElementScreenPoint(name);
@@ -173,7 +176,8 @@ protected:
     void MoveAndRelease(glm::vec2 to) {
         constexpr int kSteps = 6;
         for (int i = 1; i <= kSteps; ++i) {
-            engine::Input::FeedPointer(true, glm::mix(_pressedAt, to, static_cast<float>(i) / kSteps));
+            engine::Input::FeedPointer(true,
+                                       glm::mix(_pressedAt, to, static_cast<float>(i) / kSteps));
             Step();
         }
         engine::Input::FeedPointer(false, to);
@@ -224,7 +228,7 @@ protected:
     GameplayPanel panel;
     std::vector<std::string> warnings;
 
-private:
+  private:
     engine::Log::Sink _previousSink;
     glm::vec2 _pressedAt{0.0f};
 };

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
-constexpr TurretKind Gun(int level) { return {TurretType::Gun, level}; }
-constexpr TurretKind Blade(int level) { return {TurretType::Blade, level}; }
+constexpr TurretKind Gun(int level) {
+    return {TurretType::Gun, level};
+}
+constexpr TurretKind Blade(int level) {
+    return {TurretType::Blade, level};
+}
 
 TEST(PlacementRulesTest, MergeNeedsSameTypeAndLevelBelowTheTop) {
     EXPECT_TRUE(CanMerge({Gun(2), false}, Gun(2)));
@@ -41,9 +44,11 @@ TEST(PlacementRulesTest, DropTriesTargetsInOrder) {
         {"bench under pointer wins over board",
          {A::Place, A::Place, A::Place, A::Place},
          DropTarget::BenchUnderPointer},
-        {"a merge counts as success", {A::Merge, std::nullopt, A::Place, std::nullopt},
+        {"a merge counts as success",
+         {A::Merge, std::nullopt, A::Place, std::nullopt},
          DropTarget::BenchUnderPointer},
-        {"refusing bench falls to the board", {A::Refuse, A::Place, A::Place, A::Place},
+        {"refusing bench falls to the board",
+         {A::Refuse, A::Place, A::Place, A::Place},
          DropTarget::BoardUnderPointer},
         {"locked board falls back to previous bench",
          {std::nullopt, A::Refuse, A::Place, A::Place},

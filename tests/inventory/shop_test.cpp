@@ -15,7 +15,7 @@ constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 class ShopTest : public InventoryFixture {
-protected:
+  protected:
     void SetUp() override { Build(); }
 
     struct Purchase {
@@ -26,11 +26,12 @@ protected:
     };
     std::vector<Purchase> Purchases() {
         InventoryController& shop = *panel.inventory;
-        return {{"buyButton", ValueType::TurretCost, shop.buyButton.Get(), shop.buyButtonText.Get()},
-                {"zombieValueButton", ValueType::ZombieValueUpgradeCost,
-                 shop.earningUpgradeButton.Get(), shop.earningUpgradeButtonText.Get()},
-                {"spawnRateButton", ValueType::SpawnRateCost, shop.spawnRateUpgradeButton.Get(),
-                 shop.spawnRateUpgradeButtonText.Get()}};
+        return {
+            {"buyButton", ValueType::TurretCost, shop.buyButton.Get(), shop.buyButtonText.Get()},
+            {"zombieValueButton", ValueType::ZombieValueUpgradeCost,
+             shop.earningUpgradeButton.Get(), shop.earningUpgradeButtonText.Get()},
+            {"spawnRateButton", ValueType::SpawnRateCost, shop.spawnRateUpgradeButton.Get(),
+             shop.spawnRateUpgradeButtonText.Get()}};
     }
     static float Price(ValueType type) { return GameEconomyManager::GetRawValue(type); }
 };
@@ -89,7 +90,8 @@ TEST_F(ShopTest, BoughtTurretFliesToTheFirstFreeBenchSlot) {
     EXPECT_NE(card->transform().parent(), &Bench(1).transform());
     Run(0.25f);
     EXPECT_EQ(card->transform().parent(), &Bench(1).transform());
-    EXPECT_NEAR(glm::distance(card->transform().position(), Bench(1).transform().position()), 0.0f, 0.01f);
+    EXPECT_NEAR(glm::distance(card->transform().position(), Bench(1).transform().position()), 0.0f,
+                0.01f);
 }
 
 TEST_F(ShopTest, FullBenchSpendsNothing) {

@@ -11,13 +11,17 @@
 namespace inventory_test {
 namespace {
 
-constexpr TurretKind Gun(int level) { return {TurretType::Gun, level}; }
-constexpr TurretKind Blade(int level) { return {TurretType::Blade, level}; }
+constexpr TurretKind Gun(int level) {
+    return {TurretType::Gun, level};
+}
+constexpr TurretKind Blade(int level) {
+    return {TurretType::Blade, level};
+}
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 class SlotTest : public InventoryFixture {
-protected:
+  protected:
     float SlotPrice() const {
         return GameEconomyManager::GetRawValue(GameEconomyManager::ValueType::TurretSlotCost);
     }
@@ -98,7 +102,7 @@ TEST_F(SlotTest, RestartRebuildsBenchAndBoardFromStoredCodes) {
     PlayerPrefKeys::SetInventorySlotInfo("3", 9);
     PlayerPrefKeys::SetInventorySlotInfo("9", 1);  // on the hidden second bench
     PlayerPrefKeys::SetTurretSlotInfo("0", 8);
-    PlayerPrefKeys::SetTurretSlotInfo("5", 3);   // bought in an earlier run
+    PlayerPrefKeys::SetTurretSlotInfo("5", 3);  // bought in an earlier run
     PlayerPrefKeys::SetTurretSlotInfo("6", -1);
     PlayerPrefKeys::SetTurretSlotInfo("1", -2);  // stored locked, but open from the start
     Build();

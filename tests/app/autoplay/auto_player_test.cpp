@@ -14,7 +14,7 @@ namespace inventory_test {
 namespace {
 
 class AutoPlayerTest : public InventoryFixture {
-protected:
+  protected:
     AutoPlayerTest() {
         // Log lines at info level are what the player reports; keep them, and the warnings.
         engine::Log::SetMinimumLevel(engine::LogLevel::Info);
@@ -42,14 +42,14 @@ protected:
     }
 
     int Count(const std::string& part) const {
-        return static_cast<int>(std::count_if(choices.begin(), choices.end(), [&](const std::string& c) {
-            return c.find(part) != std::string::npos;
-        }));
+        return static_cast<int>(
+            std::count_if(choices.begin(), choices.end(),
+                          [&](const std::string& c) { return c.find(part) != std::string::npos; }));
     }
 
     std::vector<std::string> choices;
 
-private:
+  private:
     engine::Log::Sink _sink;
 };
 
