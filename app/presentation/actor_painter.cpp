@@ -1,0 +1,313 @@
+#include "app/presentation/actor_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "battle/bullet_controller.h"
+#include "battle/floating_text.h"
+#include "battle/turret.h"
+#include "battle/turret_attack_controller.h"
+#include "battle/turret_controller.h"
+#include "battle/zombie_controller.h"
+#include "battle/zombie_effects_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/draw/palette.h"
+#include "engine/draw/sprites.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+
+namespace actor_paint {
+
+namespace {
+
+using engine::Color;
+using engine::DrawList;
+using engine::Palette;
+using V = glm::vec2;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr Color kInk = Color::Hex(0x2B2436);
+constexpr Color kPants = Color::Hex(0x46506A);
+constexpr Color kBaseMetal = Color::Hex(0x4B5263);
+constexpr const char* kBladeSprites[] = {"turret_blade_0", "turret_blade_1", "turret_blade_2",
+                                         "turret_blade_3", "turret_blade_4", "turret_blade_5",
+                                         "turret_blade_6", "turret_blade_7"};
+constexpr const char* kLevelNumbers[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+
+// Where a world point lands and how big a world unit is there; false behind the camera.
+bool Place(const WorldView& view, const glm::vec3& world, V& screen, float& pixelsPerUnit) {
+    const glm::vec3 local = view.ToCamera(world);
+    if (!view.orthographic && local.z < view.nearClip) return false;
+    const glm::vec3 p = view.CameraToScreen(local);
+    screen = V(p.x, p.y);
+    pixelsPerUnit = view.PixelsPerUnit(local.z);
+    return true;
+}
+
+// The screen angle of a world direction, measured so that 0 means "pointing up the screen".
+// Directions that point mostly into or out of the screen read as upright.
+float UprightAngle(const WorldView& view, const glm::vec3& worldDirection, float fallback = 0.0f) {
+    const glm::vec3 d = view.DirectionToCamera(worldDirection);
+    const V flat(d.x, d.y);
+    if (glm::length(flat) < 0.25f) return fallback;
+    return std::atan2(flat.y, flat.x) - kPi * 0.5f;
+}
+
+// Where a zombie is in its climb, as a phase: the sway follows its hops, so zombies at different
+// heights do not sway in step and the same battle always looks the same.
+float Phase(const ZombieController& zombie) {
+    const glm::vec3 p = zombie.transform().position();
+    return p.y * 6.3f + p.x * 2.1f;
+}
+
+}  // namespace
+
+engine::TextStyle LabelStyle(float size, Color color) {
+    engine::TextStyle style;
+    style.size = size;
+    style.color = color;
+    style.weight = engine::FontWeight::Bold;
+    style.outline = std::max(1.5f, size * 0.09f);
+    style.outlineColor = Palette::TextOutline;
+    style.shadowOffset = V(0.0f, -std::max(1.0f, size * 0.07f));
+    style.shadowColor = Color::Black(0.35f * color.a);
+    return style;
+}
+
+void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie, float dying) {
+    const engine::Transform& root = zombie.transform();
+    const engine::Transform* model = zombie.zombie.Get();
+    V c;
+    float ppu = 0.0f;
+    if (!Place(view, model ? model->position() : root.position(), c, ppu)) return;
+
+    const int tier = std::clamp(zombie.zombieData.level, 0, Palette::kZombieTiers - 1);
+    const float scale = std::abs(root.lossyScale().x);
+    const float u = 0.3f * scale * ppu;  // one drawing unit: about half the body's width
+    if (u < 0.5f) return;
+
+    const auto* effects = zombie.GetComponent<ZombieEffectsController>();
+    const engine::Renderer* body = effects ? effects->renderer.Get() : nullptr;
+    const bool flashing = body && effects->hitMaterial && body->sharedMaterial() == effects->hitMaterial;
+    // The shirt follows the zombie's material, so a designer's colour shows; a flash material
+    // is white and would wash it out, so the original is used then.
+    Color shirt = Palette::ZombieShirt(tier);
+    if (effects && effects->originalMaterial()) {
+        shirt = Color::From(effects->originalMaterial()->color);
+    } else if (body && !flashing) {
+        shirt = Color::From(body->finalColor());
+    }
+    shirt.a = 1.0f;
+    const Color skin = Palette::ZombieSkin(tier);
+    const Color skinDark = skin.Darker(0.22f);
+
+    const float wobble = zombie.isAlive() ? std::sin(Phase(zombie)) * 0.07f : 0.0f;
+    const float angle = UprightAngle(view, root.forward()) + wobble + dying * 1.4f;
+    DrawList::TransformScope place(dl, engine::Affine2::Place(c, angle, V(u)));
+    DrawList::ColorScope fade(dl, Color::White(1.0f - dying));
+    DrawList::ColorScope darken(dl, Color::Hex(0x3A3A4A), dying * 0.5f);
+    DrawList::ColorScope flash(dl, Palette::HitFlash, flashing ? 0.8f : 0.0f);
+
+    // Outlines first (each part a little larger in ink), then the parts: a cartoon look.
+    const float o = 0.14f;
+    const float armSway = std::sin(Phase(zombie) + 1.3f) * 0.12f;
+    const V armL0(-0.72f, 0.35f), armL1(-1.0f, 1.45f + armSway);
+    const V armR0(0.72f, 0.35f), armR1(1.02f, 1.35f - armSway);
+    const engine::Box torso(-0.82f, -0.78f, 1.64f, 1.42f);
+    const V head(0.0f, 1.0f);
+    const float headR = tier >= 2 ? 0.7f : 0.64f;
+
+    dl.Capsule({-0.42f, -0.6f}, {-0.48f, -1.35f}, 0.26f + o, kInk);
+    dl.Capsule({0.42f, -0.6f}, {0.5f, -1.25f}, 0.26f + o, kInk);
+    dl.Capsule(armL0, armL1, 0.22f + o, kInk);
+    dl.Capsule(armR0, armR1, 0.22f + o, kInk);
+    dl.RoundRect(torso.Inset(-o), 0.45f + o, kInk);
+    dl.Circle(head, headR + o, kInk);
+
+    dl.Capsule({-0.42f, -0.6f}, {-0.48f, -1.35f}, 0.26f, kPants);
+    dl.Capsule({0.42f, -0.6f}, {0.5f, -1.25f}, 0.26f, kPants);
+    dl.Capsule(armL0, armL1, 0.22f, skinDark);
+    dl.Capsule(armR0, armR1, 0.22f, skinDark);
+    dl.Circle(armL1, 0.3f, skin);
+    dl.Circle(armR1, 0.3f, skin);
+    dl.RoundRectGradient(torso, 0.45f, shirt.Darker(0.25f), shirt.Lighter(0.12f));
+    dl.Rect({-0.82f, -0.5f, 1.64f, 0.18f}, Color::Hex(0x3A2E28));
+    if (tier >= 1) dl.Circle({0.38f, 0.12f}, 0.12f, shirt.Darker(0.45f));  // a torn patch
+    if (tier >= 2) {
+        // Shoulder plates on the big ones.
+        dl.RoundRect({-1.0f, 0.2f, 0.62f, 0.45f}, 0.18f, Color::Hex(0x8E9AA8));
+        dl.RoundRect({0.38f, 0.2f, 0.62f, 0.45f}, 0.18f, Color::Hex(0x8E9AA8));
+    }
+
+    dl.Circle(head, headR, skin);
+    dl.Ellipse(head + V(-0.22f, 0.3f), V(0.24f, 0.12f), skin.Lighter(0.3f), 0.3f);
+    // Mismatched eyes make them goofy rather than scary.
+    const V le = head + V(-0.26f, 0.08f), re = head + V(0.27f, 0.12f);
+    dl.Circle(le, 0.22f, Color::White());
+    dl.Circle(re, 0.15f, Color::White());
+    dl.Circle(le + V(0.04f, -0.03f), 0.1f, Palette::TextDark);
+    dl.Circle(re + V(-0.02f, -0.02f), 0.07f, Palette::TextDark);
+    if (tier >= 1) {
+        dl.Line(le + V(-0.2f, 0.3f), le + V(0.2f, 0.2f), 0.08f, skin.Darker(0.55f));
+        dl.Line(re + V(-0.17f, 0.22f), re + V(0.17f, 0.28f), 0.08f, skin.Darker(0.55f));
+    }
+    const engine::Box mouth = engine::Box::Centered(head + V(0.0f, -0.32f), V(0.56f, 0.18f));
+    dl.RoundRect(mouth, 0.07f, Color::Hex(0x5A2E2E));
+    dl.Rect(engine::Box(mouth.position + V(0.1f, 0.09f), V(0.1f, 0.09f)), Color::White());
+    dl.Rect(engine::Box(mouth.position + V(0.34f, 0.09f), V(0.1f, 0.09f)), Color::White());
+}
+
+void TurretModel(DrawList& dl, const WorldView& view, const Turret& turret) {
+    const engine::Transform& root = turret.transform();
+    const engine::Transform* owner = root.parent();
+    const TurretController* controller =
+        owner ? owner->gameObject().GetComponent<TurretController>() : nullptr;
+    const TurretType type = controller ? controller->turretData.type
+                                       : (turret.muzzle ? TurretType::Gun : TurretType::Blade);
+    const int level = controller ? controller->turretData.level : 0;
+
+    V c;
+    float ppu = 0.0f;
+    if (!Place(view, root.position(), c, ppu)) return;
+    const float grow = std::abs(root.lossyScale().x);
+    const float r = 0.6f * ppu;  // the base plate keeps its size while a blade grows
+    if (r < 1.0f) return;
+
+    const Color metal = Palette::TurretMetal(level);
+    const Color band = metal;
+
+    // Base plate with the level's colour band.
+    dl.Circle(c + V(0.0f, -0.08f * r), r * 1.02f, kInk.WithAlpha(0.9f));
+    dl.CircleGradient(c, r, kBaseMetal.Lighter(0.15f), kBaseMetal.Darker(0.2f));
+    dl.Ring(c, r, r * 0.2f, band);
+    dl.Arc(c, r * 0.96f, r * 0.06f, kPi * 0.55f, kPi * 0.95f, Color::White(0.45f));
+
+    if (type == TurretType::Gun) {
+        const engine::Transform* fire = turret.firePoint.Get();
+        const float angle = fire ? UprightAngle(view, fire->forward()) : 0.0f;
+        DrawList::TransformScope place(dl, engine::Affine2::Place(c, angle, V(r)));
+        const int barrels = level < 2 ? 1 : (level < 5 ? 2 : 3);
+        const float spacing = 0.3f;
+        const Color barrel = Color::Hex(0x3F4654);
+        for (int i = 0; i < barrels; ++i) {
+            const float x = (static_cast<float>(i) - static_cast<float>(barrels - 1) * 0.5f) * spacing;
+            dl.RoundRect({x - 0.14f, 0.0f, 0.28f, 1.38f}, 0.08f, kInk);
+            dl.RoundRect({x - 0.1f, 0.05f, 0.2f, 1.3f}, 0.06f, barrel);
+            dl.RoundRect({x - 0.14f, 1.12f, 0.28f, 0.28f}, 0.07f, barrel.Darker(0.35f));
+            dl.Rect({x - 0.05f, 0.2f, 0.04f, 0.85f}, Color::White(0.22f));
+        }
+        const engine::Box body = engine::Box::Centered({0.0f, -0.05f}, {1.2f, 1.1f});
+        dl.RoundRect(body.Inset(-0.07f), 0.4f, kInk);
+        dl.RoundRectGradient(body, 0.36f, metal.Darker(0.3f), metal.Lighter(0.15f));
+        dl.Circle({0.0f, -0.05f}, 0.26f, metal.Darker(0.4f));
+        dl.Circle({-0.04f, -0.01f}, 0.16f, metal.Lighter(0.4f));
+
+        // The flash lives for the first moments of the muzzle effect the gun plays per shot.
+        const TurretAttackController* attack =
+            controller ? controller->attackController.Get() : nullptr;
+        const engine::ParticleSystem* muzzle = attack ? attack->muzzleParticle() : nullptr;
+        if (muzzle && muzzle->IsAlive() && muzzle->time() < 0.08f) {
+            const V tip(0.0f, 1.55f);
+            dl.Circle(tip, 0.55f, Palette::BulletGlow);
+            dl.Star(tip, 0.5f, 0.22f, 7, Palette::MuzzleFlash, muzzle->time() * 20.0f);
+            dl.Circle(tip, 0.18f, Color::White());
+        }
+    } else {
+        const engine::Transform* spinner = turret.body.Get();
+        const float angle = spinner ? UprightAngle(view, spinner->right()) : 0.0f;
+        const float length = (1.1f + 0.12f * static_cast<float>(level)) * grow;
+        const float reach = length * 0.5f * ppu;
+        // A faint disc where the blades sweep reads as spinning in a still picture too.
+        dl.Circle(c, reach, metal.WithAlpha(0.16f));
+        dl.Ring(c, reach, reach * 0.08f, metal.Lighter(0.4f).WithAlpha(0.35f));
+        DrawList::TransformScope place(dl, engine::Affine2::Place(c, angle));
+        const float side = reach * 2.1f;
+        engine::Sprites::Draw(dl, kBladeSprites[static_cast<size_t>(std::clamp(level, 0, 7))],
+                              engine::Box::Centered(V(0.0f), V(side)));
+    }
+
+    // Level badge: the level label's text in a round tag.
+    const FloatingText* label = turret.levelText.Get();
+    const std::string_view text = label && !label->text.empty()
+                                      ? std::string_view(label->text)
+                                      : std::string_view(kLevelNumbers[static_cast<size_t>(std::clamp(level, 0, 7))]);
+    const V tag = c + V(0.8f, -0.75f) * r;
+    const float tr = std::max(8.0f, r * 0.46f);
+    dl.Circle(tag + V(0.0f, -1.5f), tr + 2.0f, kInk.WithAlpha(0.5f));
+    dl.Circle(tag, tr + 2.0f, Color::White());
+    dl.Circle(tag, tr, band.Darker(0.15f));
+    dl.Text(text, tag + V(0.0f, tr * 0.04f), LabelStyle(tr * 1.45f, Color::White()));
+}
+
+void Bullet(DrawList& dl, const WorldView& view, const BulletController& bullet) {
+    const engine::GameObject* shot = bullet.bullet.Get();
+    const engine::Renderer* renderer = shot ? shot->GetComponent<engine::Renderer>() : nullptr;
+    V c;
+    float ppu = 0.0f;
+    if (!Place(view, shot ? shot->transform().position() : bullet.transform().position(), c, ppu)) return;
+    // The level's colour glows around a bright core, so shots read against any stone.
+    Color color = renderer ? Color::From(renderer->finalColor()) : Palette::Bullet;
+    color.a = 1.0f;
+    const float r = std::max(3.0f, 0.13f * ppu);
+    const glm::vec3 d = view.DirectionToCamera(bullet.transform().forward());
+    V dir(d.x, d.y);
+    const float len = glm::length(dir);
+    dir = len > 1e-4f ? dir / len : V(0.0f, 1.0f);
+    dl.Capsule(c - dir * r * 5.0f, c, r * 0.8f, color.WithAlpha(0.45f));
+    dl.Circle(c, r * 2.2f, Palette::BulletGlow);
+    dl.Circle(c, r * 1.5f, color.WithAlpha(0.6f));
+    dl.Circle(c, r * 1.15f, kInk.WithAlpha(0.7f));
+    dl.Circle(c, r, Palette::Bullet);
+    dl.Circle(c + V(-0.3f, 0.3f) * r, r * 0.45f, Color::White(0.95f));
+}
+
+void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked,
+          const FloatingText* price) {
+    // The screen rectangle around the box's front face.
+    const engine::Transform& t = box.transform();
+    const glm::vec3 half = box.localSize * 0.5f;
+    V lo(1e9f), hi(-1e9f);
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 local = box.localCenter + glm::vec3((i & 1) ? half.x : -half.x,
+                                                            (i & 2) ? half.y : -half.y, -half.z);
+        const glm::vec3 cam = view.ToCamera(t.TransformPoint(local));
+        if (!view.orthographic && cam.z < view.nearClip) return;
+        const glm::vec3 p = view.CameraToScreen(cam);
+        lo = glm::min(lo, V(p.x, p.y));
+        hi = glm::max(hi, V(p.x, p.y));
+    }
+    const engine::Box rect = engine::Box::MinMax(lo, hi);
+    if (rect.IsEmpty()) return;
+    const float w = std::min(rect.width(), rect.height());
+    const float radius = w * 0.2f;
+    const float edge = std::max(1.5f, w * 0.05f);
+
+    dl.RoundRectShadow(engine::Box(rect.position + V(0.0f, -edge), rect.size), radius, edge * 2.5f,
+                       Palette::Shadow);
+    if (unlocked) {
+        dl.RoundRect(rect, radius, Palette::SlotBorder);
+        dl.RoundRectGradient(rect.Inset(edge), radius - edge * 0.5f, Palette::SlotFill.Darker(0.1f),
+                             Palette::SlotFill.Lighter(0.15f));
+        dl.RoundRectOutline(rect.Inset(w * 0.17f), radius * 0.6f, edge * 0.8f,
+                            Palette::SlotBorder.WithAlpha(0.45f));
+        return;
+    }
+    dl.RoundRect(rect, radius, Palette::SlotLockedBorder);
+    dl.RoundRectGradient(rect.Inset(edge), radius - edge * 0.5f, Palette::SlotLocked.Darker(0.15f),
+                         Palette::SlotLocked.Lighter(0.1f));
+    const V center = rect.center();
+    const bool hasPrice = price && !price->text.empty();
+    const V lockAt = hasPrice ? center + V(0.0f, rect.height() * 0.13f) : center;
+    engine::Sprites::Draw(dl, "lock", engine::Box::Centered(lockAt, V(w * (hasPrice ? 0.42f : 0.55f))));
+    if (hasPrice) {
+        engine::TextStyle style = LabelStyle(w * 0.22f, Color::From(price->color));
+        style.shrinkToFit = true;
+        dl.Text(price->text,
+                engine::Box(rect.position + V(edge, edge * 1.5f), V(rect.width() - 2.0f * edge, rect.height() * 0.34f)),
+                style);
+    }
+}
+
+}  // namespace actor_paint

@@ -1,0 +1,164 @@
+#include "app/presentation/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/game_object.h"
+#include "engine/draw/palette.h"
+#include "engine/draw/sprites.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+
+namespace {
+
+using engine::Box;
+using engine::Color;
+using engine::DrawList;
+using engine::Palette;
+using V = glm::vec2;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+float Luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+engine::TextAlign HorizontalAlign(engine::TextAnchor anchor) {
+    const float f = engine::HorizontalFraction(anchor);
+    if (f < 0.25f) return engine::TextAlign::Left;
+    if (f > 0.75f) return engine::TextAlign::Right;
+    return engine::TextAlign::Center;
+}
+
+engine::TextVAlign VerticalAlign(engine::TextAnchor anchor) {
+    const float f = engine::VerticalFraction(anchor);
+    if (f < 0.25f) return engine::TextVAlign::Bottom;
+    if (f > 0.75f) return engine::TextVAlign::Top;
+    return engine::TextVAlign::Middle;
+}
+
+// The angle (counter-clockwise from +x) where a radial fill starts: 0 bottom, 1 right, 2 top,
+// 3 left.
+float RadialStart(int origin) {
+    switch (origin) {
+    case 1:
+        return 0.0f;
+    case 2:
+        return kPi * 0.5f;
+    case 3:
+        return kPi;
+    default:
+        return -kPi * 0.5f;
+    }
+}
+
+void Button(DrawList& dl, const Box& box, float radius, Color c) {
+    const float lip = std::max(2.0f, box.height() * 0.08f);
+    dl.RoundRectShadow(Box(box.position + V(0.0f, -lip * 0.8f), box.size), radius, lip * 2.5f,
+                       Palette::Shadow.WithAlpha(Palette::Shadow.a * c.a * 1.4f));
+    dl.RoundRect(box, radius, c.Darker(0.32f));
+    const Box face(box.position + V(0.0f, lip), box.size - V(0.0f, lip));
+    dl.RoundRectGradient(face, radius, c.Darker(0.04f), c.Lighter(0.16f));
+    // Gloss over the upper half.
+    const Box gloss(face.position + V(face.width() * 0.06f, face.height() * 0.52f),
+                    V(face.width() * 0.88f, face.height() * 0.36f));
+    dl.RoundRect(gloss, std::min(radius * 0.8f, gloss.height() * 0.5f), Color::White(0.16f * c.a));
+}
+
+}  // namespace
+
+UIPainter::UIPainter() { _items.reserve(512); }
+
+void UIPainter::Paint(DrawList& dl, glm::vec2 screen) {
+    engine::Canvas::CollectAllDrawItems(_items);
+    PaintItems(dl, _items, screen);
+}
+
+void UIPainter::PaintItems(DrawList& dl, std::span<const engine::UIDrawItem> items, glm::vec2 screen) {
+    _stats = {};
+    DrawList::LayerScope layer(dl, engine::draw_layer::Ui);
+    for (const engine::UIDrawItem& item : items) PaintItem(dl, item, screen);
+}
+
+void UIPainter::PaintItem(DrawList& dl, const engine::UIDrawItem& item, glm::vec2 screen) {
+    const Color color = Color::From(item.color);
+    if (color.a <= 0.004f) return;
+    const V bl = item.corners[0], tl = item.corners[1], tr = item.corners[2], br = item.corners[3];
+    const V size(glm::length(tr - tl), glm::length(tl - bl));
+    if (size.x <= 0.0f || size.y <= 0.0f) return;
+    const V center = (bl + tl + tr + br) * 0.25f;
+    const float angle = glm::radians(item.rotationDegrees);
+    const bool rotated = std::abs(angle) > 1e-4f;
+
+    const bool clipped = item.clipped;
+    if (clipped) dl.PushClip(Box(item.clipRect));
+    // Rotated items are drawn about their centre in their own frame.
+    if (rotated) dl.PushTransform(engine::Affine2::Place(center, angle));
+    const Box box = rotated ? Box::Centered(V(0.0f), size) : Box::Centered(center, size);
+
+    if (item.kind == engine::UIDrawKind::Text) {
+        const float fontPixels = static_cast<float>(item.fontSize) * item.pixelScale;
+        if (!item.text.empty() && fontPixels >= 1.0f) {
+            engine::TextStyle style;
+            style.size = fontPixels;
+            style.color = color;
+            style.weight = engine::FontWeight::Bold;
+            style.align = HorizontalAlign(item.alignment);
+            style.valign = VerticalAlign(item.alignment);
+            if (Luminance(color) > 0.55f) {
+                // Light text sits on busy colours: give it an outline and a drop shadow.
+                style.outline = std::max(1.0f, fontPixels * 0.08f);
+                style.outlineColor = Palette::TextOutline.WithAlpha(color.a);
+                style.shadowOffset = V(0.0f, -std::max(1.0f, fontPixels * 0.06f));
+                style.shadowColor = Color::Black(0.3f * color.a);
+            }
+            dl.Text(item.text, box, style);
+            ++_stats.texts;
+        }
+    } else {
+        ++_stats.images;
+        const bool radial = item.imageType == engine::ImageType::Filled &&
+                            item.fillMethod == engine::FillMethod::Radial360;
+        const bool known = !item.sprite.empty() && engine::Sprites::Has(item.sprite);
+        const float side = std::min(size.x, size.y);
+        if (radial) {
+            ++_stats.fills;
+            if (known) engine::Sprites::Draw(dl, item.sprite, box, color.WithAlpha(color.a * 0.3f));
+            const float from = RadialStart(item.fillOrigin);
+            const float sweep = 2.0f * kPi * std::clamp(item.fillAmount, 0.0f, 1.0f);
+            if (sweep > 0.0f) {
+                dl.Pie(box.center(), side * 0.5f, from, item.fillClockwise ? from - sweep : from + sweep,
+                       known ? Color::White(0.55f * color.a) : color);
+            }
+        } else if (known) {
+            ++_stats.sprites;
+            engine::Sprites::Draw(dl, item.sprite, box, color);
+        } else {
+            const bool fullScreen = size.x >= screen.x * 0.98f && size.y >= screen.y * 0.98f;
+            const engine::GameObject* owner = item.graphic ? &item.graphic->gameObject() : nullptr;
+            const bool button = owner && owner->GetComponent<engine::Selectable>() != nullptr;
+            if (item.imageType == engine::ImageType::Filled) ++_stats.fills;
+            if (fullScreen) {
+                // Fades and backdrops cover the screen edge to edge.
+                dl.Rect(box, color);
+            } else if (button) {
+                ++_stats.buttons;
+                Button(dl, box, std::min(side * 0.24f, 36.0f), color);
+            } else {
+                const float radius = std::min(side * 0.2f, 28.0f);
+                if (color.a > 0.6f && side >= 24.0f) {
+                    dl.RoundRectShadow(Box(box.position + V(0.0f, -side * 0.03f), box.size), radius,
+                                       std::max(3.0f, side * 0.06f),
+                                       Palette::Shadow.WithAlpha(Palette::Shadow.a * color.a));
+                    dl.RoundRectGradient(box, radius, color.Darker(0.08f), color.Lighter(0.06f));
+                    dl.RoundRectOutline(box, radius, std::max(1.0f, side * 0.02f), Color::White(0.14f * color.a));
+                } else {
+                    dl.RoundRect(box, radius, color);
+                }
+            }
+        }
+    }
+
+    if (rotated) dl.PopTransform();
+    if (clipped) dl.PopClip();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// UIPainter: the UI canvases as the player sees them. It takes the canvases' draw items (screen
+// space, back to front) and paints them into a DrawList: images by sprite name through the
+// sprite painters, plain images as rounded panels, buttons with a soft shadow, a darker lip and a
+// gloss, filled images as bars and pie fills, texts aligned in their rectangles, clipped where
+// their mask says. Canvas-group alpha arrives folded into each item's colour.
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/draw/draw_list.h"
+#include "engine/ui/ui_draw_item.h"
+
+struct UIPaintStats {
+    int images = 0;
+    int sprites = 0;
+    int buttons = 0;
+    int fills = 0;
+    int texts = 0;
+};
+
+class UIPainter {
+public:
+    UIPainter();
+
+    // Collects every root canvas's items and paints them on the UI layer.
+    void Paint(engine::DrawList& dl, glm::vec2 screen);
+    // Paints the given items in order (tests and tools hand in their own).
+    void PaintItems(engine::DrawList& dl, std::span<const engine::UIDrawItem> items, glm::vec2 screen);
+
+    std::span<const engine::UIDrawItem> items() const { return _items; }
+    const UIPaintStats& stats() const { return _stats; }
+
+private:
+    void PaintItem(engine::DrawList& dl, const engine::UIDrawItem& item, glm::vec2 screen);
+
+    std::vector<engine::UIDrawItem> _items;
+    UIPaintStats _stats;
+};

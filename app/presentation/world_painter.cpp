@@ -1,0 +1,583 @@
+#include "app/presentation/world_painter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "app/presentation/actor_painter.h"
+#include "battle/battle_context.h"
+#include "battle/bullet_controller.h"
+#include "battle/floating_text.h"
+#include "battle/hit_text_pool.h"
+#include "battle/turret.h"
+#include "battle/zombie_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/draw/palette.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
+#include "flow/board_anchor.h"
+#include "inventory/turret_slot.h"
+
+namespace {
+
+using engine::Color;
+using engine::DrawList;
+using engine::Palette;
+using engine::Renderer;
+using engine::RenderShape;
+using V = glm::vec2;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+// Towards the light: above, to the left and in front of the tower.
+const glm::vec3 kLight = glm::normalize(glm::vec3(-0.45f, 0.75f, -0.5f));
+// Shadows of things larger than this (the wall, the ground) would cover the scene.
+constexpr float kMaxShadowSize = 3.0f;
+constexpr float kMaxFog = 0.6f;
+constexpr float kReferenceHeight = 1920.0f;
+
+// How bright a surface facing `normal` is: never black, brightest facing the light.
+float Light(const glm::vec3& normal) {
+    return std::clamp(0.8f + 0.28f * glm::dot(normal, kLight), 0.45f, 1.08f);
+}
+
+Color Scaled(Color c, float f) {
+    return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a};
+}
+
+float FogAmount(float depth) {
+    if (!engine::RenderSettings::fog()) return 0.0f;
+    const float start = engine::RenderSettings::fogStartDistance();
+    const float end = engine::RenderSettings::fogEndDistance();
+    if (end <= start) return depth >= end ? kMaxFog : 0.0f;
+    return std::clamp((depth - start) / (end - start), 0.0f, 1.0f) * kMaxFog;
+}
+
+// Corner i of a box: bit 0 picks +x, bit 1 +y, bit 2 +z.
+glm::vec3 BoxCorner(const Renderer& r, int i) {
+    const glm::vec3 h = r.localSize * 0.5f;
+    return r.localCenter + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+}
+
+// The four corners of face f (0..5: -x +x -y +y -z +z) as a loop.
+std::array<int, 4> FaceCorners(int face) {
+    const int axis = face / 2;
+    const int bit = (face % 2) << axis;
+    const int b = 1 << ((axis + 1) % 3);
+    const int c = 1 << ((axis + 2) % 3);
+    return {bit, bit | b, bit | b | c, bit | c};
+}
+
+glm::vec3 FaceNormalLocal(int face) {
+    glm::vec3 n(0.0f);
+    n[face / 2] = (face % 2) ? 1.0f : -1.0f;
+    return n;
+}
+
+bool IsScreenAligned(const std::array<V, 4>& p) {
+    // A rectangle whose edges run along the screen axes: each edge keeps x or y.
+    for (int i = 0; i < 4; ++i) {
+        const V d = p[static_cast<size_t>((i + 1) % 4)] - p[static_cast<size_t>(i)];
+        if (std::abs(d.x) > 0.5f && std::abs(d.y) > 0.5f) return false;
+    }
+    return true;
+}
+
+engine::Box BoundsOf(const std::array<V, 4>& p) {
+    V lo = p[0], hi = p[0];
+    for (const V& q : p) {
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    return engine::Box::MinMax(lo, hi);
+}
+
+uint32_t Hash(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+
+// Dressed stone on a wall face: mortar underneath, rows of rounded blocks, alternate rows
+// offset by half a block.
+void Stones(DrawList& dl, const WorldView& view, const Renderer& r, Color base, float light) {
+    const engine::Transform& t = r.transform();
+    const glm::vec3 h = r.localSize * 0.5f;
+    const int rows = std::max(1, static_cast<int>(std::lround(r.localSize.y / 0.95f)));
+    const int columns = std::max(1, static_cast<int>(std::lround(r.localSize.x / 1.6f)));
+    const float rowH = r.localSize.y / static_cast<float>(rows);
+    const float colW = r.localSize.x / static_cast<float>(columns);
+    const float gap = std::min(rowH, colW) * 0.05f;
+    for (int row = 0; row < rows; ++row) {
+        const float y0 = -h.y + rowH * static_cast<float>(row);
+        const float shift = (row % 2) ? colW * 0.5f : 0.0f;
+        const float heightT = (y0 + rowH * 0.5f + h.y) / r.localSize.y;
+        for (int col = -1; col < columns; ++col) {
+            float x0 = -h.x + shift + colW * static_cast<float>(col);
+            float x1 = x0 + colW;
+            x0 = std::max(x0, -h.x);
+            x1 = std::min(x1, h.x);
+            if (x1 - x0 < gap * 3.0f) continue;
+            const std::array<glm::vec3, 4> local = {
+                glm::vec3(x0 + gap, y0 + gap, -h.z), glm::vec3(x1 - gap, y0 + gap, -h.z),
+                glm::vec3(x1 - gap, y0 + rowH - gap, -h.z), glm::vec3(x0 + gap, y0 + rowH - gap, -h.z)};
+            std::array<V, 4> p{};
+            bool visible = true;
+            for (size_t i = 0; i < 4; ++i) {
+                const glm::vec3 cam = view.ToCamera(t.TransformPoint(r.localCenter + local[i]));
+                if (!view.orthographic && cam.z < view.nearClip) visible = false;
+                const glm::vec3 s = view.CameraToScreen(cam);
+                p[i] = V(s.x, s.y);
+            }
+            if (!visible) continue;
+            const uint32_t n = Hash(static_cast<uint32_t>(row * 131 + col + 17));
+            const float vary = (static_cast<float>(n % 1000u) / 1000.0f - 0.5f) * 0.1f;
+            const float f = light * (0.92f + 0.12f * heightT + vary);
+            const Color top = Scaled(base, f * 1.05f);
+            const Color bottom = Scaled(base, f * 0.93f);
+            if (IsScreenAligned(p)) {
+                const engine::Box box = BoundsOf(p);
+                dl.RoundRectGradient(box, std::min(box.width(), box.height()) * 0.22f, bottom, top);
+            } else {
+                const Color colors[4] = {bottom, bottom, top, top};
+                dl.ConvexPolygon(p, colors);
+            }
+        }
+    }
+}
+
+// Roof tiles hanging from the bottom edge of a roof's front face.
+void RoofEdge(DrawList& dl, const engine::Box& face) {
+    const float r = std::max(2.0f, face.height() * 0.42f);
+    const int n = std::max(1, static_cast<int>(face.width() / (r * 1.6f)));
+    const float step = face.width() / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+        const V c(face.position.x + step * (static_cast<float>(i) + 0.5f), face.position.y);
+        dl.Circle(c + V(0.0f, -1.0f), r * 0.62f, Palette::RoofDark);
+        dl.Circle(c + V(0.0f, 0.5f), r * 0.55f, Palette::Roof);
+    }
+}
+
+void Clouds(DrawList& dl, glm::vec2 screen, Color sky) {
+    const float luminance = 0.3f * sky.r + 0.59f * sky.g + 0.11f * sky.b;
+    const float alpha = std::clamp((luminance - 0.3f) * 1.8f, 0.0f, 0.85f);
+    if (alpha <= 0.01f) return;
+    struct Puff {
+        float x, y, size, speed;
+    };
+    constexpr Puff kPuffs[] = {{0.16f, 0.9f, 0.13f, 4.0f}, {0.72f, 0.95f, 0.1f, 6.0f},
+                               {0.55f, 0.8f, 0.08f, 3.0f}};
+    const float time = engine::Time::time();
+    for (const Puff& p : kPuffs) {
+        const float w = screen.x * p.size;
+        const float span = screen.x + 4.0f * w;
+        const float x = std::fmod(p.x * screen.x + time * p.speed + 2.0f * w, span) - 2.0f * w;
+        const V c(x, p.y * screen.y);
+        const Color cloud = Color::White(alpha);
+        dl.Circle(c + V(-w * 0.55f, -w * 0.05f), w * 0.42f, cloud);
+        dl.Circle(c + V(w * 0.55f, -w * 0.08f), w * 0.38f, cloud);
+        dl.Circle(c + V(0.0f, w * 0.18f), w * 0.6f, cloud);
+        dl.RoundRect(engine::Box(c + V(-w, -w * 0.45f), V(w * 2.0f, w * 0.5f)), w * 0.25f, cloud);
+    }
+}
+
+}  // namespace
+
+WorldPainter::WorldPainter() {
+    _items.reserve(1024);
+    _dying.reserve(128);
+}
+
+void WorldPainter::PaintSky(DrawList& dl, glm::vec2 screen) const {
+    DrawList::LayerScope layer(dl, engine::draw_layer::Background);
+    Color sky = Color::From(engine::RenderSettings::skyColor());
+    sky.a = 1.0f;
+    Color horizon = sky.Lighter(0.45f);
+    if (engine::RenderSettings::fog()) {
+        horizon = Color::Lerp(horizon, Color::From(engine::RenderSettings::fogColor()), 0.4f);
+        horizon.a = 1.0f;
+    }
+    dl.RectGradient(engine::Box(V(0.0f), screen), horizon, sky.Darker(0.08f));
+    Clouds(dl, screen, sky);
+}
+
+bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::vec2 screen) {
+    _items.clear();
+    _stats = {};
+    _sequence = 0;
+    _hasView = camera != nullptr;
+    if (!camera) return false;
+    _view = WorldView::From(*camera, screen);
+    Collect();
+
+    for (Dying& d : _dying) d.seen = false;
+    DrawList::LayerScope layer(dl, engine::draw_layer::World);
+    for (const WorldItem& item : _items) DrawItem(dl, item);
+    std::erase_if(_dying, [](const Dying& d) { return !d.seen; });
+    return true;
+}
+
+void WorldPainter::Collect() {
+    for (const Renderer* r : Renderer::All()) {
+        if (r->isActiveAndEnabled()) AddRenderer(*r);
+    }
+    for (const engine::ParticleSystem* ps : engine::ParticleSystem::All()) {
+        if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
+        WorldItem item;
+        item.kind = WorldItemKind::Particles;
+        item.depth = _view.ToCamera(ps->transform().position()).z - 0.5f;
+        item.source = ps;
+        item.sequence = _sequence++;
+        _items.push_back(item);
+    }
+    std::sort(_items.begin(), _items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
+    });
+}
+
+void WorldPainter::AddRenderer(const engine::Component& component) {
+    const auto& r = static_cast<const Renderer&>(component);
+    const engine::GameObject& go = r.gameObject();
+    const engine::Transform& t = go.transform();
+    engine::Transform* parent = t.parent();
+    auto push = [&](WorldItemKind kind, float depth, const engine::Component* source, int face = 0) {
+        WorldItem item;
+        item.kind = kind;
+        item.depth = depth;
+        item.sortingOrder = r.sortingOrder;
+        item.source = source;
+        item.face = face;
+        item.sequence = _sequence++;
+        _items.push_back(item);
+    };
+
+    if (parent) {
+        const engine::GameObject& up = parent->gameObject();
+        if (const auto* zombie = up.GetComponent<ZombieController>()) {
+            if (zombie->zombie.Get() == &t) {
+                const float depth = _view.ToCamera(t.position()).z;
+                push(WorldItemKind::Zombie, depth, zombie);
+                const float s = std::abs(parent->lossyScale().x);
+                if (zombie->isAlive()) AddShadow(*zombie, t.position(), glm::vec3(0.7f, 0.95f, 0.5f) * s, depth);
+            }
+            return;
+        }
+        if (const auto* bullet = up.GetComponent<BulletController>()) {
+            push(WorldItemKind::Bullet, _view.ToCamera(t.position()).z - 0.05f, bullet);
+            return;
+        }
+        // A turret model: one item for the whole model, found through its turning part.
+        const engine::Transform* hop = &t;
+        for (int i = 0; i < 3 && hop; ++i, hop = hop->parent()) {
+            const auto* model = hop->gameObject().GetComponent<Turret>();
+            if (!model) continue;
+            if (model->body.Get() == &t) {
+                const glm::vec3 at = model->transform().position();
+                const float depth = _view.ToCamera(at).z - 0.4f;
+                push(WorldItemKind::Turret, depth, model);
+                AddShadow(*model, at, glm::vec3(1.15f), depth);
+            }
+            return;
+        }
+        if (const auto* slot = up.GetComponent<TurretSlot>()) {
+            if (slot->mesh.Get() == &go || slot->costComponent.Get() == &go) {
+                push(WorldItemKind::Slot, _view.ToCamera(t.position()).z, &r);
+                return;
+            }
+        }
+    }
+    if (go.GetComponent<BoardAnchor>()) {
+        push(WorldItemKind::Slot, _view.ToCamera(t.position()).z, &r);
+        return;
+    }
+
+    const engine::Bounds bounds = r.bounds();
+    if (r.shape == RenderShape::Box) {
+        const glm::quat rotation = t.rotation();
+        for (int face = 0; face < 6; ++face) {
+            const glm::vec3 normal = rotation * FaceNormalLocal(face);
+            const glm::vec3 center = t.TransformPoint(r.localCenter + FaceNormalLocal(face) * r.localSize * 0.5f);
+            const glm::vec3 toFace = _view.orthographic
+                                         ? glm::inverse(_view.inverseRotation) * glm::vec3(0, 0, 1)
+                                         : center - _view.position;
+            if (glm::dot(normal, toFace) >= 0.0f) continue;
+            // Ordered by the face's farthest corner: a floor that runs under a wall then goes
+            // before the wall instead of over it.
+            float far = -1e30f;
+            for (int c : FaceCorners(face)) far = std::max(far, _view.ToCamera(t.TransformPoint(BoxCorner(r, c))).z);
+            push(WorldItemKind::BoxFace, far, &r, face);
+        }
+    } else {
+        push(WorldItemKind::Shape, _view.ToCamera(bounds.center).z, &r);
+    }
+    if (r.castShadows) AddShadow(r, bounds.center, bounds.size(), _view.ToCamera(bounds.center).z);
+}
+
+void WorldPainter::AddShadow(const engine::Component& source, glm::vec3 worldCenter,
+                             glm::vec3 worldSize, float depth) {
+    const engine::ShadowQuality quality = engine::QualitySettings::shadows();
+    if (quality == engine::ShadowQuality::Disable) return;
+    if (std::max({worldSize.x, worldSize.y, worldSize.z}) > kMaxShadowSize) return;
+    if (depth > engine::QualitySettings::shadowDistance()) return;
+    const glm::vec3 cam = _view.ToCamera(worldCenter);
+    if (!_view.orthographic && cam.z < _view.nearClip) return;
+    const glm::vec3 p = _view.CameraToScreen(cam);
+    const float ppu = _view.PixelsPerUnit(cam.z);
+    WorldItem item;
+    item.kind = WorldItemKind::Shadow;
+    // Just behind its caster, so it lies on whatever the caster stands in front of.
+    item.depth = depth + 0.3f;
+    item.source = &source;
+    item.sequence = _sequence++;
+    item.radii = V(worldSize.x, worldSize.y) * 0.5f * ppu * V(0.95f, 0.8f);
+    // The light comes from the top left: the shadow falls to the bottom right.
+    item.center = V(p.x, p.y) + V(0.14f, -0.22f) * ppu + item.radii * V(0.12f, -0.18f);
+    if (const auto* r = dynamic_cast<const Renderer*>(&source)) item.sortingOrder = r->sortingOrder;
+    _items.push_back(item);
+}
+
+float WorldPainter::DeathProgress(const ZombieController& zombie) {
+    if (zombie.isAlive()) return 0.0f;
+    const float now = engine::Time::time();
+    for (Dying& d : _dying) {
+        if (d.zombie.Get() == &zombie && d.life == zombie.life()) {
+            d.seen = true;
+            return std::clamp((now - d.since) / 1.6f, 0.0f, 1.0f);
+        }
+    }
+    _dying.push_back({&zombie, zombie.life(), now, true});
+    return 0.0f;
+}
+
+void WorldPainter::DrawShadow(DrawList& dl, const WorldItem& item) {
+    ++_stats.shadows;
+    if (engine::QualitySettings::shadows() == engine::ShadowQuality::HardOnly) {
+        dl.Ellipse(item.center, item.radii, Palette::Shadow);
+        ++_stats.shadowEllipses;
+        return;
+    }
+    // Soft: a wide faint blob, a middle one and a darker core.
+    const Color shadow = Palette::Shadow;
+    dl.BlobShadow(item.center, item.radii * 1.35f, shadow.WithAlpha(shadow.a * 0.7f));
+    dl.Ellipse(item.center, item.radii * 1.0f, shadow.WithAlpha(shadow.a * 0.45f));
+    dl.Ellipse(item.center, item.radii * 0.7f, shadow.WithAlpha(shadow.a * 0.45f));
+    _stats.shadowEllipses += 3;
+}
+
+void WorldPainter::DrawItem(DrawList& dl, const WorldItem& item) {
+    const float fog = FogAmount(item.depth);
+    DrawList::ColorScope fogScope(dl, Color::From(engine::RenderSettings::fogColor()).WithAlpha(1.0f), fog);
+    switch (item.kind) {
+    case WorldItemKind::Shadow:
+        DrawShadow(dl, item);
+        return;
+    case WorldItemKind::Zombie: {
+        const auto& zombie = static_cast<const ZombieController&>(*item.source);
+        ++_stats.zombies;
+        actor_paint::Zombie(dl, _view, zombie, DeathProgress(zombie));
+        return;
+    }
+    case WorldItemKind::Turret:
+        ++_stats.turrets;
+        actor_paint::TurretModel(dl, _view, static_cast<const Turret&>(*item.source));
+        return;
+    case WorldItemKind::Bullet:
+        ++_stats.bullets;
+        actor_paint::Bullet(dl, _view, static_cast<const BulletController&>(*item.source));
+        return;
+    case WorldItemKind::Slot: {
+        ++_stats.slots;
+        const auto& r = static_cast<const Renderer&>(*item.source);
+        const engine::GameObject& go = r.gameObject();
+        if (const auto* anchor = go.GetComponent<BoardAnchor>()) {
+            actor_paint::Slot(dl, _view, r, anchor->startUnlocked, nullptr);
+            return;
+        }
+        const auto* slot = go.transform().parent()->gameObject().GetComponent<TurretSlot>();
+        const bool unlocked = slot->mesh.Get() == &go;
+        actor_paint::Slot(dl, _view, r, unlocked, unlocked ? nullptr : slot->costText.Get());
+        return;
+    }
+    case WorldItemKind::Particles: {
+        const auto& ps = static_cast<const engine::ParticleSystem&>(*item.source);
+        const bool local = ps.simulationSpace == engine::ParticleSimulationSpace::Local;
+        for (const engine::Particle& p : ps.particles()) {
+            const glm::vec3 world = local ? ps.transform().TransformPoint(p.position) : p.position;
+            const glm::vec3 cam = _view.ToCamera(world);
+            if (!_view.orthographic && cam.z < _view.nearClip) continue;
+            const glm::vec3 s = _view.CameraToScreen(cam);
+            const float radius = std::max(1.0f, p.size * 0.5f * _view.PixelsPerUnit(cam.z));
+            const Color c = Color::From(p.color);
+            dl.Circle(V(s.x, s.y), radius, c);
+            if (radius > 3.0f) dl.Circle(V(s.x, s.y) + V(-0.3f, 0.3f) * radius, radius * 0.4f, c.Lighter(0.5f));
+            ++_stats.particles;
+        }
+        return;
+    }
+    case WorldItemKind::BoxFace: {
+        ++_stats.boxFaces;
+        const auto& r = static_cast<const Renderer&>(*item.source);
+        const engine::Transform& t = r.transform();
+        const glm::vec3 normal = t.rotation() * FaceNormalLocal(item.face);
+        const float light = Light(normal);
+        const std::array<int, 4> corners = FaceCorners(item.face);
+        std::array<V, 4> p{};
+        std::array<float, 4> height{};
+        float lowY = 1e30f, highY = -1e30f;
+        for (size_t i = 0; i < 4; ++i) {
+            const glm::vec3 world = t.TransformPoint(BoxCorner(r, corners[i]));
+            const glm::vec3 cam = _view.ToCamera(world);
+            if (!_view.orthographic && cam.z < _view.nearClip) return;
+            const glm::vec3 s = _view.CameraToScreen(cam);
+            p[i] = V(s.x, s.y);
+            height[i] = world.y;
+            lowY = std::min(lowY, world.y);
+            highY = std::max(highY, world.y);
+        }
+        const std::string& name = r.gameObject().name();
+        Color base = Color::From(r.finalColor());
+        const bool roof = name == "TowerRoof";
+        if (roof) base = Palette::Roof;
+        // Lighter at the top, darker at the bottom.
+        auto shadeAt = [&](float y) {
+            const float t01 = highY > lowY ? (y - lowY) / (highY - lowY) : 0.5f;
+            return Scaled(base, light * (0.9f + 0.14f * t01));
+        };
+        const bool front = item.face == 4;
+        if (IsScreenAligned(p)) {
+            const engine::Box box = BoundsOf(p);
+            const float radius = std::min({box.width(), box.height()}) * 0.12f;
+            const float rounded = std::min(radius, 10.0f);
+            if (front && name == "TowerWall") {
+                dl.RoundRect(box, rounded, Scaled(base, light * 0.62f));
+                Stones(dl, _view, r, base, light);
+                return;
+            }
+            dl.RoundRectGradient(box, rounded, shadeAt(lowY), shadeAt(highY));
+            if (front) {
+                // A thin highlight along the top edge gives blocks a bevel.
+                const float lip = std::max(1.0f, std::min(box.height() * 0.12f, 4.0f));
+                dl.RoundRect(engine::Box(V(box.position.x + rounded * 0.5f, box.max().y - lip * 1.6f),
+                                         V(box.width() - rounded, lip)),
+                             lip * 0.5f, Color::White(0.18f));
+                if (roof) RoofEdge(dl, box);
+            }
+            return;
+        }
+        std::array<Color, 4> colors{};
+        for (size_t i = 0; i < 4; ++i) colors[i] = shadeAt(height[i]);
+        dl.ConvexPolygon(p, colors);
+        return;
+    }
+    case WorldItemKind::Shape:
+        break;
+    }
+
+    ++_stats.shapes;
+    const auto& r = static_cast<const Renderer&>(*item.source);
+    const engine::Transform& t = r.transform();
+    Color base = Color::From(r.finalColor());
+    const glm::vec3 scale = glm::abs(t.lossyScale());
+    switch (r.shape) {
+    case RenderShape::Sphere: {
+        const glm::vec3 cam = _view.ToCamera(t.TransformPoint(r.localCenter));
+        if (!_view.orthographic && cam.z < _view.nearClip) return;
+        const glm::vec3 s = _view.CameraToScreen(cam);
+        const float radius = std::max({r.localSize.x * scale.x, r.localSize.y * scale.y, r.localSize.z * scale.z}) *
+                             0.5f * _view.PixelsPerUnit(cam.z);
+        const V c(s.x, s.y);
+        dl.Circle(c, radius, base.Darker(0.3f));
+        dl.CircleGradient(c + V(-0.15f, 0.15f) * radius, radius * 0.8f, base.Lighter(0.3f), base);
+        dl.Ellipse(c + V(-0.35f, 0.4f) * radius, V(0.22f, 0.12f) * radius, Color::White(0.5f), 0.6f);
+        return;
+    }
+    case RenderShape::Capsule:
+    case RenderShape::Cylinder: {
+        const float halfLength = r.localSize.y * 0.5f;
+        const float worldRadius = std::max(r.localSize.x * scale.x, r.localSize.z * scale.z) * 0.5f;
+        float inner = halfLength;
+        if (r.shape == RenderShape::Capsule) inner = std::max(0.0f, halfLength - worldRadius / std::max(scale.y, 1e-4f));
+        const glm::vec3 camA = _view.ToCamera(t.TransformPoint(r.localCenter + glm::vec3(0.0f, -inner, 0.0f)));
+        const glm::vec3 camB = _view.ToCamera(t.TransformPoint(r.localCenter + glm::vec3(0.0f, inner, 0.0f)));
+        if (!_view.orthographic && std::min(camA.z, camB.z) < _view.nearClip) return;
+        const glm::vec3 sa = _view.CameraToScreen(camA), sb = _view.CameraToScreen(camB);
+        const V a(sa.x, sa.y), b(sb.x, sb.y);
+        const float radius = worldRadius * _view.PixelsPerUnit(0.5f * (camA.z + camB.z));
+        const V light2(-0.2f, 0.2f);
+        if (r.shape == RenderShape::Capsule) {
+            dl.Capsule(a, b, radius, base.Darker(0.3f));
+            dl.Capsule(a + light2 * radius, b + light2 * radius, radius * 0.75f, base);
+            dl.Capsule(a + light2 * radius * 2.2f, b + light2 * radius * 2.2f, radius * 0.22f, base.Lighter(0.35f));
+            return;
+        }
+        // A cylinder: the far cap, the side, and the cap that faces the camera.
+        const glm::vec3 axis = glm::normalize(camB - camA);
+        const glm::vec3 eye = _view.orthographic ? glm::vec3(0, 0, 1) : glm::normalize(0.5f * (camA + camB));
+        const float open = std::abs(glm::dot(axis, eye));
+        const V along = b - a;
+        const float angle = glm::length(along) > 1e-3f ? std::atan2(along.y, along.x) : 0.0f;
+        const bool bNear = camB.z < camA.z;
+        const V nearEnd = bNear ? b : a, farEnd = bNear ? a : b;
+        const V radii(std::max(radius * open, 0.5f), radius);
+        dl.Ellipse(farEnd, radii, base.Darker(0.35f), angle);
+        if (glm::length(along) > 1e-3f) {
+            const V side = V(-along.y, along.x) / glm::length(along) * radius;
+            const V quad[4] = {a + side, a - side, b - side, b + side};
+            const Color lit = Scaled(base, 1.05f), dark = Scaled(base, 0.7f);
+            const Color colors[4] = {lit, dark, dark, lit};
+            dl.ConvexPolygon(quad, colors);
+        }
+        dl.Ellipse(nearEnd, radii, Scaled(base, Light(glm::vec3(0, 0, -1)) * 1.05f), angle);
+        dl.Ellipse(nearEnd + V(-0.2f, 0.2f) * radius, radii * 0.55f, base.Lighter(0.25f), angle);
+        return;
+    }
+    case RenderShape::Quad: {
+        std::array<V, 4> p{};
+        const glm::vec3 h = r.localSize * 0.5f;
+        const glm::vec3 local[4] = {{-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
+        for (size_t i = 0; i < 4; ++i) {
+            const glm::vec3 cam = _view.ToCamera(t.TransformPoint(r.localCenter + local[i]));
+            if (!_view.orthographic && cam.z < _view.nearClip) return;
+            const glm::vec3 s = _view.CameraToScreen(cam);
+            p[i] = V(s.x, s.y);
+        }
+        const glm::vec3 normal = t.rotation() * glm::vec3(0, 0, -1);
+        dl.ConvexPolygon(p, Scaled(base, Light(normal.z > 0.0f ? -normal : normal)));
+        return;
+    }
+    case RenderShape::Box:
+        return;
+    }
+}
+
+void WorldPainter::PaintLabels(DrawList& dl) {
+    if (!_hasView) return;
+    const HitTextPool* pool = BattleContext::Current().hitTextPool.Get();
+    if (!pool) return;
+    const engine::Transform* area = pool->rect ? pool->rect.Get() : pool->poolParent.Get();
+    if (!area) return;
+    DrawList::LayerScope layer(dl, engine::draw_layer::WorldOverlay);
+    const float reference = _view.screen.y / kReferenceHeight;
+    for (const engine::Transform* child : area->children()) {
+        const auto* label = child->gameObject().GetComponent<FloatingText>();
+        if (!label || !label->isActiveAndEnabled() || label->text.empty()) continue;
+        const glm::vec3 anchor = label->screenSpace ? label->worldAnchor : child->position();
+        const glm::vec3 cam = _view.ToCamera(anchor);
+        if (!_view.orthographic && cam.z < _view.nearClip) continue;
+        const glm::vec3 s = _view.CameraToScreen(cam);
+        const V at = V(s.x, s.y) + label->offset * reference;
+        const float size = label->fontSize * std::abs(child->localScale().y) * reference * 1.2f;
+        if (size < 2.0f) continue;
+        dl.Text(label->text, at, actor_paint::LabelStyle(size, Color::From(label->color)));
+        ++_stats.labels;
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+// WorldPainter: the battlefield as the camera sees it, drawn into a DrawList each frame. Every
+// enabled Renderer on an active object is projected through the camera and painted in painter's
+// order (farthest first): boxes as their visible faces, spheres, capsules and cylinders as shaded
+// round shapes, quads as flat polygons, lit from the top left and fogged with distance. The
+// battle's actors get their own look on top of that: zombies with faces and arms, turrets with
+// barrels, blades, level rings and level badges, bullets with a glow, board slots as platforms or
+// locks with their price. Blob shadows follow the quality settings; particles are small circles.
+// The presenter calls PaintSky, PaintWorld and PaintLabels once a frame, in that order.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/presentation/world_view.h"
+#include "battle/zombie_controller.h"
+#include "engine/draw/draw_list.h"
+
+namespace engine {
+class Camera;
+class Component;
+}  // namespace engine
+
+enum class WorldItemKind : uint8_t {
+    BoxFace = 0,
+    Shape = 1,
+    Zombie = 2,
+    Turret = 3,
+    Bullet = 4,
+    Slot = 5,
+    Particles = 6,
+    Shadow = 7,
+};
+
+// One thing painted this frame, in the order painted.
+struct WorldItem {
+    WorldItemKind kind = WorldItemKind::Shape;
+    // Camera depth used for ordering: larger is farther and painted earlier.
+    float depth = 0.0f;
+    int sortingOrder = 0;
+    uint32_t sequence = 0;  // keeps ties in the order things were found
+    int face = 0;           // BoxFace: which face (0..5: -x +x -y +y -z +z)
+    // The Renderer (BoxFace, Shape, Slot, Shadow), ZombieController, Turret, BulletController or
+    // ParticleSystem this item draws.
+    const engine::Component* source = nullptr;
+    // Shadow: the footprint on screen.
+    glm::vec2 center{0.0f};
+    glm::vec2 radii{0.0f};
+};
+
+struct WorldPaintStats {
+    int boxFaces = 0;
+    int shapes = 0;
+    int zombies = 0;
+    int turrets = 0;
+    int bullets = 0;
+    int slots = 0;
+    int particles = 0;
+    int shadows = 0;         // casters that got a shadow
+    int shadowEllipses = 0;  // ellipses drawn for them (soft shadows stack several)
+    int labels = 0;
+};
+
+class WorldPainter {
+public:
+    WorldPainter();
+
+    // The sky as a vertical gradient of the render settings' sky colour, with a few clouds.
+    void PaintSky(engine::DrawList& dl, glm::vec2 screen) const;
+    // Everything in the world, in painter's order. False, drawing nothing, without a camera.
+    bool PaintWorld(engine::DrawList& dl, const engine::Camera* camera, glm::vec2 screen);
+    // The battle's floating gold labels, on top of the world; uses the view of the last
+    // PaintWorld.
+    void PaintLabels(engine::DrawList& dl);
+
+    // What the last PaintWorld drew, in drawing order.
+    std::span<const WorldItem> items() const { return _items; }
+    const WorldPaintStats& stats() const { return _stats; }
+    const WorldView& view() const { return _view; }
+
+private:
+    struct Dying {
+        engine::Ref<const ZombieController> zombie;
+        uint32_t life = 0;
+        float since = 0.0f;
+        bool seen = false;
+    };
+
+    void Collect();
+    void AddRenderer(const engine::Component& rendererComponent);
+    void AddShadow(const engine::Component& source, glm::vec3 worldCenter, glm::vec3 worldSize,
+                   float depth);
+    void DrawItem(engine::DrawList& dl, const WorldItem& item);
+    void DrawShadow(engine::DrawList& dl, const WorldItem& item);
+    // How far a dead zombie is through its fade: 0 alive, 1 gone.
+    float DeathProgress(const ZombieController& zombie);
+
+    WorldView _view;
+    bool _hasView = false;
+    std::vector<WorldItem> _items;
+    std::vector<const engine::Component*> _labelsDrawn;
+    std::vector<Dying> _dying;
+    WorldPaintStats _stats;
+    uint32_t _sequence = 0;
+};
