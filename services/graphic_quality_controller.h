@@ -4,6 +4,7 @@
 // it, and the performance controller applies it. At start-up it announces the stored level once,
 // when it is created, so the performance controller must be created before it.
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/events/event.h"
 #include "engine/ui/dropdown.h"

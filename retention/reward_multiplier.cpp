@@ -1,0 +1,237 @@
+#include "retention/reward_multiplier.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/platform/analytics.h"
+#include "engine/ui/ui_tweens.h"
+#include "flow/currency_wallet.h"
+#include "flow/gameplay_controller.h"
+#include "persistence/currency_save_controller.h"
+#include "persistence/player_pref_keys.h"
+#include "services/extension_method.h"
+
+namespace {
+
+constexpr size_t kSectorCount = 5;
+
+Game::TuningError Error(const std::string& file, std::string path, std::string message) {
+    return Game::TuningError{file, std::move(path), std::move(message)};
+}
+
+}  // namespace
+
+void RewardMultiplier::Awake() {
+    // Set up when created rather than before the first frame: the pop-up first becomes active
+    // through AnimateOpen, and a late first-frame step would hide it again.
+    _restingScale = transform().localScale();
+    if (engine::Button* claim = claimButton.Get()) _claimRestingScale = claim->transform().localScale();
+    SetMultiplierItems();
+    if (engine::Button* skip = skipButton.Get()) {
+        skip->onClick.Subscribe(this, &RewardMultiplier::SkipReward);
+        ExtensionMethod::PlayButtonClickSound(*skip);
+    }
+    if (engine::Button* claim = claimButton.Get()) {
+        claim->onClick.Subscribe(this, &RewardMultiplier::ClaimReward);
+        ExtensionMethod::PlayButtonClickSound(*claim);
+    }
+    gameObject().SetActive(false);
+}
+
+void RewardMultiplier::OnDestroy() {
+    _arrowTween.Kill();
+    if (engine::Button* skip = skipButton.Get()) skip->onClick.Unsubscribe(this, &RewardMultiplier::SkipReward);
+    if (engine::Button* claim = claimButton.Get()) {
+        claim->onClick.Unsubscribe(this, &RewardMultiplier::ClaimReward);
+    }
+}
+
+void RewardMultiplier::SetMultiplierItems() {
+    for (size_t i = 0; i < items.size() && i < rewardMultipliers.size(); ++i) {
+        if (RewardMultiplierItem* item = items[i].Get()) item->SetMultiplier(rewardMultipliers[i]);
+    }
+}
+
+void RewardMultiplier::AnimateOpen() {
+    _originalGold = kBaseReward;
+    gameObject().SetActive(true);
+    const bool didClaim = PlayerPrefKeys::GetDidClaimRewardMultiplier();
+    if (engine::Image* icon = rewardedIcon.Get()) icon->SetEnabled(didClaim);
+    if (engine::Text* free = freeText.Get()) free->SetEnabled(!didClaim);
+    SetArrowRotation(rotateAngle.x);
+
+    engine::Ref<RewardMultiplier> self = this;
+    transform().SetLocalScale(glm::vec3(0.0f));
+    engine::tween::LocalScale(transform(), _restingScale, kOpenDuration)
+        .SetEase(engine::Ease::OutBack)
+        .OnComplete([self] {
+            if (self) self->AnimateArrow();
+        });
+
+    if (engine::Button* claim = claimButton.Get()) {
+        claim->transform().SetLocalScale(glm::vec3(0.0f));
+        engine::tween::LocalScale(claim->transform(), _claimRestingScale, 0.3f).SetDelay(kOpenDuration);
+    }
+
+    if (engine::Button* skip = skipButton.Get()) skip->gameObject().SetActive(false);
+    if (engine::Text* text = skipButtonText.Get()) text->color.w = 0.0f;
+    engine::tween::DelayedCall(kSkipDelay, [self] {
+        if (!self) return;
+        if (engine::Button* skip = self->skipButton.Get()) skip->gameObject().SetActive(true);
+        if (engine::Text* text = self->skipButtonText.Get()) engine::tween::Fade(*text, 1.0f, 1.0f);
+    }).SetTarget(Id());
+}
+
+void RewardMultiplier::RotateAngle(int angle) { SetArrowRotation(static_cast<float>(angle)); }
+
+void RewardMultiplier::SetArrowRotation(float degrees) {
+    if (engine::Image* a = arrow.Get()) a->transform().SetLocalEulerAngles({0.0f, 0.0f, degrees});
+}
+
+void RewardMultiplier::AnimateArrow() {
+    _arrowTween.Kill();
+    engine::Ref<RewardMultiplier> self = this;
+    _arrowTween = engine::tween::Value<float>(rotateAngle.x, rotateAngle.y, kSwingDuration,
+                                              [self](float v) {
+                                                  if (self) self->OnSwing(v);
+                                              })
+                      .SetLoops(-1, engine::LoopType::Yoyo)
+                      .SetEase(engine::Ease::InOutSine)
+                      .SetTarget(Id());
+}
+
+float RewardMultiplier::MultiplierAt(float angle, float previous) const {
+    if (rewardMultipliers.size() < kSectorCount) return previous;
+    const float a = std::fabs(angle);
+    if (a <= 12.0f) return rewardMultipliers[2];
+    if (a <= 40.0f) return angle > 0.0f ? rewardMultipliers[1] : rewardMultipliers[3];
+    if (a <= 50.0f) return angle > 0.0f ? rewardMultipliers[0] : rewardMultipliers[4];
+    return previous;
+}
+
+int RewardMultiplier::Reward() const {
+    // The slack keeps 1.15 × 100 at 115: the float product lands a hair below the whole number.
+    return static_cast<int>(std::trunc(static_cast<double>(_multiplier) * _originalGold + 1e-4));
+}
+
+void RewardMultiplier::OnSwing(float angle) {
+    SetArrowRotation(angle);
+    _multiplier = MultiplierAt(angle, _multiplier);
+    if (engine::Text* text = multiplierText.Get()) text->text = MultiplierLabel(_multiplier);
+    if (engine::Text* text = claimButtonText.Get()) text->text = std::to_string(Reward());
+}
+
+void RewardMultiplier::PayGold(float amount) {
+    Game::GameManager* gm = Game::GameManager::Instance();
+    auto* battle = gm ? dynamic_cast<GameplayController*>(gm->gameplayController.Get()) : nullptr;
+    auto* wallet = battle ? dynamic_cast<CurrencyWallet*>(battle->mainCurrency.Get()) : nullptr;
+    if (wallet) {
+        wallet->AddCurrencyNoAnim(amount);
+        return;
+    }
+    // No wallet on screen: the stored balance is what counts.
+    const float now = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
+    CurrencySaveController::SetCurrencyAmount(Game::CurrencyType::Gold, now + amount);
+}
+
+void RewardMultiplier::ClaimReward() {
+    const int reward = Reward();
+    if (PlayerPrefKeys::GetDidClaimRewardMultiplier()) {
+        ClaimGoldReward(reward);
+        return;
+    }
+    PayGold(static_cast<float>(reward));
+    ShowGold(_originalGold, reward);
+    PlayerPrefKeys::SetDidClaimRewardMultiplier(true);
+}
+
+void RewardMultiplier::ClaimGoldReward(int reward) {
+    engine::AnalyticsService().DesignEvent("GoldMultiplierRewardedClaimed");
+    PayGold(static_cast<float>(reward));
+    ShowGold(_originalGold, reward);
+    PlayerPrefKeys::SetDidClaimRewardMultiplier(true);
+}
+
+void RewardMultiplier::ShowGold(int originalGold, int reward) {
+    engine::Ref<engine::Text> label = goldEarned;
+    engine::Ref<RewardMultiplier> self = this;
+    engine::Sequence sequence = engine::tween::NewSequence();
+    sequence.Append(engine::tween::Value<float>(static_cast<float>(originalGold),
+                                                static_cast<float>(reward), kCountUpDuration,
+                                                [label](float v) {
+                                                    if (label) {
+                                                        label->text = std::to_string(
+                                                            static_cast<int>(std::trunc(v)));
+                                                    }
+                                                })
+                        .SetEase(engine::Ease::Linear));
+    sequence.AppendInterval(kCountUpHold);
+    sequence.AppendCallback([self] {
+        if (self) self->ReturnMenu();
+    });
+    sequence.SetTarget(Id());
+    gameObject().SetActive(false);
+}
+
+void RewardMultiplier::SkipReward() {
+    PayGold(static_cast<float>(_originalGold));
+    ReturnMenu();
+}
+
+void RewardMultiplier::ReturnMenu() {
+    _arrowTween.Kill();
+    gameObject().SetActive(false);
+    if (Game::GameManager* gm = Game::GameManager::Instance()) gm->ReturnMenu();
+}
+
+Game::TuningResult<RewardMultiplierTuning> ParseRewardMultiplierTuning(std::string_view json,
+                                                                       const std::string& file) {
+    const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
+    if (root.is_discarded()) return Error(file, "", "expected JSON, found text that does not parse");
+    if (!root.is_object()) return Error(file, "", "expected an object");
+    RewardMultiplierTuning tuning;
+    if (!root.contains("rewardMultipliers") || !root.at("rewardMultipliers").is_array()) {
+        return Error(file, "/rewardMultipliers", "expected a list of 5 multipliers");
+    }
+    const nlohmann::json& list = root.at("rewardMultipliers");
+    if (list.size() != kSectorCount) {
+        return Error(file, "/rewardMultipliers",
+                     "expected 5 multipliers, found " + std::to_string(list.size()));
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string path = "/rewardMultipliers/" + std::to_string(i);
+        if (!list[i].is_number()) return Error(file, path, "expected a number, found " + list[i].dump());
+        const double v = list[i].get<double>();
+        if (!std::isfinite(v) || v <= 0.0 || v > 100.0) {
+            return Error(file, path, "expected a multiplier above 0 and at most 100, found " + list[i].dump());
+        }
+        tuning.rewardMultipliers.push_back(static_cast<float>(v));
+    }
+    if (root.contains("rotateAngle")) {
+        const nlohmann::json& angle = root.at("rotateAngle");
+        if (!angle.is_array() || angle.size() != 2 || !angle[0].is_number() || !angle[1].is_number()) {
+            return Error(file, "/rotateAngle", "expected two angles in degrees, found " + angle.dump());
+        }
+        tuning.rotateAngle = {angle[0].get<float>(), angle[1].get<float>()};
+        for (int i = 0; i < 2; ++i) {
+            if (!std::isfinite(tuning.rotateAngle[i]) || std::fabs(tuning.rotateAngle[i]) > 90.0f) {
+                return Error(file, "/rotateAngle/" + std::to_string(i),
+                             "expected an angle from -90 to 90, found " + angle[static_cast<size_t>(i)].dump());
+            }
+        }
+    }
+    return tuning;
+}
+
+Game::TuningResult<RewardMultiplierTuning> LoadRewardMultiplierTuning(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Error(path, "", "expected a readable file, found none");
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    return ParseRewardMultiplierTuning(text, path);
+}

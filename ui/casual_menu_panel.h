@@ -1,0 +1,24 @@
+#pragma once
+// CasualMenuPanel: the menu screen the panel manager shows in the menu state. Its button row is
+// hidden while an upgrade result is on screen (the result screen reports open and close).
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/events/event.h"
+#include "ui/ui_panel.h"
+
+namespace Casual::Scripts {
+
+class CasualMenuPanel : public UI::UIPanel {
+public:
+    engine::Ref<engine::GameObject> menuButtonLayout;
+    // The upgrade result screen's open/close report, when the scene has one.
+    engine::Event<bool>* upgradeResultStateChanged = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // True while the result is up: the menu's buttons hide.
+    void ChangeMenuButtonState(bool isActive);
+};
+
+}  // namespace Casual::Scripts

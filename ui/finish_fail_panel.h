@@ -1,0 +1,25 @@
+#pragma once
+// FinishFailPanel: the screen after a lost battle. Retry goes back to the menu on the same level;
+// pass skips the level first (and reports it to analytics as "FailRewarded").
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "ui/ui_panel.h"
+
+namespace UI::Panels {
+
+class FinishFailPanel : public UIPanel {
+public:
+    engine::Ref<engine::Button> retryButton;
+    engine::Ref<engine::Button> passButton;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void Retry();
+    void Pass();
+
+protected:
+    void OnShowPanel() override;
+};
+
+}  // namespace UI::Panels

@@ -1,0 +1,17 @@
+#pragma once
+// IntroPanel: the first screen. One second after it is shown it asks for the loading screen.
+#include "ui/ui_panel.h"
+
+namespace UI::Panels {
+
+class IntroPanel : public UIPanel {
+public:
+    static constexpr float kShowLoadingAfter = 1.0f;
+
+    void Awake() override { isFaded = false; }
+
+protected:
+    void OnShowPanel() override;
+};
+
+}  // namespace UI::Panels

@@ -1,0 +1,44 @@
+#pragma once
+// LoadingPanel: the loading screen. It fills its progress bar in two timed halves with a short
+// pause between them, shows the percentage and a random tip for each half, and then opens the
+// menu (which prepares the level). Hiding the screen stops the progress for good.
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/routine/routine.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "ui/ui_panel.h"
+
+namespace UI::Panels {
+
+class LoadingPanel : public UIPanel {
+public:
+    static constexpr float kPauseBetweenHalves = 0.5f;
+
+    engine::Ref<engine::Slider> slider;
+    engine::Ref<engine::Text> loadingText;
+    engine::Ref<engine::Text> loadingInfo;
+    std::vector<std::string> loadingInfos;
+    // The length of each half, in seconds.
+    float startWaitTime = 10.0f;
+
+    void Awake() override { isFaded = false; }
+
+    engine::RoutineHandle loadingRoutine() const { return _routine; }
+
+protected:
+    void OnShowPanel() override;
+    void OnHidePanel(bool faded) override;
+
+private:
+    engine::Routine Loading();
+    void ShowRandomTip();
+    void SetProgress(float p);
+
+    engine::RoutineHandle _routine;
+    bool _isFirstLoad = true;
+};
+
+}  // namespace UI::Panels

@@ -1,0 +1,21 @@
+#pragma once
+// NoConnectionPanel: shown when a battle was asked for without a network. Its button checks the
+// network again (the state machine also retries every 5 seconds); with one, back to the menu.
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "ui/ui_panel.h"
+
+namespace UI::Panels {
+
+class NoConnectionPanel : public UIPanel {
+public:
+    engine::Ref<engine::Button> retryConnectionButton;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void RetryConnection();
+};
+
+}  // namespace UI::Panels

@@ -1,0 +1,113 @@
+#include "ui/screens_assets.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/url_opener.h"
+
+namespace UI {
+
+namespace {
+
+Game::TuningError Error(const std::string& file, std::string path, std::string message) {
+    return Game::TuningError{file, std::move(path), std::move(message)};
+}
+
+bool ReadText(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return true;
+}
+
+}  // namespace
+
+Game::TuningResult<std::vector<std::string>> ParseTips(std::string_view json, const std::string& file) {
+    const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
+    if (root.is_discarded()) return Error(file, "", "expected JSON, found text that does not parse");
+    if (!root.is_object() || !root.contains("tips") || !root.at("tips").is_array()) {
+        return Error(file, "/tips", "expected a list of tip texts");
+    }
+    const nlohmann::json& list = root.at("tips");
+    if (list.empty()) return Error(file, "/tips", "expected at least one tip, found none");
+    std::vector<std::string> tips;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].is_string() || list[i].get<std::string>().empty()) {
+            return Error(file, "/tips/" + std::to_string(i), "expected a non-empty text, found " + list[i].dump());
+        }
+        tips.push_back(list[i].get<std::string>());
+    }
+    return tips;
+}
+
+Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json, const std::string& file) {
+    const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
+    if (root.is_discarded()) return Error(file, "", "expected JSON, found text that does not parse");
+    if (!root.is_object()) return Error(file, "", "expected an object");
+    ScreensSettings s;
+    if (root.contains("privacyPolicyUrl")) {
+        const nlohmann::json& v = root.at("privacyPolicyUrl");
+        if (!v.is_string() || !engine::IsOpenableUrl(v.get<std::string>())) {
+            return Error(file, "/privacyPolicyUrl", "expected an http:// or https:// address, found " + v.dump());
+        }
+        s.privacyPolicyUrl = v.get<std::string>();
+    }
+    auto seconds = [&](const char* key, float min, float max, float& out) -> std::optional<Game::TuningError> {
+        if (!root.contains(key)) return std::nullopt;
+        const nlohmann::json& v = root.at(key);
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min || v.get<double>() > max) {
+            return Error(file, std::string("/") + key,
+                         "expected seconds from " + nlohmann::json(min).dump() + " to " + nlohmann::json(max).dump() +
+                             ", found " + v.dump());
+        }
+        out = v.get<float>();
+        return std::nullopt;
+    };
+    if (auto e = seconds("loadingHalfSeconds", 0.0f, 60.0f, s.loadingHalfSeconds)) return *e;
+    if (auto e = seconds("fadeDuration", 0.05f, 5.0f, s.fadeDuration)) return *e;
+    if (root.contains("fadeType")) {
+        const nlohmann::json& v = root.at("fadeType");
+        const std::string name = v.is_string() ? v.get<std::string>() : std::string();
+        using FadeType = Panels::FadePanel::FadeType;
+        if (name == "VerticalFade") {
+            s.fadeType = FadeType::VerticalFade;
+        } else if (name == "HorizontalFade") {
+            s.fadeType = FadeType::HorizontalFade;
+        } else if (name == "Grow") {
+            s.fadeType = FadeType::Grow;
+        } else {
+            return Error(file, "/fadeType", "expected VerticalFade, HorizontalFade or Grow, found " + v.dump());
+        }
+    }
+    return s;
+}
+
+Game::TuningResult<ScreensAssets> LoadScreensAssets(const std::filesystem::path& dir) {
+    ScreensAssets assets;
+    std::string text;
+    const std::string tipsFile = (dir / "tips.json").string();
+    if (!ReadText(tipsFile, text)) return Error(tipsFile, "", "expected a readable file, found none");
+    auto tips = ParseTips(text, tipsFile);
+    if (!tips) return tips.error();
+    assets.tips = std::move(tips.value());
+
+    const std::string uiFile = (dir / "ui.json").string();
+    if (!ReadText(uiFile, text)) return Error(uiFile, "", "expected a readable file, found none");
+    auto settings = ParseScreensSettings(text, uiFile);
+    if (!settings) return settings.error();
+    assets.settings = settings.value();
+
+    auto multipliers = LoadRewardMultiplierTuning((dir / "multipliers.json").string());
+    if (!multipliers) return multipliers.error();
+    assets.multipliers = std::move(multipliers.value());
+
+    auto sounds = LoadSoundsAsset((dir / "sounds.json").string());
+    if (!sounds) return sounds.error();
+    assets.sounds = std::move(sounds.value());
+    return assets;
+}
+
+}  // namespace UI

@@ -1,0 +1,39 @@
+#pragma once
+// The designers' data behind the screens, loaded and checked at start-up: the loading tips
+// (assets/tips.json), the screens' settings (assets/ui.json: the privacy-policy address, the
+// length of each loading half, the full-screen transition), the reward multiplier
+// (assets/multipliers.json) and the sound table (assets/sounds.json). A bad file comes back as
+// one error naming the file, the JSON path and what was expected.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/tuning.h"
+#include "retention/reward_multiplier.h"
+#include "services/audio_controller.h"
+#include "ui/fade_panel.h"
+
+namespace UI {
+
+struct ScreensSettings {
+    std::string privacyPolicyUrl = "https://www.example.com/merge-defence/privacy";
+    float loadingHalfSeconds = 1.5f;
+    Panels::FadePanel::FadeType fadeType = Panels::FadePanel::FadeType::HorizontalFade;
+    float fadeDuration = 0.5f;
+};
+
+struct ScreensAssets {
+    std::vector<std::string> tips;
+    ScreensSettings settings;
+    RewardMultiplierTuning multipliers;
+    SoundsAsset sounds;
+};
+
+Game::TuningResult<std::vector<std::string>> ParseTips(std::string_view json, const std::string& file);
+Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json, const std::string& file);
+
+// tips.json, ui.json, multipliers.json and sounds.json from one folder.
+Game::TuningResult<ScreensAssets> LoadScreensAssets(const std::filesystem::path& assetsDirectory);
+
+}  // namespace UI

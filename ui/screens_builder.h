@@ -1,0 +1,97 @@
+#pragma once
+// The screens of the main scene, assembled in code the way a scene file would hold them: the
+// canvas (1080×1920 reference, portrait), every screen panel with its widgets, the settings
+// screen, the reward multiplier pop-up, the full-screen fade, the debug panel, the panel manager,
+// and the sound, music and quality services, all wired to the GameManager. Call it inside the
+// main scene's builder (construction open), after the battlefield, so the battle controller is
+// already wired to the GameManager.
+//
+// Elements pointer scripts can find by name: tapToStart, startBattleButton, settingsButton,
+// vibrationToggle, soundToggle, privacyButton, settingsBackButton, qualityDropdown, claimButton,
+// noThanksButton, successPassButton, retryButton, failPassButton, retryConnectionButton, and the
+// debug panel's debug... buttons.
+//
+// The battle screen's contents (bench, buy buttons, wallet) come from the inventory's builder:
+// pass gameplayContent as its panel and currencyContent as its wallet parent.
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_manager.h"
+#include "core/panel_transition.h"
+#include "engine/audio/audio_clip_bank.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/ui/canvas.h"
+#include "retention/reward_multiplier.h"
+#include "services/audio_controller.h"
+#include "services/bgm_controller.h"
+#include "services/graphic_quality_controller.h"
+#include "services/performance_controller.h"
+#include "ui/casual_menu_panel.h"
+#include "ui/currency_panel.h"
+#include "ui/debug_panel.h"
+#include "ui/fade_panel.h"
+#include "ui/finish_fail_panel.h"
+#include "ui/finish_success_panel.h"
+#include "ui/gameplay_panel.h"
+#include "ui/intro_panel.h"
+#include "ui/loading_panel.h"
+#include "ui/menu_panel.h"
+#include "ui/no_connection_panel.h"
+#include "ui/screens_assets.h"
+#include "ui/settings_panel.h"
+#include "ui/ui_manager.h"
+
+namespace UI {
+
+struct ScreensOptions {
+    // Null: the built-in defaults (tips, settings, multipliers and sounds of the shipped game).
+    const ScreensAssets* assets = nullptr;
+    // Where the clips come from; null: GameClipBank(). Must outlive the scene.
+    const engine::AudioClipBank* clips = nullptr;
+    bool buildSound = true;
+    bool buildDebugPanel = true;
+};
+
+struct Screens {
+    engine::Ref<engine::Canvas> canvas;
+    engine::Ref<UIManager> uiManager;
+    engine::Ref<Panels::IntroPanel> intro;
+    engine::Ref<Panels::LoadingPanel> loading;
+    engine::Ref<Casual::Scripts::CasualMenuPanel> menu;
+    engine::Ref<Panels::MenuPanel> menuTopBar;
+    engine::Ref<Panels::GameplayPanel> gameplay;
+    engine::Ref<Panels::FinishSuccessPanel> finishSuccess;
+    engine::Ref<Panels::FinishFailPanel> finishFail;
+    engine::Ref<Panels::NoConnectionPanel> noConnection;
+    engine::Ref<Panels::CurrencyPanel> currency;
+    engine::Ref<Panels::SettingsPanel> settings;
+    engine::Ref<Panels::FadePanel> fade;
+    engine::Ref<RewardMultiplier> rewardMultiplier;
+    engine::Ref<DebugPanel> debug;
+    // Parents for the inventory's builder: the battle screen's contents and the wallet.
+    engine::Ref<engine::Transform> gameplayContent;
+    engine::Ref<engine::Transform> currencyContent;
+    engine::Ref<AudioController> audio;
+    engine::Ref<BGMController> music;
+    engine::Ref<GraphicQualityController> quality;
+    engine::Ref<PerformanceController> performance;
+};
+
+// The shipped game's faded state pairs: a fade where the whole picture changes (loading into the
+// menu, and from either result screen back to the menu, which swaps the level underneath).
+// Starting a battle and its end screens stay unfaded so the camera's blend to the battle shows.
+std::vector<Game::PanelTransition> ShippedFadeTransitions();
+
+// The built-in defaults behind ScreensOptions::assets == null.
+ScreensAssets DefaultScreensAssets();
+
+Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager, const ScreensOptions& options = {});
+
+// The names of the panels shown now, screens first in the manager's order, then the currency
+// panel and the settings screen when shown: the state dump's "panels".
+nlohmann::json ShownPanels(const Screens& screens);
+
+}  // namespace UI

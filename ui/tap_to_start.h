@@ -1,0 +1,14 @@
+#pragma once
+// TapToStart: a UI area that starts a battle when touched. It acts only where the state machine's
+// start acts (the menu and the no-connection screen); elsewhere a touch changes nothing.
+#include "engine/core/component.h"
+#include "engine/ui/event_interfaces.h"
+
+namespace UI {
+
+class TapToStart : public engine::Component, public engine::IPointerDownHandler {
+public:
+    void OnPointerDown(engine::PointerEventData& eventData) override;
+};
+
+}  // namespace UI
