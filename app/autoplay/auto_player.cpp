@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "flow/gameplay_controller.h"
 #include "inventory/gameplay_panel.h"
 #include "inventory/inventory_item_controller.h"
@@ -49,10 +50,11 @@ T* Named(const std::string& name) {
     return go ? go->GetComponent<T>() : nullptr;
 }
 
+// Active, and not on a screen that its canvas groups hide from the pointer.
 bool Shown(const std::string& name) {
     engine::World* world = engine::World::Current();
     engine::GameObject* go = world ? world->Find(name) : nullptr;
-    return go && go->activeInHierarchy();
+    return go && go->activeInHierarchy() && engine::CanvasGroup::EffectiveFor(*go).blocksRaycasts;
 }
 
 bool Pressable(const std::string& name) {

@@ -24,8 +24,9 @@ struct AutoPlayerOptions {
     // Frames a drag takes from press to release.
     int dragFrames = 8;
     // Tapped, first shown one first, whenever no battle is running.
-    std::vector<std::string> menuElements = {"startButton", "continueButton", "claimButton",
-                                             "skipButton", "retryButton"};
+    std::vector<std::string> menuElements = {"startBattleButton", "claimButton",
+                                             "successPassButton", "retryButton",
+                                             "retryConnectionButton"};
 };
 
 class AutoPlayer {
