@@ -35,6 +35,7 @@
 #include "persistence/currency_save_controller.h"
 #include "persistence/game_economy_manager.h"
 #include "ui/screens_builder.h"
+#include "ui/tap_to_start.h"
 
 class ScreensTest : public ::testing::Test {
 protected:
