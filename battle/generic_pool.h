@@ -21,16 +21,24 @@ public:
 
     // Pre-fills the pool once; later calls do nothing. Pools whose set-up belongs to "when
     // created" call it from Awake.
+    // Pre-filled copies live through their first frame before they are parked, so every part of
+    // them has woken and started by the time the battle takes them (a first take then costs
+    // nothing, and no part waits for its Start while parked). The pool's parent should stand
+    // away from the play area for that frame.
+    bool warmPrefill = true;
+
     // Waits for a template: a holder that hands templates out sets them up after doing so.
     void SetUp() {
         if (_setUp || !poolObject) return;
         _setUp = true;
         _pool.reserve(static_cast<size_t>(poolSize > 0 ? poolSize : 0) + 16);
+        const bool warm = warmPrefill && ParksInactive();
         for (int i = 0; i < poolSize; ++i) {
-            T* copy = MakeCopy(true);
+            T* copy = MakeCopy(!warm);
             if (!copy) break;
             Push(*copy);
         }
+        if (warm && poolSize > 0) ParkWarmCopiesLater();
     }
 
     virtual T* GetObjectFromPool() {
@@ -83,7 +91,7 @@ public:
         if (!member) return;
         obj->gameObject().SetActive(false);
         Push(*obj);
-        obj->transform().SetParent(poolParent.Get(), true);
+        ParkUnderPoolParent(obj->transform());
     }
 
     bool IsIdle(const T* obj) const {
@@ -101,6 +109,27 @@ protected:
 
     void ReturnMember(PoolMember& member, bool reset) override {
         if (auto* obj = dynamic_cast<T*>(member.pooled())) SendToPool(obj, reset);
+    }
+
+    // End of the frame after this one: the copies made now have run their Start by then.
+    void ParkWarmCopiesLater() {
+        engine::World& world = gameObject().scene().world();
+        engine::Ref<GenericPool<T>> self(this);
+        world.AtEndOfFrame([self, &world] {
+            world.AtEndOfFrame([self] {
+                GenericPool<T>* pool = self.Get();
+                if (!pool) return;
+                for (const engine::Ref<T>& ref : pool->_pool) {
+                    if (T* copy = ref.Get()) pool->Park(*copy);
+                }
+            });
+        });
+    }
+
+    // Most copies never left the pool's parent; re-parenting in place would cost a world-space
+    // round trip for nothing.
+    void ParkUnderPoolParent(engine::Transform& t) const {
+        if (t.parent() != poolParent.Get()) t.SetParent(poolParent.Get(), true);
     }
 
     // The pool's member record for a copy that is out of this pool; null otherwise.

@@ -14,7 +14,7 @@ void ParticlePool::SendToPool(engine::ParticleSystem* obj, bool resetTransform) 
     obj->Stop();
     Push(*obj);
     engine::Transform& t = obj->transform();
-    t.SetParent(poolParent.Get(), true);
+    ParkUnderPoolParent(t);
     if (resetTransform) {
         t.SetLocalScale(scale);
         t.SetLocalPosition(glm::vec3(0.0f));
@@ -32,7 +32,8 @@ engine::ParticleSystem* ParticlePool::PlayParticle(const glm::vec3& position,
     t.SetPosition(position + t.localPosition());
     t.SetRotation(rotation);
     t.SetLocalScale(t.localScale() * scaleMultiplier);
-    t.SetParent(parent ? parent : poolParent.Get(), true);
+    engine::Transform* under = parent ? parent : poolParent.Get();
+    if (t.parent() != under) t.SetParent(under, true);
     copy->Play();
     if (PoolMember* member = copy->gameObject().GetComponent<PoolMember>()) {
         ReturnLater(*member, kPlayTime, true, true);

@@ -29,7 +29,7 @@ void TurretAttackController::Start() {
     TurretController* controller = turretController.Get();
     Turret* model = ModelOf(*this);
     if (!controller || !model) return;
-    _found.reserve(64);
+    _found.reserve(256);
     if (controller->turretData.type == TurretType::Gun) {
         auto prefab = BattleAssets::Particle(controller->turretData.muzzleParticle);
         if (prefab && model->firePoint) {

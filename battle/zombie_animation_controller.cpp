@@ -1,5 +1,14 @@
 #include "battle/zombie_animation_controller.h"
 
+void ZombieAnimationController::Awake() {
+    // Sizes the animator's trigger list now, so that a zombie's first death in the middle of a
+    // battle does not allocate.
+    if (animator) {
+        animator->SetTrigger(Die);
+        animator->ResetTrigger(Die);
+    }
+}
+
 void ZombieAnimationController::AnimateDeath() {
     if (animator) animator->SetTrigger(Die);
 }

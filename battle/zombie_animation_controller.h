@@ -11,6 +11,7 @@ public:
 
     engine::Ref<engine::Animator> animator;
 
+    void Awake() override;
     void AnimateDeath();
     // Stops the animation for `duration` seconds of game time.
     void PauseAnimator(float duration);

@@ -67,8 +67,7 @@ void ZombieController::Initialize() {
     }
     const float s = zombieData.scale;
     _transform->SetLocalScale(glm::vec3(s));
-    engine::tween::Kill(_transform);
-    _walkTween.Kill();
+    KillMotion();
     _transform->SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
     _transform->SetLocalPosition(_transform->localPosition() +
                                  _transform->right() * engine::Random::Range(-kSpawnSpread, kSpawnSpread));
@@ -87,8 +86,7 @@ void ZombieController::Deinitialize() {
     _isAlive = false;
     _isWalking = false;
     if (collider) collider->SetEnabled(false);
-    if (_transform) engine::tween::Kill(_transform);
-    _walkTween.Kill();
+    KillMotion();
     _inPlay = false;
 }
 
@@ -96,14 +94,15 @@ void ZombieController::StartWalking() {
     if (!_isAlive) return;
     _isWalking = true;
     const LifeGuard guard{this, _life};
-    engine::tween::LocalMove(*_transform, _transform->forward() * kStepLength, 0.15f)
-        .SetRelative()
-        .OnComplete([guard] {
-            ZombieController* z = guard.Get();
-            if (!z || !z->_isWalking) return;
-            engine::tween::LocalMove(*z->_transform, z->_transform->forward() * kStepLength, 0.1f)
-                .SetRelative();
-        });
+    _moveTween = engine::tween::LocalMove(*_transform, _transform->forward() * kStepLength, 0.15f)
+                     .SetRelative()
+                     .OnComplete([guard] {
+                         ZombieController* z = guard.Get();
+                         if (!z || !z->_isWalking) return;
+                         z->_moveTween = engine::tween::LocalMove(
+                                             *z->_transform, z->_transform->forward() * kStepLength, 0.1f)
+                                             .SetRelative();
+                     });
     _walkTween.Kill();
     _walkTween = engine::tween::DelayedCall(0.45f, [guard] {
         ZombieController* z = guard.Get();
@@ -113,7 +112,15 @@ void ZombieController::StartWalking() {
 
 void ZombieController::StopWalking() {
     _isWalking = false;
-    if (_transform) engine::tween::Kill(_transform);
+    KillMotion();
+}
+
+// Every tween the zombie runs on its own transform, and the pending next step. Kept as handles
+// so that a hit stops them without a search through every tween of the battle.
+void ZombieController::KillMotion() {
+    _moveTween.Kill();
+    _turnTween.Kill();
+    _recoverTween.Kill();
     _walkTween.Kill();
 }
 
@@ -122,13 +129,14 @@ void ZombieController::StartWalkingHorizontal(const glm::vec3& moveVector) {
     _isWalking = true;
     _sideStep = _transform->forward() * kStepLength + moveVector * 0.5f;
     const LifeGuard guard{this, _life};
-    engine::tween::LocalMove(*_transform, _sideStep, 0.33f)
-        .SetRelative()
-        .OnComplete([guard] {
-            ZombieController* z = guard.Get();
-            if (!z || !z->_isWalking) return;
-            engine::tween::LocalMove(*z->_transform, z->_sideStep, 0.166f).SetRelative();
-        });
+    _moveTween = engine::tween::LocalMove(*_transform, _sideStep, 0.33f)
+                     .SetRelative()
+                     .OnComplete([guard] {
+                         ZombieController* z = guard.Get();
+                         if (!z || !z->_isWalking) return;
+                         z->_moveTween =
+                             engine::tween::LocalMove(*z->_transform, z->_sideStep, 0.166f).SetRelative();
+                     });
     _walkTween.Kill();
     _walkTween = engine::tween::DelayedCall(0.7f, [guard] {
         ZombieController* z = guard.Get();
@@ -149,13 +157,13 @@ void ZombieController::OnGetDamage() {
     if (!_inPlay) return;
     StopWalking();
     if (animationController) animationController->PauseAnimator(0.3f);
-    engine::tween::LocalMove(*_transform, -_transform->forward() * 0.2f, 0.2f).SetRelative();
+    _moveTween = engine::tween::LocalMove(*_transform, -_transform->forward() * 0.2f, 0.2f).SetRelative();
     const LifeGuard guard{this, _life};
-    // Targeted at the transform, so a second hit (which stops every tween on it) replaces this
-    // recovery instead of adding a second walk cycle.
-    engine::tween::DelayedCall(0.4f, [guard] {
-        if (ZombieController* z = guard.Get()) z->StartWalking();
-    }).SetTarget(_transform->Id());
+    // Stopped with the zombie's other tweens, so a second hit replaces this recovery instead of
+    // adding a second walk cycle.
+    _recoverTween = engine::tween::DelayedCall(0.4f, [guard] {
+                        if (ZombieController* z = guard.Get()) z->StartWalking();
+                    }).SetTarget(_transform->Id());
 }
 
 void ZombieController::OnDeath() {
@@ -172,7 +180,7 @@ void ZombieController::OnDeath() {
     }
     Deinitialize();
     const LifeGuard guard{this, _life};
-    engine::tween::LocalMove(*_transform, glm::vec3(0.0f, -10.0f, 0.0f), 2.0f)
+    _moveTween = engine::tween::LocalMove(*_transform, glm::vec3(0.0f, -10.0f, 0.0f), 2.0f)
         .SetRelative()
         .SetEase(engine::Ease::InSine)
         .OnComplete([guard] {
@@ -187,7 +195,8 @@ void ZombieController::OnGameplayFinished(bool /*success*/) {
 void ZombieController::RotateOnRoof() {
     const glm::quat stand =
         glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)) * _transform->localRotation();
-    engine::tween::LocalRotate(*_transform, stand, 1.0f);
+    _turnTween.Kill();
+    _turnTween = engine::tween::LocalRotate(*_transform, stand, 1.0f);
     ZombiePoolsController* holder = BattleContext::Current().zombiePoolsController.Get();
     ZombiePool* pool = holder ? holder->GetPool(zombieData.level) : nullptr;
     // The pool's late return checks the life, so a zombie that died or was recalled meanwhile

@@ -56,6 +56,7 @@ public:
 
 private:
     void ReturnToPool();
+    void KillMotion();
 
     bool _isAlive = false;
     bool _isWalking = false;
@@ -66,6 +67,9 @@ private:
     bool _listening = false;
     uint32_t _life = 0;
     engine::Tween _walkTween;
+    engine::Tween _moveTween;
+    engine::Tween _turnTween;
+    engine::Tween _recoverTween;
     glm::vec3 _sideStep{0.0f};
     engine::Transform* _transform = nullptr;
 };

@@ -29,6 +29,33 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 
+// Zombies walk until the "Die" trigger; turrets stand until "Attack" and then recoil once.
+engine::AnimatorControllerPtr ZombieAnimations() {
+    static const engine::AnimatorControllerPtr controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->states = {{"Walk", 0.45f, true, 1.0f}, {"Die", 2.0f, false, 1.0f}};
+        c->transitions = {{"", "Die", "Die", "", true, false}, {"Die", "Walk", "", "", true, true}};
+        return c;
+    }();
+    return controller;
+}
+
+engine::AnimatorControllerPtr TurretAnimations() {
+    static const engine::AnimatorControllerPtr controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->states = {{"Idle", 1.0f, true, 1.0f}, {"Attack", 0.2f, false, 1.0f}};
+        c->transitions = {{"", "Attack", "Attack", "", true, false}, {"Attack", "Idle", "", "", true, true}};
+        return c;
+    }();
+    return controller;
+}
+
+engine::Animator& Animate(engine::GameObject& go, engine::AnimatorControllerPtr controller) {
+    auto& animator = go.AddComponent<engine::Animator>();
+    animator.controller = std::move(controller);
+    return animator;
+}
+
 constexpr glm::vec4 kGunColors[] = {
     {0.55f, 0.60f, 0.65f, 1}, {0.35f, 0.65f, 0.35f, 1}, {0.30f, 0.50f, 0.85f, 1},
     {0.60f, 0.35f, 0.80f, 1}, {0.90f, 0.60f, 0.20f, 1}, {0.85f, 0.25f, 0.25f, 1},
@@ -76,7 +103,7 @@ engine::Prefab<Turret> GunModel(int level) {
         model.muzzle = &muzzle.transform();
         model.firePoint = &fire.transform();
         model.levelText = &text;
-        model.animator = &root.AddComponent<engine::Animator>();
+        model.animator = &Animate(root, TurretAnimations());
         return &model;
     };
 }
@@ -100,7 +127,7 @@ engine::Prefab<Turret> BladeModel(int level) {
         model.body = &body.transform();
         model.firePoint = &body.transform();
         model.levelText = &text;
-        model.animator = &root.AddComponent<engine::Animator>();
+        model.animator = &Animate(root, TurretAnimations());
         return &model;
     };
 }
@@ -167,7 +194,7 @@ engine::Prefab<ZombieController> ZombieTemplate(int level, engine::MaterialPtr f
         zombie.animationController = &animation;
         zombie.collider = &collider;
         zombie.zombieData.level = level;
-        animation.animator = &model.AddComponent<engine::Animator>();
+        animation.animator = &Animate(model, ZombieAnimations());
         effects.zombieController = &zombie;
         effects.renderer = &renderer;
         effects.hitMaterial = flash;
@@ -315,9 +342,9 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
         field.benchAnchors.emplace_back(&anchor);
     }
 
-    // Pools. The zombie pools' parent is unrotated and unscaled: zombie moves mix local
-    // positions with world axes.
-    GameObject& pools = Child("Pools", top);
+    // Pools, far below the play area (pre-filled copies spend their first frame awake). The zombie
+    // pools' parent is unrotated and unscaled: zombie moves mix local positions with world axes.
+    GameObject& pools = Child("Pools", top, glm::vec3(0.0f, -100.0f, 0.0f));
     engine::MaterialPtr flash = BattleAssets::Material("zombie_hit_flash");
     auto& zombiePools = Child("ZombiePools", &pools.transform()).AddComponent<ZombiePoolsController>();
     for (int level = 0; level < Game::kZombieTierCount; ++level) {

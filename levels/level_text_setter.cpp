@@ -15,6 +15,8 @@ void LevelTextSetter::OnDestroy() {
 }
 
 void LevelTextSetter::UpdateLevelText(Game::GameState /*oldState*/, Game::GameState /*newState*/) {
-    _shown = " " + std::to_string(Save::LevelSaveData::GetLevel());
+    // Built in two steps: g++ 12 at -O3 warns falsely about `" " + std::to_string(...)`.
+    _shown.assign(1, ' ');
+    _shown += std::to_string(Save::LevelSaveData::GetLevel());
     if (engine::Text* label = text.Get()) label->text = _shown;
 }

@@ -1,0 +1,174 @@
+// The frame cost of a busy battle: about 300 zombies climbing (walk tweens, side-steps, hits,
+// deaths), 50 turrets on the board (40 guns, 10 blades) and 2,000 bullets in flight, measured
+// after the pools have grown to their working size. Reports the frame time as a share of a
+// 60 Hz frame (16.7 ms) and the heap allocations of steady-state frames.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "battle/bullet_controller.h"
+#include "bench/common/alloc_counter.h"
+#include "core/game_manager.h"
+#include "core/tuning.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/haptics.h"
+#include "engine/platform/memory_stores.h"
+#include "engine/platform/preference_store.h"
+#include "engine/runtime/engine.h"
+#include "flow/battlefield.h"
+#include "persistence/game_economy_manager.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kSprayPerFrame = 11;  // 11 × 180 frames of flight ≈ 2,000 bullets in the air
+
+struct BusyBattle {
+    Game::Tuning tuning;
+    Game::GameSettings settings;
+    std::unique_ptr<engine::Engine> runtime;
+    Battlefield field;
+    int sprayLevel = 0;
+
+    BusyBattle() {
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+        engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
+        engine::SetAnalyticsService(std::make_unique<engine::RecordingAnalytics>());
+        engine::SetHapticsService(std::make_unique<engine::RecordingHaptics>());
+        GameEconomyManager::ReadValues();
+        auto turrets = std::make_unique<TurretsData>();
+        for (int i = 0; i < 5; ++i) {
+            TurretData row;
+            row.level = i;
+            row.type = TurretType::Gun;
+            row.stats = {20.0f, 2.0f, 6.0f, 16.0f};
+            row.prefab = "gun_" + std::to_string(i);
+            row.bulletPrefab = "bullet_" + std::to_string(i);
+            row.muzzleParticle = "muzzle_flash";
+            row.explosionParticle = "impact_" + std::to_string(i);
+            turrets->gunTurrets.push_back(row);
+        }
+        for (int i = 0; i < 4; ++i) {
+            TurretData row;
+            row.level = i;
+            row.type = TurretType::Blade;
+            row.hasScaleSkill = i >= 2;
+            row.prefab = "blade_" + std::to_string(i);
+            turrets->bladeTurrets.push_back(row);
+        }
+        auto zombies = std::make_unique<ZombiesData>();
+        zombies->zombies = {{0, 60.0f, 1.0f, 1.0f, "zombie_green"},
+                            {1, 150.0f, 2.0f, 1.2f, "zombie_blue"},
+                            {2, 300.0f, 4.0f, 1.5f, "zombie_red"}};
+        settings.turretsData = turrets.get();
+        settings.zombiesData = zombies.get();
+        settings.zombieSpawnInterval = 0.03f;
+        settings.zombieSpawnRateBase = 1.0f;
+        tuning.turretTables["turrets.json"] = std::move(turrets);
+        tuning.zombieTables["zombies.json"] = std::move(zombies);
+
+        BattlefieldOptions options;
+        options.zombiePoolSizes = {320, 160, 80};
+        options.bulletPoolSize = 700;
+        options.impactPoolSize = 96;
+        options.zombieHitPoolSize = 256;
+        options.hitTextPoolSize = 128;
+        options.boardColumns = 10;
+        options.boardRows = 5;
+        options.startUnlocked = 50;
+
+        runtime = std::make_unique<engine::Engine>(engine::EngineOptions{99});
+        engine::World& world = runtime->world();
+        RegisterLevelScenes(world);
+        world.RegisterScene("Main", [&](engine::Scene& scene) {
+            auto& manager = scene.CreateGameObject("GameManager").AddComponent<Game::GameManager>();
+            manager.gameSettingslv1 = &settings;
+            manager.gameSettingslv2 = &settings;
+            field = BuildBattlefield(scene, tuning, options);
+            manager.gameplayController = field.gameplayController;
+        });
+        world.LoadScene("Main");
+        runtime->Tick(kDt);
+        field.gameplayController->StartGameplay();
+        for (int i = 0; i < 50; ++i) {
+            const bool blade = i % 5 == 2;
+            PlaceTurret(field, blade ? TurretType::Blade : TurretType::Gun, i % (blade ? 4 : 5), i);
+        }
+    }
+
+    // Bullets fired away from the fight so that 2,000 stay in the air for their whole life.
+    void Spray() {
+        BulletPoolsController& holder = *field.gameplayController->bulletPoolsController;
+        for (int i = 0; i < kSprayPerFrame; ++i) {
+            sprayLevel = (sprayLevel + 1) % 5;
+            BulletController* b = holder.GetPool(sprayLevel)->GetObjectFromPool();
+            // A fan from below the battle, at the guns' own bullet speed: like a gun volley, spread
+            // over the 48 units a bullet covers in its 3 s.
+            const float side = static_cast<float>(i) - kSprayPerFrame * 0.5f;
+            b->Shoot(glm::vec3(side, -14.0f, 0.0f), glm::vec3(side * 0.15f, -1.0f, 0.0f),
+                     engine::LayerMask::Of(battlefield::kZombieLayer), 1.0f, 16.0f, sprayLevel);
+        }
+    }
+
+    void Frame() {
+        Spray();
+        runtime->Tick(kDt);
+    }
+
+    int ZombiesOut() const {
+        int out = 0;
+        for (const auto& pool : field.gameplayController->zombiePoolsController->pools) out += pool->OutCount();
+        return out;
+    }
+    int BulletsOut() const {
+        int out = 0;
+        for (const auto& pool : field.gameplayController->bulletPoolsController->pools) out += pool->OutCount();
+        return out;
+    }
+};
+
+void BM_BusyBattleFrame(benchmark::State& state) {
+    BusyBattle battle;
+    // Warm-up: the battle fills up and every pool, list and tween record grows to its size.
+    for (int i = 0; i < 60 * 40; ++i) battle.Frame();
+
+    std::vector<double> frameMs;
+    frameMs.reserve(1 << 16);
+    uint64_t allocations = 0;
+    long frames = 0;
+    long zombies = 0;
+    long bullets = 0;
+    for (auto _ : state) {
+        const bench::AllocationScope scope;
+        const auto start = std::chrono::steady_clock::now();
+        battle.Frame();
+        const auto end = std::chrono::steady_clock::now();
+        allocations += scope.Count();
+        const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+        state.SetIterationTime(ms / 1000.0);
+        if (frameMs.size() < frameMs.capacity()) frameMs.push_back(ms);
+        ++frames;
+        zombies += battle.ZombiesOut();
+        bullets += battle.BulletsOut();
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    auto at = [&](double q) { return frameMs.empty() ? 0.0 : frameMs[static_cast<size_t>(q * (frameMs.size() - 1))]; };
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["p99_share_of_16.7ms"] = at(0.99) / (1000.0 / 60.0);
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["zombies_out"] = frames ? static_cast<double>(zombies) / static_cast<double>(frames) : 0.0;
+    state.counters["bullets_out"] = frames ? static_cast<double>(bullets) / static_cast<double>(frames) : 0.0;
+    state.counters["kills"] = static_cast<double>(battle.field.stats->kills());
+}
+BENCHMARK(BM_BusyBattleFrame)->UseManualTime()->Iterations(3600)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
