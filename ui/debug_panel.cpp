@@ -19,7 +19,6 @@ struct Entry {
     const char* name;
     const char* label;
     engine::Ref<engine::Button> DebugPanel::*field;
-    Member action;
 };
 
 }  // namespace
@@ -114,11 +113,11 @@ DebugPanel& BuildDebugPanel(engine::Transform& parent) {
     title.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, 420.0f});
 
     const Entry entries[] = {
-        {"debugNextLevel", "Next level", &DebugPanel::nextLevelButton, nullptr},
-        {"debugRestartLevel", "Restart level", &DebugPanel::restartLevelButton, nullptr},
-        {"debugPrevLevel", "Previous level", &DebugPanel::prevLevelButton, nullptr},
-        {"debugGoToLevel", "Go to level", &DebugPanel::goToLevelButton, nullptr},
-        {"debugClearPreferences", "Clear preferences", &DebugPanel::clearPreferencesButton, nullptr},
+        {"debugNextLevel", "Next level", &DebugPanel::nextLevelButton},
+        {"debugRestartLevel", "Restart level", &DebugPanel::restartLevelButton},
+        {"debugPrevLevel", "Previous level", &DebugPanel::prevLevelButton},
+        {"debugGoToLevel", "Go to level", &DebugPanel::goToLevelButton},
+        {"debugClearPreferences", "Clear preferences", &DebugPanel::clearPreferencesButton},
     };
     float y = 290.0f;
     for (const Entry& e : entries) {

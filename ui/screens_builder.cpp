@@ -1,5 +1,6 @@
 #include "ui/screens_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -123,8 +124,10 @@ engine::Text* LabelOf(engine::Button& button) {
 }
 
 void Title(Transform& parent, const std::string& text, float y, int size = 110) {
-    Label("TitleShadow", parent, {1000.0f, 180.0f}, {4.0f, y - 6.0f}, text, size, Palette::TextOutline);
-    Label("Title", parent, {1000.0f, 180.0f}, {0.0f, y}, text, size, Palette::GoldLight);
+    const float lines = static_cast<float>(1 + std::count(text.begin(), text.end(), '\n'));
+    const glm::vec2 box{1000.0f, lines * static_cast<float>(size) * 1.25f};
+    Label("TitleShadow", parent, box, {4.0f, y - 6.0f}, text, size, Palette::TextOutline);
+    Label("Title", parent, box, {0.0f, y}, text, size, Palette::GoldLight);
 }
 
 void RegisterSprites() {
