@@ -20,7 +20,10 @@
 #include "engine/platform/desktop_services.h"
 #include "engine/runtime/engine.h"
 #include "inventory/gameplay_panel.h"
+#include "inventory/inventory_state.h"
 #include "persistence/game_state_dump.h"
+#include "ui/debug_panel.h"
+#include "ui/screens_assets.h"
 
 #ifndef MD_SOURCE_ASSETS_DIR
 #define MD_SOURCE_ASSETS_DIR "assets"
@@ -180,6 +183,8 @@ private:
 nlohmann::json StateDump(MainScene& scene) {
     nlohmann::json dump = DumpGameState();
     dump["battle"] = BattleState(scene.battlefield);
+    dump["inventory"] = InventoryState(scene.gameplay);
+    dump["panels"] = UI::ShownPanels(scene.screens);
     dump["time"] = engine::Time::time();
     dump["frames"] = engine::Time::frameCount();
     return dump;
@@ -205,6 +210,9 @@ int RunGame(const LaunchOptions& options) {
     const fs::path assets = FindAssets(options);
     auto tuning = Game::LoadTuning(assets);
     if (!tuning) return Fail(2, tuning.error().ToString());
+    auto screensAssets = UI::LoadScreensAssets(assets);
+    if (!screensAssets) return Fail(2, screensAssets.error().ToString());
+    UI::DebugPanel::showAtStart = options.debug;
 
     engine::DesktopServiceOptions services;
     services.saveDirectory = options.saveDir;
@@ -247,7 +255,7 @@ int RunGame(const LaunchOptions& options) {
             engine::Input::SetScreen(options.windowWidth, options.windowHeight, 160.0f);
         }
         MainScene scene;
-        RegisterScenes(engine.world(), tuning.value(), scene);
+        RegisterScenes(engine.world(), {&tuning.value(), &screensAssets.value()}, scene);
         if (!engine.world().LoadScene(kMainSceneName)) return Fail(1, "the main scene did not load");
 
         code = window ? RunWindow(*window, engine) : HeadlessRun(options, engine, scene).Run();

@@ -4,33 +4,28 @@
 
 namespace {
 
-std::vector<Game::PanelTransition> FadeTransitions() {
-    using Game::GameState;
-    // Full-screen fades where the whole picture changes; quick hops between screens that share
-    // the battlefield (starting a battle, its end screens) stay unfaded.
-    return {
-        {GameState::Loading, GameState::Menu},
-        {GameState::FinishSuccess, GameState::Menu},
-        {GameState::FinishFail, GameState::Menu},
-    };
-}
-
-void BuildMain(engine::Scene& scene, const Game::Tuning& tuning, MainScene& out) {
-    auto& gmObject = scene.CreateGameObject("GameManager");
-    auto& gm = gmObject.AddComponent<Game::GameManager>();
-    gm.gameSettingslv1 = tuning.level1.get();
-    gm.gameSettingslv2 = tuning.laterLevels.get();
-    gm.fadeTransitionList = FadeTransitions();
-
-    out.battlefield = BuildBattlefield(scene, tuning);
-    gm.gameplayController = out.battlefield.gameplayController.Get();
+void BuildMain(engine::Scene& scene, SceneData data, MainScene& out) {
+    auto& gm = scene.CreateGameObject("GameManager").AddComponent<Game::GameManager>();
+    gm.gameSettingslv1 = data.tuning->level1.get();
+    gm.gameSettingslv2 = data.tuning->laterLevels.get();
+    gm.fadeTransitionList = UI::ShippedFadeTransitions();
     out.gameManager = &gm;
+
+    // The battle controller must be wired to the state machine before the screens are built.
+    out.battlefield = BuildBattlefield(scene, *data.tuning);
+    gm.gameplayController = out.battlefield.gameplayController;
+
+    UI::ScreensOptions options;
+    options.assets = data.screens;
+    out.screens = UI::BuildScreens(scene, gm, options);
+    out.gameplay = BuildGameplayPanel(*out.screens.gameplayContent, out.battlefield,
+                                      out.screens.currencyContent.Get());
 }
 
 }  // namespace
 
-void RegisterScenes(engine::World& world, const Game::Tuning& tuning, MainScene& out) {
+void RegisterScenes(engine::World& world, SceneData data, MainScene& out) {
     RegisterLevelScenes(world);
     world.RegisterScene(kMainSceneName,
-                        [&tuning, &out](engine::Scene& scene) { BuildMain(scene, tuning, out); });
+                        [data, &out](engine::Scene& scene) { BuildMain(scene, data, out); });
 }

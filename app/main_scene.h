@@ -6,6 +6,9 @@
 #include "core/tuning.h"
 #include "engine/core/world.h"
 #include "flow/battlefield.h"
+#include "inventory/gameplay_panel.h"
+#include "ui/screens_assets.h"
+#include "ui/screens_builder.h"
 
 inline constexpr const char* kMainSceneName = "Main";
 
@@ -13,8 +16,15 @@ inline constexpr const char* kMainSceneName = "Main";
 struct MainScene {
     engine::Ref<Game::GameManager> gameManager;
     Battlefield battlefield;
+    UI::Screens screens;
+    GameplayPanel gameplay;
+};
+
+// The designers' data the scene reads; it must outlive the world.
+struct SceneData {
+    const Game::Tuning* tuning = nullptr;
+    const UI::ScreensAssets* screens = nullptr;
 };
 
 // Registers the main scene and the level scenes; `out` is filled when the main scene loads.
-// The tuning must outlive the world.
-void RegisterScenes(engine::World& world, const Game::Tuning& tuning, MainScene& out);
+void RegisterScenes(engine::World& world, SceneData data, MainScene& out);
