@@ -450,10 +450,14 @@ Panels::FadePanel& BuildFade(const ScreensAssets& assets) {
     return panel;
 }
 
-void BuildSound(engine::Scene& scene, const ScreensAssets& assets, const engine::AudioClipBank& bank, Screens& out) {
+void BuildSound(engine::Scene& scene, const Game::GameManager& gameManager, const ScreensAssets& assets,
+                const engine::AudioClipBank& bank, Screens& out) {
     engine::GameObject& audio = scene.CreateGameObject("AudioController");
     auto& effects = audio.AddComponent<AudioController>();
     effects.audioInfos = ResolveEffects(assets.sounds, bank);
+    // The level's switch for sound effects, applied before the controller is created.
+    const bool hasTuning = gameManager.gameSettingslv1 && gameManager.gameSettingslv2;
+    if (hasTuning && !gameManager.gameSettings().isAudioServiceActive) effects.Disable();
     auto& test = audio.AddComponent<engine::AudioSource>();
     test.playOnAwake = false;
     effects.testAudioSource = &test;
@@ -514,7 +518,7 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager, const
     out.performance = &performance;
 
     if (options.buildSound) {
-        BuildSound(scene, assets, options.clips ? *options.clips : GameClipBank(), out);
+        BuildSound(scene, gameManager, assets, options.clips ? *options.clips : GameClipBank(), out);
     }
 
     engine::Canvas& canvas = engine::CreateCanvas("ScreensCanvas", 10);

@@ -157,6 +157,23 @@ TEST_F(GameScreensTest, TheMultiplierOpensOnlyAfterTheLastPartHasPoppedIn) {
     EXPECT_NEAR(last->localScale().x, 1.0f, 1e-3f);
 }
 
+TEST_F(GameScreensTest, ALevelWithTheAudioServiceOffPlaysNoEffectWhateverTheSettingSays) {
+    tuning->level1->isAudioServiceActive = false;
+    LaunchToMenu();
+    EXPECT_FALSE(screens.audio->CanPlay());
+    Tap("settingsButton");
+    Tap("soundToggle");
+    Run(0.3f);
+    Tap("soundToggle");
+    EXPECT_TRUE(Game::GameManager::IsAudioEnabled());
+    Tap("settingsBackButton");
+    Tap("startBattleButton");
+    field.gameplayController->FinishGameplay(true, 0.0f);
+    Step(2);
+    EXPECT_EQ(device.CountCalls(engine::AudioCall::Start, "click"), 0);
+    EXPECT_EQ(device.CountCalls(engine::AudioCall::Start, "success"), 0);
+}
+
 class SettingsScreenTest : public ScreensTest {
 protected:
     void SetUp() override {
