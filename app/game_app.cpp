@@ -167,8 +167,10 @@ private:
 
     bool ReachedLevel() const {
         if (!_options.untilLevel) return false;
+        // The menu counts once its screen is up, after the fade that leads to it.
         Game::GameManager* gm = _scene.gameManager.Get();
-        return gm && gm->CurrentGameState == Game::GameState::Menu &&
+        const auto* menu = _scene.screens.menu.Get();
+        return gm && gm->CurrentGameState == Game::GameState::Menu && menu && menu->IsShown() &&
                Save::LevelSaveData::GetLevel() >= *_options.untilLevel;
     }
 
