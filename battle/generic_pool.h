@@ -19,15 +19,15 @@ public:
 
     void Start() override { SetUp(); }
 
-    // Pre-fills the pool once; later calls do nothing. Pools whose set-up belongs to "when
-    // created" call it from Awake.
     // Pre-filled copies live through their first frame before they are parked, so every part of
     // them has woken and started by the time the battle takes them (a first take then costs
     // nothing, and no part waits for its Start while parked). The pool's parent should stand
-    // away from the play area for that frame.
+    // away from the play area for that frame. Off: copies are parked before they wake.
     bool warmPrefill = true;
 
-    // Waits for a template: a holder that hands templates out sets them up after doing so.
+    // Pre-fills the pool once; later calls do nothing. Pools whose set-up belongs to "when
+    // created" call it from Awake. Waits for a template: a holder that hands templates out sets
+    // the pools up after doing so.
     void SetUp() {
         if (_setUp || !poolObject) return;
         _setUp = true;
@@ -102,8 +102,7 @@ public:
 protected:
     // The reset flag a resend return passes (the base returns with it set).
     virtual bool ResendResets() const { return true; }
-    // How a pre-filled copy waits in the pool. Deactivated copies are parked before they wake, so
-    // an idle copy costs nothing until its first take; others are parked once awake.
+    // How a pre-filled copy waits in the pool: deactivated, or (particles) stopped but active.
     virtual bool ParksInactive() const { return true; }
     virtual void Park(T& copy) { copy.gameObject().SetActive(false); }
 

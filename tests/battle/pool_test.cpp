@@ -88,6 +88,24 @@ TEST_F(PoolTest, PrefillsBeforeTheFirstFrameAndHandsOutLastReturnedFirst) {
     EXPECT_EQ(pool.GetObjectFromPool(), a);
 }
 
+TEST_F(PoolTest, PrefilledCopiesHaveStartedWhenTheyAreParked) {
+    TokenPool& warm = MakePool<TokenPool>(2);
+    warm.poolObject = TokenPrefab();
+    TokenPool& cold = MakePool<TokenPool>(2);
+    cold.poolObject = TokenPrefab();
+    cold.warmPrefill = false;
+    Step(3);
+    Token* a = warm.GetObjectFromPool();
+    Token* b = cold.GetObjectFromPool();
+    EXPECT_TRUE(a->HasStarted());
+    EXPECT_FALSE(b->HasStarted());
+    warm.SendToPool(a, false);
+    for (engine::Transform* t : warm.poolParent->children()) EXPECT_FALSE(t->gameObject().activeSelf());
+    for (engine::Transform* t : cold.poolParent->children()) {
+        EXPECT_EQ(t->gameObject().activeSelf(), &t->gameObject() == &b->gameObject());
+    }
+}
+
 TEST_F(PoolTest, PositionTakeOfAFreshAndOfAPooledCopy) {
     TokenPool& pool = MakePool<TokenPool>(0);
     pool.poolObject = TokenPrefab(glm::vec3(2.0f));
