@@ -22,6 +22,7 @@
 #include "inventory/gameplay_panel.h"
 #include "inventory/inventory_state.h"
 #include "persistence/game_state_dump.h"
+#include "services/debug_options.h"
 #include "ui/debug_panel.h"
 #include "ui/screens_assets.h"
 
@@ -149,10 +150,15 @@ private:
         GameplayController* gc = _scene.battlefield.gameplayController.Get();
         Game::GameManager* gm = _scene.gameManager.Get();
         if (!gc || !gm) return false;
+        // The debug panel's entries, and what a player's taps would ask of the state machine.
         if (action == "NextLevel") {
-            gc->SkipLevel();
+            DebugOptions::NextLevel();
+        } else if (action == "RestartLevel") {
+            DebugOptions::RestartLevel();
         } else if (action == "PrevLevel") {
-            gc->PrevLevel();
+            DebugOptions::PrevLevel();
+        } else if (action == "SkipLevel") {
+            gc->SkipLevel();
         } else if (action == "ResetMoney") {
             gc->ResetMoney();
         } else if (action == "StartBattle") {

@@ -1,8 +1,13 @@
 #include "app/main_scene.h"
 
+#include "battle/hit_text_pool.h"
 #include "engine/core/game_object.h"
+#include "inventory/big_number_converter.h"
 
 namespace {
+
+// Gold labels over killed zombies read like every other price: "$1.25K".
+std::string KillLabel(float value) { return BigNumberConverter::ConvertBigNumber(value, 2, "$"); }
 
 void BuildMain(engine::Scene& scene, SceneData data, MainScene& out) {
     auto& gm = scene.CreateGameObject("GameManager").AddComponent<Game::GameManager>();
@@ -25,6 +30,7 @@ void BuildMain(engine::Scene& scene, SceneData data, MainScene& out) {
 }  // namespace
 
 void RegisterScenes(engine::World& world, SceneData data, MainScene& out) {
+    HitTextPool::SetNumberFormatter(&KillLabel);
     RegisterLevelScenes(world);
     world.RegisterScene(kMainSceneName,
                         [data, &out](engine::Scene& scene) { BuildMain(scene, data, out); });
