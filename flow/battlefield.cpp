@@ -382,7 +382,8 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     GameObject& startCam = Child("StartCamera", &rig.transform(), glm::vec3(0.0f, 2.0f, -26.0f));
     auto& startVirtual = startCam.AddComponent<engine::VirtualCamera>();
     startVirtual.priority = 10;
-    GameObject& gameCam = Child("GameCamera", &rig.transform(), glm::vec3(0.0f, -1.5f, -20.0f));
+    // Far enough back that the climb from the spawn line shows above the bench panel.
+    GameObject& gameCam = Child("GameCamera", &rig.transform(), glm::vec3(0.0f, -3.6f, -26.5f));
     auto& gameVirtual = gameCam.AddComponent<engine::VirtualCamera>();
     gameVirtual.priority = 9;
     auto& noise = gameCam.AddComponent<engine::CameraNoise>();
@@ -486,12 +487,28 @@ nlohmann::json BattleState(const Battlefield& field) {
     }
     if (controller && controller->hitTextPool) PoolState(*controller->hitTextPool, pools);
 
+    // Every turret standing on a board slot: the inventory's slots and the anchors that
+    // PlaceTurret fills directly.
     nlohmann::json turrets = nlohmann::json::array();
-    for (const auto& ref : field.boardAnchors) {
-        const BoardAnchor* anchor = ref.Get();
-        const TurretController* turret = anchor ? anchor->turret() : nullptr;
-        if (!turret) continue;
-        turrets.push_back({{"slot", anchor->id},
+    std::vector<TurretController*> all;
+    if (engine::World* world = engine::World::Current()) {
+        for (engine::Scene* scene : world->LoadedScenes()) {
+            for (engine::GameObject* root : scene->GetRootGameObjects()) {
+                root->GetComponentsInChildren<TurretController>(all);
+            }
+        }
+    }
+    for (const TurretController* turret : all) {
+        std::string slot;
+        if (const engine::Component* placed = turret->placedSlot()) {
+            slot = placed->name();
+        } else {
+            for (const auto& ref : field.boardAnchors) {
+                if (ref && ref->turret() == turret) slot = "anchor" + std::to_string(ref->id);
+            }
+        }
+        if (slot.empty()) continue;  // on the bench or in the player's hand
+        turrets.push_back({{"slot", slot},
                            {"type", ToString(turret->turretData.type)},
                            {"level", turret->turretData.level}});
     }
