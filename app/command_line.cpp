@@ -30,6 +30,8 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--screenshot-at", o.screenshotAt, "Game time of the screenshot, in seconds")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--debug", o.debug, "Show the debug panel");
+    app.add_flag("--software-renderer", o.softwareRenderer,
+                 "Window: draw with the software renderer instead of the graphics card");
     app.add_option("--width", o.windowWidth, "Window width in pixels")->check(CLI::Range(120, 8192));
     app.add_option("--height", o.windowHeight, "Window height in pixels")->check(CLI::Range(160, 8192));
 

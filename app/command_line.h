@@ -23,6 +23,7 @@ struct LaunchOptions {
     std::string screenshotFile;
     double screenshotAt = 0.0;
     bool debug = false;
+    bool softwareRenderer = false;
     int windowWidth = 540;
     int windowHeight = 960;
 };

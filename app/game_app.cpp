@@ -1,9 +1,12 @@
 #include "app/game_app.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "app/autoplay/auto_player.h"
 #include "app/main_scene.h"
@@ -61,21 +64,28 @@ bool WriteFile(const fs::path& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-class HeadlessRun {
+// One run of the game: the same frames with or without a window. Headless frames are --dt long
+// and drawn only for screenshots; window frames take the time they took, are paced to 60 per
+// second and drawn every time. Scripts, the automatic player, --seconds, --frames and
+// --until-level work in both.
+class GameRun {
 public:
-    HeadlessRun(const LaunchOptions& options, engine::Engine& engine, MainScene& scene)
-        : _options(options), _engine(engine), _scene(scene) {}
+    GameRun(const LaunchOptions& options, engine::Engine& engine, MainScene& scene,
+            engine::SdlWindow* window)
+        : _options(options), _engine(engine), _scene(scene), _window(window) {}
 
     // The picture of the run: the PNG for --screenshot.
     Presenter& presenter() { return _presenter; }
 
     int Run() {
-        const float dt = static_cast<float>(_options.dt);
+        const float fixedDt = static_cast<float>(_options.dt);
         long frames = 0;
         if (_options.frames) {
             frames = *_options.frames;
         } else if (_options.seconds) {
             frames = static_cast<long>(*_options.seconds / _options.dt + 0.5);
+        } else if (_window) {
+            frames = -1;  // until the window closes
         } else if (!_options.untilLevel) {
             frames = static_cast<long>(10.0 / _options.dt);  // a short look when nothing is asked
         } else {
@@ -90,7 +100,13 @@ public:
         const bool wantsShot = !_options.screenshotFile.empty();
         bool shotTaken = false;
 
-        for (long i = 0; i < frames; ++i) {
+        for (long i = 0; frames < 0 || i < frames; ++i) {
+            float dt = fixedDt;
+            if (_window) {
+                if (_window->PumpEvents()) break;
+                dt = _window->WaitForNextFrame();
+            }
+            const auto frameStart = std::chrono::steady_clock::now();
             if (_script) {
                 _script->Step(dt);
                 if (!_script->error().empty()) return Fail(2, _script->error());
@@ -98,6 +114,13 @@ public:
             if (_autoplayer) _autoplayer->Step(dt);
             engine::ClockService().Advance(dt);
             _engine.Tick(dt);
+            if (_window) {
+                _presenter.Render(_window->renderer());
+                _window->Present();
+                _frameMs.push_back(std::chrono::duration<double, std::milli>(
+                                       std::chrono::steady_clock::now() - frameStart)
+                                       .count());
+            }
             if (wantsShot && !shotTaken && engine::Time::time() + 1e-4 >= _options.screenshotAt) {
                 shotTaken = true;
                 if (!TakeScreenshot()) return 1;
@@ -105,9 +128,11 @@ public:
             if (ReachedLevel()) {
                 engine::Log::Info("menu of level ", *_options.untilLevel, " reached after ",
                                   engine::Time::time(), " s");
+                ReportFrameTimes();
                 return 0;
             }
         }
+        ReportFrameTimes();
         if (wantsShot && !shotTaken && !TakeScreenshot()) return 1;
         if (_options.untilLevel) {
             return Fail(1, "the menu of level " + std::to_string(*_options.untilLevel) +
@@ -127,6 +152,20 @@ public:
     }
 
 private:
+    // What a window frame cost the machine (update and drawing, not the wait for the frame's
+    // turn), so the window's speed can be compared across renderers.
+    void ReportFrameTimes() {
+        if (_frameMs.empty()) return;
+        std::vector<double> sorted = _frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        double sum = 0.0;
+        for (double ms : sorted) sum += ms;
+        const size_t p99 = std::min(sorted.size() - 1, sorted.size() * 99 / 100);
+        engine::Log::Info("window frames: ", sorted.size(), ", mean ", sum / sorted.size(),
+                          " ms, p50 ", sorted[sorted.size() / 2], " ms, p99 ", sorted[p99],
+                          " ms of update and drawing (", _window->rendererName(), ")");
+    }
+
     bool LoadScript() {
         std::string text;
         if (!ReadFile(_options.scriptFile, text)) {
@@ -185,7 +224,9 @@ private:
     MainScene& _scene;
     std::unique_ptr<engine::PointerScriptPlayer> _script;
     std::unique_ptr<AutoPlayer> _autoplayer;
+    engine::SdlWindow* _window;
     Presenter _presenter;
+    std::vector<double> _frameMs;
 };
 
 nlohmann::json StateDump(MainScene& scene) {
@@ -196,20 +237,6 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["time"] = engine::Time::time();
     dump["frames"] = engine::Time::frameCount();
     return dump;
-}
-
-// The window loop: the same frame as headless, paced to 60 per second, drawn every frame.
-int RunWindow(engine::SdlWindow& window, engine::Engine& engine) {
-    Presenter presenter;
-    for (;;) {
-        if (window.PumpEvents()) break;
-        const float dt = window.WaitForNextFrame();
-        engine::ClockService().Advance(dt);
-        engine.Tick(dt);
-        presenter.Render(window.renderer());
-        window.Present();
-    }
-    return 0;
 }
 
 }  // namespace
@@ -244,6 +271,7 @@ int RunGame(const LaunchOptions& options) {
         engine::WindowConfig config;
         config.width = options.windowWidth;
         config.height = options.windowHeight;
+        config.softwareRenderer = options.softwareRenderer;
         if (!window->Open(config)) {
             engine::UninstallDesktopServices();
             return Fail(1, "no window could be opened (is there a display?); --headless runs without one");
@@ -266,7 +294,7 @@ int RunGame(const LaunchOptions& options) {
         RegisterScenes(engine.world(), {&tuning.value(), &screensAssets.value()}, scene);
         if (!engine.world().LoadScene(kMainSceneName)) return Fail(1, "the main scene did not load");
 
-        code = window ? RunWindow(*window, engine) : HeadlessRun(options, engine, scene).Run();
+        code = GameRun(options, engine, scene, window.get()).Run();
         if (!options.dumpStateFile.empty() && code != 2) {
             if (!WriteFile(options.dumpStateFile, StateDump(scene).dump(2) + "\n")) {
                 code = Fail(1, "cannot write the state dump to " + options.dumpStateFile);

@@ -183,4 +183,10 @@ void SdlWindow::Present() {
     if (_renderer) _renderer->Present();
 }
 
+std::string SdlWindow::rendererName() const {
+    SDL_RendererInfo info;
+    if (!_sdlRenderer || SDL_GetRendererInfo(_sdlRenderer, &info) != 0) return "none";
+    return info.name;
+}
+
 }  // namespace engine

@@ -59,6 +59,8 @@ public:
     // Pixels drawn to (larger than the window size on high-DPI screens).
     glm::ivec2 drawableSize() const { return _drawable; }
     float dpi() const { return _dpi; }
+    // The SDL renderer's name ("opengl", "software", ...), for frame-time reports.
+    std::string rendererName() const;
     // Device add/remove events go to this audio device. Not owned.
     void SetAudioDevice(SdlAudioDevice* device) { _audio = device; }
 
