@@ -38,8 +38,20 @@ glm::vec2 EstimateSize(std::string_view text, int size) {
 void Text::SetMeasurer(Measurer measurer) { InstalledMeasurer() = std::move(measurer); }
 
 glm::vec2 Text::Measure(std::string_view text, std::string_view font, int size) {
-    if (const Measurer& m = InstalledMeasurer()) return m(text, font, size);
-    return EstimateSize(text, size);
+    // Measurers size one line; a text with line breaks is as wide as its widest line and as
+    // tall as its lines together (the draw layer breaks it the same way).
+    glm::vec2 total{0.0f};
+    for (;;) {
+        const size_t br = text.find('\n');
+        const std::string_view line = text.substr(0, br);
+        const Measurer& m = InstalledMeasurer();
+        const glm::vec2 s = m ? m(line, font, size) : EstimateSize(line, size);
+        total.x = std::max(total.x, s.x);
+        total.y += s.y;
+        if (br == std::string_view::npos) break;
+        text.remove_prefix(br + 1);
+    }
+    return total;
 }
 
 glm::vec2 Text::PreferredSize() const {

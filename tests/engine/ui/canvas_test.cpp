@@ -262,6 +262,21 @@ TEST_F(DrawItemsTest, TextItemsCarryScaleAndBestFitSize) {
     Text::SetMeasurer({});
 }
 
+TEST_F(DrawItemsTest, BestFitMeasuresEachLineOfABrokenText) {
+    // Measurers size one line: a character is `size` wide, a line `size` tall.
+    Text::SetMeasurer([](std::string_view text, std::string_view, int size) {
+        return glm::vec2(static_cast<float>(text.size() * size), static_cast<float>(size));
+    });
+    Text& label = CreateText("Label", root(), {400, 200}, "0123456789\n01234", 100);
+    label.bestFit = true;
+    label.bestFitMinSize = 8;
+    label.bestFitMaxSize = 100;
+    // The widest line (10 characters) sets the width: 40 fits 400; two lines of 40 fit 200.
+    EXPECT_EQ(label.EffectiveFontSize(), 40);
+    EXPECT_EQ(label.PreferredSize(), glm::vec2(1000.0f, 200.0f));
+    Text::SetMeasurer({});
+}
+
 TEST_F(DrawItemsTest, SteadyStateCollectionReusesTheVector) {
     for (int i = 0; i < 20; ++i) Add("tile", root(), {50.0f * static_cast<float>(i), 100});
     std::vector<UIDrawItem> items;
