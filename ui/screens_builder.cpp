@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
 #include "flow/gameplay_controller.h"
+#include "levels/level_text_setter.h"
 #include "ui/button_animator.h"
 #include "ui/panel_animator.h"
 #include "ui/shine_effect.h"
@@ -225,6 +226,16 @@ MenuParts BuildMenu(Transform& canvas) {
     Icon("Gear", settings.transform(), "gear", 100.0f, {0.0f, 4.0f});
     topBar.settingsButton = &settings;
     out.topBar = &topBar;
+
+    // The level the next battle is on, in the top-left corner.
+    engine::Image& badge = engine::CreateImage("levelBadge", bar.transform(), {330.0f, 120.0f},
+                                               C(Palette::PanelHeader));
+    badge.materialName = "ui_rounded";
+    badge.raycastTarget = false;
+    At(RectOf(badge), {195.0f, -110.0f}, {0.0f, 1.0f});
+    Label("levelCaption", badge.transform(), {180.0f, 100.0f}, {-60.0f, 0.0f}, "LEVEL", 52);
+    engine::Text& level = Label("levelText", badge.transform(), {130.0f, 100.0f}, {95.0f, 0.0f}, " 1", 64);
+    badge.gameObject().AddComponent<LevelTextSetter>().text = &level;
     return out;
 }
 
