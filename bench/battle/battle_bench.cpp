@@ -16,6 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/memory_stores.h"
@@ -144,6 +145,8 @@ void BM_BusyBattleFrame(benchmark::State& state) {
     long frames = 0;
     long zombies = 0;
     long bullets = 0;
+    long contacts = 0;
+    long colliders = 0;
     for (auto _ : state) {
         const bench::AllocationScope scope;
         const auto start = std::chrono::steady_clock::now();
@@ -156,6 +159,8 @@ void BM_BusyBattleFrame(benchmark::State& state) {
         ++frames;
         zombies += battle.ZombiesOut();
         bullets += battle.BulletsOut();
+        contacts += engine::Physics().contactCount();
+        colliders += static_cast<long>(engine::Physics().colliderCount());
     }
     std::sort(frameMs.begin(), frameMs.end());
     auto at = [&](double q) { return frameMs.empty() ? 0.0 : frameMs[static_cast<size_t>(q * (frameMs.size() - 1))]; };
@@ -165,6 +170,9 @@ void BM_BusyBattleFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
     state.counters["zombies_out"] = frames ? static_cast<double>(zombies) / static_cast<double>(frames) : 0.0;
     state.counters["bullets_out"] = frames ? static_cast<double>(bullets) / static_cast<double>(frames) : 0.0;
+    // Live trigger contacts and registered colliders after each step: the physics step's load.
+    state.counters["contacts"] = frames ? static_cast<double>(contacts) / static_cast<double>(frames) : 0.0;
+    state.counters["colliders"] = frames ? static_cast<double>(colliders) / static_cast<double>(frames) : 0.0;
     state.counters["kills"] = static_cast<double>(battle.field.stats->kills());
 }
 BENCHMARK(BM_BusyBattleFrame)->UseManualTime()->Iterations(3600)->Unit(benchmark::kMillisecond);

@@ -198,10 +198,11 @@ size_t World::updateListSize() const {
 
 void World::RunStarts() {
     if (_pendingStart.empty()) return;
-    // Components that become enabled during a Start wait for the next frame.
-    std::vector<Ref<Component>> batch;
-    batch.swap(_pendingStart);
-    for (auto& ref : batch) {
+    // Components that become enabled during a Start wait for the next frame. The batch keeps
+    // its buffer between frames: a component waiting in a disabled state costs no allocation.
+    _startBatch.clear();
+    _startBatch.swap(_pendingStart);
+    for (auto& ref : _startBatch) {
         Component* c = ref.Get();
         if (!c || c->_started) continue;
         if (!c->_live) {
@@ -220,6 +221,7 @@ void World::RunStarts() {
         Component* c = r.Get();
         return !c || c->_started;
     });
+    _startBatch.clear();
 }
 
 void World::RunUpdates() {

@@ -108,6 +108,7 @@ private:
     int _constructionDepth = 0;
     std::vector<Ref<Component>> _pendingAwake;
     std::vector<Ref<Component>> _pendingStart;
+    std::vector<Ref<Component>> _startBatch;  // the pending list RunStarts walks, kept for reuse
     // Held by pointer: a bucket added during the walk must not move the one being walked.
     Buckets _updates;
     Buckets _lateUpdates;

@@ -1,11 +1,8 @@
 #include "engine/physics/box_collider.h"
 
-#include "engine/core/transform.h"
-
 namespace engine {
 
-WorldShape BoxCollider::ComputeWorldShape() const {
-    const WorldPose pose = ComputeWorldPose(transform());
+WorldShape BoxCollider::ShapeAt(const WorldPose& pose) const {
     WorldShape s;
     s.kind = ShapeKind::Box;
     s.a = s.b = pose.position + pose.rotation * (pose.scale * center);

@@ -10,7 +10,8 @@ public:
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
 
-    WorldShape ComputeWorldShape() const override;
+protected:
+    WorldShape ShapeAt(const WorldPose& pose) const override;
 };
 
 }  // namespace engine

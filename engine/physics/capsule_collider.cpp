@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/transform.h"
-
 namespace engine {
 
-WorldShape CapsuleCollider::ComputeWorldShape() const {
-    const WorldPose pose = ComputeWorldPose(transform());
+WorldShape CapsuleCollider::ShapeAt(const WorldPose& pose) const {
     const int axis = std::clamp(static_cast<int>(direction), 0, 2);
     const glm::vec3 scale = glm::abs(pose.scale);
     float radiusScale = 0.0f;

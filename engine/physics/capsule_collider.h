@@ -15,7 +15,8 @@ public:
     float height = 2.0f;
     CapsuleDirection direction = CapsuleDirection::Y;
 
-    WorldShape ComputeWorldShape() const override;
+protected:
+    WorldShape ShapeAt(const WorldPose& pose) const override;
 };
 
 }  // namespace engine

@@ -24,18 +24,6 @@ Bounds WorldShape::bounds() const {
     return {};
 }
 
-WorldPose ComputeWorldPose(const Transform& transform) {
-    WorldPose pose{transform.localPosition(), transform.localRotation(), transform.localScale()};
-    for (const Transform* p = transform.parent(); p; p = p->parent()) {
-        const glm::vec3 s = p->localScale();
-        const glm::quat r = p->localRotation();
-        pose.position = p->localPosition() + r * (s * pose.position);
-        pose.rotation = r * pose.rotation;
-        pose.scale = s * pose.scale;
-    }
-    return pose;
-}
-
 Collider::Collider() {
     _world = &Physics();
     _world->Register(*this);
@@ -56,10 +44,16 @@ Rigidbody* Collider::attachedRigidbody() const {
     return _bodyCache;
 }
 
-void Collider::OnEnable() { MarkChanged(); }
-void Collider::OnDisable() { MarkChanged(); }
+WorldShape Collider::ComputeWorldShape() const { return ShapeAt(ComputeWorldPose(transform())); }
+
+void Collider::OnEnable() {
+    if (_world) _world->Activate(*this);
+}
+void Collider::OnDisable() {
+    if (_world) _world->Deactivate(*this);
+}
 void Collider::MarkChanged() {
-    if (_world) _world->MarkDirty();
+    if (_world) _world->ShapeChanged(*this);
 }
 
 }  // namespace engine

@@ -15,6 +15,16 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody;
+class Transform;
+
+// Local-to-world placement of a transform: world position, rotation and the product of scales
+// along the chain (the lossy scale).
+struct WorldPose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+WorldPose ComputeWorldPose(const Transform& transform);
 
 class Collider : public Component {
 public:
@@ -29,7 +39,7 @@ public:
     // World-space box around the shape as it stands now.
     Bounds bounds() const { return ComputeWorldShape().bounds(); }
     // The shape placed by the transform as it stands now (position, rotation, lossy scale).
-    virtual WorldShape ComputeWorldShape() const = 0;
+    WorldShape ComputeWorldShape() const;
 
     // Creation order; the order of query results and trigger callbacks.
     uint32_t serial() const { return _serial; }
@@ -42,25 +52,20 @@ protected:
     // Call after changing a shape parameter from code that must be seen by the next query
     // without waiting for the next step.
     void MarkChanged();
+    // The shape placed by a pose of this collider's transform.
+    virtual WorldShape ShapeAt(const WorldPose& pose) const = 0;
 
 private:
     friend class PhysicsWorld;
     PhysicsWorld* _world = nullptr;
     uint32_t _serial = 0;
     int _registryIndex = -1;
+    int _liveIndex = -1;  // in the world's list of enabled colliders
+    int _proxyIndex = -1;  // in the world's broad phase, while its proxy there is this one's
     // Attached body lookup, cached; redone when bodies come or go or the parent changes.
     mutable const void* _bodyCacheParent = nullptr;
     mutable uint64_t _bodyCacheGeneration = 0;
     mutable Rigidbody* _bodyCache = nullptr;
 };
-
-// Local-to-world placement of a transform without building a matrix: position, rotation and the
-// product of scales along the chain.
-struct WorldPose {
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{1.0f};
-};
-WorldPose ComputeWorldPose(const Transform& transform);
 
 }  // namespace engine

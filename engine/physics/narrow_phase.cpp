@@ -184,8 +184,11 @@ bool Overlap(const WorldShape& A, const WorldShape& B, float margin) {
     return BoxBoxOverlap(A, B, margin);
 }
 
-bool SweptOverlap(const WorldShape& A, const glm::vec3& motion, const WorldShape& B, float margin,
-                  float& toi) {
+namespace {
+// Both sweeps: with `toi` null only whether they met.
+bool Sweep(const WorldShape& A, const glm::vec3& motion, const WorldShape& B, float margin, float* toiOut) {
+    float ignored = 0.0f;
+    float& toi = toiOut ? *toiOut : ignored;
     const float travel = glm::length(motion);
     if (travel <= 1e-7f) {
         toi = 0.0f;
@@ -205,6 +208,7 @@ bool SweptOverlap(const WorldShape& A, const glm::vec3& motion, const WorldShape
         swept.a = start.a;
         swept.b = A.a;
         if (!Overlap(swept, B, margin)) return false;
+        if (!toiOut) return true;
         const float r = A.radius + margin;
         auto gap = [&](float t) { return SphereGap(start.a + motion * t, r, B); };
         float lo = 0.0f, hi = 1.0f;
@@ -243,6 +247,7 @@ bool SweptOverlap(const WorldShape& A, const glm::vec3& motion, const WorldShape
     for (int k = 1; k <= steps; ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(steps);
         if (!Overlap(at(t), B, margin)) continue;
+        if (!toiOut) return true;
         float outside = static_cast<float>(k - 1) / static_cast<float>(steps);
         float inside = t;
         for (int i = 0; i < 12; ++i) {
@@ -253,6 +258,16 @@ bool SweptOverlap(const WorldShape& A, const glm::vec3& motion, const WorldShape
         return true;
     }
     return false;
+}
+}  // namespace
+
+bool SweptOverlap(const WorldShape& a, const glm::vec3& motion, const WorldShape& b, float margin,
+                  float& toi) {
+    return Sweep(a, motion, b, margin, &toi);
+}
+
+bool SweptMeets(const WorldShape& a, const glm::vec3& motion, const WorldShape& b, float margin) {
+    return Sweep(a, motion, b, margin, nullptr);
 }
 
 namespace {

@@ -25,6 +25,8 @@ bool Overlap(const WorldShape& a, const WorldShape& b, float margin);
 // somewhere on the way. toi: the fraction of the step at which they first met.
 bool SweptOverlap(const WorldShape& a, const glm::vec3& motion, const WorldShape& b, float margin,
                   float& toi);
+// The same answer without working out when they met (the costly part for a hit).
+bool SweptMeets(const WorldShape& a, const glm::vec3& motion, const WorldShape& b, float margin);
 
 struct RayShapeHit {
     float distance = 0.0f;

@@ -8,6 +8,7 @@
 #include "engine/physics/narrow_phase.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/trigger_listener.h"
+#include "engine/physics/world_frame.h"
 
 namespace engine {
 
@@ -16,29 +17,25 @@ struct PhysicsWorld::Proxy {
     GameObject* object = nullptr;
     WorldShape shape;
     glm::vec3 motion{0.0f};
-    glm::vec3 lo{0.0f};
-    glm::vec3 hi{0.0f};
-    int32_t cellLo[3] = {0, 0, 0};
-    int32_t cellHi[3] = {0, 0, 0};
     uint32_t serial = 0;
     int layer = 0;
-    bool trigger = false;
-    bool moving = false;
-    bool large = false;
 };
 
 namespace {
 constexpr int kLargeCellLimit = 64;
+constexpr int32_t kMaxAxisCells = 1024;  // cell coordinates pack into 10 bits
+constexpr uint32_t kInfoLayer = 31u;      // the layer, when it is one of the 32
+constexpr uint32_t kInfoLayerValid = 1u << 5;
+constexpr uint32_t kInfoTrigger = 1u << 6;
+constexpr uint32_t kInfoMoving = 1u << 7;
+constexpr uint32_t kInfoLarge = 1u << 8;
+constexpr uint32_t kInfoExtra = 1u << 9;  // added after the grid was built
+constexpr uint32_t kInfoDead = 1u << 10;  // its collider was disabled or destroyed since
 
-uint32_t Hash(int32_t x, int32_t y, int32_t z) {
-    return (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u) ^
-           (static_cast<uint32_t>(z) * 83492791u);
-}
-
-int32_t CellOf(float v, float inv) {
-    const float c = std::floor(v * inv);
-    return static_cast<int32_t>(std::clamp(c, -1.0e9f, 1.0e9f));
-}
+uint32_t PackCell(uint32_t x, uint32_t y, uint32_t z) { return x | y << 10 | z << 20; }
+uint32_t CellX(uint32_t packed) { return packed & 1023u; }
+uint32_t CellY(uint32_t packed) { return packed >> 10 & 1023u; }
+uint32_t CellZ(uint32_t packed) { return packed >> 20 & 1023u; }
 
 bool BoxesMeet(const glm::vec3& alo, const glm::vec3& ahi, const glm::vec3& blo, const glm::vec3& bhi) {
     return alo.x <= bhi.x && blo.x <= ahi.x && alo.y <= bhi.y && blo.y <= ahi.y && alo.z <= bhi.z &&
@@ -82,14 +79,19 @@ PhysicsWorld*& Current() {
 
 Transform& RaycastHit::transform() const { return collider->transform(); }
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld() : _frames(std::make_unique<FrameCache>()) {
     _colliders.reserve(1024);
+    _live.reserve(1024);
     _proxies.reserve(1024);
+    _hot.reserve(1024);
     _stamp.reserve(1024);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Collider* c : _colliders) c->_world = nullptr;
+    for (Collider* c : _colliders) {
+        c->_world = nullptr;
+        c->_liveIndex = -1;
+    }
     for (Rigidbody* b : _bodies) b->_world = nullptr;
     if (Current() == this) Current() = nullptr;
 }
@@ -107,7 +109,6 @@ void PhysicsWorld::Register(Collider& c) {
     c._serial = _nextSerial++;
     c._registryIndex = static_cast<int>(_colliders.size());
     _colliders.push_back(&c);
-    _dirty = true;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -117,9 +118,41 @@ void PhysicsWorld::Unregister(Collider& c) {
     _colliders[index]->_registryIndex = static_cast<int>(index);
     _colliders.pop_back();
     c._registryIndex = -1;
+    Deactivate(c);
+    std::erase(_added, &c);
     c._world = nullptr;
     EraseContactsOf(c);
-    _dirty = true;
+}
+
+void PhysicsWorld::Activate(Collider& c) {
+    if (c._liveIndex < 0) {
+        c._liveIndex = static_cast<int>(_live.size());
+        _live.push_back(&c);
+    }
+    _added.push_back(&c);
+}
+
+void PhysicsWorld::Deactivate(Collider& c) {
+    HideProxy(c);
+    if (c._liveIndex < 0) return;
+    const auto index = static_cast<size_t>(c._liveIndex);
+    _live[index] = _live.back();
+    _live[index]->_liveIndex = static_cast<int>(index);
+    _live.pop_back();
+    c._liveIndex = -1;
+}
+
+void PhysicsWorld::ShapeChanged(Collider& c) {
+    HideProxy(c);
+    if (c._liveIndex >= 0) _added.push_back(&c);
+}
+
+void PhysicsWorld::HideProxy(const Collider& c) {
+    const auto index = static_cast<size_t>(c._proxyIndex);
+    if (c._proxyIndex >= 0 && index < _proxies.size() && _proxies[index].collider == &c) {
+        _hot[index].info |= kInfoDead;
+        _proxies[index].collider = nullptr;
+    }
 }
 
 void PhysicsWorld::Register(Rigidbody& b) {
@@ -183,6 +216,12 @@ void PhysicsWorld::IntegrateBodies(float dt) {
     if (dt <= 0.0f) return;
     const int parts = std::max(1, settings.substeps);
     const float h = dt / static_cast<float>(parts);
+    // Moving a body changes where its parent's chain puts it, not how that chain turns and
+    // scales: a world step maps to a local one through the parent's inverse linear part, which
+    // bodies sharing a parent (a pool) share.
+    _frames->Reset();
+    const Transform* lastParent = nullptr;
+    glm::mat3 toLocal(1.0f);
     for (Rigidbody* body : _bodies) {
         if (body->isKinematic || !body->isActiveAndEnabled()) continue;
         glm::vec3 moved(0.0f);
@@ -192,68 +231,122 @@ void PhysicsWorld::IntegrateBodies(float dt) {
         }
         if (moved == glm::vec3(0.0f)) continue;
         Transform& t = body->transform();
-        t.SetPosition(t.position() + moved);
+        if (const Transform* parent = t.parent()) {
+            if (parent != lastParent) {
+                toLocal = glm::inverse(_frames->Of(*parent).linear);
+                lastParent = parent;
+            }
+            t.SetLocalPosition(t.localPosition() + toLocal * moved);
+        } else {
+            t.SetLocalPosition(t.localPosition() + moved);
+        }
         body->_displacement = moved;
         body->_displacementStep = _stepCount;
     }
 }
 
+void PhysicsWorld::AddProxy(Collider& c, bool sweep, float pad) {
+    c._proxyIndex = static_cast<int>(_proxies.size());
+    Proxy& p = _proxies.emplace_back();
+    p.collider = &c;
+    p.object = &c.gameObject();
+    p.shape = c.ShapeAt(_frames->PoseOf(p.object->transform()));
+    bool moving = false;
+    if (sweep) {
+        Rigidbody* body = c.attachedRigidbody();
+        if (body && body->_displacementStep == _stepCount) {
+            p.motion = body->_displacement;
+            moving = true;
+        }
+    }
+    const Bounds b = p.shape.bounds();
+    Hot& hot = _hot.emplace_back();
+    hot.lo = b.min() - glm::vec3(pad);
+    hot.hi = b.max() + glm::vec3(pad);
+    if (moving) {
+        hot.lo = glm::min(hot.lo, hot.lo - p.motion);
+        hot.hi = glm::max(hot.hi, hot.hi - p.motion);
+    }
+    p.serial = c.serial();
+    p.layer = p.object->layer();
+    hot.info = (c.isTrigger ? kInfoTrigger : 0u) | (moving ? kInfoMoving : 0u);
+    if (p.layer >= 0 && p.layer < 32) hot.info |= static_cast<uint32_t>(p.layer) | kInfoLayerValid;
+    hot.cellLo = 0;
+}
+
 void PhysicsWorld::Refresh(RefreshMode mode) {
     _dirty = false;
     _proxies.clear();
+    _hot.clear();
     _large.clear();
+    _extras.clear();
+    _added.clear();
+    _frames->Reset();
     const bool sweep = mode == RefreshMode::Swept && settings.continuousDetection;
     const float pad = std::max(settings.defaultContactOffset, 0.0f) * 0.5f;
-    float extentSum = 0.0f;
-    for (Collider* c : _colliders) {
-        if (!c->isActiveAndEnabled()) continue;
-        Proxy p;
-        p.collider = c;
-        p.object = &c->gameObject();
-        p.shape = c->ComputeWorldShape();
-        if (sweep) {
-            Rigidbody* body = c->attachedRigidbody();
-            if (body && body->_displacementStep == _stepCount) {
-                p.motion = body->_displacement;
-                p.moving = true;
-            }
-        }
-        const Bounds b = p.shape.bounds();
-        p.lo = b.min() - glm::vec3(pad);
-        p.hi = b.max() + glm::vec3(pad);
-        if (p.moving) {
-            p.lo = glm::min(p.lo, p.lo - p.motion);
-            p.hi = glm::max(p.hi, p.hi - p.motion);
-        }
-        p.serial = c->serial();
-        p.layer = p.object->layer();
-        p.trigger = c->isTrigger;
-        const glm::vec3 e = p.hi - p.lo;
-        extentSum += std::max({e.x, e.y, e.z});
-        _proxies.push_back(p);
+    for (Collider* c : _live) {
+        if (c->isActiveAndEnabled()) AddProxy(*c, sweep, pad);
     }
+    BuildGrid();
+}
+
+void PhysicsWorld::AddPending() {
+    // Many changes at once: a rebuild answers the queries that follow faster.
+    if (_extras.size() + _added.size() > _proxies.size() / 4 + 32) {
+        Refresh(RefreshMode::Static);
+        return;
+    }
+    _frames->Reset();
+    const float pad = std::max(settings.defaultContactOffset, 0.0f) * 0.5f;
+    for (Collider* c : _added) {
+        if (!c->isActiveAndEnabled()) continue;
+        const auto index = static_cast<size_t>(c->_proxyIndex);
+        if (c->_proxyIndex >= 0 && index < _proxies.size() && _proxies[index].collider == c) continue;
+        AddProxy(*c, false, pad);
+        const auto added = static_cast<uint32_t>(_proxies.size() - 1);
+        _hot[added].info |= kInfoExtra;
+        _extras.push_back(added);
+        _stamp.push_back(0);
+    }
+    _added.clear();
+}
+
+uint32_t PhysicsWorld::CellOf(float v, int axis) const {
+    const float c = std::floor((v - _allMin[axis]) * _invCellSize);
+    // Also catches NaN: a strange coordinate lands in the first cell.
+    if (!(c >= 0.0f)) return 0;
+    const auto top = static_cast<float>(_dims[axis] - 1);
+    return static_cast<uint32_t>(c < top ? c : top);
+}
+
+void PhysicsWorld::BuildGrid() {
     const size_t n = _proxies.size();
     _stamp.assign(n, 0);
     _stampValue = 0;
     if (n == 0) {
-        _bucketStart.assign(2, 0);
+        _dims[0] = _dims[1] = _dims[2] = 1;
+        _cellStart.assign(2, 0);
         _entries.clear();
-        _bucketMask = 0;
         return;
     }
-    _allMin = _proxies[0].lo;
-    _allMax = _proxies[0].hi;
-    for (const Proxy& p : _proxies) {
-        _allMin = glm::min(_allMin, p.lo);
-        _allMax = glm::max(_allMax, p.hi);
+    _allMin = _hot[0].lo;
+    _allMax = _hot[0].hi;
+    for (const Hot& h : _hot) {
+        _allMin = glm::min(_allMin, h.lo);
+        _allMax = glm::max(_allMax, h.hi);
+    }
+    const glm::vec3 spread = _allMax - _allMin;
+    float extentSum = 0.0f;
+    for (const Hot& h : _hot) {
+        const glm::vec3 e = h.hi - h.lo;
+        extentSum += std::max({e.x, e.y, e.z});
     }
     if (settings.cellSize > 0.0f) {
         _cellSize = settings.cellSize;
     } else {
-        // About two colliders per cell over the space they spread across (a flat battle spreads
-        // over two axes), and never smaller than twice a typical collider.
+        // About twice a typical collider, so that most sit in one to four cells, but never so
+        // small that the grid has far more cells than colliders.
         const float typical = extentSum / static_cast<float>(n);
-        const glm::vec3 spread = _allMax - _allMin;
         float volume = 1.0f;
         int dims = 0;
         for (int a = 0; a < 3; ++a) {
@@ -262,108 +355,148 @@ void PhysicsWorld::Refresh(RefreshMode mode) {
                 ++dims;
             }
         }
-        const float packed = dims > 0 ? std::pow(volume * 2.0f / static_cast<float>(n), 1.0f / static_cast<float>(dims)) : 0.0f;
-        _cellSize = std::max({2.0f * typical, packed, 1e-3f});
+        const float sparse = dims > 0 ? std::pow(volume / (8.0f * static_cast<float>(n)), 1.0f / static_cast<float>(dims)) : 0.0f;
+        _cellSize = std::max({2.0f * typical, sparse, 1e-3f});
     }
-    _invCellSize = 1.0f / _cellSize;
-    size_t cellTotal = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        Proxy& p = _proxies[i];
-        int64_t cells = 1;
+    // Cells per axis from the grid's corner at the low corner of everything: a flat battle at
+    // z = 0 then fits one layer of cells instead of straddling two.
+    const double cellCap = std::max(4096.0, 16.0 * static_cast<double>(n));
+    for (int attempt = 0;; ++attempt) {
+        _invCellSize = 1.0f / _cellSize;
+        double cells = 1.0;
+        bool fits = true;
         for (int a = 0; a < 3; ++a) {
-            p.cellLo[a] = CellOf(p.lo[a], _invCellSize);
-            p.cellHi[a] = CellOf(p.hi[a], _invCellSize);
-            cells *= static_cast<int64_t>(p.cellHi[a]) - p.cellLo[a] + 1;
+            const double d = std::floor(static_cast<double>(spread[a]) * _invCellSize) + 1.0;
+            fits = fits && std::isfinite(d) && d <= kMaxAxisCells;
+            _dims[a] = fits ? static_cast<int32_t>(d) : 1;
+            cells *= d;
         }
-        p.large = cells > kLargeCellLimit;
-        if (p.large) {
+        if ((fits && cells <= cellCap) || attempt > 200) break;
+        _cellSize *= 1.5f;
+    }
+    for (int a = 0; a < 3; ++a) _dims[a] = std::clamp(_dims[a], 1, kMaxAxisCells);
+    const size_t cellCount = static_cast<size_t>(_dims[0]) * static_cast<size_t>(_dims[1]) * static_cast<size_t>(_dims[2]);
+    _cellStart.assign(cellCount + 1, 0);
+    size_t entryTotal = 0;
+    const auto nx = static_cast<uint32_t>(_dims[0]);
+    const auto nxy = nx * static_cast<uint32_t>(_dims[1]);
+    for (uint32_t i = 0; i < n; ++i) {
+        Hot& h = _hot[i];
+        const uint32_t x0 = CellOf(h.lo.x, 0), x1 = CellOf(h.hi.x, 0);
+        const uint32_t y0 = CellOf(h.lo.y, 1), y1 = CellOf(h.hi.y, 1);
+        const uint32_t z0 = CellOf(h.lo.z, 2), z1 = CellOf(h.hi.z, 2);
+        h.cellLo = PackCell(x0, y0, z0);
+        const uint64_t cells = uint64_t{x1 - x0 + 1} * (y1 - y0 + 1) * (z1 - z0 + 1);
+        if (cells > kLargeCellLimit) {
+            h.info |= kInfoLarge;
             _large.push_back(i);
-        } else {
-            cellTotal += static_cast<size_t>(cells);
+            continue;
         }
+        entryTotal += cells;
+        for (uint32_t z = z0; z <= z1; ++z)
+            for (uint32_t y = y0; y <= y1; ++y)
+                for (uint32_t x = x0; x <= x1; ++x) ++_cellStart[z * nxy + y * nx + x + 1];
     }
-    uint32_t buckets = 16;
-    while (buckets < cellTotal * 2) buckets <<= 1;
-    _bucketMask = buckets - 1;
-    _bucketStart.assign(buckets + 1, 0);
-    for (const Proxy& p : _proxies) {
-        if (p.large) continue;
-        for (int32_t z = p.cellLo[2]; z <= p.cellHi[2]; ++z)
-            for (int32_t y = p.cellLo[1]; y <= p.cellHi[1]; ++y)
-                for (int32_t x = p.cellLo[0]; x <= p.cellHi[0]; ++x) ++_bucketStart[(Hash(x, y, z) & _bucketMask) + 1];
-    }
-    for (uint32_t b = 0; b < buckets; ++b) _bucketStart[b + 1] += _bucketStart[b];
-    _entries.resize(cellTotal);
-    // Fill from the back of each bucket so that entries keep proxy order inside a bucket.
+    for (size_t c = 0; c < cellCount; ++c) _cellStart[c + 1] += _cellStart[c];
+    _entries.resize(entryTotal);
+    // Filled from the back so that each cell keeps proxy order; the decrements leave every
+    // start one cell early, shifted back below.
     for (uint32_t i = static_cast<uint32_t>(n); i-- > 0;) {
-        const Proxy& p = _proxies[i];
-        if (p.large) continue;
-        for (int32_t z = p.cellLo[2]; z <= p.cellHi[2]; ++z)
-            for (int32_t y = p.cellLo[1]; y <= p.cellHi[1]; ++y)
-                for (int32_t x = p.cellLo[0]; x <= p.cellHi[0]; ++x) {
-                    const uint32_t bucket = Hash(x, y, z) & _bucketMask;
-                    _entries[--_bucketStart[bucket + 1]] = GridEntry{i, x, y, z};
+        const Hot& h = _hot[i];
+        if ((h.info & kInfoLarge) != 0) continue;
+        const uint32_t x0 = CellX(h.cellLo), x1 = CellOf(h.hi.x, 0);
+        const uint32_t y0 = CellY(h.cellLo), y1 = CellOf(h.hi.y, 1);
+        const uint32_t z0 = CellZ(h.cellLo), z1 = CellOf(h.hi.z, 2);
+        for (uint32_t z = z0; z <= z1; ++z)
+            for (uint32_t y = y0; y <= y1; ++y)
+                for (uint32_t x = x0; x <= x1; ++x) {
+                    _entries[--_cellStart[z * nxy + y * nx + x + 1]] = Entry{h.lo, i, h.hi, h.cellLo};
                 }
     }
-    // The decrements left each start one bucket early; shift back.
-    for (uint32_t b = 0; b < buckets; ++b) _bucketStart[b] = _bucketStart[b + 1];
-    _bucketStart[buckets] = static_cast<uint32_t>(cellTotal);
+    for (size_t c = 0; c < cellCount; ++c) _cellStart[c] = _cellStart[c + 1];
+    _cellStart[cellCount] = static_cast<uint32_t>(entryTotal);
 }
 
 void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
+    const uint32_t pInfo = _hot[i].info;
+    const uint32_t qInfo = _hot[j].info;
+    if (((pInfo | qInfo) & kInfoTrigger) == 0) return;
+    if ((pInfo & qInfo & kInfoLayerValid) != 0 &&
+        (_ignoreMatrix[pInfo & kInfoLayer] >> (qInfo & kInfoLayer) & 1u) != 0) {
+        return;
+    }
+    // The earlier made one first, so that the answer never hangs on where the grid met them.
+    if (_proxies[j].serial < _proxies[i].serial) std::swap(i, j);
     const Proxy& p = _proxies[i];
     const Proxy& q = _proxies[j];
-    if (!p.trigger && !q.trigger) return;
     if (p.object == q.object) return;
-    if ((_ignoreMatrix[p.layer] >> q.layer & 1u) != 0) return;
-    if (!BoxesMeet(p.lo, p.hi, q.lo, q.hi)) return;
     const float margin = std::max(settings.defaultContactOffset, 0.0f);
-    float toi = 0.0f;
+    const bool moving = ((pInfo | qInfo) & kInfoMoving) != 0;
     bool hit;
-    if (!p.moving && !q.moving) {
+    if (!moving) {
         hit = narrow::Overlap(p.shape, q.shape, margin);
     } else if (p.shape.kind == ShapeKind::Sphere || q.shape.kind != ShapeKind::Sphere) {
-        hit = narrow::SweptOverlap(p.shape, p.motion - q.motion, q.shape, margin, toi);
+        hit = narrow::SweptMeets(p.shape, p.motion - q.motion, q.shape, margin);
     } else {
-        hit = narrow::SweptOverlap(q.shape, q.motion - p.motion, p.shape, margin, toi);
+        hit = narrow::SweptMeets(q.shape, q.motion - p.motion, p.shape, margin);
     }
     if (!hit) return;
-    const bool pFirst = p.serial < q.serial;
-    _found.push_back(Contact{PairKey(p.serial, q.serial), pFirst ? p.collider : q.collider,
-                             pFirst ? q.collider : p.collider, toi});
+    _found.push_back(Contact{PairKey(p.serial, q.serial), p.collider, q.collider, 0.0f, i, j});
+}
+
+float PhysicsWorld::TimeOfImpact(const Contact& k) const {
+    const Proxy& p = _proxies[k.proxyA];
+    const Proxy& q = _proxies[k.proxyB];
+    if (((_hot[k.proxyA].info | _hot[k.proxyB].info) & kInfoMoving) == 0) return 0.0f;
+    const float margin = std::max(settings.defaultContactOffset, 0.0f);
+    float toi = 0.0f;
+    if (p.shape.kind == ShapeKind::Sphere || q.shape.kind != ShapeKind::Sphere) {
+        narrow::SweptOverlap(p.shape, p.motion - q.motion, q.shape, margin, toi);
+    } else {
+        narrow::SweptOverlap(q.shape, q.motion - p.motion, p.shape, margin, toi);
+    }
+    return toi;
 }
 
 void PhysicsWorld::FindPairs() {
     _found.clear();
-    const uint32_t buckets = _bucketMask + 1;
     if (!_proxies.empty()) {
-        for (uint32_t b = 0; b < buckets; ++b) {
-            const uint32_t start = _bucketStart[b];
-            const uint32_t end = _bucketStart[b + 1];
-            for (uint32_t e = start; e < end; ++e) {
-                const GridEntry& ge = _entries[e];
-                const Proxy& p = _proxies[ge.proxy];
-                for (uint32_t f = e + 1; f < end; ++f) {
-                    const GridEntry& gf = _entries[f];
-                    if (gf.x != ge.x || gf.y != ge.y || gf.z != ge.z || gf.proxy == ge.proxy) continue;
-                    const Proxy& q = _proxies[gf.proxy];
-                    // A pair that shares several cells is tested in the one holding the low corner
-                    // of their common box only.
-                    const glm::vec3 corner = glm::max(p.lo, q.lo);
-                    if (CellOf(corner.x, _invCellSize) != ge.x || CellOf(corner.y, _invCellSize) != ge.y ||
-                        CellOf(corner.z, _invCellSize) != ge.z) {
-                        continue;
+        const auto nx = static_cast<uint32_t>(_dims[0]);
+        const auto ny = static_cast<uint32_t>(_dims[1]);
+        const auto nz = static_cast<uint32_t>(_dims[2]);
+        const Entry* entries = _entries.data();
+        uint32_t cell = 0;
+        for (uint32_t z = 0; z < nz; ++z) {
+            for (uint32_t y = 0; y < ny; ++y) {
+                for (uint32_t x = 0; x < nx; ++x, ++cell) {
+                    const uint32_t start = _cellStart[cell];
+                    const uint32_t end = _cellStart[cell + 1];
+                    if (end - start < 2) continue;
+                    for (uint32_t e = start; e + 1 < end; ++e) {
+                        const Entry& a = entries[e];
+                        const bool ax = CellX(a.cellLo) == x, ay = CellY(a.cellLo) == y, az = CellZ(a.cellLo) == z;
+                        for (uint32_t f = e + 1; f < end; ++f) {
+                            const Entry& b = entries[f];
+                            // A pair that shares several cells is tested in the one holding the
+                            // low corner of their common box only: there one of the two starts
+                            // on every axis.
+                            if (!(ax || CellX(b.cellLo) == x) || !(ay || CellY(b.cellLo) == y) ||
+                                !(az || CellZ(b.cellLo) == z)) {
+                                continue;
+                            }
+                            if (BoxesMeet(a.lo, a.hi, b.lo, b.hi)) TestPair(a.proxy, b.proxy);
+                        }
                     }
-                    TestPair(ge.proxy, gf.proxy);
                 }
             }
         }
+        const Hot* hot = _hot.data();
         for (size_t li = 0; li < _large.size(); ++li) {
             const uint32_t l = _large[li];
             for (uint32_t i = 0; i < _proxies.size(); ++i) {
                 // Two large proxies meet once: from the earlier one in the large list.
-                if (i == l || (_proxies[i].large && i < l)) continue;
-                TestPair(l, i);
+                if (i == l || ((hot[i].info & kInfoLarge) != 0 && i < l)) continue;
+                if (BoxesMeet(hot[l].lo, hot[l].hi, hot[i].lo, hot[i].hi)) TestPair(l, i);
             }
         }
     }
@@ -382,6 +515,7 @@ void PhysicsWorld::FindPairs() {
         }
     }
     _contacts.swap(_found);
+    for (Contact& k : _begins) k.toi = TimeOfImpact(k);
     // What met first along its path is told first: a bullet meets the nearer zombie first.
     std::sort(_begins.begin(), _begins.end(), [](const Contact& x, const Contact& y) {
         return x.toi != y.toi ? x.toi < y.toi : x.key < y.key;
@@ -445,34 +579,44 @@ uint32_t PhysicsWorld::NextStamp() {
 template <typename Visit>
 void PhysicsWorld::ForEachCandidate(const glm::vec3& lo, const glm::vec3& hi, Visit&& visit) {
     if (_proxies.empty()) return;
-    int32_t clo[3], chi[3];
-    int64_t cells = 1;
-    for (int a = 0; a < 3; ++a) {
-        clo[a] = CellOf(std::max(lo[a], _allMin[a]), _invCellSize);
-        chi[a] = CellOf(std::min(hi[a], _allMax[a]), _invCellSize);
-        if (chi[a] < clo[a]) return;
-        cells *= static_cast<int64_t>(chi[a]) - clo[a] + 1;
+    const Hot* hot = _hot.data();
+    auto meets = [&](const Hot& h) { return (h.info & kInfoDead) == 0 && BoxesMeet(lo, hi, h.lo, h.hi); };
+    // Proxies added since the grid was built may stand outside the box around the others.
+    for (uint32_t x : _extras) {
+        if (meets(hot[x])) visit(x);
     }
-    if (cells > static_cast<int64_t>(_proxies.size())) {
+    uint32_t clo[3], chi[3];
+    uint64_t cells = 1;
+    for (int a = 0; a < 3; ++a) {
+        if (hi[a] < _allMin[a] || lo[a] > _allMax[a]) return;
+        clo[a] = CellOf(lo[a], a);
+        chi[a] = CellOf(hi[a], a);
+        cells *= uint64_t{chi[a] - clo[a] + 1};
+    }
+    if (cells > _proxies.size()) {
         for (uint32_t i = 0; i < _proxies.size(); ++i) {
-            if (BoxesMeet(lo, hi, _proxies[i].lo, _proxies[i].hi)) visit(i);
+            if ((hot[i].info & kInfoExtra) == 0 && meets(hot[i])) visit(i);
         }
         return;
     }
-    const uint32_t stamp = NextStamp();
-    for (int32_t z = clo[2]; z <= chi[2]; ++z)
-        for (int32_t y = clo[1]; y <= chi[1]; ++y)
-            for (int32_t x = clo[0]; x <= chi[0]; ++x) {
-                const uint32_t bucket = Hash(x, y, z) & _bucketMask;
-                for (uint32_t e = _bucketStart[bucket]; e < _bucketStart[bucket + 1]; ++e) {
-                    const GridEntry& g = _entries[e];
-                    if (g.x != x || g.y != y || g.z != z || _stamp[g.proxy] == stamp) continue;
-                    _stamp[g.proxy] = stamp;
-                    if (BoxesMeet(lo, hi, _proxies[g.proxy].lo, _proxies[g.proxy].hi)) visit(g.proxy);
+    const auto nx = static_cast<uint32_t>(_dims[0]);
+    const auto nxy = nx * static_cast<uint32_t>(_dims[1]);
+    for (uint32_t z = clo[2]; z <= chi[2]; ++z)
+        for (uint32_t y = clo[1]; y <= chi[1]; ++y)
+            for (uint32_t x = clo[0]; x <= chi[0]; ++x) {
+                const uint32_t cell = z * nxy + y * nx + x;
+                for (uint32_t e = _cellStart[cell]; e < _cellStart[cell + 1]; ++e) {
+                    const Entry& h = _entries[e];
+                    // Seen once: in the cell at the low corner of what the query and it share.
+                    if ((CellX(h.cellLo) != x && x != clo[0]) || (CellY(h.cellLo) != y && y != clo[1]) ||
+                        (CellZ(h.cellLo) != z && z != clo[2])) {
+                        continue;
+                    }
+                    if (BoxesMeet(lo, hi, h.lo, h.hi) && (hot[h.proxy].info & kInfoDead) == 0) visit(h.proxy);
                 }
             }
     for (uint32_t l : _large) {
-        if (BoxesMeet(lo, hi, _proxies[l].lo, _proxies[l].hi)) visit(l);
+        if (meets(hot[l])) visit(l);
     }
 }
 
@@ -488,7 +632,7 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vect
     sphere.radius = radius;
     ForEachCandidate(center - glm::vec3(radius), center + glm::vec3(radius), [&](uint32_t i) {
         const Proxy& p = _proxies[i];
-        if (!mask.Contains(p.layer) || (p.trigger && !hitTriggers)) return;
+        if (!mask.Contains(p.layer) || ((_hot[i].info & kInfoTrigger) != 0 && !hitTriggers)) return;
         if (narrow::Overlap(sphere, p.shape, 0.0f)) results.push_back(p.collider);
     });
     std::sort(results.begin(), results.end(),
@@ -515,7 +659,7 @@ int PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius, s
     size_t count = 0;
     ForEachCandidate(center - glm::vec3(radius), center + glm::vec3(radius), [&](uint32_t i) {
         const Proxy& p = _proxies[i];
-        if (!mask.Contains(p.layer) || (p.trigger && !hitTriggers)) return;
+        if (!mask.Contains(p.layer) || ((_hot[i].info & kInfoTrigger) != 0 && !hitTriggers)) return;
         if (!narrow::Overlap(sphere, p.shape, 0.0f)) return;
         // Keep the earliest-made ones when there are more than fit.
         if (count < results.size()) {
@@ -542,26 +686,12 @@ void PhysicsWorld::CastRay(const Ray& ray, float maxDistance, LayerMask mask, bo
     const float len = glm::length(ray.direction);
     if (_proxies.empty() || !(len > 0.0f) || !(maxDistance >= 0.0f)) return;
     const glm::vec3 u = ray.direction / len;
-    // Clip to the box around everything: an unlimited ray ends where the colliders end.
-    float t0 = 0.0f;
-    float t1 = maxDistance;
-    for (int a = 0; a < 3; ++a) {
-        if (std::abs(u[a]) < 1e-12f) {
-            if (o[a] < _allMin[a] || o[a] > _allMax[a]) return;
-            continue;
-        }
-        float lo = (_allMin[a] - o[a]) / u[a];
-        float hi = (_allMax[a] - o[a]) / u[a];
-        if (lo > hi) std::swap(lo, hi);
-        t0 = std::max(t0, lo);
-        t1 = std::min(t1, hi);
-        if (t0 > t1) return;
-    }
     RaycastHit best;
     bool found = false;
     auto test = [&](uint32_t i) {
+        if ((_hot[i].info & kInfoDead) != 0) return;
         const Proxy& p = _proxies[i];
-        if (!mask.Contains(p.layer) || (p.trigger && !hitTriggers)) return;
+        if (!mask.Contains(p.layer) || ((_hot[i].info & kInfoTrigger) != 0 && !hitTriggers)) return;
         const auto hit = narrow::RayCast(o, u, p.shape);
         if (!hit || hit->distance > maxDistance) return;
         RaycastHit h{p.collider, o + u * hit->distance, hit->normal, hit->distance};
@@ -578,50 +708,75 @@ void PhysicsWorld::CastRay(const Ray& ray, float maxDistance, LayerMask mask, bo
         _stamp[l] = stamp;
         test(l);
     }
-    const glm::vec3 start = o + u * t0;
-    int32_t cell[3];
-    int32_t step[3];
-    float tMax[3];
-    float tDelta[3];
-    int64_t budget = 1;
-    for (int a = 0; a < 3; ++a) {
-        cell[a] = CellOf(start[a], _invCellSize);
-        const int32_t endCell = CellOf((o + u * t1)[a], _invCellSize);
-        budget += std::abs(static_cast<int64_t>(endCell) - cell[a]);
-        if (u[a] > 0.0f) {
-            step[a] = 1;
-            tMax[a] = t0 + ((static_cast<float>(cell[a]) + 1.0f) * _cellSize - start[a]) / u[a];
-            tDelta[a] = _cellSize / u[a];
-        } else if (u[a] < 0.0f) {
-            step[a] = -1;
-            tMax[a] = t0 + (static_cast<float>(cell[a]) * _cellSize - start[a]) / u[a];
-            tDelta[a] = -_cellSize / u[a];
-        } else {
-            step[a] = 0;
-            tMax[a] = tDelta[a] = std::numeric_limits<float>::infinity();
-        }
+    for (uint32_t x : _extras) {
+        _stamp[x] = stamp;
+        test(x);
     }
-    if (budget > static_cast<int64_t>(_proxies.size()) * 4 + 64) {
-        // A long walk through mostly empty cells costs more than testing everything.
-        for (uint32_t i = 0; i < _proxies.size(); ++i) {
-            if (_stamp[i] != stamp) test(i);
+    // Clip to the box around the grid: an unlimited ray ends where the colliders end.
+    float t0 = 0.0f;
+    float t1 = maxDistance;
+    bool crosses = true;
+    for (int a = 0; a < 3 && crosses; ++a) {
+        if (std::abs(u[a]) < 1e-12f) {
+            crosses = o[a] >= _allMin[a] && o[a] <= _allMax[a];
+            continue;
         }
-    } else {
-        for (int64_t guard = 0; guard <= budget + 3; ++guard) {
-            const uint32_t bucket = Hash(cell[0], cell[1], cell[2]) & _bucketMask;
-            for (uint32_t e = _bucketStart[bucket]; e < _bucketStart[bucket + 1]; ++e) {
-                const GridEntry& g = _entries[e];
-                if (g.x != cell[0] || g.y != cell[1] || g.z != cell[2] || _stamp[g.proxy] == stamp) continue;
-                _stamp[g.proxy] = stamp;
-                test(g.proxy);
+        float lo = (_allMin[a] - o[a]) / u[a];
+        float hi = (_allMax[a] - o[a]) / u[a];
+        if (lo > hi) std::swap(lo, hi);
+        t0 = std::max(t0, lo);
+        t1 = std::min(t1, hi);
+        crosses = t0 <= t1;
+    }
+    if (crosses) {
+        const glm::vec3 start = o + u * t0 - _allMin;  // from the grid's corner
+        int32_t cell[3];
+        int32_t step[3];
+        float tMax[3];
+        float tDelta[3];
+        int64_t budget = 1;
+        for (int a = 0; a < 3; ++a) {
+            cell[a] = static_cast<int32_t>(CellOf(start[a] + _allMin[a], a));
+            const auto endCell = static_cast<int32_t>(CellOf((o + u * t1)[a], a));
+            budget += std::abs(static_cast<int64_t>(endCell) - cell[a]);
+            if (u[a] > 0.0f) {
+                step[a] = 1;
+                tMax[a] = t0 + ((static_cast<float>(cell[a]) + 1.0f) * _cellSize - start[a]) / u[a];
+                tDelta[a] = _cellSize / u[a];
+            } else if (u[a] < 0.0f) {
+                step[a] = -1;
+                tMax[a] = t0 + (static_cast<float>(cell[a]) * _cellSize - start[a]) / u[a];
+                tDelta[a] = -_cellSize / u[a];
+            } else {
+                step[a] = 0;
+                tMax[a] = tDelta[a] = std::numeric_limits<float>::infinity();
             }
-            const int a = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
-            const float leave = tMax[a];
-            // Nothing in a later cell can be nearer than a hit before this cell's far side.
-            if (!all && found && best.distance <= leave) break;
-            if (leave > t1) break;
-            cell[a] += step[a];
-            tMax[a] += tDelta[a];
+        }
+        if (budget > static_cast<int64_t>(_proxies.size()) * 4 + 64) {
+            // A long walk through mostly empty cells costs more than testing everything.
+            for (uint32_t i = 0; i < _proxies.size(); ++i) {
+                if (_stamp[i] != stamp) test(i);
+            }
+        } else {
+            const int32_t nx = _dims[0];
+            const int32_t nxy = nx * _dims[1];
+            for (int64_t guard = 0; guard <= budget + 3; ++guard) {
+                const auto c = static_cast<uint32_t>(cell[2] * nxy + cell[1] * nx + cell[0]);
+                for (uint32_t e = _cellStart[c]; e < _cellStart[c + 1]; ++e) {
+                    const uint32_t i = _entries[e].proxy;
+                    if (_stamp[i] == stamp) continue;
+                    _stamp[i] = stamp;
+                    test(i);
+                }
+                const int a = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
+                const float leave = tMax[a];
+                // Nothing in a later cell can be nearer than a hit before this cell's far side.
+                if (!all && found && best.distance <= leave) break;
+                if (leave > t1) break;
+                cell[a] += step[a];
+                if (cell[a] < 0 || cell[a] >= _dims[a]) break;  // out of the box around everything
+                tMax[a] += tDelta[a];
+            }
         }
     }
     if (all) {

@@ -4,11 +4,15 @@
 // before Update); the contacts that began or ended in that step are delivered to TriggerListener
 // components right there. engine::Physics() is the world in force.
 //
-// Queries read the placement of the colliders as of the last Step (or SyncTransforms); a collider
-// that was created, enabled or disabled since then makes the next query refresh everything first.
-// Results come in creation order of the colliders, so the same scene gives the same answers.
+// Queries read the placement of the colliders as of the last Step (or SyncTransforms). A collider
+// that was enabled (or made) since then is seen by the next query where it stands at that query,
+// one that was disabled or destroyed is not seen any more, and one whose shape was changed from
+// code (Collider::MarkChanged) is seen with its new shape; others moved by hand show after
+// SyncTransforms or the next Step. Results come in creation order of the colliders, so the same
+// scene gives the same answers.
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,6 +26,7 @@
 namespace engine {
 
 class Collider;
+class FrameCache;
 class Rigidbody;
 class Transform;
 
@@ -41,7 +46,8 @@ struct PhysicsSettings {
     bool continuousDetection = true;
     bool queriesHitTriggers = true;
     bool reportTriggerStay = false;
-    // Broad-phase cell edge; 0 picks one from the colliders' sizes at each refresh.
+    // Broad-phase cell edge; 0 picks one from the colliders' sizes at each refresh. The grid
+    // grows its cells when the colliders spread too far for this edge.
     float cellSize = 0.0f;
 };
 
@@ -115,6 +121,10 @@ public:
     void Unregister(Collider& collider);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
+    void Activate(Collider& collider);    // enabled on an active object
+    void Deactivate(Collider& collider);  // disabled, deactivated or destroyed
+    void ShapeChanged(Collider& collider);
+    // The next query re-reads every collider's placement.
     void MarkDirty() { _dirty = true; }
     uint64_t bodyGeneration() const { return _bodyGeneration; }
 
@@ -123,22 +133,44 @@ public:
         uint64_t key = 0;  // the two serials, lower one in the high half
         Collider* a = nullptr;
         Collider* b = nullptr;
-        float toi = 0.0f;  // when in the step the pair first met, 0..1
+        float toi = 0.0f;  // when in the step the pair first met, 0..1; worked out for begins
+        uint32_t proxyA = 0;  // in the step that found it
+        uint32_t proxyB = 0;
     };
 
 private:
-    struct GridEntry {
+    // The part of a proxy that the broad phase and queries read for every candidate.
+    struct Hot {
+        glm::vec3 lo;
+        uint32_t info;  // see kInfo* in the .cpp
+        glm::vec3 hi;
+        uint32_t cellLo;  // lowest cell, 10 bits per axis
+    };
+    // A proxy's box listed in one grid cell, so that a walk over a cell reads one run of memory.
+    struct Entry {
+        glm::vec3 lo;
         uint32_t proxy;
-        int32_t x, y, z;
+        glm::vec3 hi;
+        uint32_t cellLo;
     };
     enum class RefreshMode { Static = 0, Swept = 1 };
     void Refresh(RefreshMode mode);
     void EnsureFresh() {
-        if (_dirty) Refresh(RefreshMode::Static);
+        if (_dirty) {
+            Refresh(RefreshMode::Static);
+        } else if (!_added.empty()) {
+            AddPending();
+        }
     }
+    void AddPending();
+    void AddProxy(Collider& c, bool sweep, float pad);
+    void HideProxy(const Collider& c);
+    void BuildGrid();
+    uint32_t CellOf(float v, int axis) const;
     void IntegrateBodies(float dt);
     void FindPairs();
-    void TestPair(uint32_t i, uint32_t j);
+    void TestPair(uint32_t i, uint32_t j);  // their boxes meet
+    float TimeOfImpact(const Contact& contact) const;
     void Deliver();
     bool HitsTriggers(QueryTriggerInteraction q) const;
     uint32_t NextStamp();
@@ -149,6 +181,7 @@ private:
     void EraseContactsOf(const Collider& collider);
 
     std::vector<Collider*> _colliders;
+    std::vector<Collider*> _live;  // enabled on active objects, in no particular order
     std::vector<Rigidbody*> _bodies;
     uint32_t _nextSerial = 1;
     uint64_t _bodyGeneration = 1;
@@ -156,17 +189,22 @@ private:
     bool _dirty = true;
     bool _delivering = false;
     uint32_t _ignoreMatrix[32] = {};
+    std::unique_ptr<FrameCache> _frames;
 
-    // Broad phase: proxies of the live colliders in a hashed uniform grid, filled by counting sort.
+    // Broad phase: the live colliders' proxies in a dense grid over the box around them all,
+    // filled by counting sort. _proxies and _hot run in parallel.
     std::vector<Proxy> _proxies;
-    std::vector<uint32_t> _bucketStart;
-    std::vector<GridEntry> _entries;
+    std::vector<Hot> _hot;
+    std::vector<uint32_t> _cellStart;  // per cell, into _entries; one more at the end
+    std::vector<Entry> _entries;       // cell by cell, each cell in proxy order
     std::vector<uint32_t> _large;  // proxies too big for the grid, tested against everything
-    std::vector<uint32_t> _stamp;  // per proxy, so that a query visits each once
+    std::vector<uint32_t> _extras;  // added since the grid was built, tested against everything
+    std::vector<Collider*> _added;  // enabled or reshaped since then, proxies not yet made
+    std::vector<uint32_t> _stamp;  // per proxy, so that a ray visits each once
     uint32_t _stampValue = 0;
     float _cellSize = 1.0f;
     float _invCellSize = 1.0f;
-    uint32_t _bucketMask = 0;
+    int32_t _dims[3] = {1, 1, 1};
     glm::vec3 _allMin{0.0f};
     glm::vec3 _allMax{0.0f};
 

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/transform.h"
-
 namespace engine {
 namespace {
 float MaxAbs(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 }  // namespace
 
-WorldShape SphereCollider::ComputeWorldShape() const {
-    const WorldPose pose = ComputeWorldPose(transform());
+WorldShape SphereCollider::ShapeAt(const WorldPose& pose) const {
     WorldShape s;
     s.kind = ShapeKind::Sphere;
     s.a = s.b = pose.position + pose.rotation * (pose.scale * center);

@@ -10,7 +10,8 @@ public:
     glm::vec3 center{0.0f};
     float radius = 0.5f;
 
-    WorldShape ComputeWorldShape() const override;
+protected:
+    WorldShape ShapeAt(const WorldPose& pose) const override;
 };
 
 }  // namespace engine

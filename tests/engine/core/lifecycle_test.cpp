@@ -120,6 +120,32 @@ TEST_F(LifecycleTest, StartRunsOnceAndWaitsWhileDisabled) {
     EXPECT_EQ(CountOf("r.Awake"), 1);
 }
 
+TEST_F(LifecycleTest, StartsThatWaitOverManyFramesRunOnceInTheOrderTheyWereQueued) {
+    Recorder& a = Add(GameObject::Create("a"), "a");
+    Recorder& b = Add(GameObject::Create("b"), "b");
+    Recorder& live = Add(GameObject::Create("live"), "live");
+    a.SetEnabled(false);
+    b.SetEnabled(false);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(CountOf("live.Start"), 1);
+    EXPECT_EQ(CountOf("a.Start") + CountOf("b.Start"), 0);
+    // Switched on during an Update: they start with the next frame's starts, in queue order.
+    live.onUpdate = [&a, &b] {
+        b.SetEnabled(true);
+        a.SetEnabled(true);
+    };
+    Frame();
+    live.onUpdate = nullptr;
+    EXPECT_EQ(CountOf("a.Start") + CountOf("b.Start"), 0);
+    log.clear();
+    Frame();
+    EXPECT_EQ(IndexOf("a.Start"), 0);
+    EXPECT_EQ(IndexOf("b.Start"), 1);
+    Frame();
+    EXPECT_EQ(CountOf("a.Start"), 1);
+    EXPECT_EQ(CountOf("b.Start"), 1);
+}
+
 TEST_F(LifecycleTest, AwakeWaitsForAnInactiveObjectToBecomeActive) {
     GameObject& go = GameObject::Create("go");
     go.SetActive(false);

@@ -186,6 +186,37 @@ TEST_F(PhysicsFixture, RigidBodiesMoveByVelocityAndGravity) {
     EXPECT_EQ(flying.transform().position(), glm::vec3(0.0f));
 }
 
+TEST_F(PhysicsFixture, BodiesUnderATurnedScaledParentMoveByTheirWorldVelocity) {
+    GameObject& pool = Object("pool", {3, -100, 0});
+    pool.transform().SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+    pool.transform().SetLocalScale({2.0f, 0.5f, 1.0f});
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& bullet = Object("bullet", {static_cast<float>(i), 0, 0}, 0, &pool.transform());
+        auto& body = bullet.AddComponent<Rigidbody>();
+        body.useGravity = false;
+        body.velocity = {static_cast<float>(i) * 6.0f, 12.0f, 0};
+        bodies.push_back(&body);
+    }
+    std::vector<glm::vec3> before;
+    for (Rigidbody* b : bodies) before.push_back(b->transform().position());
+    physics.Step(0.25f);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const glm::vec3 moved = bodies[i]->transform().position() - before[i];
+        EXPECT_NEAR(glm::distance(moved, bodies[i]->velocity * 0.25f), 0.0f, 1e-4f) << i;
+    }
+}
+
+TEST_F(PhysicsFixture, ALayerNumberOutsideTheTableStillMakesContacts) {
+    physics.IgnoreLayerCollision(0, 0);
+    auto& odd = Sphere("odd", {0, 0, 0}, 0.5f, true);
+    odd.gameObject().SetLayer(40);
+    auto& log = Sphere("plain", {0.5f, 0, 0}, 0.5f).gameObject().AddComponent<ContactLog>();
+    physics.Step(0.016f);
+    EXPECT_THAT(log.enters, ElementsAre("odd"));
+    EXPECT_THAT(physics.OverlapSphere({-0.4f, 0, 0}, 0.05f, LayerMask::All()), IsEmpty());  // masks hold 0..31 only
+}
+
 struct SweepCase {
     const char* name;
     ShapeKind target;

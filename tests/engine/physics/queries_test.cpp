@@ -224,5 +224,160 @@ TEST_F(PhysicsFixture, GridAnswersMatchTestingEverything) {
     }
 }
 
+TEST_F(OverlapQueries, CollidersSwitchedBetweenQueriesAreSeenOnceAndOnlyWhileOn) {
+    physics.Step(0.016f);
+    EXPECT_THAT(physics.OverlapSphere({0, 0, 0}, 2.0f), ElementsAre(c, a, t, b));
+    b->SetEnabled(false);
+    EXPECT_THAT(physics.OverlapSphere({0, 0, 0}, 2.0f), ElementsAre(c, a, t));
+    // Back on somewhere else: seen once, where it stands now.
+    b->transform().SetPosition({0, -1.2f, 0});
+    b->SetEnabled(true);
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    EXPECT_THAT(physics.OverlapSphere({0, -1.2f, 0}, 0.1f), ElementsAre(b));
+    EXPECT_THAT(physics.OverlapSphere({0, 0, 0}, 2.0f), ElementsAre(c, a, t, b));
+    const auto down = physics.Raycast(Ray({0, -5, 0}, {0, 1, 0}), 100.0f, LayerMask::All());
+    ASSERT_TRUE(down.has_value());
+    EXPECT_EQ(down->collider, b);
+
+    // Destroyed after the grid was built: never handed out again.
+    Destroy(b->gameObject());
+    world.ProcessDestroys();
+    EXPECT_THAT(physics.OverlapSphere({0, 0, 0}, 2.0f), ElementsAre(c, a, t));
+    EXPECT_FALSE(physics.Raycast(Ray({0, -5, 0}, {0, 1, 0}), 3.0f, LayerMask::All()).has_value());
+}
+
+TEST_F(PhysicsFixture, ANewColliderFarOutsideEverythingIsFoundByQueries) {
+    Sphere("home", {0, 0, 0}, 0.5f);
+    physics.Step(0.016f);
+    auto& far = Sphere("far", {500, 300, 0}, 0.5f);
+    EXPECT_THAT(physics.OverlapSphere({500, 300, 0}, 0.1f), ElementsAre(&far));
+    const auto hit = physics.Raycast(Ray({500, 290, 0}, {0, 1, 0}), 100.0f, LayerMask::All());
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, &far);
+}
+
+TEST_F(PhysicsFixture, ManyCollidersSwitchedAtOnceAreAllSeen) {
+    std::vector<SphereCollider*> spheres;
+    for (int i = 0; i < 200; ++i) {
+        spheres.push_back(&Sphere("s" + std::to_string(i), {static_cast<float>(i), 0, 0}, 0.25f));
+    }
+    physics.Step(0.016f);
+    for (int i = 0; i < 200; i += 2) spheres[static_cast<size_t>(i)]->SetEnabled(false);
+    EXPECT_EQ(physics.OverlapSphere({100, 0, 0}, 200.0f).size(), 100u);
+    for (int i = 0; i < 200; i += 2) spheres[static_cast<size_t>(i)]->SetEnabled(true);
+    const auto all = physics.OverlapSphere({100, 0, 0}, 200.0f);
+    ASSERT_EQ(all.size(), 200u);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
+                               [](const Collider* x, const Collider* y) { return x->serial() < y->serial(); }));
+}
+
+// Colliders deep in turned and unevenly scaled hierarchies, several under one parent: what the
+// world finds matches testing every shape as ComputeWorldShape places it.
+TEST_F(PhysicsFixture, NestedCollidersAreWhereTheirShapesSayTheyAre) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-6.0f, 6.0f);
+    std::uniform_real_distribution<float> unit(0.5f, 1.5f);
+    std::uniform_real_distribution<float> turn(-3.0f, 3.0f);
+    std::vector<Transform*> parents;
+    for (int i = 0; i < 6; ++i) {
+        Transform* up = i >= 2 ? parents[static_cast<size_t>(i / 2 - 1)] : nullptr;
+        GameObject& p = Object("parent" + std::to_string(i), {pos(rng), pos(rng), pos(rng) * 0.3f}, 0, up);
+        p.transform().SetLocalRotation(glm::angleAxis(turn(rng), glm::normalize(glm::vec3(1, 2, 3))));
+        p.transform().SetLocalScale({unit(rng), unit(rng), unit(rng)});
+        parents.push_back(&p.transform());
+    }
+    std::vector<Collider*> all;
+    for (int i = 0; i < 120; ++i) {
+        GameObject& go = Object("c" + std::to_string(i), {}, 0, parents[static_cast<size_t>(i) % parents.size()]);
+        go.transform().SetLocalPosition({pos(rng), pos(rng), pos(rng) * 0.3f});
+        go.transform().SetLocalRotation(glm::angleAxis(turn(rng), glm::vec3(0, 0, 1)));
+        Collider* c = nullptr;
+        if (i % 3 == 0) {
+            auto& s = go.AddComponent<SphereCollider>();
+            s.radius = unit(rng) * 0.5f;
+            c = &s;
+        } else if (i % 3 == 1) {
+            auto& box = go.AddComponent<BoxCollider>();
+            box.size = {unit(rng), unit(rng), unit(rng)};
+            c = &box;
+        } else {
+            auto& cap = go.AddComponent<CapsuleCollider>();
+            cap.radius = unit(rng) * 0.3f;
+            cap.height = unit(rng) * 2.0f;
+            c = &cap;
+        }
+        c->isTrigger = i % 2 == 0;
+        all.push_back(c);
+    }
+    auto check = [&] {
+        physics.Step(0.016f);
+        std::vector<WorldShape> shapes;
+        for (Collider* c : all) shapes.push_back(c->ComputeWorldShape());
+        int pairs = 0;
+        for (size_t i = 0; i < all.size(); ++i) {
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                if ((all[i]->isTrigger || all[j]->isTrigger) && narrow::Overlap(shapes[i], shapes[j], 0.0f)) ++pairs;
+            }
+        }
+        EXPECT_GT(pairs, 0);
+        EXPECT_EQ(physics.contactCount(), pairs);
+        for (int q = 0; q < 100; ++q) {
+            const glm::vec3 centre(pos(rng) * 2.0f, pos(rng) * 2.0f, pos(rng) * 0.5f);
+            WorldShape probe;
+            probe.a = probe.b = centre;
+            probe.radius = unit(rng) * 2.0f;
+            std::vector<Collider*> expected;
+            for (size_t i = 0; i < all.size(); ++i) {
+                if (narrow::Overlap(probe, shapes[i], 0.0f)) expected.push_back(all[i]);
+            }
+            EXPECT_EQ(physics.OverlapSphere(centre, probe.radius), expected);
+        }
+    };
+    check();
+    // The parents move, turn and grow between steps; their children follow in the next one.
+    for (Transform* p : parents) {
+        p->SetLocalPosition(p->localPosition() + glm::vec3(pos(rng), pos(rng), 0) * 0.3f);
+        p->SetLocalRotation(p->localRotation() * glm::angleAxis(0.7f, glm::vec3(0, 0, 1)));
+        p->SetLocalScale(p->localScale() * 1.2f);
+    }
+    check();
+}
+
+// Bullets sweeping through a crowd: the grid over their swept boxes misses no pair.
+TEST_F(PhysicsFixture, MovingBodiesFindEveryPairTestingEverythingWould) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> pos(-15.0f, 15.0f);
+    std::uniform_real_distribution<float> speed(-900.0f, 900.0f);
+    std::vector<Collider*> all;
+    std::vector<glm::vec3> motion;
+    constexpr float kDt = 1.0f / 60.0f;
+    for (int i = 0; i < 250; ++i) {
+        auto& s = Sphere("s" + std::to_string(i), {pos(rng), pos(rng), 0}, i < 150 ? 0.05f : 0.4f, i < 150);
+        glm::vec3 v(0.0f);
+        if (i < 150) {
+            auto& body = s.gameObject().AddComponent<Rigidbody>();
+            body.useGravity = false;
+            body.velocity = v = {speed(rng), speed(rng), 0};
+        }
+        all.push_back(&s);
+        motion.push_back(v * kDt);
+    }
+    physics.Step(kDt);
+    int pairs = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            if (!all[i]->isTrigger && !all[j]->isTrigger) continue;
+            float toi = 0.0f;
+            if (narrow::SweptOverlap(all[i]->ComputeWorldShape(), motion[i] - motion[j], all[j]->ComputeWorldShape(),
+                                     0.0f, toi)) {
+                ++pairs;
+            }
+        }
+    }
+    EXPECT_GT(pairs, 0);
+    EXPECT_EQ(physics.contactCount(), pairs);
+}
+
 }  // namespace
 }  // namespace engine::testing
