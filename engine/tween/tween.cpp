@@ -34,9 +34,8 @@ float SafeSeconds(float s) { return s > 0.0f ? s : 0.0f; }  // NaN and negatives
 Tween TransformTween(TweenKind kind, Transform& t, glm::vec4 to, float duration) {
     TweenEngine::Impl& e = Engine();
     const uint32_t index = e.Allocate(kind);
+    e.SetTargets(index, t.Id(), t.Id(), nullptr);
     TweenRecord& r = e.Get(index);
-    r.subject = t.Id();
-    r.target = t.Id();
     r.to = to;
     r.duration = SafeSeconds(duration);
     return e.Handle(index);
@@ -124,12 +123,12 @@ Tween& Tween::SetRelative(bool relative) {
 }
 
 Tween& Tween::SetTarget(ObjectId target) {
-    if (TweenRecord* r = Engine().Find(*this)) r->target = target;
+    if (TweenRecord* r = Engine().Find(*this)) Engine().SetTargets(_index, target, r->subject, r->targetPointer);
     return *this;
 }
 
 Tween& Tween::SetTarget(const void* target) {
-    if (TweenRecord* r = Engine().Find(*this)) r->targetPointer = target;
+    if (TweenRecord* r = Engine().Find(*this)) Engine().SetTargets(_index, r->target, r->subject, target);
     return *this;
 }
 

@@ -74,6 +74,10 @@ struct alignas(64) TweenRecord {
     uint32_t parent = 0;
     ObjectId target;
     const void* targetPointer = nullptr;
+    uint64_t order = 0;  // when it was made: kills by target go in this order
+    // In the lists of the tweens by target: slot 0 for `target`, 1 for `subject` when it differs
+    // from `target`, 2 for `targetPointer`. List nodes are index * 4 + slot; 0 ends a list.
+    bool linked[3] = {false, false, false};
     // Set up once.
     AnimationCurve curve;
     TweenSetter setter;
@@ -92,6 +96,28 @@ struct alignas(64) TweenRecord {
     int sequenceLoop = 0;
 };
 
+// Target pointer to the first node of its list of tweens: open addressing, linear probing, so
+// that finding the tweens of one target costs their number, not the number of running tweens,
+// and allocates nothing once the table has grown.
+class TargetIndex {
+public:
+    uint32_t Head(uint64_t key) const;
+    // A head of 0 drops the key.
+    void SetHead(uint64_t key, uint32_t head);
+    // Makes `head` the key's head and returns the one it replaces (0 when the key was new).
+    uint32_t PushHead(uint64_t key, uint32_t head);
+
+private:
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t head = 0;  // 0: empty slot
+    };
+    size_t Find(uint64_t key) const;  // the key's slot or the empty one where it would go
+    void Grow();
+    std::vector<Slot> _slots;
+    size_t _used = 0;
+};
+
 // A started, plain transform move or scale (no curve, no update callback, not incremental, not
 // in a sequence, not paused) takes the short path through the update loop while it stays inside
 // its current loop. Anything that changes one of those conditions calls this again.
@@ -107,11 +133,29 @@ struct TweenEngine::Impl {
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
 
     std::vector<std::unique_ptr<TweenRecord[]>> chunks;
+    // The target lists' links by node (index * 4 + slot), apart from the records: starting a
+    // tween on a busy target then writes to this small array, not to another tween's record.
+    struct NodeLink {
+        uint32_t prev = 0;
+        uint32_t next = 0;
+    };
+    std::vector<NodeLink> links;
     uint32_t recordCount = 1;  // slot 0 stays unused
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> active;  // top-level tweens, in start order
     std::vector<uint32_t> scratch;
     size_t aliveCount = 0;
+    uint64_t nextOrder = 1;
+    // List heads of the tweens whose target or subject has an object's slot number, whatever
+    // its generation: indexed by ObjectId::index, so no hashing and one small array.
+    std::vector<uint32_t> objectHeads;
+    TargetIndex pointerTargets;
+    struct TargetCandidate {
+        uint64_t order;
+        uint32_t index;
+        uint32_t generation;
+    };
+    std::vector<TargetCandidate> killScratch;
     bool needsCompact = false;  // something ended or joined a sequence since the last compaction
     Ease defaultEase = Ease::OutQuad;
     uint32_t nextSeed = 0x2545F491u;
@@ -140,6 +184,9 @@ struct TweenEngine::Impl {
     int KillAll(bool complete);
     double TotalTime(const TweenRecord& r) const;
 
+    // Files the tween under its target, subject or target pointer as they stand now.
+    void SetTargets(uint32_t index, ObjectId target, ObjectId subject, const void* pointer);
+
     void SequenceAdd(uint32_t sequence, float at, uint32_t child, std::function<void()> callback,
                      bool isJoin);
     void SequencePrepend(uint32_t sequence, float seconds);
@@ -153,6 +200,14 @@ private:
     void Compact();
     bool MatchesTarget(const TweenRecord& r, ObjectId target, const void* pointer) const;
     int KillChildren(uint32_t index, ObjectId target, const void* pointer, bool complete);
+    int KillTargetByWalk(ObjectId target, const void* pointer, bool complete);
+    // The live tweens filed under the target, made order first, into killScratch; false when
+    // one of them sits in a sequence (the caller then walks every tween).
+    bool Candidates(ObjectId target, const void* pointer);
+    // Files the tween in the list its slot's current value names, or takes it out.
+    void Link(uint32_t index, int slot);
+    void Unlink(uint32_t index, int slot);
+    static uint64_t KeyOf(const TweenRecord& r, int slot);
 };
 
 }  // namespace engine

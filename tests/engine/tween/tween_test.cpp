@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/transform.h"
@@ -352,6 +353,78 @@ TEST_F(TweenTest, TweenStartedInsideAKillCallbackSurvives) {
     EXPECT_TRUE(next.IsActive());
     Step(0.2f);
     EXPECT_EQ(t.localScale(), glm::vec3(2.0f));
+}
+
+TEST_F(TweenTest, KillByTargetGoesInStartOrderAndFollowsRetargeting) {
+    Transform& a = MakeTransform("a");
+    Transform& b = MakeTransform("b");
+    int token = 0;
+    std::vector<int> order;
+    tween::LocalScale(a, 2.0f, 1.0f).OnKill([&] { order.push_back(1); });
+    Tween moved = tween::DelayedCall(1.0f, [] {}).SetTarget(a.Id()).OnKill([&] { order.push_back(2); });
+    tween::LocalMove(a, {1, 0, 0}, 1.0f).OnKill([&] { order.push_back(3); });
+    Tween both = tween::DelayedCall(1.0f, [] {}).SetTarget(b.Id()).SetTarget(&token);
+    moved.SetTarget(b.Id());  // no longer a's
+    EXPECT_EQ(tween::Kill(a), 2);
+    EXPECT_EQ(order, (std::vector<int>{1, 3}));
+    EXPECT_TRUE(moved.IsActive());
+    // Found by either of its keys, and counted once.
+    EXPECT_EQ(tween::Kill(static_cast<const void*>(&token)), 1);
+    EXPECT_FALSE(both.IsActive());
+    EXPECT_TRUE(tween::IsTweening(b.Id()));
+    EXPECT_EQ(tween::Kill(b), 1);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 2}));
+    EXPECT_FALSE(tween::IsTweening(b.Id()));
+}
+
+TEST_F(TweenTest, KillByTargetInsideAKillCallbackReachesOnlyThatTarget) {
+    Transform& a = MakeTransform("a");
+    Transform& b = MakeTransform("b");
+    int inner = -1;
+    tween::LocalMove(a, {1, 0, 0}, 1.0f).OnKill([&] { inner = tween::Kill(b); });
+    tween::LocalMove(a, {2, 0, 0}, 1.0f);
+    Tween other = tween::LocalMove(b, {1, 0, 0}, 1.0f);
+    EXPECT_EQ(tween::Kill(a), 2);
+    EXPECT_EQ(inner, 1);
+    EXPECT_FALSE(other.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
+// Many targets over many frames, their records reused again and again: kills and queries by
+// target agree with a plain list of who is tweening what.
+TEST_F(TweenTest, KillByTargetStaysRightWhileRecordsAreReused) {
+    std::vector<Transform*> targets;
+    for (int i = 0; i < 300; ++i) targets.push_back(&MakeTransform());
+    struct Started {
+        Tween handle;
+        size_t target;
+    };
+    std::vector<Started> started;
+    uint32_t seed = 99;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int k = 0; k < 40; ++k) {
+            const size_t t = next(300);
+            const float duration = 0.02f * static_cast<float>(1 + next(5));
+            started.push_back({tween::LocalMove(*targets[t], {1, 0, 0}, duration), t});
+        }
+        for (int kill = 0; kill < 4; ++kill) {
+            const size_t t = next(300);
+            int expected = 0;
+            for (const Started& s : started) expected += s.target == t && s.handle.IsActive();
+            EXPECT_EQ(tween::Kill(*targets[t]), expected) << "frame " << frame;
+        }
+        Step(0.016f);
+        std::erase_if(started, [](const Started& s) { return !s.handle.IsActive(); });
+        for (size_t t = 0; t < targets.size(); ++t) {
+            const bool expected = std::any_of(started.begin(), started.end(),
+                                              [t](const Started& s) { return s.target == t; });
+            ASSERT_EQ(tween::IsTweening(targets[t]->Id()), expected) << "frame " << frame << " target " << t;
+        }
+    }
 }
 
 TEST_F(TweenTest, ShakeScaleMovesAndReturnsToTheOriginalScale) {
