@@ -91,7 +91,7 @@ struct Envelope {
 class Track {
 public:
     Track(float seconds, bool wrap)
-        : _samples(static_cast<size_t>(seconds * kRate + 0.5f), 0.0f), _wrap(wrap) {}
+        : _samples(static_cast<size_t>(std::lround(seconds * kRate)), 0.0f), _wrap(wrap) {}
 
     float seconds() const { return static_cast<float>(_samples.size()) / kRate; }
 
@@ -415,7 +415,9 @@ std::vector<float> Ambience(int kind) {
         drone.decay = 0.01f;
         t.Tone(0.0f, seconds - 2.0f, Midi(33), 0.12f, drone, kWarm);
         t.Tone(0.0f, seconds - 2.0f, Midi(40), 0.06f, drone, kSoft);
-        for (float beatAt = 0.5f; beatAt < seconds; beatAt += 2.0f) {
+        for (int beat = 0;; ++beat) {
+            const float beatAt = 0.5f + 2.0f * static_cast<float>(beat);
+            if (beatAt >= seconds) break;
             t.Kick(beatAt, 0.18f);
             t.Kick(beatAt + 0.28f, 0.12f);
         }

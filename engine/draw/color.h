@@ -1,6 +1,7 @@
 #pragma once
 // Colours as the draw list takes them: straight (not premultiplied) RGBA in 0..1.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -47,7 +48,7 @@ struct Color {
 
     Rgba8 ToRgba8() const {
         auto byte = [](float v) {
-            return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
         };
         return {byte(r), byte(g), byte(b), byte(a)};
     }

@@ -38,6 +38,14 @@ public:
     void Unsubscribe(T* target, void (T::*member)(Args...)) {
         Install(Remove(MakeMember(target, member)));
     }
+    template <typename T>
+    void Subscribe(T* target, void (T::*member)(Args...) const) {
+        Install(Add(MakeMember(target, member)));
+    }
+    template <typename T>
+    void Unsubscribe(T* target, void (T::*member)(Args...) const) {
+        Install(Remove(MakeMember(target, member)));
+    }
     void Subscribe(FreeFunction function) { Install(Add(MakeFree(function))); }
     void Unsubscribe(FreeFunction function) { Install(Remove(MakeFree(function))); }
 
@@ -91,9 +99,9 @@ private:
     };
     using List = std::vector<Listener>;
 
-    template <typename T>
-    static Listener MakeMember(T* target, void (T::*member)(Args...)) {
-        using Member = void (T::*)(Args...);
+    // Member is a plain or a const member function of T.
+    template <typename T, typename Member>
+    static Listener MakeMember(T* target, Member member) {
         static_assert(sizeof(Member) <= sizeof(Listener::member));
         Listener l;
         l.target = target;

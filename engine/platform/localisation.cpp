@@ -1,5 +1,6 @@
 #include "engine/platform/localisation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -32,10 +33,8 @@ constexpr LanguageCode kLanguages[] = {
 
 bool IsPlainWord(const std::string& text) {
     if (text.empty() || text.size() > 40) return false;
-    for (char c : text) {
-        if (!std::isalpha(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
+    return std::ranges::all_of(
+        text, [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
 }
 
 std::string JsonTypeName(const nlohmann::json& value) { return value.type_name(); }
@@ -112,7 +111,7 @@ Localisation::TableResult Localisation::ParseTable(std::string_view json,
                                   JsonTypeName(root)};
     }
     Table table;
-    for (auto& [name, text] : root.items()) {
+    for (const auto& [name, text] : root.items()) {
         if (!text.is_string()) {
             return {std::nullopt, sourceName + ": " + PointerStep(name) +
                                       ": expected a string, found " + JsonTypeName(text)};

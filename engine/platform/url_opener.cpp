@@ -2,14 +2,14 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 
 #include "engine/core/log.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -39,10 +39,8 @@ bool IsOpenableUrl(std::string_view url) {
     else if (StartsWithNoCase(url, "http://")) schemeLength = 7;
     else return false;
     if (url.size() == schemeLength) return false;
-    for (char c : url) {
-        if (std::iscntrl(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
+    return std::ranges::none_of(
+        url, [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) != 0; });
 }
 
 SystemUrlOpener::~SystemUrlOpener() { ReapFinished(); }

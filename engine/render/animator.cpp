@@ -53,22 +53,22 @@ void Animator::Advance(float dt) {
 
 bool Animator::TryTransitions(bool stateEnded) {
     const std::string& current = controller->states[static_cast<size_t>(_state)].name;
-    for (const AnimatorTransition& t : controller->transitions) {
+    const auto fires = [&](const AnimatorTransition& t) {
         const bool fromAny = t.from.empty() || t.from == "Any";
-        if (!fromAny && t.from != current) continue;
-        if (fromAny && t.to == current) continue;
-        if (t.trigger.empty() && t.boolName.empty() && !t.atEnd) continue;
-        const int target = controller->FindState(t.to);
-        if (target < 0) continue;
-        const int trigger = t.trigger.empty() ? 0 : StringToHash(t.trigger);
-        if (!t.trigger.empty() && !IsTriggerSet(trigger)) continue;
-        if (!t.boolName.empty() && GetBool(t.boolName) != t.boolValue) continue;
-        if (t.atEnd && !stateEnded) continue;
-        if (!t.trigger.empty()) ResetTrigger(trigger);
-        Enter(target, 0.0f);
-        return true;
-    }
-    return false;
+        if (!fromAny && t.from != current) return false;
+        if (fromAny && t.to == current) return false;
+        if (t.trigger.empty() && t.boolName.empty() && !t.atEnd) return false;
+        if (controller->FindState(t.to) < 0) return false;
+        if (!t.trigger.empty() && !IsTriggerSet(StringToHash(t.trigger))) return false;
+        if (!t.boolName.empty() && GetBool(t.boolName) != t.boolValue) return false;
+        return !t.atEnd || stateEnded;
+    };
+    // The first transition that fires wins; it uses up its trigger.
+    const auto it = std::ranges::find_if(controller->transitions, fires);
+    if (it == controller->transitions.end()) return false;
+    if (!it->trigger.empty()) ResetTrigger(StringToHash(it->trigger));
+    Enter(controller->FindState(it->to), 0.0f);
+    return true;
 }
 
 void Animator::SetTrigger(int id) {

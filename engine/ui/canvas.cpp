@@ -48,7 +48,10 @@ bool LocalPoint(const glm::mat4& world, glm::vec2 screen, glm::vec2& local) {
 // object's second component.
 const RectTransform* RectOf(const GameObject& go) {
     for (const auto& c : go.components()) {
-        if (typeid(*c) == typeid(RectTransform)) return static_cast<const RectTransform*>(c.get());
+        const Component& component = *c;
+        if (typeid(component) == typeid(RectTransform)) {
+            return static_cast<const RectTransform*>(&component);
+        }
     }
     return nullptr;
 }

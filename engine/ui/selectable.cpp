@@ -38,7 +38,7 @@ void Selectable::OnDisable() {
 
 void Selectable::LateUpdate() { ApplyTint(); }
 
-void Selectable::ApplyTint() {
+void Selectable::ApplyTint() const {
     Graphic* g = targetGraphic.Get();
     if (!g) return;
     if (transition != Transition::ColorTint) {

@@ -42,7 +42,7 @@ public:
     void LateUpdate() override;
 
 protected:
-    void ApplyTint();
+    void ApplyTint() const;
 
 private:
     bool _pointerDown = false;

@@ -55,7 +55,7 @@ void Slider::SetNormalizedValue(float t) {
 
 void Slider::Start() { UpdateVisuals(); }
 
-void Slider::UpdateVisuals() {
+void Slider::UpdateVisuals() const {
     const float t = normalizedValue();
     const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
     const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;

@@ -40,7 +40,7 @@ public:
 private:
     float Clamp(float v) const;
     void Set(float v, bool notify);
-    void UpdateVisuals();
+    void UpdateVisuals() const;
     void SetFromPointer(const PointerEventData& eventData);
 
     float _minValue = 0.0f;

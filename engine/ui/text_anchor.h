@@ -18,7 +18,8 @@ enum class TextAnchor {
 inline float HorizontalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
 // 0 bottom, 0.5 middle, 1 top (y is up).
 inline float VerticalFraction(TextAnchor a) {
-    return 1.0f - static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+    const int row = static_cast<int>(a) / 3;  // whole rows: 0 upper, 1 middle, 2 lower
+    return 1.0f - static_cast<float>(row) * 0.5f;
 }
 
 }  // namespace engine

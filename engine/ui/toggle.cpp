@@ -20,7 +20,7 @@ void Toggle::OnPointerClick(PointerEventData&) {
     SetIsOn(!_isOn);
 }
 
-void Toggle::UpdateGraphic() {
+void Toggle::UpdateGraphic() const {
     if (Graphic* g = graphic.Get()) g->SetEnabled(_isOn);
 }
 

@@ -18,7 +18,7 @@ public:
     void OnPointerClick(PointerEventData& eventData) override;
 
 private:
-    void UpdateGraphic();
+    void UpdateGraphic() const;
     bool _isOn = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -66,7 +68,9 @@ Rgba8 OffscreenRenderer::PixelAt(int x, int y) {
     const int row = _height - 1 - y;
     const auto* pixels = static_cast<const uint8_t*>(_surface->pixels);
     uint32_t value;
-    SDL_memcpy(&value, pixels + row * _surface->pitch + x * 4, 4);
+    const std::ptrdiff_t offset =
+        static_cast<std::ptrdiff_t>(row) * _surface->pitch + static_cast<std::ptrdiff_t>(x) * 4;
+    SDL_memcpy(&value, pixels + offset, 4);
     uint8_t r, g, b, a;
     SDL_GetRGBA(value, _surface->format, &r, &g, &b, &a);
     return {r, g, b, a};

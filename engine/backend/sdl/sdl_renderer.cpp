@@ -43,11 +43,11 @@ void SdlRenderer::BeginFrame(Color clear) {
     SDL_RenderClear(_renderer);
 }
 
-void SdlRenderer::Render(const DrawList& dl) {
+void SdlRenderer::Render(const DrawList& drawList) {
     const glm::ivec2 out = OutputSize();
     const float height = static_cast<float>(out.y);
-    const auto vertices = dl.vertices();
-    const auto indices = dl.indices();
+    const auto vertices = drawList.vertices();
+    const auto indices = drawList.indices();
     const bool raster = _rasterTarget != nullptr;
 
     if (raster) {
@@ -72,7 +72,7 @@ void SdlRenderer::Render(const DrawList& dl) {
     Box clip;
     SDL_Rect clipRect{0, 0, out.x, out.y};
     _rasterizer.NoClip();
-    for (const DrawCommand& cmd : dl.Commands()) {
+    for (const DrawCommand& cmd : drawList.Commands()) {
         if (cmd.clipped != clipped || (cmd.clipped && !(cmd.clip == clip))) {
             clipped = cmd.clipped;
             clip = cmd.clip;
@@ -106,8 +106,8 @@ void SdlRenderer::Render(const DrawList& dl) {
                                       sizeof(int));
             }
         } else {
-            const TextRun& run = dl.textRuns()[cmd.first];
-            _text->Draw(run, dl.TextOf(run), out.y);
+            const TextRun& run = drawList.textRuns()[cmd.first];
+            _text->Draw(run, drawList.TextOf(run), out.y);
             textQueued = true;
         }
     }

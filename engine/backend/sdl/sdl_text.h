@@ -14,7 +14,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
+// SDL_ttf's own tag, declared here so that SDL stays out of this header.
+using TTF_Font = struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
 namespace engine {
 

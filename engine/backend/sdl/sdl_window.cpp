@@ -16,10 +16,10 @@ bool MapKey(SDL_Keycode code, Key& key) {
         case SDLK_F2: key = Key::F2; return true;
         case SDLK_F3: key = Key::F3; return true;
         case SDLK_F4: key = Key::F4; return true;
-        case SDLK_ESCAPE: key = Key::Escape; return true;
+        case SDLK_ESCAPE:
         case SDLK_AC_BACK: key = Key::Escape; return true;
         case SDLK_SPACE: key = Key::Space; return true;
-        case SDLK_RETURN: key = Key::Enter; return true;
+        case SDLK_RETURN:
         case SDLK_KP_ENTER: key = Key::Enter; return true;
         case SDLK_LEFT: key = Key::Left; return true;
         case SDLK_RIGHT: key = Key::Right; return true;

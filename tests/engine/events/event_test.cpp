@@ -16,6 +16,8 @@ struct Listener {
     void OnValue(int v) { log.push_back(name + ":" + std::to_string(v)); }
     void OnOther(int v) { log.push_back(name + "-other:" + std::to_string(v)); }
     void OnPing() { log.push_back(name + ":ping"); }
+    // A const member still acts through what it refers to.
+    void OnValueConst(int v) const { log.push_back(name + "-const:" + std::to_string(v)); }
 };
 
 void FreeA(int v) { gLog->push_back("freeA:" + std::to_string(v)); }
@@ -83,6 +85,18 @@ TEST_F(EventTest, AFreshListenerFromTheSameObjectAndMemberIsEqual) {
     event.Unsubscribe(same, member);
     event.Raise(4);
     EXPECT_EQ(log, (Log{"a-other:4", "b:4"}));
+}
+
+TEST_F(EventTest, ConstMembersSubscribeAndUnsubscribeLikeOthers) {
+    event.Subscribe(&a, &Listener::OnValueConst);
+    event.Subscribe(&a, &Listener::OnValue);
+    event.Subscribe(&b, &Listener::OnValueConst);
+    event.Raise(6);
+    EXPECT_EQ(log, (Log{"a-const:6", "a:6", "b-const:6"}));
+    log.clear();
+    event.Unsubscribe(&a, &Listener::OnValueConst);
+    event.Raise(7);
+    EXPECT_EQ(log, (Log{"a:7", "b-const:7"}));
 }
 
 TEST_F(EventTest, FreeFunctionsCompareByFunction) {
