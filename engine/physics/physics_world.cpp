@@ -37,6 +37,13 @@ uint32_t CellX(uint32_t packed) { return packed & 1023u; }
 uint32_t CellY(uint32_t packed) { return packed >> 10 & 1023u; }
 uint32_t CellZ(uint32_t packed) { return packed >> 20 & 1023u; }
 
+// Room to spare when a buffer must grow, so that a battle that spreads a little wider later does
+// not allocate again.
+template <typename T>
+void Reserve(std::vector<T>& v, size_t n) {
+    if (n > v.capacity()) v.reserve(n + n / 2);
+}
+
 bool BoxesMeet(const glm::vec3& alo, const glm::vec3& ahi, const glm::vec3& blo, const glm::vec3& bhi) {
     return alo.x <= bhi.x && blo.x <= ahi.x && alo.y <= bhi.y && blo.y <= ahi.y && alo.z <= bhi.z &&
            blo.z <= ahi.z;
@@ -284,8 +291,23 @@ void PhysicsWorld::Refresh(RefreshMode mode) {
     _frames->Reset();
     const bool sweep = mode == RefreshMode::Swept && settings.continuousDetection;
     const float pad = std::max(settings.defaultContactOffset, 0.0f) * 0.5f;
-    for (Collider* c : _live) {
-        if (c->isActiveAndEnabled()) AddProxy(*c, sweep, pad);
+    // The colliders, their objects, transforms and bodies lie all over the heap: fetch each
+    // a few colliders ahead, one hop further every two.
+    const size_t n = _live.size();
+    Collider* const* live = _live.data();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) {
+            const char* c = reinterpret_cast<const char*>(live[i + 8]);
+            __builtin_prefetch(c);
+            __builtin_prefetch(c + 64);
+        }
+        if (i + 4 < n) __builtin_prefetch(&live[i + 4]->gameObject());
+        if (i + 2 < n) {
+            const Collider* c = live[i + 2];
+            __builtin_prefetch(&c->gameObject().transform());
+            if (c->_bodyCache) __builtin_prefetch(c->_bodyCache);
+        }
+        if (live[i]->isActiveAndEnabled()) AddProxy(*live[i], sweep, pad);
     }
     BuildGrid();
 }
@@ -321,6 +343,7 @@ uint32_t PhysicsWorld::CellOf(float v, int axis) const {
 
 void PhysicsWorld::BuildGrid() {
     const size_t n = _proxies.size();
+    Reserve(_stamp, n);
     _stamp.assign(n, 0);
     _stampValue = 0;
     if (n == 0) {
@@ -375,7 +398,13 @@ void PhysicsWorld::BuildGrid() {
         _cellSize *= 1.5f;
     }
     for (int a = 0; a < 3; ++a) _dims[a] = std::clamp(_dims[a], 1, kMaxAxisCells);
+    // An axis the colliders hardly spread along (the depth of a flat battle) gets one layer of
+    // cells: the few pairs that it would tell apart are told apart by their boxes.
+    for (int a = 0; a < 3; ++a) {
+        if (_dims[a] > 1 && _dims[a] <= 4 && _dims[(a + 1) % 3] * _dims[(a + 2) % 3] >= 16) _dims[a] = 1;
+    }
     const size_t cellCount = static_cast<size_t>(_dims[0]) * static_cast<size_t>(_dims[1]) * static_cast<size_t>(_dims[2]);
+    Reserve(_cellStart, cellCount + 1);
     _cellStart.assign(cellCount + 1, 0);
     size_t entryTotal = 0;
     const auto nx = static_cast<uint32_t>(_dims[0]);
@@ -398,6 +427,7 @@ void PhysicsWorld::BuildGrid() {
                 for (uint32_t x = x0; x <= x1; ++x) ++_cellStart[z * nxy + y * nx + x + 1];
     }
     for (size_t c = 0; c < cellCount; ++c) _cellStart[c + 1] += _cellStart[c];
+    Reserve(_entries, entryTotal);
     _entries.resize(entryTotal);
     // Filled from the back so that each cell keeps proxy order; the decrements leave every
     // start one cell early, shifted back below.
