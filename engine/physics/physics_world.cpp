@@ -37,6 +37,13 @@ uint32_t CellX(uint32_t packed) { return packed & 1023u; }
 uint32_t CellY(uint32_t packed) { return packed >> 10 & 1023u; }
 uint32_t CellZ(uint32_t packed) { return packed >> 20 & 1023u; }
 
+// Whether a query with this mask and trigger choice looks at a proxy, from its flags alone. A
+// layer outside 0..31 is in no mask.
+bool QueryTakes(uint32_t info, LayerMask mask, bool hitTriggers) {
+    if ((info & kInfoLayerValid) == 0 || (mask.value >> (info & kInfoLayer) & 1u) == 0) return false;
+    return hitTriggers || (info & kInfoTrigger) == 0;
+}
+
 // Room to spare when a buffer must grow, so that a battle that spreads a little wider later does
 // not allocate again.
 template <typename T>
@@ -661,8 +668,8 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vect
     sphere.a = sphere.b = center;
     sphere.radius = radius;
     ForEachCandidate(center - glm::vec3(radius), center + glm::vec3(radius), [&](uint32_t i) {
+        if (!QueryTakes(_hot[i].info, mask, hitTriggers)) return;
         const Proxy& p = _proxies[i];
-        if (!mask.Contains(p.layer) || ((_hot[i].info & kInfoTrigger) != 0 && !hitTriggers)) return;
         if (narrow::Overlap(sphere, p.shape, 0.0f)) results.push_back(p.collider);
     });
     std::sort(results.begin(), results.end(),
@@ -688,8 +695,8 @@ int PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius, s
     sphere.radius = radius;
     size_t count = 0;
     ForEachCandidate(center - glm::vec3(radius), center + glm::vec3(radius), [&](uint32_t i) {
+        if (!QueryTakes(_hot[i].info, mask, hitTriggers)) return;
         const Proxy& p = _proxies[i];
-        if (!mask.Contains(p.layer) || ((_hot[i].info & kInfoTrigger) != 0 && !hitTriggers)) return;
         if (!narrow::Overlap(sphere, p.shape, 0.0f)) return;
         // Keep the earliest-made ones when there are more than fit.
         if (count < results.size()) {
@@ -720,8 +727,8 @@ void PhysicsWorld::CastRay(const Ray& ray, float maxDistance, LayerMask mask, bo
     bool found = false;
     auto test = [&](uint32_t i) {
         if ((_hot[i].info & kInfoDead) != 0) return;
+        if (!QueryTakes(_hot[i].info, mask, hitTriggers)) return;
         const Proxy& p = _proxies[i];
-        if (!mask.Contains(p.layer) || ((_hot[i].info & kInfoTrigger) != 0 && !hitTriggers)) return;
         const auto hit = narrow::RayCast(o, u, p.shape);
         if (!hit || hit->distance > maxDistance) return;
         RaycastHit h{p.collider, o + u * hit->distance, hit->normal, hit->distance};
