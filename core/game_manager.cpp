@@ -1,5 +1,6 @@
 #include "core/game_manager.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/level_save_data.h"
@@ -98,12 +99,9 @@ void GameManager::ChangeCurrentGameState(GameState newGameState, Callback onComp
 }
 
 bool GameManager::CheckIsFade(GameState oldGameState, GameState newGameState) const {
-    for (const PanelTransition& t : fadeTransitionList) {
-        if (t.oldState == oldGameState && t.newState == newGameState) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(fadeTransitionList, [&](const PanelTransition& t) {
+        return t.oldState == oldGameState && t.newState == newGameState;
+    });
 }
 
 void GameManager::CheckConnectionAndStartGameplay() {
