@@ -29,7 +29,7 @@ void ParticlePoolsController::PlayBulletExplosion(int level, const glm::vec3& po
 }
 
 void ParticlePoolsController::PlayZombieHit(const glm::vec3& position, const glm::quat& rotation,
-                                            float scaleMultiplier) {
+                                            float scaleMultiplier) const {
     if (ParticlePool* pool = zombieHitPool.Get()) {
         pool->PlayParticle(position, rotation, scaleMultiplier, nullptr);
     }

@@ -19,5 +19,6 @@ public:
 
     void PlayBulletExplosion(int level, const glm::vec3& position, const glm::quat& rotation,
                              float scaleMultiplier);
-    void PlayZombieHit(const glm::vec3& position, const glm::quat& rotation, float scaleMultiplier);
+    void PlayZombieHit(const glm::vec3& position, const glm::quat& rotation,
+                       float scaleMultiplier) const;
 };

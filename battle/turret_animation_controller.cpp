@@ -3,7 +3,7 @@
 #include "battle/turret.h"
 #include "battle/turret_controller.h"
 
-void TurretAnimationController::PlayAttack() {
+void TurretAnimationController::PlayAttack() const {
     TurretController* controller = turretController.Get();
     Turret* model = controller ? controller->turret.Get() : nullptr;
     if (model && model->animator) model->animator->SetTrigger(Attack);

@@ -11,5 +11,5 @@ public:
 
     engine::Ref<TurretController> turretController;
 
-    void PlayAttack();
+    void PlayAttack() const;
 };

@@ -9,7 +9,7 @@ void ZombieAnimationController::Awake() {
     }
 }
 
-void ZombieAnimationController::AnimateDeath() {
+void ZombieAnimationController::AnimateDeath() const {
     if (animator) animator->SetTrigger(Die);
 }
 

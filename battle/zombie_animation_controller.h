@@ -12,7 +12,7 @@ public:
     engine::Ref<engine::Animator> animator;
 
     void Awake() override;
-    void AnimateDeath();
+    void AnimateDeath() const;
     // Stops the animation for `duration` seconds of game time.
     void PauseAnimator(float duration);
     void OnDestroy() override { _resume.Kill(); }
