@@ -174,7 +174,7 @@ engine::Prefab<engine::ParticleSystem> Burst(glm::vec4 color, int count, float s
     };
 }
 
-engine::Prefab<ZombieController> ZombieTemplate(int level, engine::MaterialPtr flash) {
+engine::Prefab<ZombieController> ZombieTemplate(int level, const engine::MaterialPtr& flash) {
     return [level, flash](Transform* parent) {
         GameObject& root = Child("Zombie", parent);
         root.SetLayer(battlefield::kZombieLayer);

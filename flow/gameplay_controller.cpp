@@ -53,7 +53,7 @@ void GameplayController::Start() {
 
 void GameplayController::OnDestroy() { _finishTween.Kill(); }
 
-void GameplayController::ApplyLevelLook() {
+void GameplayController::ApplyLevelLook() const {
     const Game::GameSettings& settings = BattleContext::Settings();
     // A sky the settings name but nobody registered leaves the level scene's own sky in place.
     if (engine::MaterialPtr sky = BattleAssets::Material(settings.skyboxMaterial)) {
@@ -62,7 +62,7 @@ void GameplayController::ApplyLevelLook() {
     if (engine::Graphic* image = fogImage.Get()) image->color = settings.fogColor;
 }
 
-void GameplayController::AddGoldNoAnim(float amount) {
+void GameplayController::AddGoldNoAnim(float amount) const {
     if (CurrencyWallet* wallet = As<CurrencyWallet>(mainCurrency)) {
         wallet->AddCurrencyNoAnim(amount);
         return;
@@ -129,7 +129,7 @@ void GameplayController::RetryGameplay() {
     NextLevel();
 }
 
-void GameplayController::PrevLevel() {
+void GameplayController::PrevLevel() const {
     if (levelType == LevelType::Scene) {
         if (sceneLevelController) sceneLevelController->DecreaseLevel();
     } else if (RunnerLevels* runner = As<RunnerLevels>(levelController)) {
@@ -155,7 +155,7 @@ void GameplayController::GotoLevel(int value) {
     target->FinishGameplay(true, 0.0f);
 }
 
-void GameplayController::SkipLevel() {
+void GameplayController::SkipLevel() const {
     if (levelType == LevelType::Scene) {
         if (sceneLevelController) sceneLevelController->IncreaseLevel();
     } else if (RunnerLevels* runner = As<RunnerLevels>(levelController)) {
@@ -164,7 +164,7 @@ void GameplayController::SkipLevel() {
     if (OnLevelSkipped) OnLevelSkipped();
 }
 
-void GameplayController::ShowLeaderboard(std::function<void()> onFinishcallback) {
+void GameplayController::ShowLeaderboard(std::function<void()> onFinishcallback) const {
     engine::Component* system = playerRankSystem.Get();
     if (!system) return;
     system->gameObject().SetActive(true);

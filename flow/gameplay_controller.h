@@ -58,10 +58,10 @@ public:
     void RestartLevel() { NextLevel(); }
     void RetryGameplay() override;
     void ResetMoney();
-    void PrevLevel();
+    void PrevLevel() const;
     void GotoLevel(int value);
-    void SkipLevel();
-    void ShowLeaderboard(std::function<void()> onFinishcallback);
+    void SkipLevel() const;
+    void ShowLeaderboard(std::function<void()> onFinishcallback) const;
 
     // Makes a turret of the template for a type and level (null when the table has no such
     // type); it waits inactive until something places it.
@@ -70,10 +70,10 @@ public:
     void PublishContext() const;
 
 private:
-    void ApplyLevelLook();
+    void ApplyLevelLook() const;
     // The wallet's no-coin credit, or the store directly when no wallet is wired (the two agree
     // when the wallet's copy equals the stored balance).
-    void AddGoldNoAnim(float amount);
+    void AddGoldNoAnim(float amount) const;
 
     bool _isActive = false;
     engine::Tween _finishTween;
