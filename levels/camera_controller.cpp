@@ -28,7 +28,7 @@ void CameraController::ActivateCamera(CameraType cameraType, float blendTime) {
     if (engine::VirtualCamera* next = GetCamera(cameraType)) next->priority = activeCameraPriority;
 }
 
-void CameraController::SetCameraTargets(engine::Transform* target) {
+void CameraController::SetCameraTargets(engine::Transform* target) const {
     for (engine::VirtualCamera* camera : {gameCamera.Get(), startCamera.Get()}) {
         if (!camera) continue;
         camera->follow = target;
@@ -40,7 +40,7 @@ engine::VirtualCamera* CameraController::GetCamera(CameraType cameraType) const 
     return cameraType == CameraType::GameCamera ? gameCamera.Get() : startCamera.Get();
 }
 
-void CameraController::DeActivateCamera(engine::VirtualCamera* camera) {
+void CameraController::DeActivateCamera(engine::VirtualCamera* camera) const {
     if (camera) camera->priority = deActiveCameraPriority;
 }
 

@@ -31,9 +31,9 @@ public:
     void ActivateGameCamera() { ActivateCamera(CameraType::GameCamera, -1.0f); }
     // blendTime −1 means defaultBlendTime.
     void ActivateCamera(CameraType cameraType, float blendTime);
-    void SetCameraTargets(engine::Transform* target);
+    void SetCameraTargets(engine::Transform* target) const;
     engine::VirtualCamera* GetCamera(CameraType cameraType) const;
-    void DeActivateCamera(engine::VirtualCamera* camera);
+    void DeActivateCamera(engine::VirtualCamera* camera) const;
     // A running shake is neither extended nor strengthened.
     void ShakeGameCamera(float intensity, float time);
     bool isShaking() const { return _isShaking; }

@@ -33,7 +33,7 @@ void SceneLevelController::DecreaseLevel() { _index = _index - 1 > 0 ? _index - 
 
 void SceneLevelController::SetLevel(int lv) { Save::LevelSaveData::SetLevel(lv); }
 
-void SceneLevelController::PrepareNewLevel(std::function<void()> onFinishCallback) {
+void SceneLevelController::PrepareNewLevel(const std::function<void()>& onFinishCallback) {
     if (levels.empty()) {
         engine::Log::Error("SceneLevelController: no level scenes in the list");
         return;

@@ -26,7 +26,7 @@ public:
     void SetLevel(int lv);
     // Unloads the level scene requested last (if any) and loads the current one beside the
     // others; the callback runs once the new scene is in.
-    void PrepareNewLevel(std::function<void()> onFinishCallback = {});
+    void PrepareNewLevel(const std::function<void()>& onFinishCallback = {});
 
     int index() const { return _index; }
     bool isLevel() const { return _isLevel; }
