@@ -90,7 +90,7 @@ void RewardMultiplier::AnimateOpen() {
 
 void RewardMultiplier::RotateAngle(int angle) { SetArrowRotation(static_cast<float>(angle)); }
 
-void RewardMultiplier::SetArrowRotation(float degrees) {
+void RewardMultiplier::SetArrowRotation(float degrees) const {
     if (engine::Image* a = arrow.Get()) a->transform().SetLocalEulerAngles({0.0f, 0.0f, degrees});
 }
 

@@ -63,7 +63,7 @@ public:
 private:
     void SetMultiplierItems();
     void OnSwing(float angle);
-    void SetArrowRotation(float degrees);
+    void SetArrowRotation(float degrees) const;
     void ClaimGoldReward(int reward);
     void ShowGold(int originalGold, int reward);
     void ReturnMenu();

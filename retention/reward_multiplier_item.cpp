@@ -8,6 +8,6 @@ std::string MultiplierLabel(float multiplier) {
     return std::string(buffer, result.ptr) + "X";
 }
 
-void RewardMultiplierItem::SetMultiplier(float multiplier) {
+void RewardMultiplierItem::SetMultiplier(float multiplier) const {
     if (engine::Text* text = multiplierText.Get()) text->text = MultiplierLabel(multiplier);
 }

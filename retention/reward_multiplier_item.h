@@ -10,7 +10,7 @@ class RewardMultiplierItem : public engine::Component {
 public:
     engine::Ref<engine::Text> multiplierText;
 
-    void SetMultiplier(float multiplier);
+    void SetMultiplier(float multiplier) const;
 };
 
 // The multiplier in its shortest decimal form followed by "X": 2 → "2X", 1.5 → "1.5X".
