@@ -1,5 +1,6 @@
 #include "services/audio_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -19,10 +20,8 @@ constexpr AudioType kAudioTypes[] = {AudioType::ButtonClick, AudioType::PanelOpe
                                      AudioType::PanelClose, AudioType::Success, AudioType::Fail};
 
 bool IsSynthClip(std::string_view name) {
-    for (std::string_view known : engine::ClipSynth::Names()) {
-        if (known == name) return true;
-    }
-    return false;
+    return std::ranges::any_of(engine::ClipSynth::Names(),
+                               [name](std::string_view known) { return known == name; });
 }
 
 Game::TuningError Error(const std::string& file, std::string path, std::string message) {

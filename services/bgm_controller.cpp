@@ -24,7 +24,7 @@ engine::Tween FadeVolume(engine::AudioSource& source, float to, float duration) 
 }  // namespace
 
 void BGMController::Start() {
-    _BGMClipIndex = PlayerPrefKeys::GetBGMClipIndex();
+    _bgmClipIndex = PlayerPrefKeys::GetBGMClipIndex();
     CheckAudioEnabled();
     Game::EventManager::GameStateChanged.Subscribe(this, &BGMController::OnGameStateChanged);
     AudioSettings::OnAudioSettingChanged.Subscribe(this, &BGMController::CheckAudioEnabled);
@@ -38,14 +38,14 @@ void BGMController::OnDestroy() {
         AudioSettings::OnAudioSettingChanged.Unsubscribe(this, &BGMController::CheckAudioEnabled);
         engine::AudioDevice::OnMuteChanged().Unsubscribe(this, &BGMController::CheckAudioEnabled);
     }
-    _BGMTween.Kill();
+    _bgmTween.Kill();
 }
 
 void BGMController::CheckAudioEnabled() {
     engine::AudioSource* source = audioSource.Get();
     if (!Game::GameManager::IsAudioEnabled() || engine::AudioDevice::IsMuted()) {
         if (source) source->Pause();
-        if (_hasBGMTween) _BGMTween.Pause();
+        if (_hasBGMTween) _bgmTween.Pause();
         _isEnabled = false;
         return;
     }
@@ -53,7 +53,7 @@ void BGMController::CheckAudioEnabled() {
     const bool inMenu = gm && gm->CurrentGameState == Game::GameState::Menu;
     if (_hasBGMTween || !inMenu) {
         if (source) source->UnPause();
-        if (_hasBGMTween) _BGMTween.Play();
+        if (_hasBGMTween) _bgmTween.Play();
     } else {
         PlayBGM(mainBGMClip);
     }
@@ -76,7 +76,7 @@ void BGMController::Stop(float duration, std::function<void()> onComplete) {
     engine::AudioSource* source = audioSource.Get();
     if (!source) return;
     engine::tween::Kill(source->Id());
-    _BGMTween.Kill();
+    _bgmTween.Kill();
     engine::Ref<engine::AudioSource> ref = source;
     FadeVolume(*source, 0.0f, duration).OnComplete([ref, onComplete = std::move(onComplete)] {
         if (!ref) return;
@@ -99,23 +99,23 @@ void BGMController::PlayBGM(const engine::AudioClip* clip) {
 }
 
 void BGMController::SetFollowingBGM(float delay) {
-    _BGMTween.Kill();
+    _bgmTween.Kill();
     // A track shorter than its fade gets a negative delay: the switch is due at once.
-    _BGMTween = engine::tween::DelayedCall(std::max(delay, 0.0f), [this] { PlayNextInRotation(); })
+    _bgmTween = engine::tween::DelayedCall(std::max(delay, 0.0f), [this] { PlayNextInRotation(); })
                     .SetTarget(Id());
     _hasBGMTween = true;
 }
 
 void BGMController::PlayNextInRotation() {
     Stop(kTrackFade, [this] {
-        if (_BGMClipIndex >= 0 && _BGMClipIndex < static_cast<int>(BGMClips.size())) {
-            PlayBGM(BGMClips[static_cast<size_t>(_BGMClipIndex)]);
+        if (_bgmClipIndex >= 0 && _bgmClipIndex < static_cast<int>(BGMClips.size())) {
+            PlayBGM(BGMClips[static_cast<size_t>(_bgmClipIndex)]);
         }
     });
     // A stored index past the end (a shorter rotation, a damaged save) starts again at 0.
-    ++_BGMClipIndex;
-    if (_BGMClipIndex < 0 || _BGMClipIndex >= static_cast<int>(BGMClips.size())) _BGMClipIndex = 0;
-    PlayerPrefKeys::SetBGMClipIndex(_BGMClipIndex);
+    ++_bgmClipIndex;
+    if (_bgmClipIndex < 0 || _bgmClipIndex >= static_cast<int>(BGMClips.size())) _bgmClipIndex = 0;
+    PlayerPrefKeys::SetBGMClipIndex(_bgmClipIndex);
 }
 
 void BGMController::PlayAmbiance() {

@@ -37,15 +37,15 @@ public:
     void PlayAmbiance();
 
     bool IsEnabled() const { return _isEnabled; }
-    int BGMClipIndex() const { return _BGMClipIndex; }
+    int BGMClipIndex() const { return _bgmClipIndex; }
 
 private:
     void PlayNextInRotation();
 
     bool _isEnabled = false;
     bool _subscribed = false;
-    int _BGMClipIndex = 0;
-    engine::Tween _BGMTween;
+    int _bgmClipIndex = 0;
+    engine::Tween _bgmTween;
     // Once a rotation switch has been scheduled this stays set, also after it ran or was killed.
     bool _hasBGMTween = false;
 };

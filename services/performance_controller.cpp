@@ -29,7 +29,7 @@ void PerformanceController::CheckPerformance(bool isPassed) {
 }
 
 void PerformanceController::Apply(engine::LightShadows shadows, float farClip, int preset,
-                                  int solverIterations, float contactOffset) {
+                                  int solverIterations, float contactOffset) const {
     if (engine::Light* l = light.Get()) l->shadows = shadows;
     if (engine::VirtualCamera* camera = mainCamera.Get()) camera->lens.farClipPlane = farClip;
     // Anti-aliasing and the like follow at the next restart, not now.

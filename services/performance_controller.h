@@ -24,5 +24,5 @@ public:
 
 private:
     void Apply(engine::LightShadows shadows, float farClip, int preset, int solverIterations,
-               float contactOffset);
+               float contactOffset) const;
 };
