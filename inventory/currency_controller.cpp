@@ -148,7 +148,7 @@ void CurrencyController::SpendGameCurrency(Game::CurrencyType type, float count)
     UpdateMoneyText();
 }
 
-void CurrencyController::UpdateMoneyText() {
+void CurrencyController::UpdateMoneyText() const {
     if (currencyText)
         currencyText->text = BigNumberConverter::ConvertBigNumber(_currencyAmount, 2, "");
 }

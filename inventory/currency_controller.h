@@ -49,7 +49,7 @@ class CurrencyController : public engine::Component, public CurrencyWallet {
     void AddCurrencyNoAnim(float amount) override;
     // Listener of GameCurrencySpent.
     void SpendGameCurrency(Game::CurrencyType type, float count);
-    void UpdateMoneyText();
+    void UpdateMoneyText() const;
     // Re-reads the balance from the store.
     void Init();
 

@@ -72,7 +72,7 @@ void InventoryController::OnDestroy() {
     }
 }
 
-void InventoryController::RefreshAll() {
+void InventoryController::RefreshAll() const {
     UpdateBuyButton();
     UpdateEarningUpgradeButton();
     UpdateSpawnRateUpgradeButton();
@@ -82,16 +82,16 @@ void InventoryController::OnGoldCurrencyUpdated(float /*amount*/) {
     RefreshAll();
 }
 
-void InventoryController::UpdateBuyButton() {
+void InventoryController::UpdateBuyButton() const {
     RefreshPurchaseButton(buyButton.Get(), buyButtonText.Get(), ValueType::TurretCost);
 }
 
-void InventoryController::UpdateEarningUpgradeButton() {
+void InventoryController::UpdateEarningUpgradeButton() const {
     RefreshPurchaseButton(earningUpgradeButton.Get(), earningUpgradeButtonText.Get(),
                           ValueType::ZombieValueUpgradeCost);
 }
 
-void InventoryController::UpdateSpawnRateUpgradeButton() {
+void InventoryController::UpdateSpawnRateUpgradeButton() const {
     RefreshPurchaseButton(spawnRateUpgradeButton.Get(), spawnRateUpgradeButtonText.Get(),
                           ValueType::SpawnRateCost);
 }
@@ -103,7 +103,7 @@ InventorySlot* InventoryController::FirstEmptySlot() const {
     return nullptr;
 }
 
-void InventoryController::OnClickedBuyButton() {
+void InventoryController::OnClickedBuyButton() const {
     InventorySlot* slot = FirstEmptySlot();
     if (!slot) return;
     if (!GameEconomyManager::MakePurchase(ValueType::TurretCost)) return;
@@ -125,13 +125,13 @@ void InventoryController::OnClickedBuyButton() {
     UpdateBuyButton();
 }
 
-void InventoryController::OnClickedEarningUpgradeButton() {
+void InventoryController::OnClickedEarningUpgradeButton() const {
     if (GameEconomyManager::MakePurchase(ValueType::ZombieValueUpgradeCost)) {
         UpdateEarningUpgradeButton();
     }
 }
 
-void InventoryController::OnClickedSpawnRateUpgradeButton() {
+void InventoryController::OnClickedSpawnRateUpgradeButton() const {
     if (GameEconomyManager::MakePurchase(ValueType::SpawnRateCost)) UpdateSpawnRateUpgradeButton();
 }
 

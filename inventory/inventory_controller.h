@@ -39,13 +39,13 @@ class InventoryController : public engine::Component, public InventoryReset {
     void OnDestroy() override;
 
     void OnGoldCurrencyUpdated(float amount);
-    void UpdateBuyButton();
-    void UpdateEarningUpgradeButton();
-    void UpdateSpawnRateUpgradeButton();
+    void UpdateBuyButton() const;
+    void UpdateEarningUpgradeButton() const;
+    void UpdateSpawnRateUpgradeButton() const;
 
-    void OnClickedBuyButton();
-    void OnClickedEarningUpgradeButton();
-    void OnClickedSpawnRateUpgradeButton();
+    void OnClickedBuyButton() const;
+    void OnClickedEarningUpgradeButton() const;
+    void OnClickedSpawnRateUpgradeButton() const;
 
     // Every card on the bench leaves its slot (stored as empty) and its turret is destroyed.
     void ResetInventory() override;
@@ -54,6 +54,6 @@ class InventoryController : public engine::Component, public InventoryReset {
     InventorySlot* FirstEmptySlot() const;
 
   private:
-    void RefreshAll();
+    void RefreshAll() const;
     bool _subscribed = false;
 };

@@ -63,7 +63,7 @@ void InventoryItemController::RemoveTurret(TurretController& turret) {
     }
 }
 
-void InventoryItemController::SetItem() {
+void InventoryItemController::SetItem() const {
     TurretController* turret = turretController.Get();
     if (!turret) return;
     const bool shown = !turret->IsPlacedOnSlot();

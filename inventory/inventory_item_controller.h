@@ -40,7 +40,7 @@ class InventoryItemController : public engine::Component,
     void AttachTurret(TurretController& turret) override;
     void RemoveTurret(TurretController& turret) override;
 
-    void SetItem();
+    void SetItem() const;
     void StartDragging();
     bool IsBeingDragged() const { return _isBeingDragged; }
     void RemoveFromSlotIfPlaced();

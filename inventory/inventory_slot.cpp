@@ -65,7 +65,7 @@ void InventorySlot::RestorePlacedTurret(int code) {
     card->PlaceOnSlot(this, false);
 }
 
-void InventorySlot::SaveSlotInfo() {
+void InventorySlot::SaveSlotInfo() const {
     int code = SlotCode::Empty;
     if (TurretController* turret = GetPlacedTurret()) code = TurretPlacement::CodeOf(*turret);
     PlayerPrefKeys::SetInventorySlotInfo(ID, code);

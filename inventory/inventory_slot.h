@@ -29,7 +29,7 @@ class InventorySlot : public engine::Component {
     bool RemoveItem(InventoryItemController* item);
     void ResetSlot();
     void RestorePlacedTurret(int code);
-    void SaveSlotInfo();
+    void SaveSlotInfo() const;
 
   private:
     bool _restored = false;

@@ -29,7 +29,7 @@ void NextLevelButton::OnDestroy() {
                                                         &NextLevelButton::OnGoldCurrencyUpdated);
 }
 
-void NextLevelButton::OnGoldCurrencyUpdated(float /*amount*/) {
+void NextLevelButton::OnGoldCurrencyUpdated(float /*amount*/) const {
     SetButton();
 }
 
@@ -38,7 +38,7 @@ bool NextLevelButton::HasEnoughMoneyForNextLevel() const {
     return gold >= static_cast<float>(BattleContext::Settings().moneyRequiredForLevel2);
 }
 
-void NextLevelButton::SetButton() {
+void NextLevelButton::SetButton() const {
     const bool enough = HasEnoughMoneyForNextLevel();
     if (button) {
         button->gameObject().SetActive(Save::LevelSaveData::GetLevel() == 1);
@@ -52,7 +52,7 @@ void NextLevelButton::SetButton() {
     }
 }
 
-void NextLevelButton::OnClickedButton() {
+void NextLevelButton::OnClickedButton() const {
     if (!HasEnoughMoneyForNextLevel()) return;
     GameplayController* battle = gameplayController.Get();
     if (!battle) {

@@ -26,10 +26,10 @@ class NextLevelButton : public engine::Component {
     void Start() override;
     void OnDestroy() override;
 
-    void OnGoldCurrencyUpdated(float amount);
+    void OnGoldCurrencyUpdated(float amount) const;
     bool HasEnoughMoneyForNextLevel() const;
-    void SetButton();
-    void OnClickedButton();
+    void SetButton() const;
+    void OnClickedButton() const;
 
   private:
     bool _subscribed = false;

@@ -42,7 +42,7 @@ void TurretSlot::OnDestroy() {
     Game::EventManager::GoldCurrencyUpdated.Unsubscribe(this, &TurretSlot::OnGoldCurrencyUpdated);
 }
 
-void TurretSlot::SetSlot() {
+void TurretSlot::SetSlot() const {
     if (mesh) mesh->SetActive(_isUnlocked);
     if (costComponent) costComponent->SetActive(!_isUnlocked);
     if (FloatingText* label = costText.Get()) {
@@ -51,7 +51,7 @@ void TurretSlot::SetSlot() {
     }
 }
 
-void TurretSlot::OnGoldCurrencyUpdated(float /*amount*/) {
+void TurretSlot::OnGoldCurrencyUpdated(float /*amount*/) const {
     SetSlot();
 }
 
@@ -98,7 +98,7 @@ void TurretSlot::RestorePlacedTurret(int code) {
     TurretPlacement::PlaceOnSlot(*turret, *this);
 }
 
-void TurretSlot::SaveSlotInfo() {
+void TurretSlot::SaveSlotInfo() const {
     int code = _isUnlocked ? SlotCode::Empty : SlotCode::Locked;
     if (TurretController* turret = placedTurret.Get()) code = TurretPlacement::CodeOf(*turret);
     PlayerPrefKeys::SetTurretSlotInfo(ID, code);

@@ -24,8 +24,8 @@ class TurretSlot : public engine::Component, public TurretHolder {
     void Start() override;
     void OnDestroy() override;
 
-    void SetSlot();
-    void OnGoldCurrencyUpdated(float amount);
+    void SetSlot() const;
+    void OnGoldCurrencyUpdated(float amount) const;
     // The player tapped the slot: a locked slot buys itself when the gold covers the price.
     void OnTap();
 
@@ -39,7 +39,7 @@ class TurretSlot : public engine::Component, public TurretHolder {
     // False, with no change, when the slot is locked or holds another turret.
     bool RemovePlacedTurret(TurretController* turret);
     void RestorePlacedTurret(int code);
-    void SaveSlotInfo();
+    void SaveSlotInfo() const;
 
     // TurretHolder: the turret is being destroyed.
     void RemoveTurret(TurretController& turret) override;

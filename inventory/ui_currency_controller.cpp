@@ -27,7 +27,7 @@ void CurrencyController::OnDestroy() {
     engine::Prefs().SetInt(Money, _currencyAmount);
 }
 
-void CurrencyController::ShowAmount() {
+void CurrencyController::ShowAmount() const {
     if (currencyText) currencyText->text = std::to_string(_currencyAmount);
 }
 

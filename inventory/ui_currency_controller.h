@@ -48,7 +48,7 @@ class CurrencyController : public engine::Component {
     int currencyAmount() const { return _currencyAmount; }
 
   private:
-    void ShowAmount();
+    void ShowAmount() const;
 
     engine::Ref<engine::Canvas> _canvas;
     engine::Ref<engine::Camera> _camera;
