@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -83,7 +84,7 @@ public:
         if (_options.frames) {
             frames = *_options.frames;
         } else if (_options.seconds) {
-            frames = static_cast<long>(*_options.seconds / _options.dt + 0.5);
+            frames = std::lround(*_options.seconds / _options.dt);
         } else if (_window) {
             frames = -1;  // until the window closes
         } else if (!_options.untilLevel) {
@@ -161,7 +162,8 @@ private:
         double sum = 0.0;
         for (double ms : sorted) sum += ms;
         const size_t p99 = std::min(sorted.size() - 1, sorted.size() * 99 / 100);
-        engine::Log::Info("window frames: ", sorted.size(), ", mean ", sum / sorted.size(),
+        const double mean = sum / static_cast<double>(sorted.size());
+        engine::Log::Info("window frames: ", sorted.size(), ", mean ", mean,
                           " ms, p50 ", sorted[sorted.size() / 2], " ms, p99 ", sorted[p99],
                           " ms of update and drawing (", _window->rendererName(), ")");
     }
@@ -185,7 +187,7 @@ private:
     }
 
     // Named actions a script may take besides pointer events.
-    bool RunAction(const std::string& action) {
+    bool RunAction(const std::string& action) const {
         GameplayController* gc = _scene.battlefield.gameplayController.Get();
         Game::GameManager* gm = _scene.gameManager.Get();
         if (!gc || !gm) return false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "app/presentation/actor_painter.h"
 #include "battle/battle_context.h"
@@ -32,7 +31,6 @@ using engine::Renderer;
 using engine::RenderShape;
 using V = glm::vec2;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 // Towards the light: above, to the left and in front of the tower.
 const glm::vec3 kLight = glm::normalize(glm::vec3(-0.45f, 0.75f, -0.5f));
 // Shadows of things larger than this (the wall, the ground) would cover the scene.
