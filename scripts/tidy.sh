@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs clang-tidy with the checked-in .clang-tidy over the source folders (not tests/, bench/ or
+# tools/), on a build directory's compile_commands.json. Exits non-zero when anything is found.
+#
+#   bash scripts/tidy.sh                      # every source folder, build dir build/tidy
+#   bash scripts/tidy.sh engine/ui battle     # only these folders
+#   bash scripts/tidy.sh -p build/debug ui    # another build dir (configured if it is missing)
+#
+# The whole tree takes a while: the static analyser checks are slow on the large scene builders.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd -P)"
+
+build="build/tidy"
+if [ "${1:-}" = "-p" ]; then
+  [ $# -ge 2 ] || { echo "usage: scripts/tidy.sh [-p BUILD_DIR] [FOLDER...]" >&2; exit 2; }
+  build="$2"
+  shift 2
+fi
+
+folders=("$@")
+if [ ${#folders[@]} -eq 0 ]; then
+  folders=(engine core persistence services battle levels flow inventory ui retention app)
+fi
+for f in "${folders[@]}"; do
+  if [ ! -d "$f" ]; then
+    echo "error: no folder '$f' in $root" >&2
+    exit 2
+  fi
+done
+
+for tool in run-clang-tidy clang-tidy; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "error: $tool is missing (Debian package clang-tidy)" >&2
+    exit 2
+  fi
+done
+
+if [ ! -f "$build/compile_commands.json" ]; then
+  echo "Configuring $build for its compile_commands.json"
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMD_SANITIZE=ON -DMD_BUILD_BENCH=ON \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+fi
+
+# One regex over the compile database's absolute paths: the .cpp files under the chosen folders.
+alternatives=""
+for f in "${folders[@]}"; do
+  f="${f%/}"
+  alternatives+="${alternatives:+|}${f//./\\.}"
+done
+regex="^${root}/(${alternatives})/.*\\.cpp\$"
+
+echo "clang-tidy over ${folders[*]} ($build)"
+if run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$regex"; then
+  echo "clang-tidy: no findings"
+else
+  echo "clang-tidy: findings above" >&2
+  exit 1
+fi
