@@ -14,7 +14,7 @@ void CasualMenuPanel::OnDestroy() {
     }
 }
 
-void CasualMenuPanel::ChangeMenuButtonState(bool isActive) {
+void CasualMenuPanel::ChangeMenuButtonState(bool isActive) const {
     if (engine::GameObject* layout = menuButtonLayout.Get()) layout->SetActive(!isActive);
 }
 

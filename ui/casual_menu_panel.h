@@ -18,7 +18,7 @@ public:
     void OnDestroy() override;
 
     // True while the result is up: the menu's buttons hide.
-    void ChangeMenuButtonState(bool isActive);
+    void ChangeMenuButtonState(bool isActive) const;
 };
 
 }  // namespace Casual::Scripts

@@ -30,11 +30,15 @@ void DebugPanel::Awake() {
     } wiring[] = {
         {nextLevelButton, &DebugPanel::NextLevel},   {restartLevelButton, &DebugPanel::RestartLevel},
         {prevLevelButton, &DebugPanel::PrevLevel},   {levelDownButton, &DebugPanel::LevelDown},
-        {levelUpButton, &DebugPanel::LevelUp},       {goToLevelButton, &DebugPanel::GoToLevel},
+        {levelUpButton, &DebugPanel::LevelUp},
         {clearPreferencesButton, &DebugPanel::ClearPreferences},
     };
     for (const auto& w : wiring) {
         if (engine::Button* b = w.button.Get()) b->onClick.Subscribe(this, w.action);
+    }
+    // Going to the chosen level only reads the panel, so it is a const member of its own.
+    if (engine::Button* b = goToLevelButton.Get()) {
+        b->onClick.Subscribe(this, &DebugPanel::GoToLevel);
     }
     SetOpen(showAtStart);
 }
@@ -45,10 +49,11 @@ void DebugPanel::OnDestroy() {
                               clearPreferencesButton.Get()}) {
         if (!b) continue;
         for (Member m : {&DebugPanel::NextLevel, &DebugPanel::RestartLevel, &DebugPanel::PrevLevel,
-                         &DebugPanel::LevelDown, &DebugPanel::LevelUp, &DebugPanel::GoToLevel,
+                         &DebugPanel::LevelDown, &DebugPanel::LevelUp,
                          &DebugPanel::ClearPreferences}) {
             b->onClick.Unsubscribe(this, m);
         }
+        b->onClick.Unsubscribe(this, &DebugPanel::GoToLevel);
     }
 }
 
@@ -69,7 +74,7 @@ void DebugPanel::SetOpen(bool open) {
     }
 }
 
-void DebugPanel::Refresh() {
+void DebugPanel::Refresh() const {
     if (engine::Text* t = goToLevelText.Get()) t->text = "Go to level " + std::to_string(_goToValue);
 }
 
@@ -87,7 +92,7 @@ void DebugPanel::LevelUp() {
     Refresh();
 }
 
-void DebugPanel::GoToLevel() { DebugOptions::SetGoToLevel(_goToValue); }
+void DebugPanel::GoToLevel() const { DebugOptions::SetGoToLevel(_goToValue); }
 
 void DebugPanel::ClearPreferences() {
     DebugOptions::ClearPreferences();

@@ -40,9 +40,9 @@ private:
     void PrevLevel();
     void LevelDown();
     void LevelUp();
-    void GoToLevel();
+    void GoToLevel() const;
     void ClearPreferences();
-    void Refresh();
+    void Refresh() const;
 
     int _goToValue = 1;
 };

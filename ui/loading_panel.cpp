@@ -28,7 +28,7 @@ void LoadingPanel::ShowRandomTip() {
     info->text = loadingInfos[static_cast<size_t>(pick)];
 }
 
-void LoadingPanel::SetProgress(float p) {
+void LoadingPanel::SetProgress(float p) const {
     if (engine::Slider* s = slider.Get()) s->SetValue(p);
     if (engine::Text* text = loadingText.Get()) {
         text->text = std::to_string(static_cast<int>(std::trunc(p * 100.0f))) + "%";

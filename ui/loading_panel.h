@@ -35,7 +35,7 @@ protected:
 private:
     engine::Routine Loading();
     void ShowRandomTip();
-    void SetProgress(float p);
+    void SetProgress(float p) const;
 
     engine::RoutineHandle _routine;
     bool _isFirstLoad = true;

@@ -10,7 +10,7 @@ void MenuPanel::OnDestroy() {
     if (engine::Button* b = settingsButton.Get()) b->onClick.Unsubscribe(this, &MenuPanel::ToggleSettings);
 }
 
-void MenuPanel::ToggleSettings() {
+void MenuPanel::ToggleSettings() const {
     UIPanel* settings = settingsPanel.Get();
     if (!settings) return;
     if (settings->IsShown()) {

@@ -15,7 +15,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void ToggleSettings();
+    void ToggleSettings() const;
 };
 
 }  // namespace UI::Panels

@@ -85,26 +85,26 @@ Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json, 
     return s;
 }
 
-Game::TuningResult<ScreensAssets> LoadScreensAssets(const std::filesystem::path& dir) {
+Game::TuningResult<ScreensAssets> LoadScreensAssets(const std::filesystem::path& assetsDirectory) {
     ScreensAssets assets;
     std::string text;
-    const std::string tipsFile = (dir / "tips.json").string();
+    const std::string tipsFile = (assetsDirectory / "tips.json").string();
     if (!ReadText(tipsFile, text)) return Error(tipsFile, "", "expected a readable file, found none");
     auto tips = ParseTips(text, tipsFile);
     if (!tips) return tips.error();
     assets.tips = std::move(tips.value());
 
-    const std::string uiFile = (dir / "ui.json").string();
+    const std::string uiFile = (assetsDirectory / "ui.json").string();
     if (!ReadText(uiFile, text)) return Error(uiFile, "", "expected a readable file, found none");
     auto settings = ParseScreensSettings(text, uiFile);
     if (!settings) return settings.error();
     assets.settings = settings.value();
 
-    auto multipliers = LoadRewardMultiplierTuning((dir / "multipliers.json").string());
+    auto multipliers = LoadRewardMultiplierTuning((assetsDirectory / "multipliers.json").string());
     if (!multipliers) return multipliers.error();
     assets.multipliers = std::move(multipliers.value());
 
-    auto sounds = LoadSoundsAsset((dir / "sounds.json").string());
+    auto sounds = LoadSoundsAsset((assetsDirectory / "sounds.json").string());
     if (!sounds) return sounds.error();
     assets.sounds = std::move(sounds.value());
     return assets;

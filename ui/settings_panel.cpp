@@ -56,7 +56,7 @@ void SettingsPanel::OnClickedSoundButton() {
     OnAudioSettingChanged.Raise();
 }
 
-void SettingsPanel::OpenPrivacyPolicy() {
+void SettingsPanel::OpenPrivacyPolicy() const {
     // The opener refuses anything but http(s) and never goes through a shell.
     engine::UrlOpenerService().Open(privacyPolicyUrl);
 }

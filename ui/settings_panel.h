@@ -53,7 +53,7 @@ public:
     void SetButtons();
     void OnClickedVibrationButton();
     void OnClickedSoundButton();
-    void OpenPrivacyPolicy();
+    void OpenPrivacyPolicy() const;
 
 private:
     void Back() { HidePanel(true); }

@@ -1,5 +1,7 @@
 #include "ui/ui_manager.h"
 
+#include <algorithm>
+
 #include "core/game_manager.h"
 #include "engine/core/game_object.h"
 #include "services/extension_method.h"
@@ -55,10 +57,9 @@ UIPanel* UIManager::PanelFor(GameState state) const {
 }
 
 bool UIManager::CheckIsFade(GameState oldGameState, GameState newGameState) const {
-    for (const PanelTransition& t : fadeTransitionList) {
-        if (t.oldState == oldGameState && t.newState == newGameState) return true;
-    }
-    return false;
+    return std::ranges::any_of(fadeTransitionList, [&](const PanelTransition& t) {
+        return t.oldState == oldGameState && t.newState == newGameState;
+    });
 }
 
 void UIManager::OnGameStateChanged(GameState oldGameState, GameState newGameState) {
