@@ -11,6 +11,7 @@
 #include "battle/hit_text_pool.h"
 #include "battle/turret.h"
 #include "battle/zombie_controller.h"
+#include "engine/core/random.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/draw/palette.h"
@@ -94,15 +95,6 @@ engine::Box BoundsOf(const std::array<V, 4>& p) {
     return engine::Box::MinMax(lo, hi);
 }
 
-uint32_t Hash(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return x;
-}
-
 // Dressed stone on a wall face: mortar underneath, rows of rounded blocks, alternate rows
 // offset by half a block.
 void Stones(DrawList& dl, const WorldView& view, const Renderer& r, Color base, float light) {
@@ -135,7 +127,7 @@ void Stones(DrawList& dl, const WorldView& view, const Renderer& r, Color base, 
                 p[i] = V(s.x, s.y);
             }
             if (!visible) continue;
-            const uint32_t n = Hash(static_cast<uint32_t>(row * 131 + col + 17));
+            const uint32_t n = engine::HashUInt32(static_cast<uint32_t>(row * 131 + col + 17));
             const float vary = (static_cast<float>(n % 1000u) / 1000.0f - 0.5f) * 0.1f;
             const float f = light * (0.92f + 0.12f * heightT + vary);
             const Color top = Scaled(base, f * 1.05f);

@@ -17,4 +17,15 @@ public:
     static uint32_t NextUInt();
 };
 
+// A stateless integer mix: the same input always gives the same well-spread output (shake
+// directions, stone patterns), without touching the game's random sequence.
+constexpr uint32_t HashUInt32(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween_engine_impl.h"
 
@@ -19,16 +20,8 @@ TweenEngine& DefaultEngine() {
 
 float SafeDelta(float dt) { return dt > 0.0f ? dt : 0.0f; }  // negative and NaN steps count 0
 
-uint32_t Hash(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return x;
-}
 float HashUnit(uint32_t seed, uint32_t i, uint32_t salt) {  // in [0, 1)
-    return static_cast<float>(Hash(seed ^ Hash(i * 0x9E3779B9u + salt)) >> 8) * (1.0f / 16777216.0f);
+    return static_cast<float>(HashUInt32(seed ^ HashUInt32(i * 0x9E3779B9u + salt)) >> 8) * (1.0f / 16777216.0f);
 }
 glm::vec3 HashDirection(uint32_t seed, uint32_t i, uint32_t salt) {
     const float z = HashUnit(seed, i, salt) * 2.0f - 1.0f;
@@ -276,7 +269,7 @@ uint32_t TweenEngine::Impl::Allocate(TweenKind kind) {
     r.vibrato = 10;
     r.randomness = 90.0f;
     r.fadeOut = true;
-    r.seed = Hash(++nextSeed);
+    r.seed = HashUInt32(++nextSeed);
     r.order = nextOrder++;
     r.lastItemStart = 0.0f;
     r.sequenceLocal = -1.0;
