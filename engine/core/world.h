@@ -88,7 +88,7 @@ private:
     void Refresh(Component& c);  // brings Awake/OnEnable/OnDisable in line with the object
     void QueueDestroy(GameObject& object);
     void QueueDestroy(Component& component);
-    void DestroyNow(GameObject& object);
+    void DestroyNow(GameObject& root);
     struct UpdateBucket {
         void (*run)(std::vector<Component*>&);
         std::vector<Component*> items;
