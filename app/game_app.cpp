@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/autoplay/auto_player.h"
-#include "app/main_scene.h"
+#include "app/scenes/main_scene.h"
 #include "app/presentation/presenter.h"
 #include "app/presentation/screenshot.h"
 #include "core/level_save_data.h"

@@ -1,6 +1,6 @@
 #pragma once
 // GameplayFlow: what the state machine asks of the battle controller. The battle controller
-// (flow/gameplay_controller) implements it, so the game core never depends on battle code.
+// (battle_flow/gameplay_controller) implements it, so the game core never depends on battle code.
 #include "engine/core/component.h"
 
 namespace Game {

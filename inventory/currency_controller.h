@@ -11,7 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/tween/animation_curve.h"
-#include "flow/currency_wallet.h"
+#include "battle_flow/currency_wallet.h"
 #include "inventory/move_data.h"
 
 class ObjectPool;

@@ -12,7 +12,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
-#include "flow/board_anchor.h"
+#include "battle/battle_layers.h"
+#include "battle/board_anchor.h"
 #include "inventory/inventory_context.h"
 #include "inventory/inventory_item_controller.h"
 #include "inventory/turret_placement.h"
@@ -207,12 +208,12 @@ engine::Prefab<TurretController> WithBenchCard(engine::Prefab<TurretController> 
     };
 }
 
-GameplayPanel BuildGameplayPanel(engine::Transform& panel, Battlefield& field,
+GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* battle,
+                                 const std::vector<engine::Ref<BoardAnchor>>& boardAnchors,
                                  engine::Transform* walletParent,
                                  const GameplayPanelOptions& options) {
     GameplayPanel out;
     out.root = &panel;
-    GameplayController* battle = field.gameplayController.Get();
     out.turretPrefab =
         WithBenchCard(battle ? battle->turretPrefab : engine::Prefab<TurretController>{}, panel);
     InventoryContext& context = InventoryContext::Current();
@@ -271,7 +272,7 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, Battlefield& field,
         MakeWallet(walletParent ? *walletParent : panel, options.coinPoolSize);
     out.wallet = &wallet;
 
-    for (const auto& anchorRef : field.boardAnchors) {
+    for (const auto& anchorRef : boardAnchors) {
         if (BoardAnchor* anchor = anchorRef.Get())
             out.boardSlots.emplace_back(&MakeBoardSlot(*anchor));
     }

@@ -17,7 +17,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "flow/battlefield.h"
+#include "battle/board_anchor.h"
+#include "battle_flow/gameplay_controller.h"
 #include "inventory/currency_controller.h"
 #include "inventory/inventory_controller.h"
 #include "inventory/inventory_slot.h"
@@ -52,7 +53,8 @@ engine::Prefab<TurretController> WithBenchCard(engine::Prefab<TurretController> 
 
 // `panel` is the gameplay screen's root: a rect filling its canvas, centred on it. `walletParent`
 // takes the wallet (the currency panel); the gameplay panel when null.
-GameplayPanel BuildGameplayPanel(engine::Transform& panel, Battlefield& field,
+GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* battle,
+                                 const std::vector<engine::Ref<BoardAnchor>>& boardAnchors,
                                  engine::Transform* walletParent = nullptr,
                                  const GameplayPanelOptions& options = {});
 

@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "flow/inventory_reset.h"
+#include "battle_flow/inventory_reset.h"
 
 class InventorySlot;
 

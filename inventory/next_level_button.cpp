@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "flow/gameplay_controller.h"
+#include "battle_flow/gameplay_controller.h"
 #include "inventory/inventory_controller.h"
 #include "persistence/currency_save_controller.h"
 

@@ -4,7 +4,7 @@
 #include "core/level_save_data.h"
 #include "engine/core/log.h"
 #include "engine/platform/preference_store.h"
-#include "flow/gameplay_controller.h"
+#include "battle_flow/gameplay_controller.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/analytics.h"
 #include "engine/tween/tween.h"
-#include "flow/gameplay_controller.h"
+#include "battle_flow/gameplay_controller.h"
 #include "services/audio_controller.h"
 #include "services/extension_method.h"
 

@@ -19,7 +19,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
-#include "flow/gameplay_controller.h"
+#include "battle_flow/gameplay_controller.h"
 #include "levels/level_text_setter.h"
 #include "ui/button_animator.h"
 #include "ui/panel_animator.h"

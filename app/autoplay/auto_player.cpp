@@ -12,7 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
-#include "flow/gameplay_controller.h"
+#include "battle_flow/gameplay_controller.h"
 #include "inventory/gameplay_panel.h"
 #include "inventory/inventory_item_controller.h"
 #include "inventory/inventory_slot.h"

@@ -20,7 +20,7 @@
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
-#include "flow/board_anchor.h"
+#include "battle/board_anchor.h"
 #include "inventory/turret_slot.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "engine/platform/memory_stores.h"
 #include "engine/platform/preference_store.h"
 #include "engine/runtime/engine.h"
-#include "flow/battlefield.h"
+#include "app/scenes/battlefield.h"
 #include "persistence/game_economy_manager.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
-#include "flow/battlefield.h"
+#include "app/scenes/battlefield.h"
 #include "inventory/gameplay_panel.h"
 #include "inventory/inventory_context.h"
 #include "inventory/inventory_item_controller.h"
@@ -114,7 +114,7 @@ class InventoryFixture : public ::testing::Test {
             engine::GameObject& panelObject =
                 scene.CreateGameObject("GameplayPanel", &canvasObject.transform());
             panelObject.AddComponent<engine::RectTransform>().Stretch();
-            panel = BuildGameplayPanel(panelObject.transform(), field, nullptr, panelOptions);
+            panel = BuildGameplayPanel(panelObject.transform(), field.gameplayController.Get(), field.boardAnchors, nullptr, panelOptions);
         });
         world.LoadScene("Main");
         Step();

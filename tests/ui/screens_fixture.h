@@ -29,7 +29,7 @@
 #include "engine/platform/url_opener.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/rect_transform.h"
-#include "flow/battlefield.h"
+#include "app/scenes/battlefield.h"
 #include "inventory/gameplay_panel.h"
 #include "inventory/inventory_context.h"
 #include "persistence/currency_save_controller.h"
@@ -108,7 +108,7 @@ protected:
             field = BuildBattlefield(scene, *tuning);
             manager.gameplayController = field.gameplayController;
             screens = UI::BuildScreens(scene, manager, options);
-            gameplay = BuildGameplayPanel(*screens.gameplayContent, field, screens.currencyContent.Get());
+            gameplay = BuildGameplayPanel(*screens.gameplayContent, field.gameplayController.Get(), field.boardAnchors, screens.currencyContent.Get());
             gm = &manager;
         });
         world.LoadScene("Main");

@@ -33,7 +33,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
-#include "flow/battlefield.h"
+#include "app/scenes/battlefield.h"
 // inventory_slot.h needs the card type complete before its inline members.
 #include "inventory/inventory_item_controller.h"
 #include "inventory/gameplay_panel.h"
@@ -185,7 +185,7 @@ protected:
             engine::Canvas& canvas = engine::CreateCanvas("GameCanvas");
             engine::RectTransform& panel = engine::CreateUIObject("GameplayPanel", canvas.transform());
             panel.Stretch();
-            gameplay = BuildGameplayPanel(panel.transform(), field);
+            gameplay = BuildGameplayPanel(panel.transform(), field.gameplayController.Get(), field.boardAnchors);
         });
         ASSERT_NE(world.LoadScene("Main"), nullptr);
         Step();

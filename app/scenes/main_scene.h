@@ -5,7 +5,7 @@
 #include "core/game_manager.h"
 #include "core/tuning.h"
 #include "engine/core/world.h"
-#include "flow/battlefield.h"
+#include "app/scenes/battlefield.h"
 #include "inventory/gameplay_panel.h"
 #include "ui/screens_assets.h"
 #include "ui/screens_builder.h"

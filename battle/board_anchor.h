@@ -2,7 +2,7 @@
 // BoardAnchor: a place on the battlefield where a turret can stand: a board slot (layer
 // "TurretSlot") or a bench slot (layer "InventorySlot"). The inventory's slot components are added
 // to these objects later; until then scripts and tests put turrets on the anchors directly
-// (PlaceTurret in flow/battlefield.h).
+// (PlaceTurret in app/scenes/battlefield.h).
 #include "battle/turret_controller.h"
 #include "battle/turret_holder.h"
 #include "engine/core/component.h"

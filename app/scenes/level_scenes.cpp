@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
-#include "flow/battlefield.h"
+#include "app/scenes/battlefield.h"
 
 namespace {
 

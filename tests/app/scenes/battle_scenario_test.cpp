@@ -18,8 +18,8 @@
 #include "engine/platform/memory_stores.h"
 #include "engine/platform/preference_store.h"
 #include "engine/runtime/engine.h"
-#include "flow/battlefield.h"
-#include "flow/currency_wallet.h"
+#include "app/scenes/battlefield.h"
+#include "battle_flow/currency_wallet.h"
 #include "persistence/currency_save_controller.h"
 #include "persistence/game_economy_manager.h"
 

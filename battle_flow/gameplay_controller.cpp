@@ -1,4 +1,4 @@
-#include "flow/gameplay_controller.h"
+#include "battle_flow/gameplay_controller.h"
 
 #include <string>
 
@@ -12,10 +12,10 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/haptics.h"
 #include "engine/render/render_settings.h"
-#include "flow/currency_wallet.h"
-#include "flow/inventory_reset.h"
-#include "flow/leaderboard_host.h"
-#include "flow/runner_levels.h"
+#include "battle_flow/currency_wallet.h"
+#include "battle_flow/inventory_reset.h"
+#include "battle_flow/leaderboard_host.h"
+#include "battle_flow/runner_levels.h"
 #include "persistence/currency_save_controller.h"
 #include "persistence/game_economy_manager.h"
 

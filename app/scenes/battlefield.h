@@ -10,13 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/battle_layers.h"
 #include "battle/zombie_spawner.h"
 #include "core/tuning.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
-#include "flow/battle_stats.h"
-#include "flow/board_anchor.h"
-#include "flow/gameplay_controller.h"
+#include "battle_flow/battle_stats.h"
+#include "battle/board_anchor.h"
+#include "battle_flow/gameplay_controller.h"
 
 struct BattlefieldOptions {
     std::array<int, 3> zombiePoolSizes{60, 40, 24};
@@ -51,7 +52,6 @@ inline constexpr float kRoofY = 6.5f;
 inline constexpr float kBoardTopY = 4.5f;
 inline constexpr float kBoardSpacing = 1.5f;
 inline constexpr float kBenchY = -11.5f;
-inline constexpr int kZombieLayer = 15;
 }  // namespace battlefield
 
 // Registers the templates and materials the tuning tables name (every turret row's model,

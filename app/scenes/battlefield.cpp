@@ -1,4 +1,4 @@
-#include "flow/battlefield.h"
+#include "app/scenes/battlefield.h"
 
 #include <set>
 

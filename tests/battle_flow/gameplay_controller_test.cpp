@@ -1,4 +1,4 @@
-#include "flow/gameplay_controller.h"
+#include "battle_flow/gameplay_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "core/event_manager.h"
 #include "core/level_save_data.h"
-#include "flow/currency_wallet.h"
-#include "flow/inventory_reset.h"
+#include "battle_flow/currency_wallet.h"
+#include "battle_flow/inventory_reset.h"
 #include "persistence/currency_save_controller.h"
 #include "tests/battle/battle_fixture.h"
 

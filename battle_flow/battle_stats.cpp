@@ -1,4 +1,4 @@
-#include "flow/battle_stats.h"
+#include "battle_flow/battle_stats.h"
 
 void BattleStats::Awake() {
     Game::EventManager::GameCurrencyEarnedWorld.Subscribe(this, &BattleStats::OnGameCurrencyEarned);

@@ -1,4 +1,4 @@
-#include "app/main_scene.h"
+#include "app/scenes/main_scene.h"
 
 #include "battle/hit_text_pool.h"
 #include "engine/core/game_object.h"
@@ -23,7 +23,8 @@ void BuildMain(engine::Scene& scene, SceneData data, MainScene& out) {
     UI::ScreensOptions options;
     options.assets = data.screens;
     out.screens = UI::BuildScreens(scene, gm, options);
-    out.gameplay = BuildGameplayPanel(*out.screens.gameplayContent, out.battlefield,
+    out.gameplay = BuildGameplayPanel(*out.screens.gameplayContent, out.battlefield.gameplayController.Get(),
+                                      out.battlefield.boardAnchors,
                                       out.screens.currencyContent.Get());
 }
 
