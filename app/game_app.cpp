@@ -192,12 +192,13 @@ private:
         Game::GameManager* gm = _scene.gameManager.Get();
         if (!gc || !gm) return false;
         // The debug panel's entries, and what a player's taps would ask of the state machine.
+        const DebugOptions debug{gc};
         if (action == "NextLevel") {
-            DebugOptions::NextLevel();
+            debug.NextLevel();
         } else if (action == "RestartLevel") {
-            DebugOptions::RestartLevel();
+            debug.RestartLevel();
         } else if (action == "PrevLevel") {
-            DebugOptions::PrevLevel();
+            debug.PrevLevel();
         } else if (action == "SkipLevel") {
             gc->SkipLevel();
         } else if (action == "ResetMoney") {
@@ -249,7 +250,6 @@ int RunGame(const LaunchOptions& options) {
     if (!tuning) return Fail(2, tuning.error().ToString());
     auto screensAssets = UI::LoadScreensAssets(assets);
     if (!screensAssets) return Fail(2, screensAssets.error().ToString());
-    UI::DebugPanel::showAtStart = options.debug;
 
     engine::DesktopServiceOptions services;
     services.saveDirectory = options.saveDir;
@@ -293,7 +293,7 @@ int RunGame(const LaunchOptions& options) {
             engine::Input::SetScreen(options.windowWidth, options.windowHeight, 160.0f);
         }
         MainScene scene;
-        RegisterScenes(engine.world(), {&tuning.value(), &screensAssets.value()}, scene);
+        RegisterScenes(engine.world(), {&tuning.value(), &screensAssets.value(), options.debug}, scene);
         if (!engine.world().LoadScene(kMainSceneName)) return Fail(1, "the main scene did not load");
 
         code = GameRun(options, engine, scene, window.get()).Run();

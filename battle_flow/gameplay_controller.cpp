@@ -12,11 +12,6 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/haptics.h"
 #include "engine/render/render_settings.h"
-#include "battle_flow/currency_wallet.h"
-#include "battle_flow/inventory_reset.h"
-#include "battle_flow/leaderboard_host.h"
-#include "battle_flow/runner_levels.h"
-#include "persistence/currency_save_controller.h"
 #include "persistence/game_economy_manager.h"
 
 namespace {
@@ -25,11 +20,6 @@ using Game::CurrencyType;
 
 void Haptic(engine::HapticType type) {
     if (Game::GameManager::IsVibrationEnabled()) engine::HapticsService().Play(type);
-}
-
-template <typename Interface>
-Interface* As(const engine::Ref<engine::Component>& ref) {
-    return dynamic_cast<Interface*>(ref.Get());
 }
 
 }  // namespace
@@ -63,18 +53,17 @@ void GameplayController::ApplyLevelLook() const {
 }
 
 void GameplayController::AddGoldNoAnim(float amount) const {
-    if (CurrencyWallet* wallet = As<CurrencyWallet>(mainCurrency)) {
-        wallet->AddCurrencyNoAnim(amount);
-        return;
-    }
-    const float balance = CurrencySaveController::GetCurrentAmount(CurrencyType::Gold);
-    CurrencySaveController::SetCurrencyAmount(CurrencyType::Gold, balance + amount);
+    if (Wallet* model = wallet.Get()) model->Credit(CurrencyType::Gold, amount);
+}
+
+float GameplayController::Gold() const {
+    Wallet* model = wallet.Get();
+    return model ? model->Balance(CurrencyType::Gold) : 0.0f;
 }
 
 void GameplayController::ResetMoney() {
-    const float saved = CurrencySaveController::GetCurrentAmount(CurrencyType::Gold);
-    AddGoldNoAnim(-saved);
-    const float now = CurrencySaveController::GetCurrentAmount(CurrencyType::Gold);
+    AddGoldNoAnim(-Gold());
+    const float now = Gold();
     const float startMoney = BattleContext::Settings().startMoney;
     AddGoldNoAnim(now > startMoney ? now : startMoney);
 }
@@ -93,12 +82,12 @@ void GameplayController::FinishGameplay(bool success, float delay,
         success ? engine::ProgressionStatus::Complete : engine::ProgressionStatus::Fail,
         std::to_string(Save::LevelSaveData::GetLevel()));
     GameEconomyManager::Reset();
-    if (InventoryReset* inventory = As<InventoryReset>(inventoryController)) inventory->ResetInventory();
-    AddGoldNoAnim(-CurrencySaveController::GetCurrentAmount(CurrencyType::Gold));
+    if (InventoryReset* inventory = inventoryController.Get()) inventory->ResetInventory();
+    AddGoldNoAnim(-Gold());
     if (success) {
         if (levelType == LevelType::Scene) {
             if (sceneLevelController) sceneLevelController->IncreaseLevel();
-        } else if (RunnerLevels* runner = As<RunnerLevels>(levelController)) {
+        } else if (RunnerLevels* runner = levelController.Get()) {
             runner->IncreaseLevel(false);
         }
     }
@@ -118,7 +107,7 @@ void GameplayController::NextLevel() {
     if (cameraController) cameraController->ActivateStartCamera();
     if (levelType == LevelType::Scene) {
         if (sceneLevelController) sceneLevelController->PrepareNewLevel();
-    } else if (RunnerLevels* runner = As<RunnerLevels>(levelController)) {
+    } else if (RunnerLevels* runner = levelController.Get()) {
         runner->PrepareNewLevel();
     }
     ResetMoney();
@@ -132,7 +121,7 @@ void GameplayController::RetryGameplay() {
 void GameplayController::PrevLevel() const {
     if (levelType == LevelType::Scene) {
         if (sceneLevelController) sceneLevelController->DecreaseLevel();
-    } else if (RunnerLevels* runner = As<RunnerLevels>(levelController)) {
+    } else if (RunnerLevels* runner = levelController.Get()) {
         runner->DecreaseLevel();
     }
     Game::EventManager::OnGameplayFinished(true);
@@ -143,32 +132,26 @@ void GameplayController::GotoLevel(int value) {
     Save::LevelSaveData::SetLevel(value);
     if (levelType == LevelType::Scene) {
         if (sceneLevelController) sceneLevelController->CalculateCurrentLevelIndex();
-    } else if (RunnerLevels* runner = As<RunnerLevels>(levelController)) {
+    } else if (RunnerLevels* runner = levelController.Get()) {
         runner->CalculateCurrentLevelIndex();
     }
-    GameplayController* target = this;
-    if (Game::GameManager* manager = Game::GameManager::Instance()) {
-        if (auto* controller = dynamic_cast<GameplayController*>(manager->gameplayController.Get())) {
-            target = controller;
-        }
-    }
-    target->FinishGameplay(true, 0.0f);
+    FinishGameplay(true, 0.0f);
 }
 
 void GameplayController::SkipLevel() const {
     if (levelType == LevelType::Scene) {
         if (sceneLevelController) sceneLevelController->IncreaseLevel();
-    } else if (RunnerLevels* runner = As<RunnerLevels>(levelController)) {
+    } else if (RunnerLevels* runner = levelController.Get()) {
         runner->IncreaseLevel(false);
     }
     if (OnLevelSkipped) OnLevelSkipped();
 }
 
 void GameplayController::ShowLeaderboard(std::function<void()> onFinishcallback) const {
-    engine::Component* system = playerRankSystem.Get();
-    if (!system) return;
-    system->gameObject().SetActive(true);
-    if (auto* host = dynamic_cast<LeaderboardHost*>(system)) host->StartLeaderboard(std::move(onFinishcallback));
+    LeaderboardHost* host = playerRankSystem.Get();
+    if (!host) return;
+    host->gameObject().SetActive(true);
+    host->StartLeaderboard(std::move(onFinishcallback));
 }
 
 TurretController* GameplayController::CreateTurret(TurretType type, int level,

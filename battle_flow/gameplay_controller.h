@@ -11,12 +11,16 @@
 #include "battle/particle_pools_controller.h"
 #include "battle/turret_controller.h"
 #include "battle/zombie_pools_controller.h"
+#include "battle_flow/inventory_reset.h"
+#include "battle_flow/leaderboard_host.h"
+#include "battle_flow/runner_levels.h"
 #include "core/gameplay_flow.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "levels/camera_controller.h"
 #include "levels/scene_level_controller.h"
+#include "persistence/wallet.h"
 
 class GameplayController : public Game::GameplayFlow {
 public:
@@ -26,20 +30,19 @@ public:
 
     std::function<void()> OnLevelSkipped;
     LevelType levelType = LevelType::Scene;
-    // A component deriving from RunnerLevels (the runner level layer).
-    engine::Ref<engine::Component> levelController;
+    // The runner level layer (used when levelType is Runner).
+    engine::Ref<RunnerLevels> levelController;
     engine::Ref<CameraController> cameraController;
-    // A component deriving from LeaderboardHost.
-    engine::Ref<engine::Component> playerRankSystem;
-    // A component deriving from CurrencyWallet: the gold wallet display.
-    engine::Ref<engine::Component> mainCurrency;
+    engine::Ref<LeaderboardHost> playerRankSystem;
+    // The balances: the battle sets, resets and clears the gold through it.
+    engine::Ref<Wallet> wallet;
     engine::Ref<SceneLevelController> sceneLevelController;
     engine::Ref<ZombiePoolsController> zombiePoolsController;
     engine::Ref<BulletPoolsController> bulletPoolsController;
     engine::Ref<ParticlePoolsController> particlePoolsController;
     engine::Ref<HitTextPool> hitTextPool;
-    // A component deriving from InventoryReset: the shop and bench.
-    engine::Ref<engine::Component> inventoryController;
+    // The shop and bench.
+    engine::Ref<InventoryReset> inventoryController;
     engine::Prefab<TurretController> turretPrefab;
     engine::Ref<engine::Graphic> fogImage;
 
@@ -71,9 +74,8 @@ public:
 
 private:
     void ApplyLevelLook() const;
-    // The wallet's no-coin credit, or the store directly when no wallet is wired (the two agree
-    // when the wallet's copy equals the stored balance).
     void AddGoldNoAnim(float amount) const;
+    float Gold() const;
 
     bool _isActive = false;
     engine::Tween _finishTween;

@@ -2,8 +2,9 @@
 // LeaderboardHost: the player rank system as the battle controller opens it.
 #include <functional>
 
-class LeaderboardHost {
+#include "engine/core/component.h"
+
+class LeaderboardHost : public engine::Component {
 public:
-    virtual ~LeaderboardHost() = default;
     virtual void StartLeaderboard(std::function<void()> onFinishCallback) = 0;
 };

@@ -12,7 +12,6 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
 #include "inventory/big_number_converter.h"
-#include "persistence/currency_save_controller.h"
 
 namespace Casual::Scripts {
 
@@ -35,36 +34,39 @@ glm::vec2 ViewportToScreen(const engine::Canvas* canvas, glm::vec2 viewport) {
 void CurrencyController::Awake() {
     _canvas = gameObject().GetComponentInParent<engine::Canvas>(true);
     if (moneyPool) _rectTransform = moneyPool->gameObject().GetComponent<engine::RectTransform>();
-    _currencyAmount = CurrencySaveController::GetCurrentAmount(currencyType);
     UpdateMoneyText();
     Game::EventManager::GameCurrencyEarned.Subscribe(this, &CurrencyController::AddGameCurrency);
     Game::EventManager::GameCurrencyEarnedWorld.Subscribe(
         this, &CurrencyController::AddGameCurrencyWorld);
-    Game::EventManager::GameCurrencySpent.Subscribe(this, &CurrencyController::SpendGameCurrency);
+    if (Wallet* model = wallet.Get()) {
+        model->OnBalanceChanged.Subscribe(this, &CurrencyController::OnBalanceChanged);
+    }
     _subscribed = true;
 }
 
-// The wallet lives as long as its scene, but a scene can be rebuilt (a restart in the same
-// process): a listener left behind would point at a freed wallet.
+// The display lives as long as its scene, but a scene can be rebuilt (a restart in the same
+// process): a listener left behind would point at a freed display.
 void CurrencyController::OnDestroy() {
     if (!_subscribed) return;
     Game::EventManager::GameCurrencyEarned.Unsubscribe(this, &CurrencyController::AddGameCurrency);
     Game::EventManager::GameCurrencyEarnedWorld.Unsubscribe(
         this, &CurrencyController::AddGameCurrencyWorld);
-    Game::EventManager::GameCurrencySpent.Unsubscribe(this, &CurrencyController::SpendGameCurrency);
+    if (Wallet* model = wallet.Get()) {
+        model->OnBalanceChanged.Unsubscribe(this, &CurrencyController::OnBalanceChanged);
+    }
     _subscribed = false;
 }
 
 void CurrencyController::AddGameCurrency(Game::CurrencyType type, glm::vec2 viewportPosition,
-                                         int count, float amount) {
+                                         int count, float /*amount*/) {
     if (type != currencyType) return;
-    AddCurrencyViewPortPoint(viewportPosition, count, amount);
+    FlyCoinsFromViewport(viewportPosition, count);
 }
 
 void CurrencyController::AddGameCurrencyWorld(Game::CurrencyType type, glm::vec3 position,
-                                              int count, float amount) {
+                                              int count, float /*amount*/) {
     if (type != currencyType) return;
-    AddCurrency(position, count, amount);
+    FlyCoinsFromWorld(position, count);
 }
 
 glm::vec2 CurrencyController::ScreenToCoinFrame(glm::vec2 screenPoint) const {
@@ -77,7 +79,7 @@ glm::vec2 CurrencyController::ScreenToCoinFrame(glm::vec2 screenPoint) const {
     return local;
 }
 
-void CurrencyController::AddCurrencyViewPortPoint(glm::vec2 viewPortPoint, int count, float added) {
+void CurrencyController::FlyCoinsFromViewport(glm::vec2 viewPortPoint, int count) {
     const glm::vec2 local = ScreenToCoinFrame(ViewportToScreen(_canvas.Get(), viewPortPoint));
     for (int i = 0; moneyPool && i < count; ++i) {
         engine::Transform* coin = moneyPool->GetObjectFromPool();
@@ -94,10 +96,9 @@ void CurrencyController::AddCurrencyViewPortPoint(glm::vec2 viewPortPoint, int c
                                                         moveData.scaleDuration);
         if (!scaleEase.empty()) scale.SetEase(scaleEase);
     }
-    CreditNextUpdate(added);
 }
 
-void CurrencyController::AddCurrency(glm::vec3 worldPosition, int count, float added) {
+void CurrencyController::FlyCoinsFromWorld(glm::vec3 worldPosition, int count) {
     if (count > 0 && moneyPool) {
         const engine::Camera* camera = engine::Camera::main();
         const glm::vec2 screen =
@@ -121,41 +122,20 @@ void CurrencyController::AddCurrency(glm::vec3 worldPosition, int count, float a
             });
         }
     }
-    CreditNextUpdate(added);
 }
 
-void CurrencyController::CreditNextUpdate(float added) {
-    engine::Ref<CurrencyController> self = this;
-    engine::tween::DelayedCall(0.0f, [self, added] {
-        if (self) self->Credit(added);
-    });
+void CurrencyController::OnBalanceChanged(Game::CurrencyType type, float /*balance*/) const {
+    if (type == currencyType) UpdateMoneyText();
 }
 
-void CurrencyController::AddCurrencyNoAnim(float amount) {
-    Credit(amount);
-}
-
-void CurrencyController::Credit(float added) {
-    _currencyAmount += added;
-    CurrencySaveController::SetCurrencyAmount(currencyType, _currencyAmount);
-    UpdateMoneyText();
-}
-
-void CurrencyController::SpendGameCurrency(Game::CurrencyType type, float count) {
-    if (type != currencyType) return;
-    _currencyAmount -= count;
-    CurrencySaveController::SetCurrencyAmount(currencyType, _currencyAmount);
-    UpdateMoneyText();
+float CurrencyController::currencyAmount() const {
+    Wallet* model = wallet.Get();
+    return model ? model->Balance(currencyType) : 0.0f;
 }
 
 void CurrencyController::UpdateMoneyText() const {
     if (currencyText)
-        currencyText->text = BigNumberConverter::ConvertBigNumber(_currencyAmount, 2, "");
-}
-
-void CurrencyController::Init() {
-    _currencyAmount = CurrencySaveController::GetCurrentAmount(currencyType);
-    UpdateMoneyText();
+        currencyText->text = BigNumberConverter::ConvertBigNumber(currencyAmount(), 2, "");
 }
 
 }  // namespace Casual::Scripts

@@ -270,6 +270,7 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
 
     Casual::Scripts::CurrencyController& wallet =
         MakeWallet(walletParent ? *walletParent : panel, options.coinPoolSize);
+    if (battle) wallet.wallet = battle->wallet;
     out.wallet = &wallet;
 
     for (const auto& anchorRef : boardAnchors) {
@@ -284,7 +285,6 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
     if (battle) {
         battle->turretPrefab = out.turretPrefab;
         battle->inventoryController = &inventory;
-        battle->mainCurrency = &wallet;
     }
     return out;
 }

@@ -19,7 +19,7 @@ class Button;
 class Text;
 }  // namespace engine
 
-class InventoryController : public engine::Component, public InventoryReset {
+class InventoryController : public InventoryReset {
   public:
     static constexpr glm::vec4 kAffordableColor{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr glm::vec4 kUnaffordableColor{1.0f, 0.0f, 0.0f, 1.0f};

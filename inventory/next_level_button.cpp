@@ -56,11 +56,6 @@ void NextLevelButton::OnClickedButton() const {
     if (!HasEnoughMoneyForNextLevel()) return;
     GameplayController* battle = gameplayController.Get();
     if (!battle) {
-        if (Game::GameManager* manager = Game::GameManager::Instance()) {
-            battle = dynamic_cast<GameplayController*>(manager->gameplayController.Get());
-        }
-    }
-    if (!battle) {
         engine::Log::Warning("next-level button has no battle to finish");
         return;
     }

@@ -6,14 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/game_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/platform/analytics.h"
 #include "engine/ui/ui_tweens.h"
-#include "battle_flow/currency_wallet.h"
-#include "battle_flow/gameplay_controller.h"
-#include "persistence/currency_save_controller.h"
 #include "persistence/player_pref_keys.h"
 #include "services/extension_method.h"
 
@@ -127,17 +124,12 @@ void RewardMultiplier::OnSwing(float angle) {
     if (engine::Text* text = claimButtonText.Get()) text->text = std::to_string(Reward());
 }
 
-void RewardMultiplier::PayGold(float amount) {
-    Game::GameManager* gm = Game::GameManager::Instance();
-    auto* battle = gm ? dynamic_cast<GameplayController*>(gm->gameplayController.Get()) : nullptr;
-    auto* wallet = battle ? dynamic_cast<CurrencyWallet*>(battle->mainCurrency.Get()) : nullptr;
-    if (wallet) {
-        wallet->AddCurrencyNoAnim(amount);
+void RewardMultiplier::PayGold(float amount) const {
+    if (Wallet* model = wallet.Get()) {
+        model->Credit(Game::CurrencyType::Gold, amount);
         return;
     }
-    // No wallet on screen: the stored balance is what counts.
-    const float now = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
-    CurrencySaveController::SetCurrencyAmount(Game::CurrencyType::Gold, now + amount);
+    engine::Log::Warning("reward multiplier: no wallet to pay ", amount, " gold into");
 }
 
 void RewardMultiplier::ClaimReward() {
@@ -187,7 +179,7 @@ void RewardMultiplier::SkipReward() {
 void RewardMultiplier::ReturnMenu() {
     _arrowTween.Kill();
     gameObject().SetActive(false);
-    if (Game::GameManager* gm = Game::GameManager::Instance()) gm->ReturnMenu();
+    if (Game::GameManager* gm = gameManager.Get()) gm->ReturnMenu();
 }
 
 Game::TuningResult<RewardMultiplierTuning> ParseRewardMultiplierTuning(std::string_view json,

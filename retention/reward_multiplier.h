@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/game_manager.h"
 #include "core/tuning.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "persistence/wallet.h"
 #include "retention/reward_multiplier_item.h"
 
 class RewardMultiplier : public engine::Component {
@@ -37,6 +39,9 @@ public:
     engine::Ref<engine::Text> skipButtonText;
     engine::Ref<engine::Text> claimButtonText;
     std::vector<engine::Ref<RewardMultiplierItem>> items;
+    // Where the reward is paid, and who takes the game back to the menu; wired by the main scene.
+    engine::Ref<Wallet> wallet;
+    engine::Ref<Game::GameManager> gameManager;
     // On the success screen, outside the pop-up: the count-up runs after the pop-up is hidden.
     engine::Ref<engine::Text> goldEarned;
     // One per sector, index 2 in the middle; index 0 lies on the positive-angle side.
@@ -67,7 +72,7 @@ private:
     void ClaimGoldReward(int reward);
     void ShowGold(int originalGold, int reward);
     void ReturnMenu();
-    void PayGold(float amount);
+    void PayGold(float amount) const;
 
     int _originalGold = kBaseReward;
     float _multiplier = 0.0f;

@@ -78,9 +78,9 @@ void DebugPanel::Refresh() const {
     if (engine::Text* t = goToLevelText.Get()) t->text = "Go to level " + std::to_string(_goToValue);
 }
 
-void DebugPanel::NextLevel() { DebugOptions::NextLevel(); }
-void DebugPanel::RestartLevel() { DebugOptions::RestartLevel(); }
-void DebugPanel::PrevLevel() { DebugOptions::PrevLevel(); }
+void DebugPanel::NextLevel() { options.NextLevel(); }
+void DebugPanel::RestartLevel() { options.RestartLevel(); }
+void DebugPanel::PrevLevel() { options.PrevLevel(); }
 
 void DebugPanel::LevelDown() {
     _goToValue = std::max(1, _goToValue - 1);
@@ -92,7 +92,7 @@ void DebugPanel::LevelUp() {
     Refresh();
 }
 
-void DebugPanel::GoToLevel() const { DebugOptions::SetGoToLevel(_goToValue); }
+void DebugPanel::GoToLevel() const { options.SetGoToLevel(_goToValue); }
 
 void DebugPanel::ClearPreferences() {
     DebugOptions::ClearPreferences();

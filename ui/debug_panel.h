@@ -1,7 +1,7 @@
 #pragma once
 // DebugPanel: the in-game panel of the five debug entries (next level, restart level, previous
 // level, go to a level, clear preferences). F1 opens and closes it; the --debug switch shows it
-// from the start (main sets showAtStart). The component sits on an object that stays active; the
+// from the start (the main scene sets showAtStart). The component sits on an object that stays active; the
 // window below it is what opens and closes.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -9,12 +9,15 @@
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "services/debug_options.h"
 
 namespace UI {
 
 class DebugPanel : public engine::Component {
 public:
-    static inline bool showAtStart = false;
+    bool showAtStart = false;
+    // What the entries act on; the main scene wires its battle controller.
+    DebugOptions options;
 
     engine::Ref<engine::GameObject> window;
     engine::Ref<engine::Text> goToLevelText;

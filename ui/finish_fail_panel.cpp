@@ -43,7 +43,7 @@ void FinishFailPanel::Pass() {
         if (!group->interactable) return;
         group->interactable = false;
     }
-    if (auto* battle = dynamic_cast<GameplayController*>(gm->gameplayController.Get())) battle->SkipLevel();
+    if (GameplayController* battle = gameplayController.Get()) battle->SkipLevel();
     // Two frames later, in real time: the skipped level's callback runs first.
     engine::tween::DelayedCall(
         2.0f * engine::Time::deltaTime(),

@@ -1,6 +1,7 @@
 #pragma once
 // FinishFailPanel: the screen after a lost battle. Retry goes back to the menu on the same level;
 // pass skips the level first (and reports it to analytics as "FailRewarded").
+#include "battle_flow/gameplay_controller.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "ui/ui_panel.h"
@@ -11,6 +12,8 @@ class FinishFailPanel : public UIPanel {
 public:
     engine::Ref<engine::Button> retryButton;
     engine::Ref<engine::Button> passButton;
+    // The battle a pass skips; wired by the main scene.
+    engine::Ref<GameplayController> gameplayController;
 
     void Awake() override;
     void OnDestroy() override;

@@ -523,9 +523,6 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager, const
     engine::GameObject& services = scene.CreateGameObject("PerformanceController");
     auto& performance = services.AddComponent<PerformanceController>();
     if (!engine::Light::All().empty()) performance.light = engine::Light::All().front();
-    if (auto* battle = dynamic_cast<GameplayController*>(gameManager.gameplayController.Get())) {
-        if (CameraController* rig = battle->cameraController.Get()) performance.mainCamera = rig->gameCamera;
-    }
     out.performance = &performance;
 
     if (options.buildSound) {

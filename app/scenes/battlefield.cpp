@@ -414,6 +414,11 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     controller.particlePoolsController = &particles;
     controller.hitTextPool = &labels;
     controller.turretPrefab = TurretTemplate();
+    // A battlefield built on its own (benchmarks, tools) keeps its balances in a wallet of its own.
+    Wallet* wallet = options.wallet.Get();
+    if (!wallet) wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();
+    controller.wallet = wallet;
+    field.wallet = wallet;
     field.gameplayController = &controller;
     return field;
 }

@@ -18,6 +18,7 @@
 #include "battle_flow/battle_stats.h"
 #include "battle/board_anchor.h"
 #include "battle_flow/gameplay_controller.h"
+#include "persistence/wallet.h"
 
 struct BattlefieldOptions {
     std::array<int, 3> zombiePoolSizes{60, 40, 24};
@@ -29,11 +30,14 @@ struct BattlefieldOptions {
     int boardRows = 3;
     int startUnlocked = 4;
     int benchSlots = 6;
+    // The main scene's wallet; null: the battlefield makes one.
+    engine::Ref<Wallet> wallet;
 };
 
 // Handles to what BuildBattlefield made.
 struct Battlefield {
     engine::Ref<GameplayController> gameplayController;
+    engine::Ref<Wallet> wallet;
     engine::Ref<ZombieSpawner> spawner;
     engine::Ref<BattleStats> stats;
     engine::Ref<CameraController> cameraController;

@@ -9,6 +9,27 @@ namespace {
 // Gold labels over killed zombies read like every other price: "$1.25K".
 std::string KillLabel(float value) { return BigNumberConverter::ConvertBigNumber(value, 2, "$"); }
 
+// What the screens act on, handed to them while the scene is built (before any Awake).
+void WireScreens(MainScene& out, const SceneData& data) {
+    GameplayController* battle = out.battlefield.gameplayController.Get();
+    if (UI::DebugPanel* debug = out.screens.debug.Get()) {
+        debug->options.battle = battle;
+        debug->showAtStart = data.showDebugPanel;
+    }
+    if (RewardMultiplier* multiplier = out.screens.rewardMultiplier.Get()) {
+        multiplier->wallet = out.battlefield.wallet;
+        multiplier->gameManager = out.gameManager;
+    }
+    if (PerformanceController* performance = out.screens.performance.Get()) {
+        if (CameraController* rig = out.battlefield.cameraController.Get()) {
+            performance->mainCamera = rig->gameCamera;
+        }
+    }
+    if (UI::Panels::FinishFailPanel* fail = out.screens.finishFail.Get()) {
+        fail->gameplayController = battle;
+    }
+}
+
 void BuildMain(engine::Scene& scene, SceneData data, MainScene& out) {
     auto& gm = scene.CreateGameObject("GameManager").AddComponent<Game::GameManager>();
     gm.gameSettingslv1 = data.tuning->level1.get();
@@ -17,12 +38,15 @@ void BuildMain(engine::Scene& scene, SceneData data, MainScene& out) {
     out.gameManager = &gm;
 
     // The battle controller must be wired to the state machine before the screens are built.
-    out.battlefield = BuildBattlefield(scene, *data.tuning);
+    BattlefieldOptions battlefield;
+    battlefield.wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();
+    out.battlefield = BuildBattlefield(scene, *data.tuning, battlefield);
     gm.gameplayController = out.battlefield.gameplayController;
 
     UI::ScreensOptions options;
     options.assets = data.screens;
     out.screens = UI::BuildScreens(scene, gm, options);
+    WireScreens(out, data);
     out.gameplay = BuildGameplayPanel(*out.screens.gameplayContent, out.battlefield.gameplayController.Get(),
                                       out.battlefield.boardAnchors,
                                       out.screens.currencyContent.Get());

@@ -24,6 +24,8 @@ struct MainScene {
 struct SceneData {
     const Game::Tuning* tuning = nullptr;
     const UI::ScreensAssets* screens = nullptr;
+    // The debug panel open from the start (--debug).
+    bool showDebugPanel = false;
 };
 
 // Registers the main scene and the level scenes; `out` is filled when the main scene loads.

@@ -7,7 +7,6 @@
 
 #include "core/event_manager.h"
 #include "core/level_save_data.h"
-#include "battle_flow/currency_wallet.h"
 #include "battle_flow/inventory_reset.h"
 #include "persistence/currency_save_controller.h"
 #include "tests/battle/battle_fixture.h"
@@ -19,7 +18,7 @@ using Game::EventManager;
 using Save::LevelSaveData;
 
 // Records what the battle controller asked of the bench, with what was already reset then.
-class RecordingInventory : public engine::Component, public InventoryReset {
+class RecordingInventory : public InventoryReset {
 public:
     void ResetInventory() override {
         ++resets;
@@ -197,26 +196,21 @@ TEST_F(GameplayControllerTest, SkipLevelAdvancesQuietly) {
     EXPECT_EQ(field.sceneLevelController->index(), 1);
 }
 
-class TestWallet : public engine::Component, public CurrencyWallet {
-public:
-    void AddCurrencyNoAnim(float amount) override {
-        amountInWallet += amount;
-        CurrencySaveController::SetCurrencyAmount(CurrencyType::Gold, amountInWallet);
-    }
-    float amountInWallet = 0.0f;
-};
-
-TEST_F(GameplayControllerTest, ResetMoneyGoesThroughTheWalletsOwnCopy) {
+TEST_F(GameplayControllerTest, ResetMoneyClearsTheBalanceThenPaysTheStartAmount) {
     Build();
-    auto& wallet = engine::GameObject::Create("Wallet").AddComponent<TestWallet>();
-    wallet.amountInWallet = 7.0f;
-    controller().mainCurrency = &wallet;
-    // The store got ahead of the wallet (a reward while the menu was up): 30 in store, 7 in the
-    // wallet. Step 2 leaves the wallet at −23; the balance read again is −23, so startMoney tops it.
-    CurrencySaveController::SetCurrencyAmount(CurrencyType::Gold, 30.0f);
-    controller().ResetMoney();
-    EXPECT_FLOAT_EQ(wallet.amountInWallet, -23.0f + 7.0f);
-    EXPECT_FLOAT_EQ(StoredGold(), -16.0f);
+    Wallet& wallet = *field.wallet;
+    const float start = Game::GameManager::Instance()->gameSettings().startMoney;
+    for (const float balance : {-23.0f, 0.0f, 7.0f, start * 10.0f}) {
+        wallet.Credit(CurrencyType::Gold, balance - wallet.Balance(CurrencyType::Gold));
+        std::vector<float> announced;
+        const auto handle = EventManager::GoldCurrencyUpdated.Subscribe(
+            std::function<void(float)>([&](float amount) { announced.push_back(amount); }));
+        controller().ResetMoney();
+        EventManager::GoldCurrencyUpdated.Unsubscribe(handle);
+        EXPECT_FLOAT_EQ(wallet.Balance(CurrencyType::Gold), start) << balance;
+        EXPECT_FLOAT_EQ(StoredGold(), start) << balance;
+        EXPECT_EQ(announced, (std::vector<float>{0.0f, start})) << balance;
+    }
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST_F(WalletTest, OtherCurrenciesLeaveTheGoldWalletAlone) {
     Step();
     EXPECT_FLOAT_EQ(Gold(), 100.0f);
     EXPECT_EQ(label(), "100");
-    EXPECT_FLOAT_EQ(CurrencySaveController::GetCurrentAmount(CurrencyType::Gem), gems);
+    // The model keeps the gems; the gold display shows none of it and flies no coin for them.
+    EXPECT_FLOAT_EQ(CurrencySaveController::GetCurrentAmount(CurrencyType::Gem), gems + 20.0f);
     EXPECT_TRUE(announced.empty());
     EXPECT_EQ(coins().OutCount(), 0);
 }
@@ -114,7 +115,7 @@ TEST_F(WalletTest, WorldCoinsReturnAfterTheLongerTween) {
 }
 
 TEST_F(WalletTest, NoAnimCreditAndBattleResetGoThroughTheWallet) {
-    wallet().AddCurrencyNoAnim(-40.0f);
+    wallet().wallet->Credit(CurrencyType::Gold, -40.0f);
     EXPECT_FLOAT_EQ(Gold(), 60.0f);
     EXPECT_EQ(label(), "60");
     // The battle's reset of the money lands on the start amount.

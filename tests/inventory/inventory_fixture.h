@@ -141,7 +141,7 @@ class InventoryFixture : public ::testing::Test {
 
     // Sets the gold through the wallet, as the battle does.
     void SetGold(float gold) {
-        panel.wallet->AddCurrencyNoAnim(gold - panel.wallet->currencyAmount());
+        panel.wallet->wallet->Credit(Game::CurrencyType::Gold, gold - panel.wallet->currencyAmount());
     }
     float Gold() const {
         return CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);

@@ -41,7 +41,7 @@ protected:
         runtime->world().LoadScene("Test");
         runtime->Tick(0.02f);
         gm->CurrentGameState = GameState::FinishSuccess;
-        CurrencySaveController::SetCurrencyAmount(Game::CurrencyType::Gold, 0.0f);
+        wallet->Credit(Game::CurrencyType::Gold, -wallet->Balance(Game::CurrencyType::Gold));
     }
 
     ~RewardMultiplierTest() override {
@@ -54,6 +54,7 @@ protected:
         flow = &managerObject.AddComponent<CountingFlow>();
         gm = &managerObject.AddComponent<Game::GameManager>();
         gm->gameplayController = flow;
+        wallet = &s.CreateGameObject("Wallet").AddComponent<Wallet>();
         engine::Canvas& canvas = engine::CreateCanvas("Canvas");
         engine::Transform& c = canvas.transform();
         goldEarned = &engine::CreateText("goldEarned", c, {300.0f, 100.0f}, "");
@@ -70,6 +71,8 @@ protected:
         popup->skipButton = &engine::CreateButton("noThanksButton", p, {400.0f, 90.0f});
         popup->skipButtonText = &engine::CreateText("Label", popup->skipButton->transform(), {400.0f, 90.0f}, "No");
         popup->goldEarned = goldEarned;
+        popup->wallet = wallet;
+        popup->gameManager = gm;
         for (int i = 0; i < 5; ++i) {
             engine::Text& label = engine::CreateText("sector" + std::to_string(i), p, {100.0f, 80.0f}, "");
             auto& item = label.gameObject().AddComponent<RewardMultiplierItem>();
@@ -98,6 +101,7 @@ protected:
     std::unique_ptr<engine::Engine> runtime;
     Game::GameManager* gm = nullptr;
     CountingFlow* flow = nullptr;
+    Wallet* wallet = nullptr;
     RewardMultiplier* popup = nullptr;
     engine::Text* goldEarned = nullptr;
 };
@@ -204,7 +208,7 @@ TEST_F(RewardMultiplierTest, SkippingPaysExactlyTheBaseAndReturnsAtOnce) {
 TEST_F(RewardMultiplierTest, AFractionalMultiplierPaysAndCountsUpToItsWholeReward) {
     for (float m : {1.5f, 1.15f}) {
         SCOPED_TRACE(m);
-        CurrencySaveController::SetCurrencyAmount(Game::CurrencyType::Gold, 0.0f);
+        wallet->Credit(Game::CurrencyType::Gold, -wallet->Balance(Game::CurrencyType::Gold));
         gm->CurrentGameState = GameState::FinishSuccess;
         popup->rewardMultipliers = {m, m, m, m, m};
         popup->AnimateOpen();

@@ -11,8 +11,6 @@ using Game::GameState;
 
 class DebugPanelTest : public ScreensTest {
 protected:
-    ~DebugPanelTest() override { UI::DebugPanel::showAtStart = false; }
-
     void PressF1() {
         engine::Input::FeedKeyDown(engine::Key::F1);
         Step();
@@ -35,7 +33,7 @@ TEST_F(DebugPanelTest, HiddenInANormalStartAndToggledByF1) {
 }
 
 TEST_F(DebugPanelTest, TheDebugSwitchShowsItFromTheStart) {
-    UI::DebugPanel::showAtStart = true;
+    showDebugPanel = true;
     Launch();
     EXPECT_TRUE(screens.debug->IsOpen());
 }

@@ -92,6 +92,8 @@ protected:
         gm = nullptr;
     }
 
+    bool showDebugPanel = false;
+
     // Builds the main scene and runs its first frame: the state machine is in Intro.
     void Launch(UI::ScreensOptions options = {}) {
         ASSERT_TRUE(tuning);
@@ -108,6 +110,11 @@ protected:
             field = BuildBattlefield(scene, *tuning);
             manager.gameplayController = field.gameplayController;
             screens = UI::BuildScreens(scene, manager, options);
+            screens.debug->options.battle = field.gameplayController;
+            screens.debug->showAtStart = showDebugPanel;
+            screens.rewardMultiplier->wallet = field.wallet;
+            screens.rewardMultiplier->gameManager = &manager;
+            screens.finishFail->gameplayController = field.gameplayController;
             gameplay = BuildGameplayPanel(*screens.gameplayContent, field.gameplayController.Get(), field.boardAnchors, screens.currencyContent.Get());
             gm = &manager;
         });

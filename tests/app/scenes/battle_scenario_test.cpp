@@ -19,7 +19,6 @@
 #include "engine/platform/preference_store.h"
 #include "engine/runtime/engine.h"
 #include "app/scenes/battlefield.h"
-#include "battle_flow/currency_wallet.h"
 #include "persistence/currency_save_controller.h"
 #include "persistence/game_economy_manager.h"
 
@@ -28,35 +27,17 @@ namespace {
 using Game::CurrencyType;
 using Game::EventManager;
 
-// The gold wallet as far as the battle needs one: credits kills, pays purchases, keeps the store.
-class LedgerWallet : public engine::Component, public CurrencyWallet {
+// Adds up what the battle spent, as the bus announces it.
+class SpendingLedger : public engine::Component {
 public:
-    void Awake() override {
-        _amount = CurrencySaveController::GetCurrentAmount(CurrencyType::Gold);
-        EventManager::GameCurrencyEarnedWorld.Subscribe(this, &LedgerWallet::OnEarned);
-        EventManager::GameCurrencySpent.Subscribe(this, &LedgerWallet::OnSpent);
-    }
+    void Awake() override { EventManager::GameCurrencySpent.Subscribe(this, &SpendingLedger::OnSpent); }
     void OnDestroy() override {
-        EventManager::GameCurrencyEarnedWorld.Unsubscribe(this, &LedgerWallet::OnEarned);
-        EventManager::GameCurrencySpent.Unsubscribe(this, &LedgerWallet::OnSpent);
-    }
-    void AddCurrencyNoAnim(float amount) override { Store(_amount + amount); }
-    void OnEarned(CurrencyType type, glm::vec3, int, float amount) {
-        if (type == CurrencyType::Gold) Store(_amount + amount);
+        EventManager::GameCurrencySpent.Unsubscribe(this, &SpendingLedger::OnSpent);
     }
     void OnSpent(CurrencyType type, float price) {
-        if (type != CurrencyType::Gold) return;
-        spent += price;
-        Store(_amount - price);
+        if (type == CurrencyType::Gold) spent += price;
     }
     double spent = 0.0;
-
-private:
-    void Store(float amount) {
-        _amount = amount;
-        CurrencySaveController::SetCurrencyAmount(CurrencyType::Gold, _amount);
-    }
-    float _amount = 0.0f;
 };
 
 struct Outcome {
@@ -111,7 +92,7 @@ protected:
         GameEconomyManager::ReadValues();
         auto runtime = std::make_unique<engine::Engine>(engine::EngineOptions{seed});
         Battlefield field;
-        LedgerWallet* wallet = nullptr;
+        SpendingLedger* wallet = nullptr;
         engine::World& world = runtime->world();
         RegisterLevelScenes(world);
         world.RegisterScene("Main", [&](engine::Scene& scene) {
@@ -120,8 +101,7 @@ protected:
             manager.gameSettingslv2 = tuning->laterLevels.get();
             field = BuildBattlefield(scene, *tuning);
             manager.gameplayController = field.gameplayController;
-            wallet = &scene.CreateGameObject("Wallet").AddComponent<LedgerWallet>();
-            field.gameplayController->mainCurrency = wallet;
+            wallet = &scene.CreateGameObject("SpendingLedger").AddComponent<SpendingLedger>();
         });
         world.LoadScene("Main");
         const float dt = 1.0f / 60.0f;
