@@ -96,6 +96,7 @@ public:
         if (_options.autoplay) {
             AutoPlayerOptions autoplay;
             autoplay.seed = _options.seed;
+            autoplay.battle = _scene.battlefield.gameplayController;
             _autoplayer = std::make_unique<AutoPlayer>(autoplay);
         }
         const bool wantsShot = !_options.screenshotFile.empty();
@@ -233,7 +234,7 @@ private:
 };
 
 nlohmann::json StateDump(MainScene& scene) {
-    nlohmann::json dump = DumpGameState();
+    nlohmann::json dump = DumpGameState(scene.gameManager.Get(), scene.battlefield.economy.Get());
     dump["battle"] = BattleState(scene.battlefield);
     dump["inventory"] = InventoryState(scene.gameplay);
     dump["panels"] = UI::ShownPanels(scene.screens);

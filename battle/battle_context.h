@@ -11,6 +11,7 @@ class ZombiePoolsController;
 class BulletPoolsController;
 class ParticlePoolsController;
 class HitTextPool;
+class GameEconomyManager;
 
 struct BattleContext {
     engine::Ref<ZombiePoolsController> zombiePoolsController;
@@ -18,6 +19,7 @@ struct BattleContext {
     engine::Ref<ParticlePoolsController> particlePoolsController;
     engine::Ref<HitTextPool> hitTextPool;
     engine::Ref<engine::CameraBrain> brain;
+    engine::Ref<GameEconomyManager> economy;
 
     static BattleContext& Current();
     // The tuning in force: GameManager's, or a new asset's defaults when there is no manager.

@@ -168,8 +168,10 @@ void ZombieController::OnGetDamage() {
 
 void ZombieController::OnDeath() {
     if (!_inPlay) return;
+    const GameEconomyManager* economy = BattleContext::Current().economy.Get();
     const float value =
-        GameEconomyManager::GetRawValue(GameEconomyManager::ValueType::ZombieValue) * zombieData.value;
+        (economy ? economy->GetRawValue(GameEconomyManager::ValueType::ZombieValue) : 0.0f) *
+        zombieData.value;
     const float amount = std::floor(value);
     const glm::vec3 position = _transform->position();
     Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::Gold, position + _transform->up(), 0,

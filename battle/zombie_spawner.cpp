@@ -48,7 +48,9 @@ int ZombieSpawner::TierFor(float r, float t1, float t2) {
 }
 
 void ZombieSpawner::SpawnZombies() {
-    const float rate = GameEconomyManager::GetRawValue(GameEconomyManager::ValueType::SpawnRate);
+    const GameEconomyManager* economy = BattleContext::Current().economy.Get();
+    const float rate =
+        economy ? economy->GetRawValue(GameEconomyManager::ValueType::SpawnRate) : 0.0f;
     const float r = engine::Random::Value();
     const int count = BurstSize(rate, r, BattleContext::Settings().zombieSpawnRateBase);
     ++_bursts;

@@ -32,11 +32,12 @@ void GameplayController::PublishContext() const {
     context.bulletPoolsController = bulletPoolsController;
     context.particlePoolsController = particlePoolsController;
     context.hitTextPool = hitTextPool;
+    context.economy = economy;
     context.brain = cameraController ? cameraController->brain : engine::Ref<engine::CameraBrain>();
 }
 
 void GameplayController::Start() {
-    GameEconomyManager::ReadValues();
+    if (GameEconomyManager* counters = economy.Get()) counters->ReadValues();
     ApplyLevelLook();
     ResetMoney();
 }
@@ -81,7 +82,7 @@ void GameplayController::FinishGameplay(bool success, float delay,
     engine::AnalyticsService().ProgressionEvent(
         success ? engine::ProgressionStatus::Complete : engine::ProgressionStatus::Fail,
         std::to_string(Save::LevelSaveData::GetLevel()));
-    GameEconomyManager::Reset();
+    if (GameEconomyManager* counters = economy.Get()) counters->Reset();
     if (InventoryReset* inventory = inventoryController.Get()) inventory->ResetInventory();
     AddGoldNoAnim(-Gold());
     if (success) {

@@ -20,6 +20,7 @@
 #include "engine/ui/graphic.h"
 #include "levels/camera_controller.h"
 #include "levels/scene_level_controller.h"
+#include "persistence/game_economy_manager.h"
 #include "persistence/wallet.h"
 
 class GameplayController : public Game::GameplayFlow {
@@ -36,6 +37,8 @@ public:
     engine::Ref<LeaderboardHost> playerRankSystem;
     // The balances: the battle sets, resets and clears the gold through it.
     engine::Ref<Wallet> wallet;
+    // The purchase counters and prices of this battle.
+    engine::Ref<GameEconomyManager> economy;
     engine::Ref<SceneLevelController> sceneLevelController;
     engine::Ref<ZombiePoolsController> zombiePoolsController;
     engine::Ref<BulletPoolsController> bulletPoolsController;

@@ -262,6 +262,7 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
     inventory.spawnRateUpgradeButton = rate.button;
     inventory.spawnRateUpgradeButtonText = rate.price;
     inventory.turretControllerPrefab = out.turretPrefab;
+    if (battle) inventory.economy = battle->economy;
     out.inventory = &inventory;
 
     NextLevelButton& next = MakeNextLevelButton(panel);
@@ -274,8 +275,11 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
     out.wallet = &wallet;
 
     for (const auto& anchorRef : boardAnchors) {
-        if (BoardAnchor* anchor = anchorRef.Get())
-            out.boardSlots.emplace_back(&MakeBoardSlot(*anchor));
+        BoardAnchor* anchor = anchorRef.Get();
+        if (!anchor) continue;
+        TurretSlot& slot = MakeBoardSlot(*anchor);
+        if (battle) slot.economy = battle->economy;
+        out.boardSlots.emplace_back(&slot);
     }
     // Zombies climb past the board; their triggers have no business with the slot boxes.
     engine::Physics().IgnoreLayerCollision(engine::Layers::TurretSlot, battlefield::kZombieLayer);

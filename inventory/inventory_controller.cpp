@@ -18,9 +18,11 @@ namespace {
 
 using ValueType = GameEconomyManager::ValueType;
 
-void RefreshPurchaseButton(engine::Button* button, engine::Text* label, ValueType type) {
+void RefreshPurchaseButton(const GameEconomyManager* economy, engine::Button* button,
+                           engine::Text* label, ValueType type) {
+    if (!economy) return;
     const float gold = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
-    const float price = GameEconomyManager::GetRawValue(type);
+    const float price = economy->GetRawValue(type);
     const bool affordable = gold >= price;
     if (button) button->interactable = affordable;
     if (label) {
@@ -83,16 +85,16 @@ void InventoryController::OnGoldCurrencyUpdated(float /*amount*/) {
 }
 
 void InventoryController::UpdateBuyButton() const {
-    RefreshPurchaseButton(buyButton.Get(), buyButtonText.Get(), ValueType::TurretCost);
+    RefreshPurchaseButton(economy.Get(), buyButton.Get(), buyButtonText.Get(), ValueType::TurretCost);
 }
 
 void InventoryController::UpdateEarningUpgradeButton() const {
-    RefreshPurchaseButton(earningUpgradeButton.Get(), earningUpgradeButtonText.Get(),
+    RefreshPurchaseButton(economy.Get(), earningUpgradeButton.Get(), earningUpgradeButtonText.Get(),
                           ValueType::ZombieValueUpgradeCost);
 }
 
 void InventoryController::UpdateSpawnRateUpgradeButton() const {
-    RefreshPurchaseButton(spawnRateUpgradeButton.Get(), spawnRateUpgradeButtonText.Get(),
+    RefreshPurchaseButton(economy.Get(), spawnRateUpgradeButton.Get(), spawnRateUpgradeButtonText.Get(),
                           ValueType::SpawnRateCost);
 }
 
@@ -106,10 +108,11 @@ InventorySlot* InventoryController::FirstEmptySlot() const {
 void InventoryController::OnClickedBuyButton() const {
     InventorySlot* slot = FirstEmptySlot();
     if (!slot) return;
-    if (!GameEconomyManager::MakePurchase(ValueType::TurretCost)) return;
+    GameEconomyManager* counters = economy.Get();
+    if (!counters || !counters->MakePurchase(ValueType::TurretCost)) return;
     // The first turret since the economy was reset is always a gun.
     TurretType type = TurretType::Gun;
-    if (GameEconomyManager::turretsPurchased != 1.0f &&
+    if (counters->turretsPurchased != 1.0f &&
         engine::Random::Value() >= BattleContext::Settings().gunTurretRate) {
         type = TurretType::Blade;
     }
@@ -126,13 +129,13 @@ void InventoryController::OnClickedBuyButton() const {
 }
 
 void InventoryController::OnClickedEarningUpgradeButton() const {
-    if (GameEconomyManager::MakePurchase(ValueType::ZombieValueUpgradeCost)) {
+    if (economy && economy->MakePurchase(ValueType::ZombieValueUpgradeCost)) {
         UpdateEarningUpgradeButton();
     }
 }
 
 void InventoryController::OnClickedSpawnRateUpgradeButton() const {
-    if (GameEconomyManager::MakePurchase(ValueType::SpawnRateCost)) UpdateSpawnRateUpgradeButton();
+    if (economy && economy->MakePurchase(ValueType::SpawnRateCost)) UpdateSpawnRateUpgradeButton();
 }
 
 void InventoryController::ResetInventory() {

@@ -13,6 +13,7 @@
 #include "battle_flow/inventory_reset.h"
 
 class InventorySlot;
+class GameEconomyManager;
 
 namespace engine {
 class Button;
@@ -33,6 +34,8 @@ class InventoryController : public InventoryReset {
     engine::Ref<engine::Button> spawnRateUpgradeButton;
     engine::Ref<engine::Text> spawnRateUpgradeButtonText;
     engine::Prefab<TurretController> turretControllerPrefab;
+    // The battle's prices and purchases.
+    engine::Ref<GameEconomyManager> economy;
 
     void Awake() override;
     void Start() override;

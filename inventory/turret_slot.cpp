@@ -15,11 +15,12 @@ namespace {
 constexpr glm::vec4 kAffordable{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kUnaffordable{1.0f, 0.0f, 0.0f, 1.0f};
 
-float SlotPrice() {
-    return GameEconomyManager::GetRawValue(GameEconomyManager::ValueType::TurretSlotCost);
-}
-
 }  // namespace
+
+float TurretSlot::SlotPrice() const {
+    const GameEconomyManager* counters = economy.Get();
+    return counters ? counters->GetRawValue(GameEconomyManager::ValueType::TurretSlotCost) : 0.0f;
+}
 
 void TurretSlot::Start() {
     const int code = PlayerPrefKeys::GetTurretSlotInfo(ID);
@@ -30,7 +31,9 @@ void TurretSlot::Start() {
     }
     if (code >= 0) RestorePlacedTurret(code);
     SetSlot();
-    GameEconomyManager::OnPurchasedTurretSlot.Subscribe(this, &TurretSlot::SetSlot);
+    if (GameEconomyManager* counters = economy.Get()) {
+        counters->OnPurchasedTurretSlot.Subscribe(this, &TurretSlot::SetSlot);
+    }
     Game::EventManager::GoldCurrencyUpdated.Subscribe(this, &TurretSlot::OnGoldCurrencyUpdated);
     _subscribed = true;
 }
@@ -38,7 +41,9 @@ void TurretSlot::Start() {
 void TurretSlot::OnDestroy() {
     if (!_subscribed) return;
     _subscribed = false;
-    GameEconomyManager::OnPurchasedTurretSlot.Unsubscribe(this, &TurretSlot::SetSlot);
+    if (GameEconomyManager* counters = economy.Get()) {
+        counters->OnPurchasedTurretSlot.Unsubscribe(this, &TurretSlot::SetSlot);
+    }
     Game::EventManager::GoldCurrencyUpdated.Unsubscribe(this, &TurretSlot::OnGoldCurrencyUpdated);
 }
 
@@ -57,7 +62,8 @@ void TurretSlot::OnGoldCurrencyUpdated(float /*amount*/) const {
 
 void TurretSlot::OnTap() {
     if (_isUnlocked) return;
-    if (!GameEconomyManager::MakePurchase(GameEconomyManager::ValueType::TurretSlotCost)) return;
+    GameEconomyManager* counters = economy.Get();
+    if (!counters || !counters->MakePurchase(GameEconomyManager::ValueType::TurretSlotCost)) return;
     _isUnlocked = true;
     SaveSlotInfo();
     SetSlot();

@@ -12,6 +12,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 
+class GameEconomyManager;
+
 class TurretSlot : public engine::Component, public TurretHolder {
   public:
     bool startUnlocked = false;
@@ -20,6 +22,8 @@ class TurretSlot : public engine::Component, public TurretHolder {
     engine::Ref<engine::GameObject> costComponent;  // shown while locked
     std::string ID;
     engine::Ref<TurretController> placedTurret;
+    // The battle's prices and purchases.
+    engine::Ref<GameEconomyManager> economy;
 
     void Start() override;
     void OnDestroy() override;
@@ -33,6 +37,8 @@ class TurretSlot : public engine::Component, public TurretHolder {
     bool IsSlotUnlocked() const { return _isUnlocked; }
     TurretController* GetPlacedTurret() const { return placedTurret.Get(); }
     bool HasEnoughMoneyToUnlock() const;
+    // The next board slot's price; 0 without an economy.
+    float SlotPrice() const;
 
     // A locked slot ignores the call.
     void PlaceTurret(TurretController* turret);

@@ -4,7 +4,6 @@
 
 #include "core/event_manager.h"
 #include "core/game_manager.h"
-#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "persistence/currency_save_controller.h"
 #include "persistence/player_pref_keys.h"
@@ -15,22 +14,6 @@ using ValueType = GameEconomyManager::ValueType;
 
 float Formula(float base, float coefficient, float count) {
     return base * std::pow(coefficient, count);
-}
-
-// The counter a purchase of `type` moves; null for the two non-price values.
-float* PurchaseCounter(ValueType type) {
-    switch (type) {
-        case ValueType::TurretCost:
-            return &GameEconomyManager::turretsPurchased;
-        case ValueType::TurretSlotCost:
-            return &GameEconomyManager::turretSlotsPurchased;
-        case ValueType::ZombieValueUpgradeCost:
-            return &GameEconomyManager::zombieValueUpgradesPurchased;
-        case ValueType::SpawnRateCost:
-            return &GameEconomyManager::spawnRateUpgradesPurchased;
-        default:
-            return nullptr;
-    }
 }
 
 // Counters are whole numbers from 0 up; a damaged save holding anything else starts the count
@@ -46,10 +29,30 @@ float CheckedCounter(const char* key, float stored) {
 
 }  // namespace
 
-float GameEconomyManager::GetRawValue(ValueType type) {
-    Game::GameManager* manager = Game::GameManager::Instance();
-    GAME_ASSERT(manager != nullptr, "the economy needs a GameManager for its settings");
-    const Game::GameSettings& s = manager->gameSettings();
+// The counter a purchase of `type` moves; null for the two non-price values.
+float* GameEconomyManager::PurchaseCounter(ValueType type) {
+    switch (type) {
+        case ValueType::TurretCost:
+            return &turretsPurchased;
+        case ValueType::TurretSlotCost:
+            return &turretSlotsPurchased;
+        case ValueType::ZombieValueUpgradeCost:
+            return &zombieValueUpgradesPurchased;
+        case ValueType::SpawnRateCost:
+            return &spawnRateUpgradesPurchased;
+        default:
+            return nullptr;
+    }
+}
+
+const Game::GameSettings& GameEconomyManager::Settings() const {
+    static const Game::GameSettings kDefaults;
+    const Game::GameManager* manager = gameManager.Get();
+    return manager ? manager->gameSettings() : kDefaults;
+}
+
+float GameEconomyManager::GetRawValue(ValueType type) const {
+    const Game::GameSettings& s = Settings();
     switch (type) {
         case ValueType::TurretCost:
             return Formula(s.turretCostBase, s.turretCostCoefficient, turretsPurchased);
@@ -71,7 +74,7 @@ float GameEconomyManager::GetRawValue(ValueType type) {
     return -1.0f;
 }
 
-int GameEconomyManager::GetRoundedValue(ValueType type) {
+int GameEconomyManager::GetRoundedValue(ValueType type) const {
     return static_cast<int>(std::floor(GetRawValue(type)));
 }
 
@@ -105,7 +108,7 @@ void GameEconomyManager::Reset() {
     SaveValues();
 }
 
-void GameEconomyManager::SaveValues() {
+void GameEconomyManager::SaveValues() const {
     PlayerPrefKeys::SetTurretsPurchased(turretsPurchased);
     PlayerPrefKeys::SetTurretSlotsPurchased(turretSlotsPurchased);
     PlayerPrefKeys::SetZombieValueUpgradesPurchased(zombieValueUpgradesPurchased);

@@ -1,10 +1,14 @@
 #pragma once
 // GameEconomyManager: the six values of the battle economy, each base × coefficient^count from
 // the settings in force and four purchase counters, and the purchases themselves. The counters
-// belong to one battle: they are persisted after every purchase and zeroed when a battle ends.
+// belong to one battle: the battle session's object holds them; they are persisted after every
+// purchase and zeroed when a battle ends. The settings come from the wired GameManager (the
+// shipped defaults without one).
+#include "core/game_manager.h"
+#include "engine/core/component.h"
 #include "engine/events/event.h"
 
-class GameEconomyManager {
+class GameEconomyManager : public engine::Component {
 public:
     enum class ValueType {
         TurretCost = 0,
@@ -15,22 +19,28 @@ public:
         SpawnRate = 5,
     };
 
-    static inline float turretSlotsPurchased = 0.0f;
-    static inline float turretsPurchased = 0.0f;
-    static inline float zombieValueUpgradesPurchased = 0.0f;
-    static inline float spawnRateUpgradesPurchased = 0.0f;
+    engine::Ref<Game::GameManager> gameManager;
+
+    float turretSlotsPurchased = 0.0f;
+    float turretsPurchased = 0.0f;
+    float zombieValueUpgradesPurchased = 0.0f;
+    float spawnRateUpgradesPurchased = 0.0f;
 
     // Raised after a board slot was bought and the counters were saved.
-    static inline engine::Event<> OnPurchasedTurretSlot;
+    engine::Event<> OnPurchasedTurretSlot;
 
+    const Game::GameSettings& Settings() const;
     // -1 for a value outside the enumeration.
-    static float GetRawValue(ValueType type);
-    static int GetRoundedValue(ValueType type);
+    float GetRawValue(ValueType type) const;
+    int GetRoundedValue(ValueType type) const;
     // Buys at the price of `type` if the stored gold balance covers it (an equal balance does):
     // raises GameCurrencySpent (the gold wallet lowers the balance), then moves and saves the
     // counter. Only the four price types can be bought.
-    static bool MakePurchase(ValueType type);
-    static void Reset();
-    static void SaveValues();
-    static void ReadValues();
+    bool MakePurchase(ValueType type);
+    void Reset();
+    void SaveValues() const;
+    void ReadValues();
+
+private:
+    float* PurchaseCounter(ValueType type);
 };

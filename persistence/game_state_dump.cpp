@@ -5,29 +5,29 @@
 #include "persistence/currency_save_controller.h"
 #include "persistence/game_economy_manager.h"
 
-nlohmann::json DumpGameState() {
+nlohmann::json DumpGameState(const Game::GameManager* manager, const GameEconomyManager* economy) {
     using Value = GameEconomyManager::ValueType;
-    Game::GameManager* manager = Game::GameManager::Instance();
     nlohmann::json out;
     out["gameState"] = manager != nullptr ? Game::ToString(manager->CurrentGameState) : "None";
     out["level"] = Save::LevelSaveData::GetLevel();
     out["gold"] = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
+    const bool counted = economy != nullptr;
     out["purchases"] = {
-        {"turretsPurchased", GameEconomyManager::turretsPurchased},
-        {"turretSlotsPurchased", GameEconomyManager::turretSlotsPurchased},
-        {"zombieValueUpgradesPurchased", GameEconomyManager::zombieValueUpgradesPurchased},
-        {"spawnRateUpgradesPurchased", GameEconomyManager::spawnRateUpgradesPurchased},
+        {"turretsPurchased", counted ? economy->turretsPurchased : 0.0f},
+        {"turretSlotsPurchased", counted ? economy->turretSlotsPurchased : 0.0f},
+        {"zombieValueUpgradesPurchased", counted ? economy->zombieValueUpgradesPurchased : 0.0f},
+        {"spawnRateUpgradesPurchased", counted ? economy->spawnRateUpgradesPurchased : 0.0f},
     };
-    if ((manager != nullptr) && (manager->gameSettingslv1 != nullptr) &&
+    if ((economy != nullptr) && (manager != nullptr) && (manager->gameSettingslv1 != nullptr) &&
         (manager->gameSettingslv2 != nullptr)) {
         out["economy"] = {
-            {"TurretCost", GameEconomyManager::GetRawValue(Value::TurretCost)},
-            {"TurretSlotCost", GameEconomyManager::GetRawValue(Value::TurretSlotCost)},
+            {"TurretCost", economy->GetRawValue(Value::TurretCost)},
+            {"TurretSlotCost", economy->GetRawValue(Value::TurretSlotCost)},
             {"ZombieValueUpgradeCost",
-             GameEconomyManager::GetRawValue(Value::ZombieValueUpgradeCost)},
-            {"SpawnRateCost", GameEconomyManager::GetRawValue(Value::SpawnRateCost)},
-            {"ZombieValue", GameEconomyManager::GetRawValue(Value::ZombieValue)},
-            {"SpawnRate", GameEconomyManager::GetRawValue(Value::SpawnRate)},
+             economy->GetRawValue(Value::ZombieValueUpgradeCost)},
+            {"SpawnRateCost", economy->GetRawValue(Value::SpawnRateCost)},
+            {"ZombieValue", economy->GetRawValue(Value::ZombieValue)},
+            {"SpawnRate", economy->GetRawValue(Value::SpawnRate)},
         };
     }
     return out;

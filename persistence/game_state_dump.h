@@ -3,5 +3,9 @@
 // counters and the six economy values.
 #include <nlohmann/json.hpp>
 
-// Needs a GameManager (for the state and the settings in force).
-nlohmann::json DumpGameState();
+#include "core/game_manager.h"
+#include "persistence/game_economy_manager.h"
+
+// Without a manager the state reads "None"; without an economy the counters read 0 and the
+// economy values are left out.
+nlohmann::json DumpGameState(const Game::GameManager* manager, const GameEconomyManager* economy);

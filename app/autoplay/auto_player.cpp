@@ -131,8 +131,11 @@ bool AutoPlayer::ThinkOutsideBattle() {
 
 bool AutoPlayer::ThinkInBattle() {
     // The board moves on screen while the camera blends in; wait for it to settle.
-    if (engine::CameraBrain* brain = BattleContext::Current().brain.Get();
-        brain && brain->isBlending()) {
+    GameplayController* battle = _options.battle.Get();
+    const GameEconomyManager* economy = battle ? battle->economy.Get() : nullptr;
+    if (!economy) return false;
+    const CameraController* rig = battle->cameraController.Get();
+    if (engine::CameraBrain* brain = rig ? rig->brain.Get() : nullptr; brain && brain->isBlending()) {
         return false;
     }
     const std::string gold = GoldText();
@@ -222,11 +225,11 @@ bool AutoPlayer::ThinkInBattle() {
 
     const float money = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
     if (!bench.empty() && free.empty() && !locked.empty() &&
-        money >= GameEconomyManager::GetRawValue(ValueType::TurretSlotCost)) {
+        money >= economy->GetRawValue(ValueType::TurretSlotCost)) {
         return TapElement(locked.front()->element, "buy board slot " + gold);
     }
 
-    const float turretPrice = GameEconomyManager::GetRawValue(ValueType::TurretCost);
+    const float turretPrice = economy->GetRawValue(ValueType::TurretCost);
     struct Upgrade {
         const char* element;
         const char* what;
@@ -238,15 +241,15 @@ bool AutoPlayer::ThinkInBattle() {
     const Upgrade* cheapest = nullptr;
     for (const Upgrade& u : upgrades) {
         if (!Pressable(u.element)) continue;
-        if (!cheapest || GameEconomyManager::GetRawValue(u.price) <
-                             GameEconomyManager::GetRawValue(cheapest->price)) {
+        if (!cheapest || economy->GetRawValue(u.price) <
+                             economy->GetRawValue(cheapest->price)) {
             cheapest = &u;
         }
     }
     const bool upgradeWorthIt =
         cheapest && manned >= kTurretsBeforeUpgrades &&
         (!benchHasRoom ||
-         GameEconomyManager::GetRawValue(cheapest->price) <= turretPrice * kUpgradeOverTurret);
+         economy->GetRawValue(cheapest->price) <= turretPrice * kUpgradeOverTurret);
     if (upgradeWorthIt)
         return TapElement(cheapest->element, std::string("buy ") + cheapest->what + " " + gold);
 

@@ -8,6 +8,7 @@
 // battle it taps the first shown element of `menuElements` (start, continue, claim ...), and in
 // the menu with none of them shown, the middle of the screen (its tap-to-start area).
 // Every choice goes to the log at info level. Its randomness is its own, seeded from the run's.
+#include "battle_flow/gameplay_controller.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct AutoPlayerOptions {
     float maxThinkSeconds = 0.45f;
     // Frames a drag takes from press to release.
     int dragFrames = 8;
+    // The battle it plays: prices come from its economy, the camera blend from its rig.
+    engine::Ref<GameplayController> battle;
     // Tapped, first shown one first, whenever no battle is running.
     std::vector<std::string> menuElements = {"startBattleButton", "claimButton",
                                              "successPassButton", "retryButton",

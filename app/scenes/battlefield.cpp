@@ -414,6 +414,9 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     controller.particlePoolsController = &particles;
     controller.hitTextPool = &labels;
     controller.turretPrefab = TurretTemplate();
+    auto& economy = controller.gameObject().AddComponent<GameEconomyManager>();
+    controller.economy = &economy;
+    field.economy = &economy;
     // A battlefield built on its own (benchmarks, tools) keeps its balances in a wallet of its own.
     Wallet* wallet = options.wallet.Get();
     if (!wallet) wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();
@@ -421,6 +424,11 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     field.wallet = wallet;
     field.gameplayController = &controller;
     return field;
+}
+
+void ConnectBattlefield(Game::GameManager& gameManager, const Battlefield& field) {
+    gameManager.gameplayController = field.gameplayController;
+    if (GameEconomyManager* economy = field.economy.Get()) economy->gameManager = &gameManager;
 }
 
 TurretController* PlaceTurret(const Battlefield& field, TurretType type, int level, int anchorIndex) {

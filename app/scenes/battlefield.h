@@ -18,6 +18,8 @@
 #include "battle_flow/battle_stats.h"
 #include "battle/board_anchor.h"
 #include "battle_flow/gameplay_controller.h"
+#include "core/game_manager.h"
+#include "persistence/game_economy_manager.h"
 #include "persistence/wallet.h"
 
 struct BattlefieldOptions {
@@ -38,6 +40,7 @@ struct BattlefieldOptions {
 struct Battlefield {
     engine::Ref<GameplayController> gameplayController;
     engine::Ref<Wallet> wallet;
+    engine::Ref<GameEconomyManager> economy;
     engine::Ref<ZombieSpawner> spawner;
     engine::Ref<BattleStats> stats;
     engine::Ref<CameraController> cameraController;
@@ -66,6 +69,10 @@ void RegisterBattleAssets(const Game::Tuning& tuning);
 // every field is wired before any Awake. Registers the battle assets first.
 Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
                              const BattlefieldOptions& options = {});
+
+// Hands the state machine its battle controller and the battle session the state machine whose
+// settings are in force. Call inside the scene's builder, right after BuildBattlefield.
+void ConnectBattlefield(Game::GameManager& gameManager, const Battlefield& field);
 
 // The level scenes the scene level layer cycles through.
 const std::vector<std::string>& LevelSceneNames();

@@ -41,7 +41,7 @@ void BuildMain(engine::Scene& scene, SceneData data, MainScene& out) {
     BattlefieldOptions battlefield;
     battlefield.wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();
     out.battlefield = BuildBattlefield(scene, *data.tuning, battlefield);
-    gm.gameplayController = out.battlefield.gameplayController;
+    ConnectBattlefield(gm, out.battlefield);
 
     UI::ScreensOptions options;
     options.assets = data.screens;

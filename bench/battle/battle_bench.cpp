@@ -42,7 +42,6 @@ struct BusyBattle {
         engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
         engine::SetAnalyticsService(std::make_unique<engine::RecordingAnalytics>());
         engine::SetHapticsService(std::make_unique<engine::RecordingHaptics>());
-        GameEconomyManager::ReadValues();
         auto turrets = std::make_unique<TurretsData>();
         for (int i = 0; i < 5; ++i) {
             TurretData row;
@@ -92,7 +91,7 @@ struct BusyBattle {
             manager.gameSettingslv1 = &settings;
             manager.gameSettingslv2 = &settings;
             field = BuildBattlefield(scene, tuning, options);
-            manager.gameplayController = field.gameplayController;
+            ConnectBattlefield(manager, field);
         });
         world.LoadScene("Main");
         runtime->Tick(kDt);

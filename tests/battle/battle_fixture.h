@@ -56,7 +56,6 @@ protected:
         haptics = haptic.get();
         engine::SetHapticsService(std::move(haptic));
         engine::Time::SetTimeScale(1.0f);
-        GameEconomyManager::ReadValues();
 
         auto turrets = std::make_unique<TurretsData>();
         for (int i = 0; i < 5; ++i) turrets->gunTurrets.push_back(GunRow(i));
@@ -92,7 +91,7 @@ protected:
             manager->gameSettingslv1 = &settings;
             manager->gameSettingslv2 = &settings;
             field = BuildBattlefield(scene, tuning, options);
-            manager->gameplayController = field.gameplayController;
+            ConnectBattlefield(*manager, field);
         });
         world.LoadScene("Main");
         Step();

@@ -22,10 +22,11 @@ class RecordingInventory : public InventoryReset {
 public:
     void ResetInventory() override {
         ++resets;
-        countersAtReset = GameEconomyManager::turretsPurchased;
+        countersAtReset = economy ? economy->turretsPurchased : -2.0f;
         goldAtReset = CurrencySaveController::GetCurrentAmount(CurrencyType::Gold);
         levelAtReset = LevelSaveData::GetLevel();
     }
+    engine::Ref<GameEconomyManager> economy;
     int resets = 0;
     float countersAtReset = -1.0f;
     float goldAtReset = -1.0f;
@@ -81,8 +82,9 @@ TEST_F(GameplayControllerTest, SuccessAtLevelOneReportsLevelOneAndAdvancesBefore
     Build();
     auto& inventory = engine::GameObject::Create("Inventory").AddComponent<RecordingInventory>();
     controller().inventoryController = &inventory;
+    inventory.economy = field.economy;
     controller().StartGameplay();
-    GameEconomyManager::turretsPurchased = 3.0f;
+    field.economy->turretsPurchased = 3.0f;
     controller().FinishGameplay(true, GameplayController::kNextLevelDelay);
 
     EXPECT_FALSE(controller().IsActive());

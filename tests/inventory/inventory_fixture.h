@@ -62,7 +62,6 @@ class InventoryFixture : public ::testing::Test {
         engine::SetHapticsService(std::make_unique<engine::RecordingHaptics>());
         engine::Time::SetTimeScale(1.0f);
         engine::Input::Reset();
-        GameEconomyManager::ReadValues();
 
         auto turrets = std::make_unique<TurretsData>();
         for (int i = 0; i < kGunRows; ++i) turrets->gunTurrets.push_back(Row(TurretType::Gun, i));
@@ -105,7 +104,7 @@ class InventoryFixture : public ::testing::Test {
             manager->gameSettingslv1 = &settings;
             manager->gameSettingslv2 = &settings;
             field = BuildBattlefield(scene, tuning, options);
-            manager->gameplayController = field.gameplayController;
+            ConnectBattlefield(*manager, field);
 
             engine::GameObject& canvasObject = scene.CreateGameObject("GameplayCanvas");
             canvasObject.AddComponent<engine::RectTransform>();
@@ -123,7 +122,6 @@ class InventoryFixture : public ::testing::Test {
     // The game closed and started again on the same preference store.
     void Restart() {
         TearDownWorld();
-        GameEconomyManager::ReadValues();
         Build();
     }
 

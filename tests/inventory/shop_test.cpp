@@ -33,7 +33,7 @@ class ShopTest : public InventoryFixture {
             {"spawnRateButton", ValueType::SpawnRateCost, shop.spawnRateUpgradeButton.Get(),
              shop.spawnRateUpgradeButtonText.Get()}};
     }
-    static float Price(ValueType type) { return GameEconomyManager::GetRawValue(type); }
+    float Price(ValueType type) const { return field.economy->GetRawValue(type); }
 };
 
 TEST_F(ShopTest, ButtonsArePressableAndWhiteExactlyAtThePrice) {
@@ -62,9 +62,9 @@ TEST_F(ShopTest, PressingAtExactlyThePriceBuysAndSpendsItAll) {
         EXPECT_EQ(p.label->text, BigNumberConverter::ConvertBigNumber(Price(p.price), 2, "$"))
             << p.name;
     }
-    EXPECT_EQ(GameEconomyManager::turretsPurchased, 1.0f);
-    EXPECT_EQ(GameEconomyManager::zombieValueUpgradesPurchased, 1.0f);
-    EXPECT_EQ(GameEconomyManager::spawnRateUpgradesPurchased, 1.0f);
+    EXPECT_EQ(field.economy->turretsPurchased, 1.0f);
+    EXPECT_EQ(field.economy->zombieValueUpgradesPurchased, 1.0f);
+    EXPECT_EQ(field.economy->spawnRateUpgradesPurchased, 1.0f);
     EXPECT_FLOAT_EQ(Price(ValueType::ZombieValue), 1.0f);
     EXPECT_FLOAT_EQ(Price(ValueType::SpawnRate), 0.8f);
 }
@@ -74,7 +74,7 @@ TEST_F(ShopTest, ShortGoldBuysNothing) {
     Tap("buyButton");
     panel.inventory->OnClickedBuyButton();
     EXPECT_FLOAT_EQ(Gold(), 1.0f);
-    EXPECT_EQ(GameEconomyManager::turretsPurchased, 0.0f);
+    EXPECT_EQ(field.economy->turretsPurchased, 0.0f);
     EXPECT_TRUE(Bench(0).IsSlotEmpty());
 }
 
@@ -99,7 +99,7 @@ TEST_F(ShopTest, FullBenchSpendsNothing) {
     SetGold(1000.0f);
     Tap("buyButton");
     EXPECT_FLOAT_EQ(Gold(), 1000.0f);
-    EXPECT_EQ(GameEconomyManager::turretsPurchased, 0.0f);
+    EXPECT_EQ(field.economy->turretsPurchased, 0.0f);
 }
 
 TEST_F(ShopTest, FirstTurretAfterAResetIsAGun) {
@@ -109,7 +109,7 @@ TEST_F(ShopTest, FirstTurretAfterAResetIsAGun) {
     panel.inventory->OnClickedBuyButton();
     EXPECT_EQ(KindIn(Bench(0)), (TurretKind{TurretType::Gun, 0}));
     EXPECT_EQ(KindIn(Bench(1)), (TurretKind{TurretType::Blade, 0}));
-    GameEconomyManager::Reset();
+    field.economy->Reset();
     panel.inventory->OnClickedBuyButton();
     EXPECT_EQ(KindIn(Bench(2)), (TurretKind{TurretType::Gun, 0}));
 

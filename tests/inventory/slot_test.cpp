@@ -23,7 +23,7 @@ constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 class SlotTest : public InventoryFixture {
   protected:
     float SlotPrice() const {
-        return GameEconomyManager::GetRawValue(GameEconomyManager::ValueType::TurretSlotCost);
+        return field.economy->GetRawValue(GameEconomyManager::ValueType::TurretSlotCost);
     }
     bool Warned(const std::string& part) const {
         return std::any_of(warnings.begin(), warnings.end(),

@@ -25,7 +25,6 @@ class GameEconomyManagerTest : public ::testing::Test {
 protected:
     GameEconomyManagerTest() {
         engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
-        GameEconomyManager::Reset();
         // Distinct numbers per row, so that a value read from the wrong field shows.
         level1.turretCostBase = 2.0f;
         level1.turretCostCoefficient = 1.5f;
@@ -44,10 +43,12 @@ protected:
         manager = &engine::GameObject::Create("GameManager").AddComponent<Game::GameManager>();
         manager->gameSettingslv1 = &level1;
         manager->gameSettingslv2 = &later;
+        economy = &engine::GameObject::Create("Economy").AddComponent<GameEconomyManager>();
+        economy->gameManager = manager;
+        economy->Reset();
     }
     ~GameEconomyManagerTest() override {
         EventManager::GameCurrencySpent.Unsubscribe(_wallet);
-        GameEconomyManager::Reset();
     }
 
     // Does what the gold wallet does with a spend: lower the balance and write it.
@@ -65,50 +66,51 @@ protected:
     Game::GameSettings level1;
     Game::GameSettings later;
     Game::GameManager* manager = nullptr;
+    GameEconomyManager* economy = nullptr;
 
 private:
     engine::ListenerHandle _wallet;
 };
 
 TEST_F(GameEconomyManagerTest, EveryValueIsBaseTimesCoefficientToTheCount) {
-    GameEconomyManager::turretsPurchased = 2.0f;
-    GameEconomyManager::turretSlotsPurchased = 3.0f;
-    GameEconomyManager::zombieValueUpgradesPurchased = 1.0f;
-    GameEconomyManager::spawnRateUpgradesPurchased = 4.0f;
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretCost), 2.0f * 2.25f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretSlotCost), 40.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValueUpgradeCost), 30.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRateCost),
+    economy->turretsPurchased = 2.0f;
+    economy->turretSlotsPurchased = 3.0f;
+    economy->zombieValueUpgradesPurchased = 1.0f;
+    economy->spawnRateUpgradesPurchased = 4.0f;
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::TurretCost), 2.0f * 2.25f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::TurretSlotCost), 40.0f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::ZombieValueUpgradeCost), 30.0f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::SpawnRateCost),
                     12.0f * std::pow(1.25f, 4.0f));
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValue), 2.2f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRate), 1.6f * std::pow(1.2f, 4.0f));
-    EXPECT_EQ(GameEconomyManager::GetRoundedValue(Value::ZombieValue), 2);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(static_cast<Value>(6)), -1.0f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::ZombieValue), 2.2f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::SpawnRate), 1.6f * std::pow(1.2f, 4.0f));
+    EXPECT_EQ(economy->GetRoundedValue(Value::ZombieValue), 2);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(static_cast<Value>(6)), -1.0f);
 }
 
 TEST_F(GameEconomyManagerTest, TheNewAssetDefaultsHalveEveryPrice) {
     Game::GameSettings fresh;
     manager->gameSettingslv1 = &fresh;
-    GameEconomyManager::turretsPurchased = 2.0f;
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretCost), 0.5f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValue), 2.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRate), 1.6f);
+    economy->turretsPurchased = 2.0f;
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::TurretCost), 0.5f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::ZombieValue), 2.0f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::SpawnRate), 1.6f);
 }
 
 TEST_F(GameEconomyManagerTest, PricesFollowTheSettingsOfTheSavedLevel) {
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretCost), 2.0f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::TurretCost), 2.0f);
     Save::LevelSaveData::IncreaseLevel();
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretCost), 100.0f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::TurretCost), 100.0f);
 }
 
 TEST_F(GameEconomyManagerTest, AnEqualBalanceBuysAndLeavesZero) {
     AddGoldWallet();
     SetGold(5.0f);
-    EXPECT_TRUE(GameEconomyManager::MakePurchase(Value::TurretSlotCost));
+    EXPECT_TRUE(economy->MakePurchase(Value::TurretSlotCost));
     EXPECT_FLOAT_EQ(Gold(), 0.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::turretSlotsPurchased, 1.0f);
+    EXPECT_FLOAT_EQ(economy->turretSlotsPurchased, 1.0f);
     EXPECT_FLOAT_EQ(PlayerPrefKeys::GetTurretSlotsPurchased(), 1.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretSlotCost), 10.0f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::TurretSlotCost), 10.0f);
 }
 
 TEST_F(GameEconomyManagerTest, ARefusedPurchaseMovesAndAnnouncesNothing) {
@@ -116,42 +118,42 @@ TEST_F(GameEconomyManagerTest, ARefusedPurchaseMovesAndAnnouncesNothing) {
     int spent = 0, slotEvents = 0;
     auto spentHandle =
         EventManager::GameCurrencySpent.Subscribe([&](CurrencyType, float) { ++spent; });
-    auto slotHandle = GameEconomyManager::OnPurchasedTurretSlot.Subscribe([&] { ++slotEvents; });
+    auto slotHandle = economy->OnPurchasedTurretSlot.Subscribe([&] { ++slotEvents; });
     SetGold(4.99f);
 
     for (Value v : {Value::TurretSlotCost, Value::ZombieValueUpgradeCost, Value::SpawnRateCost}) {
-        EXPECT_FALSE(GameEconomyManager::MakePurchase(v));
+        EXPECT_FALSE(economy->MakePurchase(v));
     }
     EXPECT_EQ(spent, 0);
     EXPECT_EQ(slotEvents, 0);
     EXPECT_FLOAT_EQ(Gold(), 4.99f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::turretSlotsPurchased, 0.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::zombieValueUpgradesPurchased, 0.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::spawnRateUpgradesPurchased, 0.0f);
+    EXPECT_FLOAT_EQ(economy->turretSlotsPurchased, 0.0f);
+    EXPECT_FLOAT_EQ(economy->zombieValueUpgradesPurchased, 0.0f);
+    EXPECT_FLOAT_EQ(economy->spawnRateUpgradesPurchased, 0.0f);
     EventManager::GameCurrencySpent.Unsubscribe(spentHandle);
-    GameEconomyManager::OnPurchasedTurretSlot.Unsubscribe(slotHandle);
+    economy->OnPurchasedTurretSlot.Unsubscribe(slotHandle);
 }
 
 TEST_F(GameEconomyManagerTest, ValuesThatAreNotPricesCannotBeBought) {
     SetGold(1000.0f);
     for (Value v : {Value::ZombieValue, Value::SpawnRate, static_cast<Value>(17)}) {
-        EXPECT_FALSE(GameEconomyManager::MakePurchase(v));
+        EXPECT_FALSE(economy->MakePurchase(v));
     }
-    EXPECT_FLOAT_EQ(GameEconomyManager::zombieValueUpgradesPurchased, 0.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::spawnRateUpgradesPurchased, 0.0f);
+    EXPECT_FLOAT_EQ(economy->zombieValueUpgradesPurchased, 0.0f);
+    EXPECT_FLOAT_EQ(economy->spawnRateUpgradesPurchased, 0.0f);
 }
 
 TEST_F(GameEconomyManagerTest, AnUpgradeMovesTheValueAndItsNextPriceTogether) {
     SetGold(1000.0f);
-    ASSERT_TRUE(GameEconomyManager::MakePurchase(Value::ZombieValueUpgradeCost));
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValue), 2.0f * 1.1f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValueUpgradeCost), 30.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRate), 1.6f);
+    ASSERT_TRUE(economy->MakePurchase(Value::ZombieValueUpgradeCost));
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::ZombieValue), 2.0f * 1.1f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::ZombieValueUpgradeCost), 30.0f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::SpawnRate), 1.6f);
 
-    ASSERT_TRUE(GameEconomyManager::MakePurchase(Value::SpawnRateCost));
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRate), 1.6f * 1.2f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRateCost), 15.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValue), 2.0f * 1.1f);
+    ASSERT_TRUE(economy->MakePurchase(Value::SpawnRateCost));
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::SpawnRate), 1.6f * 1.2f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::SpawnRateCost), 15.0f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::ZombieValue), 2.0f * 1.1f);
 }
 
 TEST_F(GameEconomyManagerTest, BalanceListenersSeeTheOldPriceAndSlotListenersTheNewOne) {
@@ -161,27 +163,27 @@ TEST_F(GameEconomyManagerTest, BalanceListenersSeeTheOldPriceAndSlotListenersThe
     auto balance = EventManager::GoldCurrencyUpdated.Subscribe([&](float amount) {
         seen.push_back("balance " + std::to_string(static_cast<int>(amount)) + " price " +
                        std::to_string(static_cast<int>(
-                           GameEconomyManager::GetRawValue(Value::TurretSlotCost))));
+                           economy->GetRawValue(Value::TurretSlotCost))));
     });
-    auto slot = GameEconomyManager::OnPurchasedTurretSlot.Subscribe([&] {
+    auto slot = economy->OnPurchasedTurretSlot.Subscribe([&] {
         seen.push_back("slot stored " +
                        std::to_string(static_cast<int>(PlayerPrefKeys::GetTurretSlotsPurchased())) +
                        " price " +
                        std::to_string(static_cast<int>(
-                           GameEconomyManager::GetRawValue(Value::TurretSlotCost))));
+                           economy->GetRawValue(Value::TurretSlotCost))));
     });
 
-    ASSERT_TRUE(GameEconomyManager::MakePurchase(Value::TurretSlotCost));
+    ASSERT_TRUE(economy->MakePurchase(Value::TurretSlotCost));
     EXPECT_EQ(seen, (std::vector<std::string>{"balance 95 price 5", "slot stored 1 price 10"}));
     EventManager::GoldCurrencyUpdated.Unsubscribe(balance);
-    GameEconomyManager::OnPurchasedTurretSlot.Unsubscribe(slot);
+    economy->OnPurchasedTurretSlot.Unsubscribe(slot);
 }
 
 TEST_F(GameEconomyManagerTest, WithoutAGoldWalletAPurchaseKeepsTheBalanceButMovesTheCounter) {
     SetGold(3.0f);
-    EXPECT_TRUE(GameEconomyManager::MakePurchase(Value::TurretCost));
+    EXPECT_TRUE(economy->MakePurchase(Value::TurretCost));
     EXPECT_FLOAT_EQ(Gold(), 3.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::turretsPurchased, 1.0f);
+    EXPECT_FLOAT_EQ(economy->turretsPurchased, 1.0f);
     EXPECT_FLOAT_EQ(PlayerPrefKeys::GetTurretsPurchased(), 1.0f);
 }
 
@@ -189,13 +191,13 @@ TEST_F(GameEconomyManagerTest, ResetReturnsEveryPriceToItsBaseAndStoresZeros) {
     SetGold(1000.0f);
     for (Value v : {Value::TurretCost, Value::TurretSlotCost, Value::ZombieValueUpgradeCost,
                     Value::SpawnRateCost}) {
-        ASSERT_TRUE(GameEconomyManager::MakePurchase(v));
+        ASSERT_TRUE(economy->MakePurchase(v));
     }
-    GameEconomyManager::Reset();
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretCost), 2.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::TurretSlotCost), 5.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::ZombieValueUpgradeCost), 10.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::GetRawValue(Value::SpawnRateCost), 12.0f);
+    economy->Reset();
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::TurretCost), 2.0f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::TurretSlotCost), 5.0f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::ZombieValueUpgradeCost), 10.0f);
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::SpawnRateCost), 12.0f);
     for (const char* key : {"TurretsPurchased", "TurretSlotsPurchased",
                             "ZombieValueUpgradesPurchased", "SpawnRateUpgradesPurchased"}) {
         EXPECT_TRUE(engine::Prefs().HasKey(key)) << key;
@@ -206,17 +208,17 @@ TEST_F(GameEconomyManagerTest, ResetReturnsEveryPriceToItsBaseAndStoresZeros) {
 TEST_F(GameEconomyManagerTest, ReadValuesRestoresTheCountersOfAnInterruptedBattle) {
     engine::Prefs().SetFloat("TurretsPurchased", 6.0f);
     engine::Prefs().SetFloat("SpawnRateUpgradesPurchased", 2.0f);
-    GameEconomyManager::ReadValues();
-    EXPECT_FLOAT_EQ(GameEconomyManager::turretsPurchased, 6.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::spawnRateUpgradesPurchased, 2.0f);
-    EXPECT_FLOAT_EQ(GameEconomyManager::turretSlotsPurchased, 0.0f);
+    economy->ReadValues();
+    EXPECT_FLOAT_EQ(economy->turretsPurchased, 6.0f);
+    EXPECT_FLOAT_EQ(economy->spawnRateUpgradesPurchased, 2.0f);
+    EXPECT_FLOAT_EQ(economy->turretSlotsPurchased, 0.0f);
 }
 
 TEST_F(GameEconomyManagerTest, ADamagedCounterReadsAsZero) {
     for (float bad : {-3.0f, 2.5f, NAN, INFINITY}) {
         engine::Prefs().SetFloat("TurretsPurchased", bad);
-        GameEconomyManager::ReadValues();
-        EXPECT_FLOAT_EQ(GameEconomyManager::turretsPurchased, 0.0f) << bad;
+        economy->ReadValues();
+        EXPECT_FLOAT_EQ(economy->turretsPurchased, 0.0f) << bad;
     }
 }
 

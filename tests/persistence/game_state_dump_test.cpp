@@ -22,10 +22,11 @@ TEST(GameStateDumpTest, HoldsStateLevelGoldCountersAndEconomy) {
     manager.CurrentGameState = Game::GameState::Gameplay;
     engine::Prefs().SetInt("Level", 3);
     engine::Prefs().SetFloat("GoldCurrency", 250.0f);
-    GameEconomyManager::Reset();
-    GameEconomyManager::turretsPurchased = 3.0f;
+    auto& economy = engine::GameObject::Create("Economy").AddComponent<GameEconomyManager>();
+    economy.gameManager = &manager;
+    economy.turretsPurchased = 3.0f;
 
-    const nlohmann::json dump = DumpGameState();
+    const nlohmann::json dump = DumpGameState(&manager, &economy);
     EXPECT_EQ(dump["gameState"], "Gameplay");
     EXPECT_EQ(dump["level"], 3);
     EXPECT_FLOAT_EQ(dump["gold"].get<float>(), 250.0f);
@@ -34,7 +35,11 @@ TEST(GameStateDumpTest, HoldsStateLevelGoldCountersAndEconomy) {
     EXPECT_FLOAT_EQ(dump["economy"]["TurretCost"].get<float>(), 16.0f);
     EXPECT_FLOAT_EQ(dump["economy"]["SpawnRate"].get<float>(), 1.6f);
     EXPECT_EQ(dump["economy"].size(), 6u);
-    GameEconomyManager::Reset();
+
+    // Without a battle session the counters read 0 and no economy is reported.
+    const nlohmann::json bare = DumpGameState(&manager, nullptr);
+    EXPECT_FLOAT_EQ(bare["purchases"]["turretsPurchased"].get<float>(), 0.0f);
+    EXPECT_FALSE(bare.contains("economy"));
 }
 
 }  // namespace

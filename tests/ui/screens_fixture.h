@@ -97,7 +97,6 @@ protected:
     // Builds the main scene and runs its first frame: the state machine is in Intro.
     void Launch(UI::ScreensOptions options = {}) {
         ASSERT_TRUE(tuning);
-        GameEconomyManager::ReadValues();
         runtime = std::make_unique<engine::Engine>(engine::EngineOptions{11});
         engine::World& world = runtime->world();
         RegisterLevelScenes(world);
@@ -108,7 +107,7 @@ protected:
             manager.gameSettingslv1 = tuning->level1.get();
             manager.gameSettingslv2 = tuning->laterLevels.get();
             field = BuildBattlefield(scene, *tuning);
-            manager.gameplayController = field.gameplayController;
+            ConnectBattlefield(manager, field);
             screens = UI::BuildScreens(scene, manager, options);
             screens.debug->options.battle = field.gameplayController;
             screens.debug->showAtStart = showDebugPanel;

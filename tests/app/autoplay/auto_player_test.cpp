@@ -57,7 +57,7 @@ TEST_F(AutoPlayerTest, BuysPlacesAndMergesThroughThePointer) {
     settings.startMoney = 40.0f;
     Build();
     StartBattle();
-    AutoPlayer player(AutoPlayerOptions{.seed = 11});
+    AutoPlayer player(AutoPlayerOptions{.seed = 11, .battle = field.gameplayController});
     Play(player, 60.0f);
 
     EXPECT_GE(Count("autoplay: buy turret (gold "), 2);
@@ -84,11 +84,10 @@ TEST_F(AutoPlayerTest, SameSeedMakesTheSameChoices) {
         if (run == 1) {
             TearDownWorld();
             engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
-            GameEconomyManager::ReadValues();
         }
         Build(3);
         StartBattle();
-        AutoPlayer player(AutoPlayerOptions{.seed = 5});
+        AutoPlayer player(AutoPlayerOptions{.seed = 5, .battle = field.gameplayController});
         Play(player, 30.0f);
         if (run == 0) first = choices;
     }
@@ -101,7 +100,7 @@ TEST_F(AutoPlayerTest, LeavesTheGamesRandomSequenceAlone) {
     engine::Random::InitState(99);
     const uint32_t expected = engine::Random::NextUInt();
     engine::Random::InitState(99);
-    AutoPlayer player(AutoPlayerOptions{.seed = 1});
+    AutoPlayer player(AutoPlayerOptions{.seed = 1, .battle = field.gameplayController});
     // Outside a battle it only looks; in any case it never draws from the game's source.
     for (int i = 0; i < 30; ++i) player.Step(kDt);
     EXPECT_EQ(engine::Random::NextUInt(), expected);
@@ -111,7 +110,7 @@ TEST_F(AutoPlayerTest, TapsTheMenuToStartAndLeavesTheBattleScreenAlone) {
     Build();
     manager->ChangeCurrentGameState(Game::GameState::Menu);
     SetGold(100.0f);
-    AutoPlayer player(AutoPlayerOptions{.seed = 3});
+    AutoPlayer player(AutoPlayerOptions{.seed = 3, .battle = field.gameplayController});
     Play(player, 1.0f);
     EXPECT_GE(Count("autoplay: tap the menu to start"), 1);
     EXPECT_EQ(Count("autoplay: buy"), 0);
@@ -122,7 +121,7 @@ TEST_F(AutoPlayerTest, PressesTheNextLevelButtonWhenItCan) {
     Build();
     StartBattle();
     SetGold(static_cast<float>(settings.moneyRequiredForLevel2));
-    AutoPlayer player(AutoPlayerOptions{.seed = 2});
+    AutoPlayer player(AutoPlayerOptions{.seed = 2, .battle = field.gameplayController});
     Play(player, 2.0f);
     EXPECT_EQ(Count("autoplay: next level"), 1);
     EXPECT_EQ(Save::LevelSaveData::GetLevel(), 2);
@@ -134,8 +133,8 @@ TEST_F(AutoPlayerTest, BuysABoardSlotWhenTurretsWaitForOne) {
     StartBattle();
     PutOnBoard(0, TurretType::Gun, 0);
     PutOnBench(0, TurretType::Blade, 1);
-    SetGold(GameEconomyManager::GetRawValue(GameEconomyManager::ValueType::TurretSlotCost));
-    AutoPlayer player(AutoPlayerOptions{.seed = 4});
+    SetGold(field.economy->GetRawValue(GameEconomyManager::ValueType::TurretSlotCost));
+    AutoPlayer player(AutoPlayerOptions{.seed = 4, .battle = field.gameplayController});
     Play(player, 3.0f);
     EXPECT_EQ(Count("autoplay: buy board slot"), 1);
     EXPECT_GE(Count("autoplay: place Blade 1"), 1);
@@ -152,11 +151,11 @@ TEST_F(AutoPlayerTest, BuysAnUpgradeOnceTheBoardIsManned) {
     PutOnBoard(1, TurretType::Blade, 0);
     PutOnBoard(2, TurretType::Gun, 1);
     SetGold(10.0f);
-    AutoPlayer player(AutoPlayerOptions{.seed = 8});
+    AutoPlayer player(AutoPlayerOptions{.seed = 8, .battle = field.gameplayController});
     Play(player, 1.5f);
     EXPECT_EQ(Count("autoplay: buy earning upgrade"), 1);
     EXPECT_EQ(Count("autoplay: buy turret"), 0);
-    EXPECT_EQ(GameEconomyManager::zombieValueUpgradesPurchased, 1.0f);
+    EXPECT_EQ(field.economy->zombieValueUpgradesPurchased, 1.0f);
 }
 
 }  // namespace

@@ -97,7 +97,6 @@ TEST_F(BattlePictureTest, SameSeedGivesTheSamePicture) {
     InventoryContext::Current() = InventoryContext{};
     BattleAssets::Clear();
     engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
-    GameEconomyManager::ReadValues();
     BuildBattle(5);
     Step(200);
     Picture second(Shoot("second"));

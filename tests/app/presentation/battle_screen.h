@@ -120,7 +120,6 @@ protected:
         engine::Time::SetTimeScale(1.0f);
         engine::RenderSettings::Reset();
         engine::QualitySettings::Reset();
-        GameEconomyManager::ReadValues();
         dir = fs::temp_directory_path() / ("md_present_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
@@ -181,7 +180,7 @@ protected:
             manager->gameSettingslv1 = tuning->level1.get();
             manager->gameSettingslv2 = tuning->laterLevels.get();
             field = BuildBattlefield(scene, *tuning);
-            manager->gameplayController = field.gameplayController;
+            ConnectBattlefield(*manager, field);
             engine::Canvas& canvas = engine::CreateCanvas("GameCanvas");
             engine::RectTransform& panel = engine::CreateUIObject("GameplayPanel", canvas.transform());
             panel.Stretch();

@@ -89,7 +89,6 @@ protected:
         engine::SetAnalyticsService(std::make_unique<engine::RecordingAnalytics>());
         engine::SetHapticsService(std::make_unique<engine::RecordingHaptics>());
         engine::Time::SetTimeScale(1.0f);
-        GameEconomyManager::ReadValues();
         auto runtime = std::make_unique<engine::Engine>(engine::EngineOptions{seed});
         Battlefield field;
         SpendingLedger* wallet = nullptr;
@@ -100,7 +99,7 @@ protected:
             manager.gameSettingslv1 = tuning->level1.get();
             manager.gameSettingslv2 = tuning->laterLevels.get();
             field = BuildBattlefield(scene, *tuning);
-            manager.gameplayController = field.gameplayController;
+            ConnectBattlefield(manager, field);
             wallet = &scene.CreateGameObject("SpendingLedger").AddComponent<SpendingLedger>();
         });
         world.LoadScene("Main");
@@ -119,8 +118,8 @@ protected:
             runtime->Tick(dt);
             if (frame % 1800 == 0) {
                 // Upgrades whenever the gold allows, as a player would.
-                GameEconomyManager::MakePurchase(GameEconomyManager::ValueType::ZombieValueUpgradeCost);
-                GameEconomyManager::MakePurchase(GameEconomyManager::ValueType::SpawnRateCost);
+                field.economy->MakePurchase(GameEconomyManager::ValueType::ZombieValueUpgradeCost);
+                field.economy->MakePurchase(GameEconomyManager::ValueType::SpawnRateCost);
                 CheckPools(field);
             }
         }
