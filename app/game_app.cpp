@@ -73,7 +73,11 @@ class GameRun {
 public:
     GameRun(const LaunchOptions& options, engine::Engine& engine, MainScene& scene,
             engine::SdlWindow* window)
-        : _options(options), _engine(engine), _scene(scene), _window(window) {}
+        : _options(options), _engine(engine), _scene(scene), _window(window) {
+        if (const GameplayController* battle = scene.battlefield.gameplayController.Get()) {
+            _presenter.hitTextPool = battle->hitTextPool;
+        }
+    }
 
     // The picture of the run: the PNG for --screenshot.
     Presenter& presenter() { return _presenter; }

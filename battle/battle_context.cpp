@@ -1,14 +1,7 @@
 #include "battle/battle_context.h"
 
-#include "core/game_manager.h"
-
-BattleContext& BattleContext::Current() {
-    static BattleContext context;
-    return context;
-}
-
-const Game::GameSettings& BattleContext::Settings() {
-    if (const Game::GameManager* manager = Game::GameManager::Instance()) {
+const Game::GameSettings& BattleContext::Settings(const BattleContext* context) {
+    if (const Game::GameManager* manager = context ? context->gameManager.Get() : nullptr) {
         return manager->gameSettings();
     }
     static const Game::GameSettings defaults;

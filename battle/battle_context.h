@@ -1,10 +1,14 @@
 #pragma once
 // BattleContext: the battle's shared objects that zombies, turrets and bullets reach without
 // holding each other: the zombie and bullet pool holders, the particle holder, the floating-text
-// pool and the camera brain. The battle controller fills it when it is created (the battlefield
-// builder wires the battle controller); tests fill it directly.
+// pool, the camera brain, the economy and the state machine whose settings are in force. The
+// battlefield builder puts one on the battle and hands it to every piece (pooled copies get it
+// from their templates).
+#include "core/game_manager.h"
 #include "core/game_settings.h"
+#include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/render/camera_brain.h"
 
 class ZombiePoolsController;
@@ -12,16 +16,29 @@ class BulletPoolsController;
 class ParticlePoolsController;
 class HitTextPool;
 class GameEconomyManager;
+class TurretController;
 
-struct BattleContext {
+class BattleContext : public engine::Component {
+public:
     engine::Ref<ZombiePoolsController> zombiePoolsController;
     engine::Ref<BulletPoolsController> bulletPoolsController;
     engine::Ref<ParticlePoolsController> particlePoolsController;
     engine::Ref<HitTextPool> hitTextPool;
     engine::Ref<engine::CameraBrain> brain;
     engine::Ref<GameEconomyManager> economy;
+    engine::Ref<Game::GameManager> gameManager;
+    // What bought, restored and merged turrets are made from (with their bench card once the
+    // inventory is built).
+    engine::Prefab<TurretController> turretPrefab;
 
-    static BattleContext& Current();
-    // The tuning in force: GameManager's, or a new asset's defaults when there is no manager.
-    static const Game::GameSettings& Settings();
+    // The tuning in force: the state machine's, or a new asset's defaults without one (or without
+    // a context at all).
+    static const Game::GameSettings& Settings(const BattleContext* context);
 };
+
+// A part of the context, or null when the component has no context.
+template <typename T>
+T* Reach(const engine::Ref<BattleContext>& context, engine::Ref<T> BattleContext::*part) {
+    const BattleContext* c = context.Get();
+    return c ? (c->*part).Get() : nullptr;
+}

@@ -40,7 +40,7 @@ void BulletController::OnTriggerEnter(engine::Collider& other) {
     if (!_isShot) return;
     if (!_enemyLayer.Contains(other.gameObject().layer())) return;
     if (auto* health = other.gameObject().GetComponent<HealthController>()) health->GetDamage(_damage);
-    if (ParticlePoolsController* particles = BattleContext::Current().particlePoolsController.Get()) {
+    if (ParticlePoolsController* particles = Reach(battleContext, &BattleContext::particlePoolsController)) {
         const engine::Transform& shown = bullet ? bullet->transform() : *_transform;
         particles->PlayBulletExplosion(_level, shown.position(), shown.rotation(), 1.0f);
     }
@@ -54,7 +54,7 @@ void BulletController::Deinitialize() {
     if (collider) collider->SetEnabled(false);
     if (rigidbody) rigidbody->velocity = glm::vec3(0.0f);
     if (bullet) bullet->SetActive(false);
-    BulletPoolsController* holder = BattleContext::Current().bulletPoolsController.Get();
+    BulletPoolsController* holder = Reach(battleContext, &BattleContext::bulletPoolsController);
     if (BulletPool* pool = holder ? holder->GetPool(_level) : nullptr) {
         pool->SendToPool(this, true);
     }

@@ -2,6 +2,7 @@
 // BulletController: a pooled bullet. A gun takes it from the bullet pool of its level and shoots
 // it; it flies straight, damages the first enemy it touches, bursts into that level's impact
 // particle and goes back to its pool, or goes back after 3 seconds in flight.
+#include "battle/battle_context.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -11,6 +12,8 @@
 
 class BulletController : public engine::Component, public engine::TriggerListener {
 public:
+    // The battle's shared objects; set by the battlefield builder or the template that made it.
+    engine::Ref<BattleContext> battleContext;
     static constexpr float kLifeTime = 3.0f;
 
     engine::Ref<engine::GameObject> bullet;

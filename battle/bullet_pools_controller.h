@@ -2,6 +2,7 @@
 // BulletPoolsController: the bullet pools by gun level. Before the first frame it hands each pool
 // the bullet template of its gun row and then lets the pool pre-fill, so pre-filled copies are
 // always of the right template whatever order the components start in.
+#include "battle/battle_context.h"
 #include <vector>
 
 #include "battle/bullet_pool.h"
@@ -9,6 +10,8 @@
 
 class BulletPoolsController : public engine::Component {
 public:
+    // The battle's shared objects; set by the battlefield builder or the template that made it.
+    engine::Ref<BattleContext> battleContext;
     std::vector<engine::Ref<BulletPool>> pools;
 
     void Start() override;

@@ -97,7 +97,7 @@ void HitTextPool::PlayText(const glm::vec3& position, float value) {
     label->color = weakColor + (strongColor - weakColor) * t;
     glm::vec3 cameraForward(0.0f, 0.0f, 1.0f);
     glm::vec3 cameraPosition = position - cameraForward * 10.0f;
-    engine::CameraBrain* brain = BattleContext::Current().brain.Get();
+    engine::CameraBrain* brain = Reach(battleContext, &BattleContext::brain);
     if (engine::Camera* camera = brain ? brain->outputCamera() : engine::Camera::main()) {
         cameraForward = glm::normalize(camera->transform().forward());
         cameraPosition = camera->transform().position();

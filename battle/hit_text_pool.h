@@ -2,6 +2,7 @@
 // HitTextPool: floating labels of the battle. PlayTextSimple pops up the gold a killed zombie paid
 // above it on the screen; PlayText is a 3D variant facing the camera. Pre-fills when created; a
 // label goes back by itself after half a second.
+#include "battle/battle_context.h"
 #include <string>
 
 #include <glm/glm.hpp>
@@ -11,6 +12,8 @@
 
 class HitTextPool : public GenericPool<FloatingText> {
 public:
+    // The battle's shared objects; set by the battlefield builder or the template that made it.
+    engine::Ref<BattleContext> battleContext;
     // Money text of a value (the game's number-to-text routine with two decimals and a "$").
     using NumberFormatter = std::string (*)(float value);
 

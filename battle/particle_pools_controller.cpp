@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 
 void ParticlePoolsController::Start() {
-    const Game::GameSettings& settings = BattleContext::Settings();
+    const Game::GameSettings& settings = BattleContext::Settings(battleContext.Get());
     if (!settings.turretsData) return;
     for (const TurretData& row : settings.turretsData->gunTurrets) {
         ParticlePool& pool = gameObject().AddComponent<ParticlePool>();

@@ -1,6 +1,7 @@
 #pragma once
 // ParticlePoolsController: plays the battle's particles: one bullet-impact pool per gun level
 // (made before the first frame from the gun table) and the zombie-hit pool.
+#include "battle/battle_context.h"
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -10,6 +11,8 @@
 
 class ParticlePoolsController : public engine::Component {
 public:
+    // The battle's shared objects; set by the battlefield builder or the template that made it.
+    engine::Ref<BattleContext> battleContext;
     std::vector<engine::Ref<ParticlePool>> bulletExplosionPools;
     engine::Ref<ParticlePool> zombieHitPool;
     // Pre-fill of each impact pool made here (0 as a new pool has; the battlefield asks for more).

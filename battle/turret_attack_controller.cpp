@@ -141,7 +141,7 @@ void TurretAttackController::Fire() {
     TurretController& controller = *turretController;
     Turret* model = controller.turret.Get();
     const int level = controller.turretData.level;
-    BulletPoolsController* holder = BattleContext::Current().bulletPoolsController.Get();
+    BulletPoolsController* holder = Reach(battleContext, &BattleContext::bulletPoolsController);
     BulletPool* pool = holder ? holder->GetPool(level) : nullptr;
     engine::Transform* firePoint = model && model->firePoint ? model->firePoint.Get() : &transform();
     if (pool) {

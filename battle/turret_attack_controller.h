@@ -3,6 +3,7 @@
 // the nearest zombie in range (once a second, or at once when it has no target), turns its body at
 // up to 500° a second and fires pooled bullets at its attack speed. A blade spins, kills every
 // zombie its capsule touches and, at levels with the skill, grows and spins faster every 5 s.
+#include "battle/battle_context.h"
 #include <vector>
 
 #include "engine/core/component.h"
@@ -17,6 +18,8 @@ class ZombieController;
 
 class TurretAttackController : public engine::Component, public engine::TriggerListener {
 public:
+    // The battle's shared objects; set by the battlefield builder or the template that made it.
+    engine::Ref<BattleContext> battleContext;
     static constexpr float kSearchInterval = 1.0f;
     static constexpr float kTurnSpeed = 500.0f;  // degrees per second
     static constexpr float kSkillInterval = 5.0f;

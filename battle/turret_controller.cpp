@@ -17,7 +17,7 @@ TurretHolder* AsHolder(engine::Component* c) { return dynamic_cast<TurretHolder*
 }  // namespace
 
 bool TurretController::Initialize(TurretType type, int level) {
-    const Game::GameSettings& settings = BattleContext::Settings();
+    const Game::GameSettings& settings = BattleContext::Settings(battleContext.Get());
     const TurretsData* table = settings.turretsData;
     const TurretData* row = table ? table->GetTurretDataOf(type, level) : nullptr;
     if (!row && table) {

@@ -6,6 +6,7 @@
 // Placement belongs to the inventory: a board slot calls PlaceOnSlot when the turret lands on it
 // and RemoveFromSlot when it is picked up; both the slot and the card derive from TurretHolder
 // and hear RemoveTurret when the turret is destroyed.
+#include "battle/battle_context.h"
 #include "battle/floating_text.h"
 #include "battle/turret_holder.h"
 #include "core/turrets_data.h"
@@ -19,6 +20,8 @@ class TurretAnimationController;
 
 class TurretController : public engine::Component {
 public:
+    // The battle's shared objects; set by the battlefield builder or the template that made it.
+    engine::Ref<BattleContext> battleContext;
     engine::Ref<Turret> turret;
     TurretData turretData;
     engine::Ref<TurretAttackController> attackController;

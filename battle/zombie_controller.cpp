@@ -56,7 +56,7 @@ void ZombieController::OnDestroy() {
 void ZombieController::Initialize() {
     if (!_transform) _transform = &transform();
     ++_life;
-    const Game::GameSettings& settings = BattleContext::Settings();
+    const Game::GameSettings& settings = BattleContext::Settings(battleContext.Get());
     if (settings.zombiesData) {
         const auto& rows = settings.zombiesData->zombies;
         const int level = zombieData.level;
@@ -168,7 +168,7 @@ void ZombieController::OnGetDamage() {
 
 void ZombieController::OnDeath() {
     if (!_inPlay) return;
-    const GameEconomyManager* economy = BattleContext::Current().economy.Get();
+    const GameEconomyManager* economy = Reach(battleContext, &BattleContext::economy);
     const float value =
         (economy ? economy->GetRawValue(GameEconomyManager::ValueType::ZombieValue) : 0.0f) *
         zombieData.value;
@@ -177,7 +177,7 @@ void ZombieController::OnDeath() {
     Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::Gold, position + _transform->up(), 0,
                                              amount);
     if (animationController) animationController->AnimateDeath();
-    if (HitTextPool* labels = BattleContext::Current().hitTextPool.Get()) {
+    if (HitTextPool* labels = Reach(battleContext, &BattleContext::hitTextPool)) {
         labels->PlayTextSimple(position, amount);
     }
     Deinitialize();
@@ -199,7 +199,7 @@ void ZombieController::RotateOnRoof() {
         glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)) * _transform->localRotation();
     _turnTween.Kill();
     _turnTween = engine::tween::LocalRotate(*_transform, stand, 1.0f);
-    ZombiePoolsController* holder = BattleContext::Current().zombiePoolsController.Get();
+    ZombiePoolsController* holder = Reach(battleContext, &BattleContext::zombiePoolsController);
     ZombiePool* pool = holder ? holder->GetPool(zombieData.level) : nullptr;
     // The pool's late return checks the life, so a zombie that died or was recalled meanwhile
     // is not returned twice.
@@ -209,7 +209,7 @@ void ZombieController::RotateOnRoof() {
 }
 
 void ZombieController::ReturnToPool() {
-    ZombiePoolsController* holder = BattleContext::Current().zombiePoolsController.Get();
+    ZombiePoolsController* holder = Reach(battleContext, &BattleContext::zombiePoolsController);
     if (ZombiePool* pool = holder ? holder->GetPool(zombieData.level) : nullptr) {
         pool->SendToPool(this, true);
     }

@@ -3,6 +3,7 @@
 // steps aside from neighbours, recoils when hit, and either dies (paying gold, then sinking away)
 // or reaches the roof; either way it goes back to the pool of its level exactly once per life.
 // Battle end recalls every zombie out of its pool.
+#include "battle/battle_context.h"
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -19,6 +20,8 @@ class ZombieAnimationController;
 
 class ZombieController : public engine::Component, public engine::TriggerListener {
 public:
+    // The battle's shared objects; set by the battlefield builder or the template that made it.
+    engine::Ref<BattleContext> battleContext;
     // Colliders on this layer make zombies step aside (zombies themselves sit on it).
     static constexpr int kStepAsideLayer = 15;
     static constexpr float kStepAsideDistance = 0.75f;

@@ -1,6 +1,7 @@
 #pragma once
 // ZombieEffectsController: the zombie's hit feedback: the hit particle at every hit and at death,
 // and on a hit that leaves it alive a short flash of the hit material and a shake of the model.
+#include "battle/battle_context.h"
 #include "engine/core/component.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
@@ -10,6 +11,8 @@ class ZombieController;
 
 class ZombieEffectsController : public engine::Component {
 public:
+    // The battle's shared objects; set by the battlefield builder or the template that made it.
+    engine::Ref<BattleContext> battleContext;
     engine::Ref<ZombieController> zombieController;
     engine::Ref<engine::Renderer> renderer;
     engine::MaterialPtr hitMaterial;

@@ -11,7 +11,7 @@
 #include "persistence/game_economy_manager.h"
 
 void ZombieSpawner::Start() {
-    _spawnInterval = BattleContext::Settings().zombieSpawnInterval;
+    _spawnInterval = BattleContext::Settings(battleContext.Get()).zombieSpawnInterval;
     Game::EventManager::GameplayStarted.Subscribe(this, &ZombieSpawner::OnGameplayStarted);
     Game::EventManager::GameplayFinished.Subscribe(this, &ZombieSpawner::OnGameplayFinished);
     _subscribed = true;
@@ -48,11 +48,11 @@ int ZombieSpawner::TierFor(float r, float t1, float t2) {
 }
 
 void ZombieSpawner::SpawnZombies() {
-    const GameEconomyManager* economy = BattleContext::Current().economy.Get();
+    const GameEconomyManager* economy = Reach(battleContext, &BattleContext::economy);
     const float rate =
         economy ? economy->GetRawValue(GameEconomyManager::ValueType::SpawnRate) : 0.0f;
     const float r = engine::Random::Value();
-    const int count = BurstSize(rate, r, BattleContext::Settings().zombieSpawnRateBase);
+    const int count = BurstSize(rate, r, BattleContext::Settings(battleContext.Get()).zombieSpawnRateBase);
     ++_bursts;
     for (int i = 0; i < count; ++i) SpawnZombie();
 }
@@ -62,10 +62,11 @@ void ZombieSpawner::SpawnZombie() {
     engine::tween::DelayedCall(engine::Random::Range(0.0f, kMaxSpawnDelay), [self] {
         ZombieSpawner* spawner = self.Get();
         if (!spawner) return;
-        const Game::GameSettings& settings = BattleContext::Settings();
+        const Game::GameSettings& settings = BattleContext::Settings(spawner->battleContext.Get());
         const int level =
             TierFor(engine::Random::Value(), settings.T1ZombieSpawnRate, settings.T2ZombieSpawnRate);
-        ZombiePoolsController* holder = BattleContext::Current().zombiePoolsController.Get();
+        ZombiePoolsController* holder =
+            Reach(spawner->battleContext, &BattleContext::zombiePoolsController);
         ZombiePool* pool = holder ? holder->GetPool(level) : nullptr;
         if (!pool) return;
         const glm::vec3 at = spawner->spawnPoint ? spawner->spawnPoint->position()

@@ -3,11 +3,14 @@
 // zombieSpawnInterval seconds. The burst size follows the economy's spawn rate (plus a chance of
 // one more), each zombie comes out after its own short random delay, and its tier is drawn from
 // T1ZombieSpawnRate and T2ZombieSpawnRate.
+#include "battle/battle_context.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 
 class ZombieSpawner : public engine::Component {
 public:
+    // The battle's shared objects; set by the battlefield builder or the template that made it.
+    engine::Ref<BattleContext> battleContext;
     // A designer's table could ask for absurd bursts; no burst makes more than this.
     static constexpr int kMaxBurst = 1000;
     static constexpr float kMaxSpawnDelay = 0.5f;

@@ -24,18 +24,6 @@ void Haptic(engine::HapticType type) {
 
 }  // namespace
 
-void GameplayController::Awake() { PublishContext(); }
-
-void GameplayController::PublishContext() const {
-    BattleContext& context = BattleContext::Current();
-    context.zombiePoolsController = zombiePoolsController;
-    context.bulletPoolsController = bulletPoolsController;
-    context.particlePoolsController = particlePoolsController;
-    context.hitTextPool = hitTextPool;
-    context.economy = economy;
-    context.brain = cameraController ? cameraController->brain : engine::Ref<engine::CameraBrain>();
-}
-
 void GameplayController::Start() {
     if (GameEconomyManager* counters = economy.Get()) counters->ReadValues();
     ApplyLevelLook();
@@ -45,7 +33,7 @@ void GameplayController::Start() {
 void GameplayController::OnDestroy() { _finishTween.Kill(); }
 
 void GameplayController::ApplyLevelLook() const {
-    const Game::GameSettings& settings = BattleContext::Settings();
+    const Game::GameSettings& settings = BattleContext::Settings(battleContext.Get());
     // A sky the settings name but nobody registered leaves the level scene's own sky in place.
     if (engine::MaterialPtr sky = BattleAssets::Material(settings.skyboxMaterial)) {
         engine::RenderSettings::SetSkybox(std::move(sky));
@@ -65,7 +53,7 @@ float GameplayController::Gold() const {
 void GameplayController::ResetMoney() {
     AddGoldNoAnim(-Gold());
     const float now = Gold();
-    const float startMoney = BattleContext::Settings().startMoney;
+    const float startMoney = BattleContext::Settings(battleContext.Get()).startMoney;
     AddGoldNoAnim(now > startMoney ? now : startMoney);
 }
 

@@ -39,6 +39,8 @@ public:
     engine::Ref<Wallet> wallet;
     // The purchase counters and prices of this battle.
     engine::Ref<GameEconomyManager> economy;
+    // What zombies, turrets and bullets share; the battlefield builder fills it.
+    engine::Ref<BattleContext> battleContext;
     engine::Ref<SceneLevelController> sceneLevelController;
     engine::Ref<ZombiePoolsController> zombiePoolsController;
     engine::Ref<BulletPoolsController> bulletPoolsController;
@@ -52,7 +54,6 @@ public:
     bool IsActive() const { return _isActive; }
     void SetIsActive(bool active) { _isActive = active; }
 
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -72,8 +73,6 @@ public:
     // Makes a turret of the template for a type and level (null when the table has no such
     // type); it waits inactive until something places it.
     TurretController* CreateTurret(TurretType type, int level, engine::Transform* parent = nullptr);
-    // Puts the battle's shared objects where zombies, turrets and bullets find them.
-    void PublishContext() const;
 
 private:
     void ApplyLevelLook() const;

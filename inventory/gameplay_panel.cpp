@@ -14,7 +14,6 @@
 #include "engine/ui/ui_factory.h"
 #include "battle/battle_layers.h"
 #include "battle/board_anchor.h"
-#include "inventory/inventory_context.h"
 #include "inventory/inventory_item_controller.h"
 #include "inventory/turret_placement.h"
 
@@ -216,9 +215,6 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
     out.root = &panel;
     out.turretPrefab =
         WithBenchCard(battle ? battle->turretPrefab : engine::Prefab<TurretController>{}, panel);
-    InventoryContext& context = InventoryContext::Current();
-    context.turretPrefab = out.turretPrefab;
-    context.gameplayPanel = &panel;
 
     RectTransform& bench = engine::CreateUIObject("Bench", panel, glm::vec2(0.0f));
     bench.Stretch();
@@ -289,6 +285,18 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
     if (battle) {
         battle->turretPrefab = out.turretPrefab;
         battle->inventoryController = &inventory;
+        // Every turret made from now on (bought, restored, merged) gets its bench card.
+        engine::Ref<BattleContext> context = battle->battleContext;
+        if (context) context->turretPrefab = out.turretPrefab;
+        for (const auto& slot : out.benchSlots) {
+            if (slot) slot->battleContext = context;
+        }
+        for (const auto& slot : out.boardSlots) {
+            if (slot) slot->battleContext = context;
+        }
+        inventory.battleContext = context;
+        next.battleContext = context;
+        out.tapInput->battleContext = context;
     }
     return out;
 }
@@ -302,7 +310,7 @@ std::optional<glm::vec2> FindElementScreenPoint(const std::string& name) {
         const engine::Rect bounds = rect->ScreenBounds();
         return bounds.center();
     }
-    engine::Camera* camera = TurretPlacement::GameCamera();
+    engine::Camera* camera = TurretPlacement::GameCamera(nullptr);
     if (!camera) return std::nullopt;
     const glm::vec3 screen = camera->WorldToScreenPoint(go->transform().position());
     if (screen.z <= 0.0f) return std::nullopt;

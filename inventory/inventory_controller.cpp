@@ -113,7 +113,7 @@ void InventoryController::OnClickedBuyButton() const {
     // The first turret since the economy was reset is always a gun.
     TurretType type = TurretType::Gun;
     if (counters->turretsPurchased != 1.0f &&
-        engine::Random::Value() >= BattleContext::Settings().gunTurretRate) {
+        engine::Random::Value() >= BattleContext::Settings(battleContext.Get()).gunTurretRate) {
         type = TurretType::Blade;
     }
     TurretController* turret = TurretPlacement::CreateTurret(turretControllerPrefab, type, 0);

@@ -4,6 +4,7 @@
 // are pressable, with a white price, exactly while the gold covers them; every gold change
 // refreshes them. A bought turret arrives as a card on the first free bench slot; a full bench
 // spends nothing. The battle empties the bench when it ends (ResetInventory).
+#include "battle/battle_context.h"
 #include <vector>
 
 #include "battle/turret_controller.h"
@@ -22,6 +23,8 @@ class Text;
 
 class InventoryController : public InventoryReset {
   public:
+    // The battle's shared objects; set by the battlefield builder or the template that made it.
+    engine::Ref<BattleContext> battleContext;
     static constexpr glm::vec4 kAffordableColor{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr glm::vec4 kUnaffordableColor{1.0f, 0.0f, 0.0f, 1.0f};
 

@@ -10,7 +10,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/text.h"
-#include "inventory/inventory_context.h"
 #include "inventory/inventory_slot.h"
 #include "inventory/placement_rules.h"
 #include "inventory/pointer_input.h"
@@ -91,7 +90,9 @@ void InventoryItemController::RemoveFromSlotIfPlaced() {
     if (!slot || !slot->RemoveItem(this)) return;
     _previousSlot = slot;
     _inventorySlot = nullptr;
-    engine::Transform* panel = InventoryContext::Current().gameplayPanel.Get();
+    // Loose cards live under the panel their turret's template names.
+    const TurretController* turret = turretController.Get();
+    engine::Transform* panel = turret ? turret->itemParent.Get() : nullptr;
     if (!panel) panel = _canvasTransform ? &_canvasTransform->transform() : nullptr;
     if (panel) transform().SetParent(panel, true);
     transform().SetAsLastSibling();
@@ -139,7 +140,7 @@ void InventoryItemController::PlaceOnSuitableSlot() {
     const DraggedTurret dragged = TurretPlacement::AsDragged(*turret);
 
     InventorySlot* bench = BenchSlotUnderPointer(pointer);
-    TurretSlot* board = TurretPlacement::BoardSlotUnderPointer(pointer);
+    TurretSlot* board = TurretPlacement::BoardSlotUnderPointer(turret->battleContext.Get(), pointer);
     InventorySlot* previousBench = !_inventorySlot ? _previousSlot.Get() : nullptr;
     TurretSlot* previousBoard =
         !turret->IsPlacedOnSlot() ? TurretPlacement::PreviousSlot(*turret) : nullptr;

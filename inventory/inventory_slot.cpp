@@ -2,7 +2,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "inventory/inventory_context.h"
 #include "inventory/inventory_item_controller.h"
 #include "inventory/turret_placement.h"
 #include "persistence/player_pref_keys.h"
@@ -53,7 +52,7 @@ void InventorySlot::RestorePlacedTurret(int code) {
     const std::optional<SlotCode::Turret> kind = SlotCode::Decode(code);
     if (!kind) return;
     TurretController* turret = TurretPlacement::CreateTurret(
-        InventoryContext::Current().turretPrefab, kind->type, kind->level);
+        battleContext ? battleContext->turretPrefab : engine::Prefab<TurretController>{}, kind->type, kind->level);
     InventoryItemController* card = turret ? TurretPlacement::CardOf(*turret) : nullptr;
     if (!card) {
         engine::Log::Warning("bench slot ", ID, ": stored code ", code,

@@ -3,6 +3,7 @@
 // its content under "islot" + ID at every change, and brings the stored card back when the game
 // starts. Its object sits on the "InventorySlot" layer and carries a ray-target image, so that a
 // drop finds it under the finger.
+#include "battle/battle_context.h"
 #include <string>
 
 #include "battle/turret_controller.h"
@@ -13,6 +14,8 @@ class InventoryItemController;
 
 class InventorySlot : public engine::Component {
   public:
+    // The battle's shared objects (the turret template among them); wired by the panel builder.
+    engine::Ref<BattleContext> battleContext;
     std::string ID;
     engine::Ref<InventoryItemController> placedItem;
 

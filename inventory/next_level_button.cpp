@@ -35,7 +35,7 @@ void NextLevelButton::OnGoldCurrencyUpdated(float /*amount*/) const {
 
 bool NextLevelButton::HasEnoughMoneyForNextLevel() const {
     const float gold = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
-    return gold >= static_cast<float>(BattleContext::Settings().moneyRequiredForLevel2);
+    return gold >= static_cast<float>(BattleContext::Settings(battleContext.Get()).moneyRequiredForLevel2);
 }
 
 void NextLevelButton::SetButton() const {
@@ -46,7 +46,7 @@ void NextLevelButton::SetButton() const {
     }
     if (lockImage) lockImage->SetActive(!enough);
     if (costText) {
-        costText->text = "$" + std::to_string(BattleContext::Settings().moneyRequiredForLevel2);
+        costText->text = "$" + std::to_string(BattleContext::Settings(battleContext.Get()).moneyRequiredForLevel2);
         costText->color = enough ? InventoryController::kAffordableColor
                                  : InventoryController::kUnaffordableColor;
     }

@@ -2,6 +2,7 @@
 // NextLevelButton: on the first level only, the button that finishes the battle as won once the
 // gold reaches the settings' moneyRequiredForLevel2. It shows that price in plain digits, white
 // and pressable when affordable, red with a lock picture otherwise; it spends no gold itself.
+#include "battle/battle_context.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
@@ -15,6 +16,8 @@ class Text;
 
 class NextLevelButton : public engine::Component {
   public:
+    // The battle's shared objects; set by the battlefield builder or the template that made it.
+    engine::Ref<BattleContext> battleContext;
     static constexpr float kFinishDelay = 0.4f;
 
     engine::Ref<engine::Button> button;

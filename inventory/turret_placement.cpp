@@ -10,7 +10,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
-#include "inventory/inventory_context.h"
 #include "inventory/inventory_item_controller.h"
 #include "inventory/inventory_slot.h"
 #include "inventory/turret_slot.h"
@@ -24,8 +23,8 @@ constexpr float kLandingSeconds = 0.2f;
 const glm::vec3 kLandingFromEuler{90.0f, -90.0f, 90.0f};
 const glm::vec3 kLandingToEuler{-90.0f, 0.0f, 0.0f};
 
-std::optional<engine::Ray> PointerRay(glm::vec2 screenPoint) {
-    engine::Camera* camera = GameCamera();
+std::optional<engine::Ray> PointerRay(const BattleContext* context, glm::vec2 screenPoint) {
+    engine::Camera* camera = GameCamera(context);
     if (!camera) return std::nullopt;
     return camera->ScreenPointToRay(screenPoint);
 }
@@ -35,14 +34,15 @@ void LeaveBench(TurretController& turret) {
 }
 
 TurretController* MakeMerged(const TurretController& from) {
-    return CreateTurret(InventoryContext::Current().turretPrefab, from.turretData.type,
-                        from.turretData.level + 1);
+    const BattleContext* context = from.battleContext.Get();
+    return CreateTurret(context ? context->turretPrefab : engine::Prefab<TurretController>{},
+                        from.turretData.type, from.turretData.level + 1);
 }
 
 }  // namespace
 
-engine::Camera* GameCamera() {
-    if (engine::CameraBrain* brain = BattleContext::Current().brain.Get()) {
+engine::Camera* GameCamera(const BattleContext* context) {
+    if (engine::CameraBrain* brain = context ? context->brain.Get() : nullptr) {
         if (engine::Camera* camera = brain->outputCamera()) return camera;
     }
     return engine::Camera::main();
@@ -76,7 +76,7 @@ TurretKind KindOf(const TurretController& turret) {
 DraggedTurret AsDragged(const TurretController& turret) {
     // The table in force decides the top level (the battle's settings also answer without a
     // game manager, in tools and tests).
-    const TurretsData* table = BattleContext::Settings().turretsData;
+    const TurretsData* table = BattleContext::Settings(turret.battleContext.Get()).turretsData;
     const TurretKind kind = KindOf(turret);
     return {kind, table && kind.level >= table->GetMaxLevelOfType(kind.type)};
 }
@@ -99,8 +99,8 @@ TurretSlot* PreviousSlot(const TurretController& turret) {
     return dynamic_cast<TurretSlot*>(turret.previousSlot());
 }
 
-TurretSlot* BoardSlotUnderPointer(glm::vec2 screenPoint) {
-    const std::optional<engine::Ray> ray = PointerRay(screenPoint);
+TurretSlot* BoardSlotUnderPointer(const BattleContext* context, glm::vec2 screenPoint) {
+    const std::optional<engine::Ray> ray = PointerRay(context, screenPoint);
     if (!ray) return nullptr;
     const auto hit = engine::Physics().Raycast(*ray, std::numeric_limits<float>::infinity(),
                                                engine::LayerMask::Of(engine::Layers::TurretSlot),
@@ -116,7 +116,7 @@ void RemoveFromSlotIfPlaced(TurretController& turret) {
 }
 
 bool PlaceOnSlotIfPossible(TurretController& turret, glm::vec2 screenPoint) {
-    TurretSlot* slot = BoardSlotUnderPointer(screenPoint);
+    TurretSlot* slot = BoardSlotUnderPointer(turret.battleContext.Get(), screenPoint);
     if (!slot || !slot->IsSlotUnlocked()) return false;
     return PlaceOnSlot(turret, *slot);
 }
@@ -198,7 +198,7 @@ void OnTapped(TurretController& turret) {
 }
 
 void FollowPointer(TurretController& turret, glm::vec2 screenPoint) {
-    const std::optional<engine::Ray> ray = PointerRay(screenPoint);
+    const std::optional<engine::Ray> ray = PointerRay(turret.battleContext.Get(), screenPoint);
     if (!ray) return;
     engine::Transform& t = turret.transform();
     const engine::Plane plane(t.forward(), t.position());

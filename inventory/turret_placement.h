@@ -21,7 +21,7 @@ class Camera;
 namespace TurretPlacement {
 
 // The camera the battle is seen through: the camera rig's output, else the main camera.
-engine::Camera* GameCamera();
+engine::Camera* GameCamera(const BattleContext* context);
 
 // A turret made from the template and initialised; null, with nothing left behind, when the
 // table has no row for it.
@@ -38,7 +38,7 @@ int CodeOf(const TurretController& turret);
 TurretSlot* PlacedSlot(const TurretController& turret);
 TurretSlot* PreviousSlot(const TurretController& turret);
 // The unlocked-or-not board slot under a screen point (a ray on the "TurretSlot" layer only).
-TurretSlot* BoardSlotUnderPointer(glm::vec2 screenPoint);
+TurretSlot* BoardSlotUnderPointer(const BattleContext* context, glm::vec2 screenPoint);
 
 // Leaves the board slot it stands on, remembering it as the previous one.
 void RemoveFromSlotIfPlaced(TurretController& turret);

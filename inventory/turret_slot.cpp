@@ -3,7 +3,6 @@
 #include "core/event_manager.h"
 #include "engine/core/log.h"
 #include "inventory/big_number_converter.h"
-#include "inventory/inventory_context.h"
 #include "inventory/turret_placement.h"
 #include "persistence/currency_save_controller.h"
 #include "persistence/game_economy_manager.h"
@@ -94,7 +93,7 @@ void TurretSlot::RestorePlacedTurret(int code) {
     const std::optional<SlotCode::Turret> kind = SlotCode::Decode(code);
     if (!kind) return;
     TurretController* turret = TurretPlacement::CreateTurret(
-        InventoryContext::Current().turretPrefab, kind->type, kind->level);
+        battleContext ? battleContext->turretPrefab : engine::Prefab<TurretController>{}, kind->type, kind->level);
     if (!turret) {
         engine::Log::Warning("board slot ", ID, ": stored code ", code,
                              " cannot be restored; the slot is left empty");

@@ -3,6 +3,7 @@
 // then holds at most one fighting turret. Its content (or lock) is stored under "tslot" + ID at
 // every change and restored when the game starts; startUnlocked wins over a stored lock. Its tap
 // collider sits on the "TurretSlot" physics layer.
+#include "battle/battle_context.h"
 #include <string>
 
 #include "battle/floating_text.h"
@@ -16,6 +17,8 @@ class GameEconomyManager;
 
 class TurretSlot : public engine::Component, public TurretHolder {
   public:
+    // The battle's shared objects (the turret template among them); wired by the panel builder.
+    engine::Ref<BattleContext> battleContext;
     bool startUnlocked = false;
     engine::Ref<FloatingText> costText;
     engine::Ref<engine::GameObject> mesh;           // shown while unlocked

@@ -16,7 +16,7 @@ namespace UI {
 void CurrencyController::Start() {
     _canvas = gameObject().GetComponentInParent<engine::Canvas>(true);
     _rectTransform = GetComponent<engine::RectTransform>();
-    if (engine::CameraBrain* brain = BattleContext::Current().brain.Get()) {
+    if (engine::CameraBrain* brain = Reach(battleContext, &BattleContext::brain)) {
         _camera = brain->outputCamera();
     }
     _currencyAmount = engine::Prefs().GetInt(Money, 0);

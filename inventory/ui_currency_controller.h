@@ -3,6 +3,7 @@
 // "Money", apart from the currency store, and fills it with a burst of spinning coins
 // (AddMoney3D) that credit one each as they land. The game's earning, spending and level flow
 // never reach it.
+#include "battle/battle_context.h"
 #include <string>
 
 #include <glm/glm.hpp>
@@ -31,6 +32,8 @@ using Casual::Scripts::MoveData;
 
 class CurrencyController : public engine::Component {
   public:
+    // The battle's shared objects; set by the battlefield builder or the template that made it.
+    engine::Ref<BattleContext> battleContext;
     static constexpr const char* Money = "Money";
 
     engine::Ref<engine::Image> currencyImage;

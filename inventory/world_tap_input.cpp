@@ -25,8 +25,8 @@ void WorldTapInput::Update() {
     TapAt(point);
 }
 
-bool WorldTapInput::TapAt(glm::vec2 screenPoint) {
-    engine::Camera* camera = TurretPlacement::GameCamera();
+bool WorldTapInput::TapAt(glm::vec2 screenPoint) const {
+    engine::Camera* camera = TurretPlacement::GameCamera(battleContext.Get());
     if (!camera) return false;
     std::vector<engine::RaycastHit> hits;
     engine::Physics().RaycastAll(

@@ -6,11 +6,15 @@
 // panel's canvas groups let rays through (the battle screen is shown).
 #include <glm/glm.hpp>
 
+#include "battle/battle_context.h"
 #include "engine/core/component.h"
 
 class WorldTapInput : public engine::Component {
   public:
+    // The battle whose camera the taps go through; wired by the panel builder.
+    engine::Ref<BattleContext> battleContext;
+
     void Update() override;
     // The same, for a tap at a screen point (also used by tests and tools).
-    static bool TapAt(glm::vec2 screenPoint);
+    bool TapAt(glm::vec2 screenPoint) const;
 };

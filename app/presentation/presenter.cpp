@@ -29,7 +29,7 @@ void Presenter::Draw(engine::DrawList& out, glm::vec2 screen) {
     if (_measurer) out.SetTextMeasurer(_measurer);
     _world.PaintSky(out, screen);
     _world.PaintWorld(out, engine::Camera::main(), screen);
-    _world.PaintLabels(out);
+    _world.PaintLabels(out, hitTextPool.Get());
     _ui.Paint(out, screen);
 }
 

@@ -7,6 +7,7 @@
 #include "app/presentation/ui_painter.h"
 #include "app/presentation/world_painter.h"
 #include "engine/draw/draw_backend.h"
+#include "battle/hit_text_pool.h"
 #include "engine/draw/draw_list.h"
 
 class Presenter {
@@ -27,6 +28,9 @@ public:
     // Clears the presenter's own list, draws the frame at the backend's size and renders it;
     // the caller presents it or saves it.
     void Render(engine::DrawBackend& backend);
+
+    // The battle's floating gold labels drawn over the world; set once the scene is built.
+    engine::Ref<HitTextPool> hitTextPool;
 
     WorldPainter& world() { return _world; }
     const WorldPainter& world() const { return _world; }

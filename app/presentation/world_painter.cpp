@@ -549,9 +549,8 @@ void WorldPainter::DrawItem(DrawList& dl, const WorldItem& item) {
     }
 }
 
-void WorldPainter::PaintLabels(DrawList& dl) {
+void WorldPainter::PaintLabels(DrawList& dl, const HitTextPool* pool) {
     if (!_hasView) return;
-    const HitTextPool* pool = BattleContext::Current().hitTextPool.Get();
     if (!pool) return;
     const engine::Transform* area = pool->rect ? pool->rect.Get() : pool->poolParent.Get();
     if (!area) return;

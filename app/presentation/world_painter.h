@@ -72,7 +72,7 @@ public:
     bool PaintWorld(engine::DrawList& dl, const engine::Camera* camera, glm::vec2 screen);
     // The battle's floating gold labels, on top of the world; uses the view of the last
     // PaintWorld.
-    void PaintLabels(engine::DrawList& dl);
+    void PaintLabels(engine::DrawList& dl, const HitTextPool* pool);
 
     // What the last PaintWorld drew, in drawing order.
     std::span<const WorldItem> items() const { return _items; }

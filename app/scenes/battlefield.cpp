@@ -174,8 +174,9 @@ engine::Prefab<engine::ParticleSystem> Burst(glm::vec4 color, int count, float s
     };
 }
 
-engine::Prefab<ZombieController> ZombieTemplate(int level, const engine::MaterialPtr& flash) {
-    return [level, flash](Transform* parent) {
+engine::Prefab<ZombieController> ZombieTemplate(int level, const engine::MaterialPtr& flash,
+                                                engine::Ref<BattleContext> context) {
+    return [level, flash, context](Transform* parent) {
         GameObject& root = Child("Zombie", parent);
         root.SetLayer(battlefield::kZombieLayer);
         auto& zombie = root.AddComponent<ZombieController>();
@@ -194,6 +195,8 @@ engine::Prefab<ZombieController> ZombieTemplate(int level, const engine::Materia
         zombie.animationController = &animation;
         zombie.collider = &collider;
         zombie.zombieData.level = level;
+        zombie.battleContext = context;
+        effects.battleContext = context;
         animation.animator = &Animate(model, ZombieAnimations());
         effects.zombieController = &zombie;
         effects.renderer = &renderer;
@@ -203,8 +206,8 @@ engine::Prefab<ZombieController> ZombieTemplate(int level, const engine::Materia
     };
 }
 
-engine::Prefab<TurretController> TurretTemplate() {
-    return [](Transform* parent) {
+engine::Prefab<TurretController> TurretTemplate(engine::Ref<BattleContext> context) {
+    return [context](Transform* parent) {
         GameObject& root = Child("Turret", parent);
         auto& controller = root.AddComponent<TurretController>();
         auto& attack = root.AddComponent<TurretAttackController>();
@@ -220,6 +223,8 @@ engine::Prefab<TurretController> TurretTemplate() {
         controller.attackController = &attack;
         controller.animationController = &animation;
         controller.collider = &capsule;
+        controller.battleContext = context;
+        attack.battleContext = context;
         return &controller;
     };
 }
@@ -293,6 +298,8 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     Battlefield field;
     GameObject& root = scene.CreateGameObject("Battlefield");
     Transform* top = &root.transform();
+    auto& context = root.AddComponent<BattleContext>();
+    field.context = &context;
 
     GameObject& wall = Child("TowerWall", top, glm::vec3(0.0f, -2.0f, 0.6f));
     Paint(wall, engine::RenderShape::Box, glm::vec3(8.0f, 19.0f, 1.0f), glm::vec4(0.55f, 0.5f, 0.45f, 1.0f));
@@ -351,21 +358,24 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
         auto& pool = MakePool<ZombiePool>("ZombiePool", &zombiePools.transform(),
                                           options.zombiePoolSizes[static_cast<size_t>(level)]);
         pool.gameObject().SetName("ZombiePool_" + std::to_string(level));
-        pool.poolObject = ZombieTemplate(level, flash);
+        pool.poolObject = ZombieTemplate(level, flash, &context);
         zombiePools.pools.emplace_back(&pool);
     }
     auto& bulletPools = Child("BulletPools", &pools.transform()).AddComponent<BulletPoolsController>();
+    bulletPools.battleContext = &context;
     for (size_t level = 0; level < GunRowCount(tuning); ++level) {
         auto& pool = MakePool<BulletPool>("BulletPool", &bulletPools.transform(), options.bulletPoolSize);
         pool.gameObject().SetName("BulletPool_" + std::to_string(level));
         bulletPools.pools.emplace_back(&pool);
     }
     auto& particles = Child("ParticlePools", &pools.transform()).AddComponent<ParticlePoolsController>();
+    particles.battleContext = &context;
     particles.explosionPoolSize = options.impactPoolSize;
     auto& hits = MakePool<ParticlePool>("ZombieHitPool", &particles.transform(), options.zombieHitPoolSize);
     hits.poolObject = BattleAssets::Particle("zombie_hit");
     particles.zombieHitPool = &hits;
     auto& labels = MakePool<HitTextPool>("HitTextPool", &pools.transform(), options.hitTextPoolSize);
+    labels.battleContext = &context;
     labels.poolObject = [](Transform* parent) {
         GameObject& go = Child("HitText", parent);
         auto& text = go.AddComponent<FloatingText>();
@@ -401,6 +411,7 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
 
     auto& spawner = Child("ZombieSpawner", top).AddComponent<ZombieSpawner>();
     spawner.spawnPoint = &spawn.transform();
+    spawner.battleContext = &context;
     field.spawner = &spawner;
 
     field.stats = &Child("BattleStats", top).AddComponent<BattleStats>();
@@ -413,10 +424,18 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     controller.bulletPoolsController = &bulletPools;
     controller.particlePoolsController = &particles;
     controller.hitTextPool = &labels;
-    controller.turretPrefab = TurretTemplate();
+    controller.turretPrefab = TurretTemplate(&context);
     auto& economy = controller.gameObject().AddComponent<GameEconomyManager>();
     controller.economy = &economy;
+    controller.battleContext = &context;
     field.economy = &economy;
+    context.zombiePoolsController = &zombiePools;
+    context.bulletPoolsController = &bulletPools;
+    context.particlePoolsController = &particles;
+    context.hitTextPool = &labels;
+    context.brain = &brain;
+    context.economy = &economy;
+    context.turretPrefab = controller.turretPrefab;
     // A battlefield built on its own (benchmarks, tools) keeps its balances in a wallet of its own.
     Wallet* wallet = options.wallet.Get();
     if (!wallet) wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();
@@ -429,6 +448,7 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
 void ConnectBattlefield(Game::GameManager& gameManager, const Battlefield& field) {
     gameManager.gameplayController = field.gameplayController;
     if (GameEconomyManager* economy = field.economy.Get()) economy->gameManager = &gameManager;
+    if (BattleContext* context = field.context.Get()) context->gameManager = &gameManager;
 }
 
 TurretController* PlaceTurret(const Battlefield& field, TurretType type, int level, int anchorIndex) {

@@ -41,6 +41,7 @@ struct Battlefield {
     engine::Ref<GameplayController> gameplayController;
     engine::Ref<Wallet> wallet;
     engine::Ref<GameEconomyManager> economy;
+    engine::Ref<BattleContext> context;
     engine::Ref<ZombieSpawner> spawner;
     engine::Ref<BattleStats> stats;
     engine::Ref<CameraController> cameraController;

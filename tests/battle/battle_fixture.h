@@ -72,7 +72,6 @@ protected:
 
     ~BattleFixture() override {
         runtime.reset();
-        BattleContext::Current() = BattleContext{};
         BattleAssets::Clear();
         engine::Time::SetTimeScale(1.0f);
     }

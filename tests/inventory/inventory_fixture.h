@@ -27,7 +27,6 @@
 #include "engine/ui/rect_transform.h"
 #include "app/scenes/battlefield.h"
 #include "inventory/gameplay_panel.h"
-#include "inventory/inventory_context.h"
 #include "inventory/inventory_item_controller.h"
 #include "inventory/turret_placement.h"
 #include "persistence/currency_save_controller.h"
@@ -127,8 +126,6 @@ class InventoryFixture : public ::testing::Test {
 
     void TearDownWorld() {
         runtime.reset();
-        BattleContext::Current() = BattleContext{};
-        InventoryContext::Current() = InventoryContext{};
         manager = nullptr;
     }
 
@@ -191,14 +188,14 @@ class InventoryFixture : public ::testing::Test {
     // A turret of the type and level on a bench slot, as a restore would make it.
     TurretController& PutOnBench(int slot, TurretType type, int level) {
         TurretController* turret =
-            TurretPlacement::CreateTurret(InventoryContext::Current().turretPrefab, type, level);
+            TurretPlacement::CreateTurret(field.context->turretPrefab, type, level);
         EXPECT_NE(turret, nullptr);
         TurretPlacement::CardOf(*turret)->PlaceOnSlot(&Bench(slot), false);
         return *turret;
     }
     TurretController& PutOnBoard(int slot, TurretType type, int level) {
         TurretController* turret =
-            TurretPlacement::CreateTurret(InventoryContext::Current().turretPrefab, type, level);
+            TurretPlacement::CreateTurret(field.context->turretPrefab, type, level);
         EXPECT_NE(turret, nullptr);
         EXPECT_TRUE(TurretPlacement::PlaceOnSlot(*turret, Board(slot)));
         return *turret;

@@ -31,7 +31,6 @@
 #include "engine/ui/rect_transform.h"
 #include "app/scenes/battlefield.h"
 #include "inventory/gameplay_panel.h"
-#include "inventory/inventory_context.h"
 #include "persistence/currency_save_controller.h"
 #include "persistence/game_economy_manager.h"
 #include "ui/screens_builder.h"
@@ -87,8 +86,6 @@ protected:
 
     void TearDownWorld() {
         runtime.reset();
-        BattleContext::Current() = BattleContext{};
-        InventoryContext::Current() = InventoryContext{};
         gm = nullptr;
     }
 

@@ -93,8 +93,6 @@ TEST_F(BattlePictureTest, SameSeedGivesTheSamePicture) {
     Step(200);
     Picture first(Shoot("first"));
     runtime.reset();
-    BattleContext::Current() = BattleContext{};
-    InventoryContext::Current() = InventoryContext{};
     BattleAssets::Clear();
     engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
     BuildBattle(5);

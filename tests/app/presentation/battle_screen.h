@@ -37,7 +37,6 @@
 // inventory_slot.h needs the card type complete before its inline members.
 #include "inventory/inventory_item_controller.h"
 #include "inventory/gameplay_panel.h"
-#include "inventory/inventory_context.h"
 #include "persistence/game_economy_manager.h"
 
 namespace present_test {
@@ -127,8 +126,6 @@ protected:
 
     ~PresentationFixture() override {
         runtime.reset();
-        BattleContext::Current() = BattleContext{};
-        InventoryContext::Current() = InventoryContext{};
         BattleAssets::Clear();
         engine::RenderSettings::Reset();
         engine::QualitySettings::Reset();
@@ -187,6 +184,7 @@ protected:
             gameplay = BuildGameplayPanel(panel.transform(), field.gameplayController.Get(), field.boardAnchors);
         });
         ASSERT_NE(world.LoadScene("Main"), nullptr);
+        presenter.hitTextPool = field.gameplayController->hitTextPool;
         Step();
         // The level scene gives the tower its look; then turrets and the battle.
         field.gameplayController->NextLevel();

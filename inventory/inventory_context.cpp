@@ -1,6 +1,0 @@
-#include "inventory/inventory_context.h"
-
-InventoryContext& InventoryContext::Current() {
-    static InventoryContext context;
-    return context;
-}
