@@ -12,8 +12,6 @@
 
 namespace {
 
-HitTextPool::NumberFormatter gFormatter = nullptr;
-
 std::string PlainMoney(float value) {
     char buffer[32];
     const double whole = std::floor(static_cast<double>(value));
@@ -38,10 +36,9 @@ engine::Tween OffsetY(FloatingText& label, float to, float duration) {
 
 }  // namespace
 
-void HitTextPool::SetNumberFormatter(NumberFormatter formatter) { gFormatter = formatter; }
 
-std::string HitTextPool::FormatValue(float value) {
-    return gFormatter ? gFormatter(value) : PlainMoney(value);
+std::string HitTextPool::FormatValue(float value) const {
+    return numberFormatter ? numberFormatter(value) : PlainMoney(value);
 }
 
 void HitTextPool::Clean(FloatingText& label) {

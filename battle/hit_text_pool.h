@@ -33,9 +33,10 @@ public:
     void PlayTextSimple(const glm::vec3& position, float value);
     void PlayText(const glm::vec3& position, float value);
 
-    // Installed by the inventory's number-to-text routine; until then a plain form is used.
-    static void SetNumberFormatter(NumberFormatter formatter);
-    static std::string FormatValue(float value);
+    // The battlefield builder installs the game's number-to-text routine; without one a plain
+    // form is used.
+    NumberFormatter numberFormatter = nullptr;
+    std::string FormatValue(float value) const;
 
     // The parent variant: moves the label under `parent` first, then sets its scale.
     FloatingText* GetObjectFromPool(engine::Transform* parent) override;

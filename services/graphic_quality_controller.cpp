@@ -20,7 +20,7 @@ void GraphicQualityController::Awake() {
     }
     const GraphicQuality stored = StoredQuality();
     if (engine::Dropdown* d = dropdown.Get()) d->SetValueWithoutNotify(static_cast<int>(stored));
-    graphicQuality = stored;
+    _graphicQuality = stored;
     OnGraphicQualitySet.Raise(stored);
 }
 
@@ -33,7 +33,7 @@ void GraphicQualityController::OnDestroy() {
 void GraphicQualityController::UpdateQuality(GraphicQuality qualityLevel) {
     engine::Prefs().SetInt(PlayerPrefKeys::Quality, static_cast<int>(qualityLevel));
     OnGraphicQualitySet.Raise(qualityLevel);
-    graphicQuality = qualityLevel;
+    _graphicQuality = qualityLevel;
 }
 
 void GraphicQualityController::UpdateQuality(int qualityLevel) {

@@ -14,8 +14,6 @@ enum class GraphicQuality { Low = 0, Mid = 1, High = 2 };
 class GraphicQualityController : public engine::Component {
 public:
     static inline engine::Event<GraphicQuality> OnGraphicQualitySet;
-    // The level in force: Low until one is set.
-    static inline GraphicQuality graphicQuality = GraphicQuality::Low;
 
     engine::Ref<engine::Dropdown> dropdown;
 
@@ -23,6 +21,8 @@ public:
     void OnDestroy() override;
 
     void UpdateQuality(GraphicQuality qualityLevel);
+    // The level in force: Low until one is set.
+    GraphicQuality graphicQuality() const { return _graphicQuality; }
     void UpdateQuality(int qualityLevel);
 
     // The stored level; a value outside the enumeration (a damaged save) reads as Mid.
@@ -31,4 +31,5 @@ public:
 private:
     void OnDropdownChanged(int value) { UpdateQuality(value); }
     bool _subscribed = false;
+    GraphicQuality _graphicQuality = GraphicQuality::Low;
 };

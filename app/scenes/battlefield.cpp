@@ -23,6 +23,7 @@
 #include "engine/render/camera_noise.h"
 #include "engine/render/renderer.h"
 #include "engine/render/virtual_camera.h"
+#include "inventory/big_number_converter.h"
 
 namespace {
 
@@ -173,6 +174,9 @@ engine::Prefab<engine::ParticleSystem> Burst(glm::vec4 color, int count, float s
         return &ps;
     };
 }
+
+// Gold labels over killed zombies read like every other price: "$1.25K".
+std::string KillLabel(float value) { return BigNumberConverter::ConvertBigNumber(value, 2, "$"); }
 
 engine::Prefab<ZombieController> ZombieTemplate(int level, const engine::MaterialPtr& flash,
                                                 engine::Ref<BattleContext> context) {
@@ -376,6 +380,7 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     particles.zombieHitPool = &hits;
     auto& labels = MakePool<HitTextPool>("HitTextPool", &pools.transform(), options.hitTextPoolSize);
     labels.battleContext = &context;
+    labels.numberFormatter = &KillLabel;
     labels.poolObject = [](Transform* parent) {
         GameObject& go = Child("HitText", parent);
         auto& text = go.AddComponent<FloatingText>();

@@ -1,13 +1,9 @@
 #include "app/scenes/main_scene.h"
 
-#include "battle/hit_text_pool.h"
 #include "engine/core/game_object.h"
-#include "inventory/big_number_converter.h"
 
 namespace {
 
-// Gold labels over killed zombies read like every other price: "$1.25K".
-std::string KillLabel(float value) { return BigNumberConverter::ConvertBigNumber(value, 2, "$"); }
 
 // What the screens act on, handed to them while the scene is built (before any Awake).
 void WireScreens(MainScene& out, const SceneData& data) {
@@ -55,7 +51,6 @@ void BuildMain(engine::Scene& scene, SceneData data, MainScene& out) {
 }  // namespace
 
 void RegisterScenes(engine::World& world, SceneData data, MainScene& out) {
-    HitTextPool::SetNumberFormatter(&KillLabel);
     RegisterLevelScenes(world);
     world.RegisterScene(kMainSceneName,
                         [data, &out](engine::Scene& scene) { BuildMain(scene, data, out); });

@@ -105,7 +105,7 @@ TEST_F(BulletTest, GoldLabelPopsUpSettlesAndGoes) {
         if (text && t->gameObject().activeSelf()) label = text;
     }
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text, HitTextPool::FormatValue(2.0f));
+    EXPECT_EQ(label->text, field.gameplayController->hitTextPool->FormatValue(2.0f));
     EXPECT_EQ(label->text, "$2");
     EXPECT_EQ(label->worldAnchor, glm::vec3(1.0f, 2.0f, 0.0f));
     EXPECT_FLOAT_EQ(label->transform().localScale().x, 0.4f);

@@ -44,7 +44,8 @@ protected:
             performance.mainCamera = camera;
             dropdown = &s.CreateGameObject("qualityDropdown").AddComponent<engine::Dropdown>();
             dropdown->options = {{"Low", ""}, {"Mid", ""}, {"High", ""}};
-            s.CreateGameObject("Controller").AddComponent<GraphicQualityController>().dropdown = dropdown;
+            quality = &s.CreateGameObject("Controller").AddComponent<GraphicQualityController>();
+            quality->dropdown = dropdown;
         });
         runtime->Tick(0.02f);
     }
@@ -55,11 +56,12 @@ protected:
         EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), e.preset);
         EXPECT_EQ(runtime->physics().settings.defaultSolverIterations, e.solverIterations);
         EXPECT_FLOAT_EQ(runtime->physics().settings.defaultContactOffset, e.contactOffset);
-        EXPECT_EQ(GraphicQualityController::graphicQuality, e.level);
+        EXPECT_EQ(quality->graphicQuality(), e.level);
         EXPECT_EQ(dropdown->value(), static_cast<int>(e.level));
     }
 
     engine::Light* light = nullptr;
+    GraphicQualityController* quality = nullptr;
     engine::VirtualCamera* camera = nullptr;
     engine::Dropdown* dropdown = nullptr;
 };
