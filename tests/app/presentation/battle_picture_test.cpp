@@ -92,12 +92,8 @@ TEST_F(BattlePictureTest, SameSeedGivesTheSamePicture) {
     BuildBattle(5);
     Step(200);
     Picture first(Shoot("first"));
-    runtime.reset();
-    BattleContext::Current() = BattleContext{};
-    InventoryContext::Current() = InventoryContext{};
-    BattleAssets::Clear();
-    engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
-    GameEconomyManager::ReadValues();
+    harness.TearDown();
+    harness.ResetStores();
     BuildBattle(5);
     Step(200);
     Picture second(Shoot("second"));
