@@ -72,9 +72,8 @@ class InventoryFixture : public ::testing::Test {
 
     TurretsData& turretTable() { return *harness.tuning.turretTables["turrets.json"]; }
 
-    // Builds the main scene, goes through the intro and loading into the menu and starts a
-    // battle with the menu's button: the battle screen is up and takes taps.
-    void Build(uint64_t seed = 7) {
+    // Builds the main scene and goes through the intro and loading into the menu.
+    void BuildToMenu(uint64_t seed = 7) {
         harness.options.seed = seed;
         *harness.tuning.laterLevels = settings;
         harness.screensAssets.settings.loadingHalfSeconds = 0.0f;
@@ -82,7 +81,15 @@ class InventoryFixture : public ::testing::Test {
         ASSERT_TRUE(harness.built());
         manager = &harness.gameManager();
         harness.BootToMenu(0.1f);
+    }
+
+    // Then starts a battle with the menu's button: the battle screen is up and takes taps once
+    // the camera has arrived, so the board's screen points hold still.
+    void Build(uint64_t seed = 7) {
+        BuildToMenu(seed);
+        if (!harness.built()) return;
         harness.StartBattle();
+        harness.SettleCamera();
     }
 
     // The game closed and started again on the same preference store.

@@ -230,6 +230,15 @@ void SceneHarness::StartBattle() {
         << "the start button did not start a battle; shown: " << ShownPanels();
 }
 
+void SceneHarness::SettleCamera(float limitSeconds) {
+    CameraController* cameras = _scene.battlefield.cameraController.Get();
+    ASSERT_NE(cameras, nullptr);
+    const engine::CameraBrain* brain = cameras->brain.Get();
+    ASSERT_NE(brain, nullptr);
+    Step();  // a blend asked for in this frame starts with the next
+    ASSERT_TRUE(RunUntil([&] { return !brain->isBlending(); }, limitSeconds)) << "the camera is still blending";
+}
+
 std::optional<glm::vec2> SceneHarness::PointOf(const std::string& name) const {
     return FindElementScreenPoint(name);
 }

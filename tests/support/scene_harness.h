@@ -93,6 +93,9 @@ public:
     void BootToMenu(float dt = kDt);
     // From the menu, the player's tap on startBattleButton.
     void StartBattle();
+    // Until the camera's blend (the battle's start, a new level) is over: screen points of the
+    // board stay where they are from then on.
+    void SettleCamera(float limitSeconds = 5.0f);
 
     // The screen point of a shown element (UI by name, or a board slot through the game camera).
     std::optional<glm::vec2> PointOf(const std::string& name) const;

@@ -108,10 +108,10 @@ TEST_F(AutoPlayerTest, LeavesTheGamesRandomSequenceAlone) {
 }
 
 TEST_F(AutoPlayerTest, TapsTheMenuToStartAndLeavesTheBattleScreenAlone) {
-    Build();
-    manager->ChangeCurrentGameState(Game::GameState::Menu);
+    BuildToMenu();
     SetGold(100.0f);
-    AutoPlayer player(AutoPlayerOptions{.seed = 3});
+    // Without named elements to tap, the menu's start area takes the tap.
+    AutoPlayer player(AutoPlayerOptions{.seed = 3, .menuElements = {}});
     Play(player, 1.0f);
     EXPECT_GE(Count("autoplay: tap the menu to start"), 1);
     EXPECT_EQ(Count("autoplay: buy"), 0);

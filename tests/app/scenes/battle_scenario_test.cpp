@@ -138,6 +138,7 @@ TEST(FirstBattleScenario, ABoughtTurretOnTheBoardShootsAndItsKillsPay) {
     ASSERT_TRUE(harness.built());
     harness.BootToMenu(0.1f);
     harness.StartBattle();
+    harness.SettleCamera();
     const Battlefield& field = harness.scene().battlefield;
     const GameplayPanel& panel = harness.scene().gameplay;
     const float startMoney = harness.tuning.level1->startMoney;
