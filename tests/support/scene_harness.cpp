@@ -69,9 +69,6 @@ SceneHarness::SceneHarness(SceneHarnessOptions harnessOptions) : options(std::mo
         loadError = screens.error().ToString();
     }
     EXPECT_EQ(loadError, "") << "the shipped assets did not load";
-    for (const char* name : {"click", "success", "fail", "panel_open", "panel_close"}) {
-        if (auto clip = engine::ClipSynth::Make(name)) _effects.Add(std::move(*clip));
-    }
     _debugShownAtStart = UI::DebugPanel::showAtStart;
     _busListeners = BusListenerCounts();
     InstallServices();
@@ -163,6 +160,12 @@ void SceneHarness::Build() {
     sceneOptions.battlefield = options.battlefield;
     sceneOptions.gameplayPanel = options.gameplayPanel;
     sceneOptions.buildSound = options.sound != SceneSound::Off;
+    if (options.sound == SceneSound::Effects && !_effects.Get("click")) {
+        // Made on first use: the synthesis is the dearest part of a harness under the sanitizers.
+        for (const char* name : {"click", "success", "fail", "panel_open", "panel_close"}) {
+            if (auto clip = engine::ClipSynth::Make(name)) _effects.Add(std::move(*clip));
+        }
+    }
     sceneOptions.clips = options.sound == SceneSound::Effects ? &_effects : nullptr;
     sceneOptions.buildDebugPanel = options.debugPanel;
     RegisterScenes(_engine->world(), {&tuning, &screensAssets}, _scene, sceneOptions);
