@@ -4,7 +4,6 @@
 
 namespace {
 
-
 // What the screens act on, handed to them while the scene is built (before any Awake).
 void WireScreens(MainScene& out, const SceneData& data) {
     GameplayController* battle = out.battlefield.gameplayController.Get();
@@ -26,7 +25,7 @@ void WireScreens(MainScene& out, const SceneData& data) {
     }
 }
 
-void BuildMain(engine::Scene& scene, SceneData data, MainScene& out) {
+void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& options, MainScene& out) {
     auto& gm = scene.CreateGameObject("GameManager").AddComponent<Game::GameManager>();
     gm.gameSettingslv1 = data.tuning->level1.get();
     gm.gameSettingslv2 = data.tuning->laterLevels.get();
@@ -34,24 +33,29 @@ void BuildMain(engine::Scene& scene, SceneData data, MainScene& out) {
     out.gameManager = &gm;
 
     // The battle controller must be wired to the state machine before the screens are built.
-    BattlefieldOptions battlefield;
+    BattlefieldOptions battlefield = options.battlefield;
     battlefield.wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();
     out.battlefield = BuildBattlefield(scene, *data.tuning, battlefield);
     ConnectBattlefield(gm, out.battlefield);
 
-    UI::ScreensOptions options;
-    options.assets = data.screens;
-    out.screens = UI::BuildScreens(scene, gm, options);
+    UI::ScreensOptions screens;
+    screens.assets = data.screens;
+    screens.clips = options.clips;
+    screens.buildSound = options.buildSound;
+    screens.buildDebugPanel = options.buildDebugPanel;
+    out.screens = UI::BuildScreens(scene, gm, screens);
     WireScreens(out, data);
     out.gameplay = BuildGameplayPanel(*out.screens.gameplayContent, out.battlefield.gameplayController.Get(),
                                       out.battlefield.boardAnchors,
-                                      out.screens.currencyContent.Get());
+                                      out.screens.currencyContent.Get(), options.gameplayPanel);
 }
 
 }  // namespace
 
-void RegisterScenes(engine::World& world, SceneData data, MainScene& out) {
+void RegisterScenes(engine::World& world, SceneData data, MainScene& out,
+                    const MainSceneOptions& options) {
     RegisterLevelScenes(world);
-    world.RegisterScene(kMainSceneName,
-                        [data, &out](engine::Scene& scene) { BuildMain(scene, data, out); });
+    world.RegisterScene(kMainSceneName, [data, options, &out](engine::Scene& scene) {
+        BuildMain(scene, data, options, out);
+    });
 }

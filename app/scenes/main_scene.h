@@ -28,5 +28,17 @@ struct SceneData {
     bool showDebugPanel = false;
 };
 
+// How the scene is built; the defaults are the shipped game. Tests leave out the sound or the
+// debug panel, which they do not need, and size the board and the pools.
+struct MainSceneOptions {
+    BattlefieldOptions battlefield;
+    GameplayPanelOptions gameplayPanel;
+    // Where the clips come from; null: every synthesized clip. Must outlive the scene.
+    const engine::AudioClipBank* clips = nullptr;
+    bool buildSound = true;
+    bool buildDebugPanel = true;
+};
+
 // Registers the main scene and the level scenes; `out` is filled when the main scene loads.
-void RegisterScenes(engine::World& world, SceneData data, MainScene& out);
+void RegisterScenes(engine::World& world, SceneData data, MainScene& out,
+                    const MainSceneOptions& options = {});

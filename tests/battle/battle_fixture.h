@@ -1,24 +1,20 @@
 #pragma once
-// A running battlefield for tests: fresh stores and services, a seeded engine, hand-made tuning
-// tables, the battlefield built into a main scene with a GameManager, and frame stepping through
-// the engine's own frame loop.
+// A running battlefield for tests: the game's main scene on hand-made tuning tables, seeded, with
+// its screens held on the loading screen so nothing but the test drives the battle under them,
+// and frames stepped through the engine's own frame loop.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
-#include "battle/battle_assets.h"
-#include "battle/battle_context.h"
 #include "core/game_manager.h"
 #include "core/tuning.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/platform/analytics.h"
-#include "engine/platform/haptics.h"
-#include "engine/platform/memory_stores.h"
-#include "engine/platform/preference_store.h"
 #include "engine/runtime/engine.h"
-#include "app/scenes/battlefield.h"
 #include "persistence/game_economy_manager.h"
+#include "battle/battle_assets.h"
+#include "tests/support/scene_harness.h"
 
 namespace battle_test {
 
@@ -45,18 +41,15 @@ inline TurretData BladeRow(int level, bool skill) {
 
 class BattleFixture : public ::testing::Test {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
+    static constexpr float kDt = test_support::SceneHarness::kDt;
+    // Longer than any test runs: the state machine never reaches the menu, whose opening
+    // prepares a new level.
+    static constexpr float kLoadingHeldSeconds = 1.0e5f;
 
     BattleFixture() {
-        engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
-        auto recording = std::make_unique<engine::RecordingAnalytics>();
-        analytics = recording.get();
-        engine::SetAnalyticsService(std::move(recording));
-        auto haptic = std::make_unique<engine::RecordingHaptics>();
-        haptics = haptic.get();
-        engine::SetHapticsService(std::move(haptic));
-        engine::Time::SetTimeScale(1.0f);
-
+        harness.options.sound = test_support::SceneSound::Off;
+        harness.options.debugPanel = false;
+        harness.screensAssets.settings.loadingHalfSeconds = kLoadingHeldSeconds;
         auto turrets = std::make_unique<TurretsData>();
         for (int i = 0; i < 5; ++i) turrets->gunTurrets.push_back(GunRow(i));
         for (int i = 0; i < 4; ++i) turrets->bladeTurrets.push_back(BladeRow(i, i >= 2));
@@ -64,44 +57,46 @@ protected:
         zombies->zombies = {{0, 30.0f, 1.0f, 1.0f, "zombie_green"},
                             {1, 80.0f, 2.5f, 1.2f, "zombie_blue"},
                             {2, 200.0f, 6.0f, 1.5f, "zombie_red"}};
+        settings = Game::GameSettings{};
         settings.turretsData = turrets.get();
         settings.zombiesData = zombies.get();
-        tuning.turretTables["turrets.json"] = std::move(turrets);
-        tuning.zombieTables["zombies.json"] = std::move(zombies);
+        harness.tuning.turretTables.clear();
+        harness.tuning.zombieTables.clear();
+        harness.tuning.turretTables["turrets.json"] = std::move(turrets);
+        harness.tuning.zombieTables["zombies.json"] = std::move(zombies);
     }
 
-    ~BattleFixture() override {
-        runtime.reset();
-        BattleAssets::Clear();
-        engine::Time::SetTimeScale(1.0f);
-    }
+    TurretsData& turretTable() { return *harness.tuning.turretTables["turrets.json"]; }
+    ZombiesData& zombieTable() { return *harness.tuning.zombieTables["zombies.json"]; }
 
-    TurretsData& turretTable() { return *tuning.turretTables["turrets.json"]; }
-    ZombiesData& zombieTable() { return *tuning.zombieTables["zombies.json"]; }
-
-    // Builds the main scene and runs its first frame (every Start done).
+    // Builds the main scene and runs its first frame (every Start done); the battle waits for
+    // the test to start it.
     void Build(uint64_t seed = 7) {
-        runtime = std::make_unique<engine::Engine>(engine::EngineOptions{seed});
-        engine::World& world = runtime->world();
-        RegisterLevelScenes(world);
-        world.RegisterScene("Main", [this](engine::Scene& scene) {
-            engine::GameObject& go = scene.CreateGameObject("GameManager");
-            manager = &go.AddComponent<Game::GameManager>();
-            manager->gameSettingslv1 = &settings;
-            manager->gameSettingslv2 = &settings;
-            field = BuildBattlefield(scene, tuning, options);
-            ConnectBattlefield(*manager, field);
-        });
-        world.LoadScene("Main");
-        Step();
+        if (harness.built()) TearDownWorld();
+        harness.options.seed = seed;
+        *harness.tuning.laterLevels = settings;
+        harness.Build();
+        ASSERT_TRUE(harness.built());
+        runtime = &harness.engine();
+        manager = &harness.gameManager();
     }
 
-    void Step(int frames = 1, float dt = kDt) {
-        for (int i = 0; i < frames; ++i) runtime->Tick(dt);
+    void TearDownWorld() {
+        harness.TearDown();
+        runtime = nullptr;
+        manager = nullptr;
     }
+
+    void Step(int frames = 1, float dt = kDt) { harness.Step(frames, dt); }
     void Run(float seconds, float dt = kDt) {
         const int frames = static_cast<int>(seconds / dt + 0.5f);
         Step(frames, dt);
+    }
+
+    // Sets the gold through the battle screen's wallet, as the battle does.
+    void SetGold(float gold) {
+        Casual::Scripts::CurrencyController& wallet = *harness.scene().gameplay.wallet;
+        wallet.wallet->Credit(Game::CurrencyType::Gold, gold - wallet.currencyAmount());
     }
 
     ZombiePool& zombiePool(int level) { return *field.gameplayController->zombiePoolsController->GetPool(level); }
@@ -113,14 +108,14 @@ protected:
         return *z;
     }
 
-    Game::GameSettings settings;
-    Game::Tuning tuning;
-    BattlefieldOptions options;
-    engine::RecordingAnalytics* analytics = nullptr;
-    engine::RecordingHaptics* haptics = nullptr;
-    std::unique_ptr<engine::Engine> runtime;
+    test_support::SceneHarness harness;
+    Game::GameSettings& settings = *harness.tuning.level1;
+    BattlefieldOptions& options = harness.options.battlefield;
+    engine::RecordingAnalytics* analytics = &harness.analytics();
+    engine::RecordingHaptics* haptics = &harness.haptics();
+    engine::Engine* runtime = nullptr;
     Game::GameManager* manager = nullptr;
-    Battlefield field;
+    Battlefield& field = harness.scene().battlefield;
 };
 
 }  // namespace battle_test

@@ -92,7 +92,7 @@ TEST_F(TurretTest, EqualDistancesKeepTheTargetThePhysicsQueryListsFirst) {
         }
         Step(2);
         EXPECT_EQ(gun.attackController->target(), first) << (leftFirst ? "left first" : "right first");
-        runtime.reset();
+        TearDownWorld();
     }
 }
 

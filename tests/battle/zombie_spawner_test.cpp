@@ -76,7 +76,7 @@ TEST_F(SpawnerTest, ThirdTierRateChangesNothing) {
         Run(6.0f);
         std::array<int, 3> mix{};
         for (int level = 0; level < 3; ++level) mix[static_cast<size_t>(level)] = zombiePool(level).PeakOut();
-        runtime.reset();
+        TearDownWorld();
         return mix;
     };
     EXPECT_EQ(spawnMix(0.1f), spawnMix(0.9f));

@@ -49,7 +49,7 @@ TEST_F(ZombieTest, StepsAsideFromANeighbourUntilTheyAre075Apart) {
         Obstacle(glm::vec3(c.neighbourDx, -6.0f, 0.0f));
         Run(1.0f);
         EXPECT_NEAR(z.transform().position().x, c.expectedShift, 1e-3f) << "neighbour at " << c.neighbourDx;
-        runtime.reset();
+        TearDownWorld();
     }
 }
 
@@ -81,7 +81,7 @@ TEST_F(ZombieTest, KillPayIsTheWholePartOfValueTimesRow) {
         EXPECT_NEAR(where[0].x, z.transform().position().x, 1e-4f);
         HitTextPool& labels = *field.gameplayController->hitTextPool;
         EXPECT_EQ(labels.OutCount(), 1) << "the label shows even for 0";
-        runtime.reset();
+        TearDownWorld();
     }
 }
 

@@ -70,7 +70,7 @@ TEST_F(GameplayControllerTest, StartRaisesGameplayStartedAndResetsTheGold) {
     Build();
     int started = 0;
     auto handle = EventManager::GameplayStarted.Subscribe([&] { ++started; });
-    CurrencySaveController::SetCurrencyAmount(CurrencyType::Gold, 55.0f);
+    SetGold(55.0f);
     controller().StartGameplay();
     EventManager::GameplayStarted.Unsubscribe(handle);
     EXPECT_EQ(started, 1);

@@ -1,7 +1,7 @@
 #pragma once
-// A running battle screen for tests: fresh stores and services, hand-made turret tables, the
-// battlefield and the gameplay panel built into a main scene with a GameManager, frame stepping
-// through the engine's own frame loop, and pointer input fed the way a finger makes it.
+// A running battle screen for tests: the game's main scene on hand-made turret tables, started
+// into a battle from the menu, with frames stepped through the engine's own frame loop and
+// pointer input fed the way a finger makes it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,29 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_assets.h"
-#include "battle/battle_context.h"
 #include "core/game_manager.h"
 #include "core/tuning.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/platform/analytics.h"
-#include "engine/platform/haptics.h"
 #include "engine/platform/memory_stores.h"
 #include "engine/platform/preference_store.h"
 #include "engine/runtime/engine.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/ui/rect_transform.h"
-#include "app/scenes/battlefield.h"
 #include "inventory/gameplay_panel.h"
 #include "inventory/inventory_item_controller.h"
 #include "inventory/turret_placement.h"
 #include "persistence/currency_save_controller.h"
 #include "persistence/game_economy_manager.h"
 #include "persistence/player_pref_keys.h"
+#include "tests/support/scene_harness.h"
 
 namespace inventory_test {
 
@@ -51,17 +44,14 @@ inline TurretData Row(TurretType type, int level) {
 
 class InventoryFixture : public ::testing::Test {
   protected:
-    static constexpr float kDt = 1.0f / 60.0f;
+    static constexpr float kDt = test_support::SceneHarness::kDt;
     static constexpr int kGunRows = 4;
     static constexpr int kBladeRows = 3;
 
+    // The shipped scene on small hand-made tables, so prices and levels stay easy to reason about.
     InventoryFixture() {
-        engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
-        engine::SetAnalyticsService(std::make_unique<engine::RecordingAnalytics>());
-        engine::SetHapticsService(std::make_unique<engine::RecordingHaptics>());
-        engine::Time::SetTimeScale(1.0f);
-        engine::Input::Reset();
-
+        harness.options.sound = test_support::SceneSound::Off;
+        harness.options.debugPanel = false;
         auto turrets = std::make_unique<TurretsData>();
         for (int i = 0; i < kGunRows; ++i) turrets->gunTurrets.push_back(Row(TurretType::Gun, i));
         for (int i = 0; i < kBladeRows; ++i)
@@ -70,77 +60,57 @@ class InventoryFixture : public ::testing::Test {
         zombies->zombies = {{0, 30.0f, 1.0f, 1.0f, "zombie_green"},
                             {1, 80.0f, 2.5f, 1.2f, "zombie_blue"},
                             {2, 200.0f, 6.0f, 1.5f, "zombie_red"}};
+        settings = Game::GameSettings{};
         settings.turretsData = turrets.get();
         settings.zombiesData = zombies.get();
         settings.startMoney = 100.0f;
-        tuning.turretTables["turrets.json"] = std::move(turrets);
-        tuning.zombieTables["zombies.json"] = std::move(zombies);
-
-        _previousSink = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
-            if (level >= engine::LogLevel::Warning) warnings.emplace_back(line);
-        });
+        harness.tuning.turretTables.clear();
+        harness.tuning.zombieTables.clear();
+        harness.tuning.turretTables["turrets.json"] = std::move(turrets);
+        harness.tuning.zombieTables["zombies.json"] = std::move(zombies);
     }
 
-    ~InventoryFixture() override {
-        TearDownWorld();
-        BattleAssets::Clear();
-        engine::Log::SetSink(_previousSink);
-        engine::Input::Reset();
-        engine::Time::SetTimeScale(1.0f);
+    TurretsData& turretTable() { return *harness.tuning.turretTables["turrets.json"]; }
+
+    // Builds the main scene and goes through the intro and loading into the menu.
+    void BuildToMenu(uint64_t seed = 7) {
+        harness.options.seed = seed;
+        *harness.tuning.laterLevels = settings;
+        harness.screensAssets.settings.loadingHalfSeconds = 0.0f;
+        harness.Build();
+        ASSERT_TRUE(harness.built());
+        manager = &harness.gameManager();
+        harness.BootToMenu(0.1f);
     }
 
-    TurretsData& turretTable() { return *tuning.turretTables["turrets.json"]; }
-
-    // Builds the main scene with the battlefield and the gameplay panel, then runs its first
-    // frame (every Start done).
+    // Then starts a battle with the menu's button: the battle screen is up and takes taps once
+    // the camera has arrived, so the board's screen points hold still.
     void Build(uint64_t seed = 7) {
-        runtime = std::make_unique<engine::Engine>(engine::EngineOptions{seed});
-        engine::World& world = runtime->world();
-        RegisterLevelScenes(world);
-        world.RegisterScene("Main", [this](engine::Scene& scene) {
-            engine::GameObject& go = scene.CreateGameObject("GameManager");
-            manager = &go.AddComponent<Game::GameManager>();
-            manager->gameSettingslv1 = &settings;
-            manager->gameSettingslv2 = &settings;
-            field = BuildBattlefield(scene, tuning, options);
-            ConnectBattlefield(*manager, field);
-
-            engine::GameObject& canvasObject = scene.CreateGameObject("GameplayCanvas");
-            canvasObject.AddComponent<engine::RectTransform>();
-            canvasObject.AddComponent<engine::CanvasScaler>();
-            canvasObject.AddComponent<engine::Canvas>();
-            engine::GameObject& panelObject =
-                scene.CreateGameObject("GameplayPanel", &canvasObject.transform());
-            panelObject.AddComponent<engine::RectTransform>().Stretch();
-            panel = BuildGameplayPanel(panelObject.transform(), field.gameplayController.Get(), field.boardAnchors, nullptr, panelOptions);
-        });
-        world.LoadScene("Main");
-        Step();
+        BuildToMenu(seed);
+        if (!harness.built()) return;
+        harness.StartBattle();
+        harness.SettleCamera();
     }
 
     // The game closed and started again on the same preference store.
     void Restart() {
         TearDownWorld();
-        Build();
+        Build(harness.options.seed);
     }
 
     void TearDownWorld() {
-        runtime.reset();
+        harness.TearDown();
         manager = nullptr;
     }
 
-    void Step(int frames = 1, float dt = kDt) {
-        for (int i = 0; i < frames; ++i) runtime->Tick(dt);
-    }
+    void Step(int frames = 1, float dt = kDt) { harness.Step(frames, dt); }
     void Run(float seconds) { Step(static_cast<int>(seconds / kDt + 0.5f)); }
 
     // Sets the gold through the wallet, as the battle does.
     void SetGold(float gold) {
         panel.wallet->wallet->Credit(Game::CurrencyType::Gold, gold - panel.wallet->currencyAmount());
     }
-    float Gold() const {
-        return CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
-    }
+    float Gold() const { return harness.Gold(); }
 
     glm::vec2 PointOf(const std::string& name) {
         const std::optional<glm::vec2> p = FindElementScreenPoint(name);
@@ -148,12 +118,7 @@ class InventoryFixture : public ::testing::Test {
         return p.value_or(glm::vec2(-1000.0f));
     }
 
-    void Tap(glm::vec2 at) {
-        engine::Input::FeedPointer(true, at);
-        Step();
-        engine::Input::FeedPointer(false, at);
-        Step();
-    }
+    void Tap(glm::vec2 at) { harness.Tap(at); }
     void Tap(const std::string& name) { Tap(PointOf(name)); }
 
     // Press, slide over a few frames, release; then let the card's flight end.
@@ -163,21 +128,8 @@ class InventoryFixture : public ::testing::Test {
         if (settle) Run(0.3f);
     }
     void Drag(const std::string& from, const std::string& to) { Drag(PointOf(from), PointOf(to)); }
-    void Press(glm::vec2 at) {
-        engine::Input::FeedPointer(true, at);
-        Step();
-        _pressedAt = at;
-    }
-    void MoveAndRelease(glm::vec2 to) {
-        constexpr int kSteps = 6;
-        for (int i = 1; i <= kSteps; ++i) {
-            engine::Input::FeedPointer(true,
-                                       glm::mix(_pressedAt, to, static_cast<float>(i) / kSteps));
-            Step();
-        }
-        engine::Input::FeedPointer(false, to);
-        Step();
-    }
+    void Press(glm::vec2 at) { harness.Press(at); }
+    void MoveAndRelease(glm::vec2 to) { harness.MoveAndRelease(to); }
 
     // A point on screen over neither UI nor the board.
     glm::vec2 EmptySpace() const { return {540.0f, 900.0f}; }
@@ -188,14 +140,14 @@ class InventoryFixture : public ::testing::Test {
     // A turret of the type and level on a bench slot, as a restore would make it.
     TurretController& PutOnBench(int slot, TurretType type, int level) {
         TurretController* turret =
-            TurretPlacement::CreateTurret(field.context->turretPrefab, type, level);
+            TurretPlacement::CreateTurret(panel.turretPrefab, type, level);
         EXPECT_NE(turret, nullptr);
         TurretPlacement::CardOf(*turret)->PlaceOnSlot(&Bench(slot), false);
         return *turret;
     }
     TurretController& PutOnBoard(int slot, TurretType type, int level) {
         TurretController* turret =
-            TurretPlacement::CreateTurret(field.context->turretPrefab, type, level);
+            TurretPlacement::CreateTurret(panel.turretPrefab, type, level);
         EXPECT_NE(turret, nullptr);
         EXPECT_TRUE(TurretPlacement::PlaceOnSlot(*turret, Board(slot)));
         return *turret;
@@ -213,19 +165,14 @@ class InventoryFixture : public ::testing::Test {
         return std::nullopt;
     }
 
-    Game::GameSettings settings;
-    Game::Tuning tuning;
-    BattlefieldOptions options;
-    GameplayPanelOptions panelOptions;
-    std::unique_ptr<engine::Engine> runtime;
+    test_support::SceneHarness harness;
+    Game::GameSettings& settings = *harness.tuning.level1;
+    BattlefieldOptions& options = harness.options.battlefield;
+    GameplayPanelOptions& panelOptions = harness.options.gameplayPanel;
     Game::GameManager* manager = nullptr;
-    Battlefield field;
-    GameplayPanel panel;
-    std::vector<std::string> warnings;
-
-  private:
-    engine::Log::Sink _previousSink;
-    glm::vec2 _pressedAt{0.0f};
+    Battlefield& field = harness.scene().battlefield;
+    GameplayPanel& panel = harness.scene().gameplay;
+    const std::vector<std::string>& warnings = harness.warnings();
 };
 
 }  // namespace inventory_test

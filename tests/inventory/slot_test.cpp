@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -168,7 +169,11 @@ TEST_F(SlotTest, StoredTurretOfATypeWithoutRowsLeavesTheSlotEmpty) {
     EXPECT_TRUE(Warned("board slot 2"));
     // Nothing half-made is left behind.
     Step();
-    EXPECT_EQ(engine::World::Current()->Find("Turret"), nullptr);
+    std::vector<TurretController*> turrets;
+    for (engine::Scene* scene : engine::World::Current()->LoadedScenes()) {
+        for (engine::GameObject* root : scene->GetRootGameObjects()) root->GetComponentsInChildren<TurretController>(turrets, true);
+    }
+    EXPECT_TRUE(turrets.empty());
 }
 
 TEST_F(SlotTest, StateDumpShowsStoredCodesAndContents) {

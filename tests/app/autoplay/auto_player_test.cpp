@@ -16,11 +16,12 @@ namespace {
 class AutoPlayerTest : public InventoryFixture {
   protected:
     AutoPlayerTest() {
-        // Log lines at info level are what the player reports; keep them, and the warnings.
+        // Log lines at info level are what the player reports; keep them, and pass every line on
+        // to the harness, which keeps the warnings.
         engine::Log::SetMinimumLevel(engine::LogLevel::Info);
         _sink = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
             if (line.find("autoplay: ") != std::string_view::npos) choices.emplace_back(line);
-            if (level >= engine::LogLevel::Warning) warnings.emplace_back(line);
+            if (_sink) _sink(level, line);
         });
     }
     ~AutoPlayerTest() override { engine::Log::SetSink(_sink); }
@@ -83,7 +84,7 @@ TEST_F(AutoPlayerTest, SameSeedMakesTheSameChoices) {
         choices.clear();
         if (run == 1) {
             TearDownWorld();
-            engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
+            harness.ResetStores();
         }
         Build(3);
         StartBattle();
@@ -107,10 +108,10 @@ TEST_F(AutoPlayerTest, LeavesTheGamesRandomSequenceAlone) {
 }
 
 TEST_F(AutoPlayerTest, TapsTheMenuToStartAndLeavesTheBattleScreenAlone) {
-    Build();
-    manager->ChangeCurrentGameState(Game::GameState::Menu);
+    BuildToMenu();
     SetGold(100.0f);
-    AutoPlayer player(AutoPlayerOptions{.seed = 3, .battle = field.gameplayController});
+    // Without named elements to tap, the menu's start area takes the tap.
+    AutoPlayer player(AutoPlayerOptions{.seed = 3, .battle = field.gameplayController, .menuElements = {}});
     Play(player, 1.0f);
     EXPECT_GE(Count("autoplay: tap the menu to start"), 1);
     EXPECT_EQ(Count("autoplay: buy"), 0);

@@ -92,9 +92,8 @@ TEST_F(BattlePictureTest, SameSeedGivesTheSamePicture) {
     BuildBattle(5);
     Step(200);
     Picture first(Shoot("first"));
-    runtime.reset();
-    BattleAssets::Clear();
-    engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
+    harness.TearDown();
+    harness.ResetStores();
     BuildBattle(5);
     Step(200);
     Picture second(Shoot("second"));

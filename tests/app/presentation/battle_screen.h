@@ -1,7 +1,7 @@
 #pragma once
-// A real battle on a 540×960 screen for picture tests: the shipped tuning, the battlefield, the
-// battle screen's inventory on a canvas, a few turrets on the board and a running battle, with
-// PNG capture through the offscreen renderer and pixel reads of the result.
+// A real battle on a 540×960 screen for picture tests: the game's main scene on the shipped
+// tuning, a few turrets on the board and a running battle, with PNG capture through the
+// offscreen renderer and pixel reads of the result.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -38,6 +38,7 @@
 #include "inventory/inventory_item_controller.h"
 #include "inventory/gameplay_panel.h"
 #include "persistence/game_economy_manager.h"
+#include "tests/support/scene_harness.h"
 
 namespace present_test {
 
@@ -161,45 +162,35 @@ protected:
     Presenter presenter;
 };
 
-// The real battle: shipped tuning, battlefield, battle screen, turrets on the board.
+// The real battle: the game's main scene on the shipped tuning, started from the menu with a few
+// turrets on the board.
 class BattleScreen : public PresentationFixture {
 protected:
+    BattleScreen() {
+        harness.options.screen = {kWidth, kHeight};
+        harness.options.sound = test_support::SceneSound::Off;
+        harness.options.debugPanel = false;
+        harness.screensAssets.settings.loadingHalfSeconds = 0.0f;
+    }
+
     void BuildBattle(uint64_t seed = 11) {
-        auto loaded = Game::LoadTuning(SourceDir() / "assets");
-        ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
-        tuning = std::make_unique<Game::Tuning>(std::move(loaded.value()));
-        StartEngine(seed);
-        engine::World& world = runtime->world();
-        RegisterLevelScenes(world);
-        world.RegisterScene("Main", [this](engine::Scene& scene) {
-            engine::GameObject& go = scene.CreateGameObject("GameManager");
-            manager = &go.AddComponent<Game::GameManager>();
-            manager->gameSettingslv1 = tuning->level1.get();
-            manager->gameSettingslv2 = tuning->laterLevels.get();
-            field = BuildBattlefield(scene, *tuning);
-            ConnectBattlefield(*manager, field);
-            engine::Canvas& canvas = engine::CreateCanvas("GameCanvas");
-            engine::RectTransform& panel = engine::CreateUIObject("GameplayPanel", canvas.transform());
-            panel.Stretch();
-            gameplay = BuildGameplayPanel(panel.transform(), field.gameplayController.Get(), field.boardAnchors);
-        });
-        ASSERT_NE(world.LoadScene("Main"), nullptr);
-        presenter.hitTextPool = field.gameplayController->hitTextPool;
-        Step();
-        // The level scene gives the tower its look; then turrets and the battle.
-        field.gameplayController->NextLevel();
-        Step();
+        harness.options.seed = seed;
+        harness.Build();
+        ASSERT_TRUE(harness.built());
+        // The menu's opening gives the tower its level's look; then turrets and the battle.
+        harness.BootToMenu(0.1f);
         PlaceTurret(field, TurretType::Gun, 0, 0);
         PlaceTurret(field, TurretType::Gun, 2, 1);
         PlaceTurret(field, TurretType::Blade, 1, 2);
         PlaceTurret(field, TurretType::Gun, 4, 3);
-        field.gameplayController->StartGameplay();
+        harness.StartBattle();
     }
 
-    std::unique_ptr<Game::Tuning> tuning;
-    Game::GameManager* manager = nullptr;
-    Battlefield field;
-    GameplayPanel gameplay;
+    void Step(int frames = 1) { harness.Step(frames); }
+
+    test_support::SceneHarness harness;
+    Battlefield& field = harness.scene().battlefield;
+    GameplayPanel& gameplay = harness.scene().gameplay;
 };
 
 }  // namespace present_test

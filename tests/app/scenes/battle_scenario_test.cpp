@@ -1,44 +1,23 @@
-// A seeded ten-minute battle on the shipped tuning, with turrets put on the board directly and a
-// few upgrades bought along the way.
+// A seeded ten-minute battle on the game's main scene and the shipped tuning, started from the
+// menu, with turrets put on the board directly and upgrades bought with the shop's buttons along
+// the way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
+#include <functional>
 #include <string>
 
 #include "battle/zombie_controller.h"
 #include "core/event_manager.h"
 #include "core/game_manager.h"
-#include "core/tuning.h"
-#include "engine/core/game_object.h"
-#include "engine/core/time.h"
-#include "engine/platform/analytics.h"
-#include "engine/platform/haptics.h"
-#include "engine/platform/memory_stores.h"
-#include "engine/platform/preference_store.h"
-#include "engine/runtime/engine.h"
-#include "app/scenes/battlefield.h"
-#include "persistence/currency_save_controller.h"
-#include "persistence/game_economy_manager.h"
+#include "engine/ui/button.h"
+#include "inventory/inventory_state.h"
+#include "tests/support/scene_harness.h"
 
 namespace {
 
 using Game::CurrencyType;
 using Game::EventManager;
-
-// Adds up what the battle spent, as the bus announces it.
-class SpendingLedger : public engine::Component {
-public:
-    void Awake() override { EventManager::GameCurrencySpent.Subscribe(this, &SpendingLedger::OnSpent); }
-    void OnDestroy() override {
-        EventManager::GameCurrencySpent.Unsubscribe(this, &SpendingLedger::OnSpent);
-    }
-    void OnSpent(CurrencyType type, float price) {
-        if (type == CurrencyType::Gold) spent += price;
-    }
-    double spent = 0.0;
-};
 
 struct Outcome {
     std::string state;
@@ -51,13 +30,6 @@ struct Outcome {
 
 class BattleScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* root = std::getenv("MD_SOURCE_DIR");
-        auto loaded = Game::LoadTuning(std::string(root ? root : ".") + "/assets");
-        ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
-        tuning = std::make_unique<Game::Tuning>(std::move(loaded.value()));
-    }
-
     // Every pool stays within what it needed at its busiest, and every zombie has come back
     // exactly once for every life it has finished.
     void CheckPools(const Battlefield& field) {
@@ -84,58 +56,61 @@ protected:
         EXPECT_LE(c.hitTextPool->Population(), std::max(c.hitTextPool->poolSize, c.hitTextPool->PeakOut()));
     }
 
-    Outcome RunBattle(uint64_t seed) {
-        engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
-        engine::SetAnalyticsService(std::make_unique<engine::RecordingAnalytics>());
-        engine::SetHapticsService(std::make_unique<engine::RecordingHaptics>());
-        engine::Time::SetTimeScale(1.0f);
-        auto runtime = std::make_unique<engine::Engine>(engine::EngineOptions{seed});
-        Battlefield field;
-        SpendingLedger* wallet = nullptr;
-        engine::World& world = runtime->world();
-        RegisterLevelScenes(world);
-        world.RegisterScene("Main", [&](engine::Scene& scene) {
-            auto& manager = scene.CreateGameObject("GameManager").AddComponent<Game::GameManager>();
-            manager.gameSettingslv1 = tuning->level1.get();
-            manager.gameSettingslv2 = tuning->laterLevels.get();
-            field = BuildBattlefield(scene, *tuning);
-            ConnectBattlefield(manager, field);
-            wallet = &scene.CreateGameObject("SpendingLedger").AddComponent<SpendingLedger>();
-        });
-        world.LoadScene("Main");
-        const float dt = 1.0f / 60.0f;
-        runtime->Tick(dt);
-        field.gameplayController->NextLevel();
-        field.gameplayController->StartGameplay();
-        const float startMoney = CurrencySaveController::GetCurrentAmount(CurrencyType::Gold);
-        EXPECT_NE(PlaceTurret(field, TurretType::Gun, 2, 0), nullptr);
-        EXPECT_NE(PlaceTurret(field, TurretType::Gun, 3, 1), nullptr);
-        EXPECT_NE(PlaceTurret(field, TurretType::Blade, 1, 2), nullptr);
-        EXPECT_NE(PlaceTurret(field, TurretType::Gun, 0, 3), nullptr);
-
-        const int frames = 10 * 60 * 60;
-        for (int frame = 1; frame <= frames; ++frame) {
-            runtime->Tick(dt);
-            if (frame % 1800 == 0) {
-                // Upgrades whenever the gold allows, as a player would.
-                field.economy->MakePurchase(GameEconomyManager::ValueType::ZombieValueUpgradeCost);
-                field.economy->MakePurchase(GameEconomyManager::ValueType::SpawnRateCost);
-                CheckPools(field);
-            }
-        }
-        CheckPools(field);
-        Outcome out;
-        out.state = BattleState(field).dump();
-        out.gold = CurrencySaveController::GetCurrentAmount(CurrencyType::Gold);
-        out.earned = field.stats->goldEarned();
-        out.kills = field.stats->kills();
-        out.spent = wallet->spent;
-        out.startMoney = startMoney;
-        runtime.reset();
-        return out;
+    // An upgrade bought whenever the gold allows, with a tap on its button as a player would.
+    static void BuyIfAffordable(test_support::SceneHarness& harness, const engine::Ref<engine::Button>& button,
+                                const char* name) {
+        if (button && button->interactable) harness.Tap(name);
     }
 
-    std::unique_ptr<Game::Tuning> tuning;
+    Outcome RunBattle(uint64_t seed) {
+        test_support::SceneHarnessOptions options;
+        options.seed = seed;
+        options.sound = test_support::SceneSound::Off;
+        options.debugPanel = false;
+        test_support::SceneHarness harness(options);
+        harness.screensAssets.settings.loadingHalfSeconds = 0.0f;
+        double spent = 0.0;
+        const auto spending = EventManager::GameCurrencySpent.Subscribe(
+            std::function<void(CurrencyType, float)>([&](CurrencyType type, float price) {
+                if (type == CurrencyType::Gold) spent += price;
+            }));
+        Outcome out;
+        [&] {
+            harness.Build();
+            ASSERT_TRUE(harness.built());
+            harness.BootToMenu(0.1f);
+            harness.StartBattle();
+            const Battlefield& field = harness.scene().battlefield;
+            const GameplayPanel& panel = harness.scene().gameplay;
+            out.startMoney = harness.Gold();
+            EXPECT_NE(PlaceTurret(field, TurretType::Gun, 2, 0), nullptr);
+            EXPECT_NE(PlaceTurret(field, TurretType::Gun, 3, 1), nullptr);
+            EXPECT_NE(PlaceTurret(field, TurretType::Blade, 1, 2), nullptr);
+            EXPECT_NE(PlaceTurret(field, TurretType::Gun, 0, 3), nullptr);
+
+            const int frames = 10 * 60 * 60;
+            for (int frame = 1; frame <= frames; ++frame) {
+                harness.Step();
+                if (frame % 1800 == 0) {
+                    BuyIfAffordable(harness, panel.inventory->earningUpgradeButton, "zombieValueButton");
+                    BuyIfAffordable(harness, panel.inventory->spawnRateUpgradeButton, "spawnRateButton");
+                    CheckPools(field);
+                }
+            }
+            // Kills of the last frame are credited on the wallet's next update.
+            harness.Step();
+            CheckPools(field);
+            EXPECT_EQ(harness.gameManager().CurrentGameState, Game::GameState::Gameplay)
+                << "the turrets lost the tower";
+            out.state = BattleState(field).dump() + InventoryState(panel).dump();
+            out.gold = harness.Gold();
+            out.earned = field.stats->goldEarned();
+            out.kills = field.stats->kills();
+        }();
+        out.spent = spent;
+        EventManager::GameCurrencySpent.Unsubscribe(spending);
+        return out;
+    }
 };
 
 TEST_F(BattleScenario, TenSeededMinutesStayInTheirPoolsAndRepeatExactly) {
@@ -148,6 +123,51 @@ TEST_F(BattleScenario, TenSeededMinutesStayInTheirPoolsAndRepeatExactly) {
     const Outcome second = RunBattle(2026);
     EXPECT_EQ(first.state, second.state);
     EXPECT_EQ(first.kills, second.kills);
+    EXPECT_EQ(first.gold, second.gold);
+}
+
+// A player's first battle on the shipped tuning: the menu's start button, a turret bought and
+// dragged onto the board, its shots, and the kills it pays for in the wallet.
+TEST(FirstBattleScenario, ABoughtTurretOnTheBoardShootsAndItsKillsPay) {
+    test_support::SceneHarnessOptions options;
+    options.sound = test_support::SceneSound::Off;
+    options.debugPanel = false;
+    test_support::SceneHarness harness(options);
+    harness.screensAssets.settings.loadingHalfSeconds = 0.0f;
+    harness.Build();
+    ASSERT_TRUE(harness.built());
+    harness.BootToMenu(0.1f);
+    harness.StartBattle();
+    harness.SettleCamera();
+    const Battlefield& field = harness.scene().battlefield;
+    const GameplayPanel& panel = harness.scene().gameplay;
+    const float startMoney = harness.tuning.level1->startMoney;
+    ASSERT_FLOAT_EQ(harness.Gold(), startMoney);
+
+    harness.Tap("buyButton");
+    harness.Run(0.3f);  // the card's flight to the bench
+    const float afterPurchase = harness.Gold();
+    EXPECT_FLOAT_EQ(afterPurchase, startMoney - harness.tuning.level1->turretCostBase);
+    ASSERT_NE(panel.benchSlots.front()->GetPlacedTurret(), nullptr);
+    harness.Drag(*harness.PointOf("islot0"), *harness.PointOf("tslot0"));
+    harness.Run(0.3f);
+    ASSERT_NE(panel.boardSlots.front()->GetPlacedTurret(), nullptr) << InventoryState(panel).dump();
+    EXPECT_TRUE(panel.benchSlots.front()->IsSlotEmpty());
+
+    bool shot = false;
+    ASSERT_TRUE(harness.RunUntil(
+        [&] {
+            shot = shot || BattleState(field)["bulletsInFlight"].get<int>() > 0;
+            return field.stats->kills() > 0;
+        },
+        60.0f))
+        << "no kill in a minute: " << BattleState(field).dump();
+    EXPECT_TRUE(shot) << "a kill without a bullet in flight";
+    harness.Step();  // a kill is credited on the wallet's next update
+    EXPECT_GT(field.stats->goldEarned(), 0.0);
+    EXPECT_NEAR(harness.Gold(), afterPurchase + field.stats->goldEarned(), 1e-3);
+    EXPECT_FLOAT_EQ(panel.wallet->currencyAmount(), harness.Gold()) << "the wallet and the store disagree";
+    EXPECT_EQ(harness.gameManager().CurrentGameState, Game::GameState::Gameplay);
 }
 
 }  // namespace
