@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/scripting/scene_targets.h"
 #include "battle/battle_context.h"
 #include "core/game_manager.h"
 #include "engine/core/game_object.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "battle_flow/gameplay_controller.h"
-#include "inventory/gameplay_panel.h"
 #include "inventory/inventory_item_controller.h"
 #include "inventory/inventory_slot.h"
 #include "inventory/turret_placement.h"
@@ -42,6 +42,8 @@ struct BoardPlace {
     bool unlocked = false;
     std::optional<Piece> piece;
 };
+
+engine::TapTarget TargetOf(const std::string& name) { return SceneTargets().Find(name); }
 
 template <typename T>
 T* Named(const std::string& name) {
@@ -156,7 +158,7 @@ bool AutoPlayer::ThinkInBattle() {
         const std::string name = "tslot" + std::to_string(i);
         auto* slot = Named<TurretSlot>(name);
         if (!slot) break;
-        if (!FindElementScreenPoint(name)) continue;
+        if (!TargetOf(name).tappable()) continue;
         board.push_back({name, slot->IsSlotUnlocked(), PieceOf(slot->GetPlacedTurret(), name)});
     }
 
@@ -274,19 +276,19 @@ void AutoPlayer::QueueDrag(glm::vec2 from, glm::vec2 to) {
 }
 
 bool AutoPlayer::TapElement(const std::string& name, const std::string& why) {
-    const std::optional<glm::vec2> at = FindElementScreenPoint(name);
-    if (!at) return false;
-    QueueTap(*at);
+    const engine::TapTarget at = TargetOf(name);
+    if (!at.tappable()) return false;
+    QueueTap(*at.point);
     Note(why);
     return true;
 }
 
 bool AutoPlayer::DragElements(const std::string& from, const std::string& to,
                               const std::string& why) {
-    const std::optional<glm::vec2> a = FindElementScreenPoint(from);
-    const std::optional<glm::vec2> b = FindElementScreenPoint(to);
-    if (!a || !b) return false;
-    QueueDrag(*a, *b);
+    const engine::TapTarget a = TargetOf(from);
+    const engine::TapTarget b = TargetOf(to);
+    if (!a.tappable() || !b.point) return false;
+    QueueDrag(*a.point, *b.point);
     Note(why + " (" + from + " -> " + to + ")");
     return true;
 }
