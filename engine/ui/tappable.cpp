@@ -123,9 +123,15 @@ void ForEachObject(Visit&& visit) {
 }  // namespace
 
 TapTarget Tappable::Find(std::string_view name) const {
-    TapTarget best = Refused(TapStatus::Unknown, "no object of the loaded scenes has this name");
+    // Most names belong to one object: the world's flat lookup answers without a walk, and the
+    // walk over every object only runs for a name it finds out of reach.
+    const World* world = World::Current();
+    const GameObject* first = world ? world->Find(name) : nullptr;
+    if (!first) return Refused(TapStatus::Unknown, "no object of the loaded scenes has this name");
+    TapTarget best = Check(*first);
+    if (best.tappable()) return best;
     ForEachObject([&](const GameObject& object) {
-        if (best.tappable() || object.name() != name) return;
+        if (best.tappable() || &object == first || object.name() != name) return;
         TapTarget target = Check(object);
         if (target.status < best.status) best = std::move(target);
     });
