@@ -13,6 +13,7 @@
 #include "app/scenes/main_scene.h"
 #include "app/presentation/presenter.h"
 #include "app/presentation/screenshot.h"
+#include "app/scripting/scene_targets.h"
 #include "core/level_save_data.h"
 #include "engine/backend/headless/pointer_script.h"
 #include "engine/backend/sdl/sdl_audio_device.h"
@@ -186,7 +187,7 @@ private:
         }
         _script = std::make_unique<engine::PointerScriptPlayer>(
             std::move(parsed.commands), _options.scriptFile,
-            [](const std::string& name) { return FindElementScreenPoint(name); },
+            [targets = SceneTargets()](const std::string& name) { return targets.Find(name); },
             [this](const std::string& action) { return RunAction(action); });
         return true;
     }
@@ -244,6 +245,7 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["panels"] = UI::ShownPanels(scene.screens);
     dump["time"] = engine::Time::time();
     dump["frames"] = engine::Time::frameCount();
+    dump["tappable"] = SceneTargets().TappableNames();
     return dump;
 }
 

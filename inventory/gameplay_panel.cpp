@@ -5,7 +5,6 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -15,7 +14,6 @@
 #include "battle/battle_layers.h"
 #include "battle/board_anchor.h"
 #include "inventory/inventory_item_controller.h"
-#include "inventory/turret_placement.h"
 
 namespace {
 
@@ -299,20 +297,4 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
         out.tapInput->battleContext = context;
     }
     return out;
-}
-
-std::optional<glm::vec2> FindElementScreenPoint(const std::string& name) {
-    engine::World* world = engine::World::Current();
-    if (!world) return std::nullopt;
-    GameObject* go = world->Find(name);
-    if (!go || !go->activeInHierarchy()) return std::nullopt;
-    if (const auto* rect = go->GetComponent<RectTransform>()) {
-        const engine::Rect bounds = rect->ScreenBounds();
-        return bounds.center();
-    }
-    engine::Camera* camera = TurretPlacement::GameCamera(nullptr);
-    if (!camera) return std::nullopt;
-    const glm::vec3 screen = camera->WorldToScreenPoint(go->transform().position());
-    if (screen.z <= 0.0f) return std::nullopt;
-    return glm::vec2(screen);
 }

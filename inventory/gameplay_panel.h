@@ -9,11 +9,7 @@
 // Elements carry stable names for pointer scripts and the automatic player: buyButton,
 // zombieValueButton, spawnRateButton, nextLevelButton, benchToggleButton, islot0.. (bench, main
 // row first), tslot0.. (board, by anchor id), wallet.
-#include <optional>
-#include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -57,8 +53,3 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
                                  const std::vector<engine::Ref<BoardAnchor>>& boardAnchors,
                                  engine::Transform* walletParent = nullptr,
                                  const GameplayPanelOptions& options = {});
-
-// The screen point (pixels, origin bottom left) of a named element: the centre of a UI element's
-// rectangle, or a world object (a board slot) projected through the game camera. None when no
-// active object has the name or it is behind the camera.
-std::optional<glm::vec2> FindElementScreenPoint(const std::string& name);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/scripting/scene_targets.h"
 #include "battle/battle_context.h"
 #include "core/game_manager.h"
 #include "engine/core/game_object.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "battle_flow/gameplay_controller.h"
-#include "inventory/gameplay_panel.h"
 #include "inventory/inventory_item_controller.h"
 #include "inventory/inventory_slot.h"
 #include "inventory/turret_placement.h"
@@ -42,6 +42,11 @@ struct BoardPlace {
     bool unlocked = false;
     std::optional<Piece> piece;
 };
+
+// Where the player would put a finger on the named element: anywhere it shows on screen. It does
+// not wait for a covering fade or panel to go, so its timing matches the seeded runs recorded
+// before scripts learned to refuse covered elements.
+std::optional<glm::vec2> PointOf(const std::string& name) { return SceneTargets().Find(name).point; }
 
 template <typename T>
 T* Named(const std::string& name) {
@@ -159,7 +164,7 @@ bool AutoPlayer::ThinkInBattle() {
         const std::string name = "tslot" + std::to_string(i);
         auto* slot = Named<TurretSlot>(name);
         if (!slot) break;
-        if (!FindElementScreenPoint(name)) continue;
+        if (!PointOf(name)) continue;
         board.push_back({name, slot->IsSlotUnlocked(), PieceOf(slot->GetPlacedTurret(), name)});
     }
 
@@ -277,7 +282,7 @@ void AutoPlayer::QueueDrag(glm::vec2 from, glm::vec2 to) {
 }
 
 bool AutoPlayer::TapElement(const std::string& name, const std::string& why) {
-    const std::optional<glm::vec2> at = FindElementScreenPoint(name);
+    const std::optional<glm::vec2> at = PointOf(name);
     if (!at) return false;
     QueueTap(*at);
     Note(why);
@@ -286,8 +291,8 @@ bool AutoPlayer::TapElement(const std::string& name, const std::string& why) {
 
 bool AutoPlayer::DragElements(const std::string& from, const std::string& to,
                               const std::string& why) {
-    const std::optional<glm::vec2> a = FindElementScreenPoint(from);
-    const std::optional<glm::vec2> b = FindElementScreenPoint(to);
+    const std::optional<glm::vec2> a = PointOf(from);
+    const std::optional<glm::vec2> b = PointOf(to);
     if (!a || !b) return false;
     QueueDrag(*a, *b);
     Note(why + " (" + from + " -> " + to + ")");

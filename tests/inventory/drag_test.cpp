@@ -22,21 +22,41 @@ class DragTest : public InventoryFixture {
     InventoryItemController& CardOn(int bench) { return *Bench(bench).GetPlacedItem(); }
 };
 
-TEST_F(DragTest, ElementsHaveScreenPointsOnScreen) {
-    for (const char* name :
-         {"buyButton", "zombieValueButton", "spawnRateButton", "nextLevelButton",
-          "benchToggleButton", "islot0", "islot7", "tslot0", "tslot11", "wallet"}) {
-        const auto p = FindElementScreenPoint(name);
-        ASSERT_TRUE(p.has_value()) << name;
-        EXPECT_TRUE(p->x >= 0.0f && p->x <= 1080.0f && p->y >= 0.0f && p->y <= 1920.0f) << name;
+TEST_F(DragTest, ElementsAreFoundByNameAsAFingerWouldReachThem) {
+    using engine::TapStatus;
+    struct Case {
+        const char* name;
+        TapStatus status;
+    };
+    const Case cases[] = {
+        {"buyButton", TapStatus::Tappable},
+        {"zombieValueButton", TapStatus::Tappable},
+        {"spawnRateButton", TapStatus::Tappable},
+        {"benchToggleButton", TapStatus::Tappable},
+        {"islot0", TapStatus::Tappable},
+        {"islot7", TapStatus::Tappable},
+        {"tslot0", TapStatus::Tappable},
+        {"tslot11", TapStatus::Tappable},
+        // Not buyable yet at the start money; the wallet only shows the gold.
+        {"nextLevelButton", TapStatus::NotInteractable},
+        {"wallet", TapStatus::NotInteractable},
+        // The second bench is hidden behind its toggle.
+        {"islot8", TapStatus::Hidden},
+        {"nothing", TapStatus::Unknown},
+    };
+    for (const Case& c : cases) {
+        const engine::TapTarget t = SceneTargets().Find(c.name);
+        EXPECT_EQ(t.status, c.status) << c.name << ": " << t.why;
+        if (c.status > TapStatus::NotInteractable) continue;
+        ASSERT_TRUE(t.point.has_value()) << c.name;
+        EXPECT_TRUE(t.point->x >= 0.0f && t.point->x <= 1080.0f && t.point->y >= 0.0f &&
+                    t.point->y <= 1920.0f)
+            << c.name;
     }
-    // The second bench is hidden behind its toggle.
-    EXPECT_FALSE(FindElementScreenPoint("islot8").has_value());
-    EXPECT_FALSE(FindElementScreenPoint("nothing").has_value());
     Tap("benchToggleButton");
-    EXPECT_TRUE(FindElementScreenPoint("islot8").has_value());
+    EXPECT_TRUE(SceneTargets().Find("islot8").tappable());
     Tap("benchToggleButton");
-    EXPECT_FALSE(FindElementScreenPoint("islot8").has_value());
+    EXPECT_EQ(SceneTargets().Find("islot8").status, TapStatus::Hidden);
 }
 
 TEST_F(DragTest, BenchMergeLeavesOneTurretOfTheNextLevel) {

@@ -18,6 +18,7 @@
 #include "engine/platform/memory_stores.h"
 #include "engine/platform/preference_store.h"
 #include "engine/runtime/engine.h"
+#include "app/scripting/scene_targets.h"
 #include "inventory/gameplay_panel.h"
 #include "inventory/inventory_item_controller.h"
 #include "inventory/turret_placement.h"
@@ -112,10 +113,12 @@ class InventoryFixture : public ::testing::Test {
     }
     float Gold() const { return harness.Gold(); }
 
-    glm::vec2 PointOf(const std::string& name) {
-        const std::optional<glm::vec2> p = FindElementScreenPoint(name);
-        EXPECT_TRUE(p.has_value()) << "no element " << name;
-        return p.value_or(glm::vec2(-1000.0f));
+    // Where a finger touching the named element lands, found as scripts find it. It need only be
+    // on screen: some tests tap a greyed-out button on purpose.
+    static glm::vec2 PointOf(const std::string& name) {
+        const engine::TapTarget target = SceneTargets().Find(name);
+        EXPECT_TRUE(target.point.has_value()) << name << ": " << target.why;
+        return target.point.value_or(glm::vec2(-1000.0f));
     }
 
     void Tap(glm::vec2 at) { harness.Tap(at); }

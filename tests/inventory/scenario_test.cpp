@@ -14,7 +14,7 @@ class PointerScenarioTest : public InventoryFixture {
         ASSERT_TRUE(parsed.ok()) << parsed.error;
         engine::PointerScriptPlayer player(
             std::move(parsed.commands), "scenario.txt",
-            [](const std::string& name) { return FindElementScreenPoint(name); },
+            [](const std::string& name) { return SceneTargets().Find(name); },
             [](const std::string&) { return false; });
         for (int frame = 0; frame < 2000 && !player.finished(); ++frame) {
             player.Step(kDt);

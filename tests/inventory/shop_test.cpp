@@ -181,7 +181,7 @@ TEST_F(ShopTest, NextLevelButtonOnLevelOne) {
     // money) on.
     SetGold(100.0f);
     EXPECT_FALSE(next.button->gameObject().activeSelf());
-    EXPECT_FALSE(FindElementScreenPoint("nextLevelButton").has_value());
+    EXPECT_EQ(SceneTargets().Find("nextLevelButton").status, engine::TapStatus::Hidden);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "app/scripting/scene_targets.h"
 #include "tests/support/scene_harness.h"
 
 #include <gtest/gtest.h>
@@ -238,8 +239,9 @@ void SceneHarness::SettleCamera(float limitSeconds) {
     ASSERT_TRUE(RunUntil([&] { return !brain->isBlending(); }, limitSeconds)) << "the camera is still blending";
 }
 
+// Found as scripts find it; the element need only be on screen (tests tap greyed-out buttons).
 std::optional<glm::vec2> SceneHarness::PointOf(const std::string& name) const {
-    return FindElementScreenPoint(name);
+    return SceneTargets().Find(name).point;
 }
 
 void SceneHarness::Tap(glm::vec2 point) {

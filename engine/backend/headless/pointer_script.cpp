@@ -30,6 +30,19 @@ bool ParsePoint(const std::vector<std::string>& words, size_t& i, ScriptPoint& o
     return true;
 }
 
+const char* VerbOf(ScriptCommand::Kind kind) {
+    switch (kind) {
+        case ScriptCommand::Kind::Tap: return "tap";
+        case ScriptCommand::Kind::Drag: return "drag";
+        case ScriptCommand::Kind::Down: return "press";
+        case ScriptCommand::Kind::Move: return "move to";
+        case ScriptCommand::Kind::Wait:
+        case ScriptCommand::Kind::Up:
+        case ScriptCommand::Kind::Action: break;
+    }
+    return "reach";
+}
+
 }  // namespace
 
 ScriptParseResult ParsePointerScript(const std::string& text, const std::string& fileName) {
@@ -116,17 +129,20 @@ void PointerScriptPlayer::Fail(int line, const std::string& what) {
     _phase = Phase::Idle;
 }
 
-bool PointerScriptPlayer::Resolve(const ScriptPoint& p, int line, glm::vec2& out) {
+bool PointerScriptPlayer::Resolve(const ScriptPoint& p, const ScriptCommand& c, bool press,
+                                  glm::vec2& out) {
     if (p.pixels) {
         out = *p.pixels;
         return true;
     }
-    std::optional<glm::vec2> found = _resolver ? _resolver(p.name) : std::nullopt;
-    if (!found) {
-        Fail(line, "no element named '" + p.name + "' on screen");
+    TapTarget found;
+    found.why = "the game names no elements";
+    if (_resolver) found = _resolver(p.name);
+    if (press ? !found.tappable() || !found.point : !found.point) {
+        Fail(c.line, "cannot " + std::string(VerbOf(c.kind)) + " '" + p.name + "': " + found.why);
         return false;
     }
-    out = *found;
+    out = *found.point;
     return true;
 }
 
@@ -174,14 +190,14 @@ void PointerScriptPlayer::Step(float realDelta) {
                 if (_down) Input::FeedPointer(true, _pointer);
                 continue;
             case ScriptCommand::Kind::Tap:
-                if (!Resolve(c.from, c.line, _a)) return;
+                if (!Resolve(c.from, c, true, _a)) return;
                 _pointer = _a;
                 _down = true;
                 _phase = Phase::TapUp;
                 Input::FeedPointer(true, _a);
                 return;
             case ScriptCommand::Kind::Drag:
-                if (!Resolve(c.from, c.line, _a) || !Resolve(c.to, c.line, _b)) return;
+                if (!Resolve(c.from, c, true, _a) || !Resolve(c.to, c, false, _b)) return;
                 _timer = 0.0f;
                 _duration = c.seconds;
                 _pointer = _a;
@@ -190,12 +206,12 @@ void PointerScriptPlayer::Step(float realDelta) {
                 Input::FeedPointer(true, _a);
                 return;
             case ScriptCommand::Kind::Down:
-                if (!Resolve(c.from, c.line, _pointer)) return;
+                if (!Resolve(c.from, c, true, _pointer)) return;
                 _down = true;
                 Input::FeedPointer(true, _pointer);
                 return;
             case ScriptCommand::Kind::Move:
-                if (!Resolve(c.from, c.line, _pointer)) return;
+                if (!Resolve(c.from, c, false, _pointer)) return;
                 Input::FeedPointer(_down, _pointer);
                 return;
             case ScriptCommand::Kind::Up:

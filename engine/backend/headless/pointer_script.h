@@ -4,13 +4,17 @@
 //
 //   wait 2.5                 let 2.5 seconds of real time pass
 //   tap 540 960              press and release at a screen point (pixels, origin bottom left)
-//   tap buyButton            ... or at the centre of a named element
+//   tap buyButton            ... or at a named element (its object name in the scene)
 //   drag islot0 tslot3 0.4   press on one, slide to the other over 0.4 s, release
 //   down 100 200 / move 120 220 / up     raw pointer steps
 //   action NextLevel         a named action the game offers (debug entries, for example)
 //
 // Named elements and actions are looked up when the line runs, through the resolver the game
-// gives; an unknown name stops the script with an error naming the line.
+// gives (engine::Tappable answers for the game's scenes). A press (tap, down, the start of a
+// drag) needs an element a tap would reach; a point the pointer only moves to (move, the end of a
+// drag) needs an element on screen. Otherwise the script stops with an error naming the line, the
+// element and why: no such name, hidden, not interactable, covered by another element, or off
+// screen.
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +22,8 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/ui/tappable.h"
 
 namespace engine {
 
@@ -46,7 +52,7 @@ ScriptParseResult ParsePointerScript(const std::string& text, const std::string&
 
 class PointerScriptPlayer {
 public:
-    using ElementResolver = std::function<std::optional<glm::vec2>(const std::string& name)>;
+    using ElementResolver = std::function<TapTarget(const std::string& name)>;
     using ActionRunner = std::function<bool(const std::string& action)>;
 
     PointerScriptPlayer(std::vector<ScriptCommand> commands, std::string fileName,
@@ -55,12 +61,13 @@ public:
     // Feeds engine::Input for the coming frame. Call once per frame before Engine::Tick.
     void Step(float realDelta);
     bool finished() const { return _index >= _commands.size() && _phase == Phase::Idle; }
-    // Set when a line named something the game does not know; the script stops there.
+    // Set when a line named something it cannot reach or an unknown action; the script stops there.
     const std::string& error() const { return _error; }
 
 private:
     enum class Phase { Idle, Waiting, TapUp, Dragging, DragRelease };
-    bool Resolve(const ScriptPoint& p, int line, glm::vec2& out);
+    // `press`: the pointer goes down there, so a tap must reach the element.
+    bool Resolve(const ScriptPoint& p, const ScriptCommand& c, bool press, glm::vec2& out);
     void Fail(int line, const std::string& what);
 
     std::vector<ScriptCommand> _commands;

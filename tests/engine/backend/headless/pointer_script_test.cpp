@@ -57,16 +57,24 @@ TEST(PointerScriptParse, BadLinesNameTheirLine) {
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override { Input::Reset(); }
-    std::map<std::string, glm::vec2> elements{{"button", {100, 200}}, {"slot", {300, 400}}};
+    static TapTarget At(glm::vec2 p) { return {TapStatus::Tappable, p, {}}; }
+    std::map<std::string, TapTarget> elements{
+        {"button", At({100, 200})},
+        {"slot", At({300, 400})},
+        {"panelButton", {TapStatus::Hidden, std::nullopt, "it is hidden ('panel' is inactive)"}},
+        {"greyButton", {TapStatus::NotInteractable, glm::vec2(50, 60), "it is not interactable"}},
+        {"underFade", {TapStatus::Covered, glm::vec2(70, 80), "'fade' covers it at (70, 80)"}},
+        {"farAway", {TapStatus::OffScreen, std::nullopt, "it is off screen, at (-5, 10)"}},
+    };
 
     PointerScriptPlayer Make(const std::string& text) {
         auto r = ParsePointerScript(text, "s.txt");
         EXPECT_TRUE(r.ok()) << r.error;
         return PointerScriptPlayer(
             r.commands, "s.txt",
-            [this](const std::string& n) -> std::optional<glm::vec2> {
+            [this](const std::string& n) -> TapTarget {
                 auto it = elements.find(n);
-                if (it == elements.end()) return std::nullopt;
+                if (it == elements.end()) return TapTarget{TapStatus::Unknown, {}, "no such name"};
                 return it->second;
             },
             [this](const std::string& a) {
@@ -123,11 +131,33 @@ TEST_F(PlayerTest, WaitHoldsTheNextCommandBack) {
     EXPECT_EQ(phases.front(), TouchPhase::Began);
 }
 
-TEST_F(PlayerTest, UnknownElementStopsWithItsLine) {
-    auto p = Make("wait 0\n\ntap nowhere\ntap button\n");
-    Phases(p, 3);
-    EXPECT_EQ(p.error(), "s.txt:3: no element named 'nowhere' on screen");
-    EXPECT_TRUE(p.finished());
+// A press needs an element a tap reaches; the end of a move or a drag only needs it on screen.
+TEST_F(PlayerTest, UnreachableElementsStopTheScriptNamingLineElementAndReason) {
+    struct Case {
+        const char* script;
+        const char* error;  // empty: the script runs to its end
+    };
+    const Case cases[] = {
+        {"wait 0\n\ntap nowhere\ntap button\n", "s.txt:3: cannot tap 'nowhere': no such name"},
+        {"tap panelButton\n", "s.txt:1: cannot tap 'panelButton': it is hidden ('panel' is inactive)"},
+        {"tap greyButton\n", "s.txt:1: cannot tap 'greyButton': it is not interactable"},
+        {"tap underFade\n", "s.txt:1: cannot tap 'underFade': 'fade' covers it at (70, 80)"},
+        {"tap farAway\n", "s.txt:1: cannot tap 'farAway': it is off screen, at (-5, 10)"},
+        {"down greyButton\n", "s.txt:1: cannot press 'greyButton': it is not interactable"},
+        {"drag underFade slot\n", "s.txt:1: cannot drag 'underFade': 'fade' covers it at (70, 80)"},
+        {"tap button\ndrag button panelButton\n",
+         "s.txt:2: cannot drag 'panelButton': it is hidden ('panel' is inactive)"},
+        {"down button\nmove farAway\n", "s.txt:2: cannot move to 'farAway': it is off screen, at (-5, 10)"},
+        {"drag button underFade\n", ""},
+        {"drag button greyButton\n", ""},
+        {"down button\nmove underFade\nup\n", ""},
+    };
+    for (const Case& c : cases) {
+        auto p = Make(c.script);
+        Phases(p, 12);
+        EXPECT_EQ(p.error(), c.error) << c.script;
+        EXPECT_TRUE(p.finished()) << c.script;
+    }
 }
 
 TEST_F(PlayerTest, ActionsRunAndUnknownActionsFail) {

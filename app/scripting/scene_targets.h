@@ -1,0 +1,24 @@
+#pragma once
+// SceneTargets: what pointer scripts, the automatic player and the state dump tap by name in the
+// running game. UI elements answer through engine::Tappable, with the bench slots (the
+// "InventorySlot" layer, where a dragged card drops) counting as targets; world objects answer
+// when a collider of theirs sits on the "TurretSlot" layer that the board's taps and drops look
+// for, at their position seen through the game camera. A new button on any screen, or a new slot,
+// is found by its object name with no other change.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/tappable.h"
+
+class SceneTargets {
+  public:
+    SceneTargets();
+
+    engine::TapTarget Find(std::string_view name) const { return _query.Find(name); }
+    // The names of everything tappable now, sorted: the state dump's "tappable".
+    std::vector<std::string> TappableNames() const { return _query.Names(); }
+
+  private:
+    engine::Tappable _query;
+};
