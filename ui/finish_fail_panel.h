@@ -2,6 +2,7 @@
 // FinishFailPanel: the screen after a lost battle. Retry goes back to the menu on the same level;
 // pass skips the level first (and reports it to analytics as "FailRewarded").
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "ui/ui_panel.h"
 
@@ -21,5 +22,8 @@ public:
 protected:
     void OnShowPanel() override;
 };
+
+// Builds the failure screen under the screens' canvas.
+FinishFailPanel& BuildFinishFailPanel(engine::Transform& canvas);
 
 }  // namespace UI::Panels

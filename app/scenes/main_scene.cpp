@@ -2,6 +2,7 @@
 
 #include "battle/hit_text_pool.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/localisation.h"
 #include "inventory/big_number_converter.h"
 
 namespace {
@@ -15,6 +16,9 @@ void BuildMain(engine::Scene& scene, SceneData data, MainScene& out) {
     gm.gameSettingslv2 = data.tuning->laterLevels.get();
     gm.fadeTransitionList = UI::ShippedFadeTransitions();
     out.gameManager = &gm;
+
+    // The localisation switch decides the language before any text is built.
+    engine::LocalisationService().SetLocalisationActive(data.tuning->level1->isLocalizationActive);
 
     // The battle controller must be wired to the state machine before the screens are built.
     out.battlefield = BuildBattlefield(scene, *data.tuning);
