@@ -18,6 +18,8 @@ FinishFailPanel& BuildFinishFailPanel(engine::Transform& canvas) {
     engine::Button& pass = BigButton("failPassButton", t, {620.0f, 170.0f}, {0.0f, -540.0f},
                                      {"SkipLevel", "SKIP LEVEL"}, Palette::ButtonBlue, 64);
     Icon("Rewarded", pass.transform(), "play", 80.0f, {-250.0f, 4.0f});
+    // Kept clear of the icon: a longer translation shrinks instead of running over it.
+    if (engine::Text* label = LabelOf(pass)) RectOf(*label).SetSizeDelta({420.0f, 150.0f});
     panel.passButton = &pass;
     return panel;
 }

@@ -38,7 +38,7 @@ Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view j
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string at = "/tips/" + std::to_string(i);
         if (!list[i].is_object()) {
-            return Error(file, at, "expected a tip {\"phrase\": ..., \"text\": ...}, found " + list[i].dump());
+            return Error(file, at, R"(expected a tip {"phrase": ..., "text": ...}, found )" + list[i].dump());
         }
         Panels::LoadingTip tip;
         for (auto [key, out] : {std::pair{"phrase", &tip.phraseName}, std::pair{"text", &tip.text}}) {

@@ -29,9 +29,9 @@ constexpr const char* kLanguages[] = {"English", "German", "French"};
 
 // Amounts, levels, percentages, multipliers and lone signs: what a label may show without a
 // phrase.
+constexpr std::string_view kNumberSuffixes[] = {"X", "K", "M", "B", "T", "Qa", "Qi", "Sex", "Sep", "Oct", "Non"};
+
 bool IsNumberOrSign(std::string_view text) {
-    static const std::set<std::string, std::less<>> kSuffixes = {"X", "K", "M", "B", "T", "Qa", "Qi",
-                                                                 "Sex", "Sep", "Oct", "Non"};
     std::string letters;
     bool digits = false;
     for (char c : text) {
@@ -44,7 +44,7 @@ bool IsNumberOrSign(std::string_view text) {
             return false;
         }
     }
-    return letters.empty() || (digits && kSuffixes.contains(letters));
+    return letters.empty() || (digits && std::ranges::find(kNumberSuffixes, letters) != std::end(kNumberSuffixes));
 }
 
 class ScreensLocalisationTest : public ScreensTest, public ::testing::WithParamInterface<const char*> {
