@@ -30,6 +30,10 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--screenshot-at", o.screenshotAt, "Game time of the screenshot, in seconds")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--debug", o.debug, "Show the debug panel");
+    app.add_option("--language", o.language,
+                   "Report this language as the device's: de, fr or en (the game follows it when "
+                   "its localisation switch is on)")
+        ->check(CLI::IsMember({"de", "fr", "en"}));
     app.add_flag("--software-renderer", o.softwareRenderer,
                  "Window: draw with the software renderer instead of the graphics card");
     app.add_option("--width", o.windowWidth, "Window width in pixels")->check(CLI::Range(120, 8192));

@@ -23,6 +23,7 @@ struct LaunchOptions {
     std::string screenshotFile;
     double screenshotAt = 0.0;
     bool debug = false;
+    std::string language;     // empty: the device's; else "de", "fr" or "en", reported as the device's
     bool softwareRenderer = false;
     int windowWidth = 540;
     int windowHeight = 960;

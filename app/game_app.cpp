@@ -263,6 +263,7 @@ int RunGame(const LaunchOptions& options) {
     services.assetsDirectory = assets;
     services.offline = options.offline;
     services.clockSpeed = options.clockSpeed;
+    services.culture = options.language;
     services.openBrowser = !options.headless;
     if (!options.clock.empty()) {
         auto parsed = engine::ParseIsoDateTime(options.clock);

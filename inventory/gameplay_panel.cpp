@@ -8,6 +8,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/localised_text.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
@@ -54,12 +55,14 @@ struct PurchaseButton {
     engine::Text* price = nullptr;
 };
 
-PurchaseButton MakePurchaseButton(const std::string& name, const std::string& title,
-                                  Transform& parent, float x) {
+PurchaseButton MakePurchaseButton(const std::string& name, std::string_view phrase,
+                                  const std::string& title, Transform& parent, float x) {
     engine::Button& button = engine::CreateButton(name, parent, glm::vec2(320.0f, 170.0f));
     if (auto* image = button.GetComponent<engine::Image>()) image->color = kButtonColor;
     Place(RectOf(button), glm::vec2(0.5f, 0.0f), glm::vec2(x, 110.0f));
-    Label("Title", button.transform(), glm::vec2(300.0f, 70.0f), glm::vec2(0.0f, 40.0f), title, 40)
+    engine::Localise(Label("Title", button.transform(), glm::vec2(300.0f, 70.0f),
+                           glm::vec2(0.0f, 40.0f), title, 40),
+                     phrase, title)
         .color = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
     engine::Text& price = Label("Price", button.transform(), glm::vec2(300.0f, 70.0f),
                                 glm::vec2(0.0f, -35.0f), "", 44);
@@ -170,8 +173,9 @@ NextLevelButton& MakeNextLevelButton(Transform& parent) {
     if (auto* image = button.GetComponent<engine::Image>())
         image->color = glm::vec4(0.3f, 0.8f, 0.4f, 1.0f);
     Place(RectOf(button), glm::vec2(1.0f, 1.0f), glm::vec2(-200.0f, -100.0f));
-    Label("Title", button.transform(), glm::vec2(320.0f, 60.0f), glm::vec2(0.0f, 35.0f),
-          "Next level", 36)
+    engine::Localise(Label("Title", button.transform(), glm::vec2(320.0f, 60.0f),
+                           glm::vec2(0.0f, 35.0f), "Next level", 36),
+                     "NextLevel", "Next level")
         .color = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
     engine::Text& cost = Label("Cost", button.transform(), glm::vec2(320.0f, 60.0f),
                                glm::vec2(0.0f, -30.0f), "", 40);
@@ -244,9 +248,11 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
     secondaryController.button = &toggle;
     out.secondaryInventory = &secondaryController;
 
-    const PurchaseButton buy = MakePurchaseButton("buyButton", "Turret", panel, -350.0f);
-    const PurchaseButton value = MakePurchaseButton("zombieValueButton", "Earning", panel, 0.0f);
-    const PurchaseButton rate = MakePurchaseButton("spawnRateButton", "Spawn rate", panel, 350.0f);
+    const PurchaseButton buy = MakePurchaseButton("buyButton", "Turret", "Turret", panel, -350.0f);
+    const PurchaseButton value =
+        MakePurchaseButton("zombieValueButton", "Earning", "Earning", panel, 0.0f);
+    const PurchaseButton rate =
+        MakePurchaseButton("spawnRateButton", "SpawnRate", "Spawn rate", panel, 350.0f);
     auto& inventory = panel.gameObject().AddComponent<InventoryController>();
     for (const auto& slot : out.benchSlots) inventory.inventorySlots.push_back(slot);
     inventory.buyButton = buy.button;

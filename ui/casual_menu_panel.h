@@ -3,7 +3,10 @@
 // hidden while an upgrade result is on screen (the result screen reports open and close).
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/events/event.h"
+#include "engine/ui/button.h"
+#include "ui/menu_panel.h"
 #include "ui/ui_panel.h"
 
 namespace Casual::Scripts {
@@ -20,5 +23,16 @@ public:
     // True while the result is up: the menu's buttons hide.
     void ChangeMenuButtonState(bool isActive) const;
 };
+
+// The menu screen as its builder hands it back: the screen, its settings toggle (wired to the
+// settings screen by the caller) and the start-battle button (wired by the panel manager).
+struct MenuScreen {
+    CasualMenuPanel* menu = nullptr;
+    UI::Panels::MenuPanel* topBar = nullptr;
+    engine::Button* startBattle = nullptr;
+};
+
+// Builds the menu screen under the screens' canvas.
+MenuScreen BuildMenuPanel(engine::Transform& canvas);
 
 }  // namespace Casual::Scripts

@@ -52,4 +52,7 @@ private:
     engine::Ref<engine::CanvasGroup> _canvasGroup;
 };
 
+// Builds the transition on its own canvas above every screen.
+FadePanel& BuildFadePanel(FadePanel::FadeType fadeType, float fadeDuration);
+
 }  // namespace UI::Panels

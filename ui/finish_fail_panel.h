@@ -3,6 +3,7 @@
 // pass skips the level first (and reports it to analytics as "FailRewarded").
 #include "battle_flow/gameplay_controller.h"
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "ui/ui_panel.h"
 
@@ -24,5 +25,8 @@ public:
 protected:
     void OnShowPanel() override;
 };
+
+// Builds the failure screen under the screens' canvas.
+FinishFailPanel& BuildFinishFailPanel(engine::Transform& canvas);
 
 }  // namespace UI::Panels

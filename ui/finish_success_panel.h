@@ -3,6 +3,7 @@
 // one after another and then the reward multiplier pop-up, with the success sound. Its pass
 // button (and the pop-up's own buttons) lead back to the menu.
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/render/animator.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
@@ -30,5 +31,9 @@ public:
 protected:
     void OnShowPanel() override;
 };
+
+// Builds the success screen under the screens' canvas, with its reward multiplier pop-up on the
+// given sectors and swing.
+FinishSuccessPanel& BuildFinishSuccessPanel(engine::Transform& canvas, const RewardMultiplierTuning& multipliers);
 
 }  // namespace UI::Panels

@@ -1,5 +1,6 @@
 #pragma once
 // IntroPanel: the first screen. One second after it is shown it asks for the loading screen.
+#include "engine/core/transform.h"
 #include "ui/ui_panel.h"
 
 namespace UI::Panels {
@@ -13,5 +14,8 @@ public:
 protected:
     void OnShowPanel() override;
 };
+
+// Builds the intro screen under the screens' canvas.
+IntroPanel& BuildIntroPanel(engine::Transform& canvas);
 
 }  // namespace UI::Panels

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/ui/localised_text.h"
 
 namespace UI::Panels {
 
@@ -25,7 +26,8 @@ void LoadingPanel::ShowRandomTip() {
     engine::Text* info = loadingInfo.Get();
     if (!info || loadingInfos.empty()) return;
     const int pick = engine::Random::Range(0, static_cast<int>(loadingInfos.size()));
-    info->text = loadingInfos[static_cast<size_t>(pick)];
+    const LoadingTip& tip = loadingInfos[static_cast<size_t>(pick)];
+    engine::Localise(*info, tip.phraseName, tip.text);
 }
 
 void LoadingPanel::SetProgress(float p) const {

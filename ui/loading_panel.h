@@ -6,12 +6,19 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/routine/routine.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "ui/ui_panel.h"
 
 namespace UI::Panels {
+
+// A tip of the loading screen: its phrase and its English text.
+struct LoadingTip {
+    std::string phraseName;
+    std::string text;
+};
 
 class LoadingPanel : public UIPanel {
 public:
@@ -20,7 +27,7 @@ public:
     engine::Ref<engine::Slider> slider;
     engine::Ref<engine::Text> loadingText;
     engine::Ref<engine::Text> loadingInfo;
-    std::vector<std::string> loadingInfos;
+    std::vector<LoadingTip> loadingInfos;
     // The length of each half, in seconds.
     float startWaitTime = 10.0f;
 
@@ -40,5 +47,9 @@ private:
     engine::RoutineHandle _routine;
     bool _isFirstLoad = true;
 };
+
+// Builds the loading screen under the screens' canvas; each half of its progress lasts
+// `halfSeconds`.
+LoadingPanel& BuildLoadingPanel(engine::Transform& canvas, const std::vector<LoadingTip>& tips, float halfSeconds);
 
 }  // namespace UI::Panels

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -25,20 +26,30 @@ bool ReadText(const std::filesystem::path& path, std::string& out) {
 
 }  // namespace
 
-Game::TuningResult<std::vector<std::string>> ParseTips(std::string_view json, const std::string& file) {
+Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view json, const std::string& file) {
     const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
     if (root.is_discarded()) return Error(file, "", "expected JSON, found text that does not parse");
     if (!root.is_object() || !root.contains("tips") || !root.at("tips").is_array()) {
-        return Error(file, "/tips", "expected a list of tip texts");
+        return Error(file, "/tips", "expected a list of tips");
     }
     const nlohmann::json& list = root.at("tips");
     if (list.empty()) return Error(file, "/tips", "expected at least one tip, found none");
-    std::vector<std::string> tips;
+    std::vector<Panels::LoadingTip> tips;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i].is_string() || list[i].get<std::string>().empty()) {
-            return Error(file, "/tips/" + std::to_string(i), "expected a non-empty text, found " + list[i].dump());
+        const std::string at = "/tips/" + std::to_string(i);
+        if (!list[i].is_object()) {
+            return Error(file, at, R"(expected a tip {"phrase": ..., "text": ...}, found )" + list[i].dump());
         }
-        tips.push_back(list[i].get<std::string>());
+        Panels::LoadingTip tip;
+        for (auto [key, out] : {std::pair{"phrase", &tip.phraseName}, std::pair{"text", &tip.text}}) {
+            const auto field = list[i].find(key);
+            if (field == list[i].end() || !field->is_string() || field->get<std::string>().empty()) {
+                return Error(file, at + "/" + key, std::string("expected a non-empty text, found ") +
+                                                       (field == list[i].end() ? "none" : field->dump()));
+            }
+            *out = field->get<std::string>();
+        }
+        tips.push_back(std::move(tip));
     }
     return tips;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The designers' data behind the screens, loaded and checked at start-up: the loading tips
-// (assets/tips.json), the screens' settings (assets/ui.json: the privacy-policy address, the
+// (assets/tips.json: each a phrase of the localisation tables and its English text), the screens' settings (assets/ui.json: the privacy-policy address, the
 // length of each loading half, the full-screen transition), the reward multiplier
 // (assets/multipliers.json) and the sound table (assets/sounds.json). A bad file comes back as
 // one error naming the file, the JSON path and what was expected.
@@ -13,6 +13,7 @@
 #include "retention/reward_multiplier.h"
 #include "services/audio_controller.h"
 #include "ui/fade_panel.h"
+#include "ui/loading_panel.h"
 
 namespace UI {
 
@@ -24,13 +25,13 @@ struct ScreensSettings {
 };
 
 struct ScreensAssets {
-    std::vector<std::string> tips;
+    std::vector<Panels::LoadingTip> tips;
     ScreensSettings settings;
     RewardMultiplierTuning multipliers;
     SoundsAsset sounds;
 };
 
-Game::TuningResult<std::vector<std::string>> ParseTips(std::string_view json, const std::string& file);
+Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view json, const std::string& file);
 Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json, const std::string& file);
 
 // tips.json, ui.json, multipliers.json and sounds.json from one folder.

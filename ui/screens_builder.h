@@ -1,10 +1,11 @@
 #pragma once
 // The screens of the main scene, assembled in code the way a scene file would hold them: the
-// canvas (1080×1920 reference, portrait), every screen panel with its widgets, the settings
-// screen, the reward multiplier pop-up, the full-screen fade, the debug panel, the panel manager,
-// and the sound, music and quality services, all wired to the GameManager. Call it inside the
-// main scene's builder (construction open), after the battlefield, so the battle controller is
-// already wired to the GameManager.
+// canvas (1080×1920 reference, portrait), every screen panel (each from its own builder, declared
+// in the panel's header), the full-screen fade, the debug panel, the panel manager, and the
+// sound, music and quality services, all wired to the GameManager. Call it inside the main
+// scene's builder (construction open), after the battlefield, so the battle controller is
+// already wired to the GameManager, and after the language is chosen: labels are translated as
+// they are built.
 //
 // Elements pointer scripts can find by name: tapToStart, startBattleButton, settingsButton,
 // vibrationToggle, soundToggle, privacyButton, settingsBackButton, qualityDropdown, claimButton,

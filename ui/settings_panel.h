@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/events/event.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -61,5 +62,9 @@ private:
     void ShowState(engine::Button* button, engine::Image* icon, bool on, const SpriteLook& onLook,
                    const SpriteLook& offLook) const;
 };
+
+// Builds the settings screen under the screens' canvas, with its graphics-quality drop-down
+// (named qualityDropdown, inside SettingsWindow).
+SettingsPanel& BuildSettingsPanel(engine::Transform& canvas, const std::string& privacyPolicyUrl);
 
 }  // namespace UI::Panels

@@ -1,6 +1,7 @@
 #include "app/scenes/main_scene.h"
 
 #include "engine/core/game_object.h"
+#include "engine/platform/localisation.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     gm.gameSettingslv2 = data.tuning->laterLevels.get();
     gm.fadeTransitionList = UI::ShippedFadeTransitions();
     out.gameManager = &gm;
+
+    // The localisation switch decides the language before any text is built.
+    engine::LocalisationService().SetLocalisationActive(data.tuning->level1->isLocalizationActive);
 
     // The battle controller must be wired to the state machine before the screens are built.
     BattlefieldOptions battlefield = options.battlefield;

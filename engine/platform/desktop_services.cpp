@@ -61,7 +61,9 @@ DesktopServicesReport InstallDesktopServices(const DesktopServiceOptions& option
     auto reachability = std::make_unique<DesktopReachability>();
     reachability->SetForcedOffline(options.offline);
     SetReachabilityService(std::move(reachability));
-    SetLocalisationService(std::make_unique<Localisation>(options.assetsDirectory / "localisation"));
+    auto localisation = std::make_unique<Localisation>(options.assetsDirectory / "localisation");
+    localisation->SetReportedCulture(options.culture);
+    SetLocalisationService(std::move(localisation));
     SetHapticsService(std::make_unique<DesktopHaptics>());
     SetResourcesService(std::make_unique<FileResources>(options.assetsDirectory));
     if (options.openBrowser) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/platform/clock.h"
 #include "engine/platform/save_file.h"
@@ -16,6 +17,7 @@ struct DesktopServiceOptions {
     bool offline = false;                              // --offline
     std::optional<LocalDateTime> clockStart;           // --clock: a FakeClock from this date
     double clockSpeed = 1.0;                           // --clock-speed
+    std::string culture;  // --language: stands in for the device culture; empty: the device's
     bool openBrowser = true;  // false (headless): addresses are only recorded
     SaveDurability durability = SaveDurability::ProcessCrash;
 };

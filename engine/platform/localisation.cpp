@@ -75,8 +75,12 @@ std::string Localisation::DeviceCulture() {
     return {};
 }
 
+std::string Localisation::ReportedCulture() const {
+    return _reportedCulture.empty() ? DeviceCulture() : _reportedCulture;
+}
+
 void Localisation::SetLocalisationActive(bool active) {
-    SetLanguage(active ? LanguageFromCulture(DeviceCulture()) : std::string("English"));
+    SetLanguage(active ? LanguageFromCulture(ReportedCulture()) : std::string("English"));
 }
 
 bool Localisation::SetLanguage(const std::string& language) {

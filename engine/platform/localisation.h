@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -21,7 +22,12 @@ public:
     // The device culture: the first non-empty of LC_ALL, LC_MESSAGES and LANG.
     static std::string DeviceCulture();
 
-    // On: the language follows the device culture. Off: the language is "English".
+    // The culture the device reports: the one set here (the --language flag stands in for the
+    // device), else DeviceCulture(). Empty puts the device's own back.
+    void SetReportedCulture(std::string culture) { _reportedCulture = std::move(culture); }
+    std::string ReportedCulture() const;
+
+    // On: the language follows the reported culture. Off: the language is "English".
     void SetLocalisationActive(bool active);
     // Language names are plain words ("German"); anything else is refused with a warning.
     bool SetLanguage(const std::string& language);
@@ -43,6 +49,7 @@ private:
     void LoadTable(const std::string& language);
 
     std::filesystem::path _directory;
+    std::string _reportedCulture;
     std::string _language = "English";
     std::map<std::string, Table, std::less<>> _tables;
 };

@@ -21,6 +21,9 @@ public:
     };
 
     std::vector<OptionData> options;
+    // The localisation phrase each option's text was translated from, same index (none: the
+    // options are not phrases).
+    std::vector<std::string> optionPhrases;
     Event<int> onValueChanged;
     Ref<Text> captionText;
     Ref<Image> captionImage;

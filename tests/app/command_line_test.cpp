@@ -27,9 +27,18 @@ TEST(CommandLine, HeadlessRunOptions) {
     EXPECT_DOUBLE_EQ(r.options->clockSpeed, 60.0);
 }
 
+TEST(CommandLine, LanguageIsOneOfTheShippedOnes) {
+    for (const char* language : {"de", "fr", "en"}) {
+        auto r = Parse({"--headless", "--language", language});
+        ASSERT_TRUE(r.options) << r.message;
+        EXPECT_EQ(r.options->language, language);
+    }
+}
+
 TEST(CommandLine, DefaultsWithoutArguments) {
     auto r = Parse({});
     ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->language, "");
     EXPECT_FALSE(r.options->headless);
     EXPECT_DOUBLE_EQ(r.options->dt, 1.0 / 60.0);
     EXPECT_EQ(r.options->windowWidth, 540);
@@ -49,6 +58,11 @@ TEST(CommandLine, BadArgumentsExitWithTwoAndSayWhy) {
         {{"--dt", "0"}, "--dt"},
         {{"--script", "/no/such/file.txt"}, "--script"},
         {{"--autoplay", "--script", "/dev/null"}, "cannot be used together"},
+        {{"--language", "es"}, "--language"},
+        {{"--language", "German"}, "--language"},
+        {{"--language", "DE"}, "--language"},
+        {{"--language", ""}, "--language"},
+        {{"--language"}, "--language"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);

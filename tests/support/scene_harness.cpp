@@ -31,12 +31,12 @@
 
 namespace test_support {
 
-namespace {
-
-std::filesystem::path AssetsDirectory() {
+std::string SceneHarness::AssetsDirectory() {
     const char* root = std::getenv("MD_SOURCE_DIR");
-    return std::filesystem::path(root ? root : ".") / "assets";
+    return (std::filesystem::path(root ? root : ".") / "assets").string();
 }
+
+namespace {
 
 // Listener counts of the bus events the scene's components subscribe to: a component that
 // forgets to unsubscribe in OnDestroy shows as a count that grew once its scene is gone.

@@ -54,6 +54,8 @@ struct SceneHarnessOptions {
 class SceneHarness {
 public:
     static constexpr float kDt = 1.0f / 60.0f;
+    // The shipped assets folder (MD_SOURCE_DIR/assets; ./assets without it).
+    static std::string AssetsDirectory();
 
     explicit SceneHarness(SceneHarnessOptions options = {});
     ~SceneHarness();

@@ -1,6 +1,7 @@
 // The game-flow screens and the settings screen on the assembled main scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -24,7 +25,7 @@ TEST_F(GameScreensTest, LoadingHalvesEndAtFiftyOrALittleAboveAndAtExactlyAHundre
     engine::Slider& slider = *loading.slider;
     engine::Text& percent = *loading.loadingText;
     const std::string firstTip = loading.loadingInfo->text;
-    EXPECT_NE(std::find(assets.tips.begin(), assets.tips.end(), firstTip), assets.tips.end());
+    EXPECT_TRUE(std::ranges::any_of(assets.tips, [&](const UI::Panels::LoadingTip& tip) { return tip.text == firstTip; }));
 
     // Frames of a step that does not divide the half evenly: the last one overshoots.
     const float dt = 0.3f;
@@ -278,7 +279,8 @@ TEST(ScreensAssetsTest, BadScreenSettingsAndTipsNameThePath) {
         ASSERT_FALSE(parsed.ok()) << c.json;
         EXPECT_EQ(parsed.error().path, c.path) << parsed.error().ToString();
     }
-    for (const char* tips : {R"({"tips":[]})", R"({"tips":["ok",""]})", R"({"tip":["x"]})"}) {
+    for (const char* tips : {R"({"tips":[]})", R"({"tips":["ok",""]})", R"({"tip":["x"]})", R"({"tips":[{"text":"x"}]})",
+                             R"({"tips":[{"phrase":"TipA","text":""}]})"}) {
         EXPECT_FALSE(UI::ParseTips(tips, "assets/tips.json").ok()) << tips;
     }
     auto ok = UI::ParseScreensSettings(R"({"loadingHalfSeconds":2,"fadeType":"Grow"})", "assets/ui.json");

@@ -22,10 +22,10 @@ class ScreensTest : public ::testing::Test {
 protected:
     static constexpr float kDt = test_support::SceneHarness::kDt;
 
-    // Builds the main scene and runs its first frame: the state machine is in Intro.
     // The debug panel open from the start (--debug).
     bool showDebugPanel = false;
 
+    // Builds the main scene and runs its first frame: the state machine is in Intro.
     void Launch() {
         harness.options.debugPanelOpen = showDebugPanel;
         harness.Build();
@@ -34,6 +34,7 @@ protected:
         gm = &harness.gameManager();
     }
 
+    void TearDownWorld() { harness.TearDown(); }
     void Step(int frames = 1) { harness.Step(frames); }
     void Run(float seconds) { harness.Run(seconds); }
     bool RunUntil(Game::GameState state, float limit = 30.0f) { return harness.RunUntilState(state, limit); }
@@ -55,6 +56,7 @@ protected:
     std::string Shown() const { return harness.ShownPanels(); }
 
     test_support::SceneHarness harness;
+    const std::string assetsDir = test_support::SceneHarness::AssetsDirectory();
     Game::Tuning* tuning = &harness.tuning;
     UI::ScreensAssets& assets = harness.screensAssets;
     engine::RecordingAudioDevice& device = harness.audio();

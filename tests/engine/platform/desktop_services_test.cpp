@@ -60,6 +60,16 @@ TEST_F(DesktopServicesTest, InstalledServicesKeepProgressAcrossRuns) {
     EXPECT_TRUE(fs::exists(dir / "save" / "analytics.jsonl"));
 }
 
+TEST_F(DesktopServicesTest, LanguageChoiceIsWhatTheDeviceReports) {
+    DesktopServiceOptions options = Options();
+    options.culture = "de";
+    InstallDesktopServices(options);
+    EXPECT_EQ(LocalisationService().ReportedCulture(), "de");
+    LocalisationService().SetLocalisationActive(true);
+    EXPECT_EQ(LocalisationService().CurrentLanguage(), "German");
+    EXPECT_EQ(LocalisationService().Translate("Back", "Back"), "Zurück");
+}
+
 TEST_F(DesktopServicesTest, NoUsableSaveFolderMeansPlayingOnInMemoryStores) {
     std::ofstream(dir / "save") << "a file where the folder should be";
     test::CapturedLog log;

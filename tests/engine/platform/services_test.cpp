@@ -126,6 +126,27 @@ TEST(Localisation, ShippedTablesTranslateAndOffMeansEnglish) {
     EXPECT_EQ(localisation.Translate("Settings", "Settings"), "Settings");
 }
 
+TEST(Localisation, ReportedCultureStandsInForTheDeviceUntilCleared) {
+    EnvironmentGuard env;
+    env.Set("LC_ALL", nullptr);
+    env.Set("LC_MESSAGES", nullptr);
+    env.Set("LANG", "de_DE.UTF-8");
+    Localisation localisation(SourceDir() / "assets" / "localisation");
+    localisation.SetReportedCulture("fr");
+    localisation.SetLocalisationActive(true);
+    EXPECT_EQ(localisation.CurrentLanguage(), "French");
+    EXPECT_EQ(localisation.Translate("Settings", "Settings"), "Paramètres");
+
+    // The switch still decides: off is English whatever the device reports.
+    localisation.SetLocalisationActive(false);
+    EXPECT_EQ(localisation.CurrentLanguage(), "English");
+
+    localisation.SetReportedCulture("");
+    EXPECT_EQ(localisation.ReportedCulture(), "de_DE.UTF-8");
+    localisation.SetLocalisationActive(true);
+    EXPECT_EQ(localisation.CurrentLanguage(), "German");
+}
+
 TEST(Localisation, EveryShippedTableHasEveryEnglishPhrase) {
     const fs::path dir = SourceDir() / "assets" / "localisation";
     Localisation::TableResult english = Localisation::ParseTable(ReadFile(dir / "English.json"), "English.json");
