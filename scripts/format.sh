@@ -44,11 +44,11 @@ if ! $check; then
 fi
 
 # One clang-format per file, so a file name is printed exactly when that file needs formatting.
+check_one='clang-format --dry-run --Werror "$1" >/dev/null 2>&1 || echo "$1"'
 mapfile -t unformatted < <(printf '%s\0' "${files[@]}" |
-  xargs -0 -P "$jobs" -I{} sh -c 'clang-format --dry-run --Werror "$1" >/dev/null 2>&1 || echo "$1"' \
-    _ {} | sort)
+                           xargs -0 -P "$jobs" -I{} sh -c "$check_one" _ {} | sort)
 if [ ${#unformatted[@]} -eq 0 ]; then
-  echo "clang-format: ${#files[@]} files formatted"
+  echo "clang-format: all ${#files[@]} files are formatted"
   exit 0
 fi
 printf '%s\n' "${unformatted[@]}" >&2

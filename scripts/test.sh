@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What CI runs: installs what is missing, checks the formatting, builds everything with the
-# sanitizers on and runs the whole test suite, then builds everything again in Release, where the
-# optimiser finds warnings the debug build does not. Any failing step fails the script.
+# sanitizers on and runs the whole test suite, then builds and tests everything again in Release,
+# where the optimiser finds warnings the debug build does not. Any failing step fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,6 +15,7 @@ cmake --build --preset debug
 ctest --preset debug -j "$(nproc)"
 
 # Named on the command line, so a build/release configured without tests or benchmarks gets them.
-echo "== release build (game, tests, benchmarks)"
+echo "== release build (game, tests, benchmarks) and its tests"
 cmake --preset release -DMD_BUILD_TESTS=ON -DMD_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release
+ctest --preset release -j "$(nproc)"
