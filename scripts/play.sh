@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake --preset release -DMD_BUILD_TESTS=OFF -DMD_BUILD_BENCH=OFF >/dev/null
+# Configured with tests and benchmarks like every release build, so this build dir stays the one
+# the benchmarks are built in; only the game is compiled here.
+cmake --preset release >/dev/null
 cmake --build --preset release --target merge-defence
 exec ./build/release/app/merge-defence "$@"

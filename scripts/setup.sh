@@ -9,6 +9,7 @@ packages=(
   libglm-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libtweeny-dev
+  clang-format
 )
 
 missing=()

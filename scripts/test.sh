@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the sanitizers on and runs the whole test suite.
+# What CI runs: installs what is missing, checks the formatting, builds everything with the
+# sanitizers on and runs the whole test suite, then builds and tests everything again in Release,
+# where the optimiser finds warnings the debug build does not. Any failing step fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+
+echo "== formatting"
+bash scripts/format.sh --check
+
+echo "== debug build with sanitizers, whole test suite"
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug -j "$(nproc)"
+
+# Named on the command line, so a build/release configured without tests or benchmarks gets them.
+echo "== release build (game, tests, benchmarks) and its tests"
+cmake --preset release -DMD_BUILD_TESTS=ON -DMD_BUILD_BENCH=ON >/dev/null
+cmake --build --preset release
+ctest --preset release -j "$(nproc)"

@@ -62,7 +62,7 @@ TEST_F(BattlePictureTest, SeededBattleShowsWallUiBarAndZombies) {
     EXPECT_LT(picture.Nearest(0, 0, kWidth, 110, Byte(engine::Color{0.95f, 0.72f, 0.2f, 1.0f})), 60);
 
     // A climbing zombie: its skin colour for its tier, with a face and clothes around it.
-    glm::vec2 at;
+    glm::vec2 at{0.0f};
     const ZombieController* zombie = VisibleZombie(at);
     ASSERT_NE(zombie, nullptr) << "no zombie above the bench after 5 s";
     const int zx = static_cast<int>(at.x) - 20, zy = static_cast<int>(at.y) - 20;
