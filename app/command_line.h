@@ -11,9 +11,9 @@ struct LaunchOptions {
     std::optional<long> frames;
     double dt = 1.0 / 60.0;
     unsigned long long seed = 1;
-    std::string saveDir;      // empty: the default per-user folder
-    std::string assetsDir;    // empty: found next to the program or in the source tree
-    std::string clock;        // empty: the real clock; else a local ISO 8601 date and time
+    std::string saveDir;    // empty: the default per-user folder
+    std::string assetsDir;  // empty: found next to the program or in the source tree
+    std::string clock;      // empty: the real clock; else a local ISO 8601 date and time
     double clockSpeed = 1.0;
     bool offline = false;
     std::optional<int> untilLevel;
@@ -23,7 +23,7 @@ struct LaunchOptions {
     std::string screenshotFile;
     double screenshotAt = 0.0;
     bool debug = false;
-    std::string language;     // empty: the device's; else "de", "fr" or "en", reported as the device's
+    std::string language;  // empty: the device's; else "de", "fr" or "en", reported as the device's
     bool softwareRenderer = false;
     int windowWidth = 540;
     int windowHeight = 960;

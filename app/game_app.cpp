@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/autoplay/auto_player.h"
-#include "app/scenes/main_scene.h"
 #include "app/presentation/presenter.h"
 #include "app/presentation/screenshot.h"
+#include "app/scenes/main_scene.h"
 #include "app/scripting/scene_targets.h"
 #include "core/level_save_data.h"
 #include "engine/backend/headless/pointer_script.h"
@@ -49,7 +49,8 @@ fs::path FindAssets(const LaunchOptions& options) {
     if (!options.assetsDir.empty()) return options.assetsDir;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) return exe.parent_path() / "assets";
+    if (!ec && fs::is_directory(exe.parent_path() / "assets", ec))
+        return exe.parent_path() / "assets";
     return MD_SOURCE_ASSETS_DIR;
 }
 
@@ -169,8 +170,8 @@ private:
         for (double ms : sorted) sum += ms;
         const size_t p99 = std::min(sorted.size() - 1, sorted.size() * 99 / 100);
         const double mean = sum / static_cast<double>(sorted.size());
-        engine::Log::Info("window frames: ", sorted.size(), ", mean ", mean,
-                          " ms, p50 ", sorted[sorted.size() / 2], " ms, p99 ", sorted[p99],
+        engine::Log::Info("window frames: ", sorted.size(), ", mean ", mean, " ms, p50 ",
+                          sorted[sorted.size() / 2], " ms, p99 ", sorted[p99],
                           " ms of update and drawing (", _window->rendererName(), ")");
     }
 
@@ -284,7 +285,8 @@ int RunGame(const LaunchOptions& options) {
         config.softwareRenderer = options.softwareRenderer;
         if (!window->Open(config)) {
             engine::UninstallDesktopServices();
-            return Fail(1, "no window could be opened (is there a display?); --headless runs without one");
+            return Fail(
+                1, "no window could be opened (is there a display?); --headless runs without one");
         }
         audio = std::make_unique<engine::SdlAudioDevice>();
         window->SetAudioDevice(audio.get());
@@ -301,8 +303,10 @@ int RunGame(const LaunchOptions& options) {
             engine::Input::SetScreen(options.windowWidth, options.windowHeight, 160.0f);
         }
         MainScene scene;
-        RegisterScenes(engine.world(), {&tuning.value(), &screensAssets.value(), options.debug}, scene);
-        if (!engine.world().LoadScene(kMainSceneName)) return Fail(1, "the main scene did not load");
+        RegisterScenes(engine.world(), {&tuning.value(), &screensAssets.value(), options.debug},
+                       scene);
+        if (!engine.world().LoadScene(kMainSceneName))
+            return Fail(1, "the main scene did not load");
 
         code = GameRun(options, engine, scene, window.get()).Run();
         if (!options.dumpStateFile.empty() && code != 2) {

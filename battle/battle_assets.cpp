@@ -37,7 +37,9 @@ void BattleAssets::RegisterMaterial(const std::string& name, engine::MaterialPtr
     Get().materials[name] = std::move(material);
 }
 
-engine::Prefab<Turret> BattleAssets::Model(std::string_view name) { return Find(Get().models, name); }
+engine::Prefab<Turret> BattleAssets::Model(std::string_view name) {
+    return Find(Get().models, name);
+}
 engine::Prefab<BulletController> BattleAssets::Bullet(std::string_view name) {
     return Find(Get().bullets, name);
 }

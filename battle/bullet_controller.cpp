@@ -28,7 +28,8 @@ void BulletController::Shoot(const glm::vec3& startPosition, const glm::vec3& ta
     _transform->SetRotation(rotation_math::LookRotation(targetDirection, _transform->up()));
     const float length = glm::length(targetDirection);
     if (rigidbody) {
-        rigidbody->velocity = length > 0.0f ? targetDirection / length * moveSpeed : glm::vec3(0.0f);
+        rigidbody->velocity =
+            length > 0.0f ? targetDirection / length * moveSpeed : glm::vec3(0.0f);
     }
     _isShot = true;
     if (collider) collider->SetEnabled(true);
@@ -39,8 +40,10 @@ void BulletController::OnTriggerEnter(engine::Collider& other) {
     // One bullet damages one enemy, even when it meets two in the same step.
     if (!_isShot) return;
     if (!_enemyLayer.Contains(other.gameObject().layer())) return;
-    if (auto* health = other.gameObject().GetComponent<HealthController>()) health->GetDamage(_damage);
-    if (ParticlePoolsController* particles = Reach(battleContext, &BattleContext::particlePoolsController)) {
+    if (auto* health = other.gameObject().GetComponent<HealthController>())
+        health->GetDamage(_damage);
+    if (ParticlePoolsController* particles =
+            Reach(battleContext, &BattleContext::particlePoolsController)) {
         const engine::Transform& shown = bullet ? bullet->transform() : *_transform;
         particles->PlayBulletExplosion(_level, shown.position(), shown.rotation(), 1.0f);
     }

@@ -2,8 +2,8 @@
 // BulletPoolsController: the bullet pools by gun level. Before the first frame it hands each pool
 // the bullet template of its gun row and then lets the pool pre-fill, so pre-filled copies are
 // always of the right template whatever order the components start in.
-#include "battle/battle_context.h"
 #include <vector>
+#include "battle/battle_context.h"
 
 #include "battle/bullet_pool.h"
 #include "engine/core/component.h"

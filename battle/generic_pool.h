@@ -78,8 +78,9 @@ public:
     // A take that comes back by itself after `resendTime` seconds of real time.
     T* GetObjectFromPool(float resendTime) {
         T* copy = GetObjectFromPool();
-        if (copy) ReturnLater(*copy->gameObject().template GetComponent<PoolMember>(), resendTime,
-                              true, ResendResets());
+        if (copy)
+            ReturnLater(*copy->gameObject().template GetComponent<PoolMember>(), resendTime, true,
+                        ResendResets());
         return copy;
     }
 

@@ -25,17 +25,15 @@ std::string PlainMoney(float value) {
 
 engine::Tween OffsetY(FloatingText& label, float to, float duration) {
     engine::Ref<FloatingText> ref(&label);
-    return engine::tween::To<float>(
-               [ref] { return ref ? ref->offset.y : 0.0f; },
-               [ref](float y) {
-                   if (FloatingText* l = ref.Get()) l->offset.y = y;
-               },
-               to, duration)
+    return engine::tween::To<float>([ref] { return ref ? ref->offset.y : 0.0f; },
+                                    [ref](float y) {
+                                        if (FloatingText* l = ref.Get()) l->offset.y = y;
+                                    },
+                                    to, duration)
         .SetTarget(label.Id());
 }
 
 }  // namespace
-
 
 std::string HitTextPool::FormatValue(float value) const {
     return numberFormatter ? numberFormatter(value) : PlainMoney(value);
@@ -88,7 +86,8 @@ void HitTextPool::PlayText(const glm::vec3& position, float value) {
     if (!label) return;
     Clean(*label);
     label->screenSpace = false;
-    label->text = std::to_string(static_cast<long long>(static_cast<float>(valueMultiplier) * value));
+    label->text =
+        std::to_string(static_cast<long long>(static_cast<float>(valueMultiplier) * value));
     const float t = (value - static_cast<float>(minValue)) / static_cast<float>(maxValue);
     label->fontSize = t * 4.8f + 3.8f;
     label->color = weakColor + (strongColor - weakColor) * t;

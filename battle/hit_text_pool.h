@@ -2,8 +2,8 @@
 // HitTextPool: floating labels of the battle. PlayTextSimple pops up the gold a killed zombie paid
 // above it on the screen; PlayText is a 3D variant facing the camera. Pre-fills when created; a
 // label goes back by itself after half a second.
-#include "battle/battle_context.h"
 #include <string>
+#include "battle/battle_context.h"
 
 #include <glm/glm.hpp>
 

@@ -12,7 +12,9 @@ public:
         engine::Transform* t = GetObjectFromPool();
         return t ? &t->gameObject() : nullptr;
     }
-    void SendToPool(engine::GameObject& object) { GenericPool::SendToPool(&object.transform(), false); }
+    void SendToPool(engine::GameObject& object) {
+        GenericPool::SendToPool(&object.transform(), false);
+    }
     using GenericPool<engine::Transform>::SendToPool;
 
 protected:

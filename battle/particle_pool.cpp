@@ -23,8 +23,7 @@ void ParticlePool::SendToPool(engine::ParticleSystem* obj, bool resetTransform) 
 }
 
 engine::ParticleSystem* ParticlePool::PlayParticle(const glm::vec3& position,
-                                                   const glm::quat& rotation,
-                                                   float scaleMultiplier,
+                                                   const glm::quat& rotation, float scaleMultiplier,
                                                    engine::Transform* parent) {
     engine::ParticleSystem* copy = GetObjectFromPool();
     if (!copy) return nullptr;

@@ -19,7 +19,8 @@ public:
     // Shows a copy at position (plus the template's own local offset) with the rotation, its
     // scale multiplied, under parent (or the pool's parent), and returns it in 4 s of real time.
     engine::ParticleSystem* PlayParticle(const glm::vec3& position, const glm::quat& rotation,
-                                         float scaleMultiplier, engine::Transform* parent = nullptr);
+                                         float scaleMultiplier,
+                                         engine::Transform* parent = nullptr);
 
 protected:
     bool ParksInactive() const override { return false; }

@@ -1,8 +1,8 @@
 #pragma once
 // ParticlePoolsController: plays the battle's particles: one bullet-impact pool per gun level
 // (made before the first frame from the gun table) and the zombie-hit pool.
-#include "battle/battle_context.h"
 #include <vector>
+#include "battle/battle_context.h"
 
 #include <glm/gtc/quaternion.hpp>
 

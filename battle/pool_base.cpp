@@ -4,8 +4,7 @@
 
 PoolBase* PoolMember::owner() const { return _owner.Get(); }
 
-engine::Tween PoolBase::ReturnLater(PoolMember& member, float seconds, bool realTime,
-                                    bool reset) {
+engine::Tween PoolBase::ReturnLater(PoolMember& member, float seconds, bool realTime, bool reset) {
     const uint32_t life = member.life();
     engine::Ref<PoolMember> ref(&member);
     // Small captures keep the callback inside std::function's own buffer.

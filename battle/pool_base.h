@@ -36,7 +36,10 @@ protected:
     PoolMember& Enlist(engine::Component& pooled);  // a copy just made
     void MarkTaken(PoolMember& member);
     void MarkIdle(PoolMember& member);
-    void MarkLost() { ++_lost; --_idle; }  // an idle copy destroyed by someone else
+    void MarkLost() {
+        ++_lost;
+        --_idle;
+    }  // an idle copy destroyed by someone else
 
     bool _setUp = false;
 

@@ -33,7 +33,8 @@ void TurretAttackController::Start() {
     if (controller->turretData.type == TurretType::Gun) {
         auto prefab = BattleAssets::Particle(controller->turretData.muzzleParticle);
         if (prefab && model->firePoint) {
-            _muzzleParticle = gameObject().scene().world().Instantiate(prefab, model->firePoint.Get());
+            _muzzleParticle =
+                gameObject().scene().world().Instantiate(prefab, model->firePoint.Get());
             if (_muzzleParticle) _muzzleParticle->Stop();
         }
     } else if (controller->collider && model->body) {
@@ -86,7 +87,8 @@ void TurretAttackController::OnTriggerEnter(engine::Collider& other) {
     TurretController* controller = turretController.Get();
     if (!controller || controller->turretData.type != TurretType::Blade) return;
     if (!enemyLayer.Contains(other.gameObject().layer())) return;
-    if (auto* health = other.gameObject().GetComponent<HealthController>()) health->GetDamage(kBladeDamage);
+    if (auto* health = other.gameObject().GetComponent<HealthController>())
+        health->GetDamage(kBladeDamage);
 }
 
 void TurretAttackController::UpdateGun(float dt) {
@@ -134,7 +136,8 @@ void TurretAttackController::Aim(float dt) {
     }
     if (glm::length(d) <= 0.0001f) return;
     const glm::quat wanted = rotation_math::LookRotation(glm::vec3(-d.x, -d.y, 0.0f), body.up());
-    body.SetLocalRotation(rotation_math::RotateTowards(body.localRotation(), wanted, kTurnSpeed * dt));
+    body.SetLocalRotation(
+        rotation_math::RotateTowards(body.localRotation(), wanted, kTurnSpeed * dt));
 }
 
 void TurretAttackController::Fire() {
@@ -143,12 +146,13 @@ void TurretAttackController::Fire() {
     const int level = controller.turretData.level;
     BulletPoolsController* holder = Reach(battleContext, &BattleContext::bulletPoolsController);
     BulletPool* pool = holder ? holder->GetPool(level) : nullptr;
-    engine::Transform* firePoint = model && model->firePoint ? model->firePoint.Get() : &transform();
+    engine::Transform* firePoint =
+        model && model->firePoint ? model->firePoint.Get() : &transform();
     if (pool) {
         if (BulletController* bullet = pool->GetObjectFromPool()) {
             const TurretStats& stats = controller.turretData.stats;
-            bullet->Shoot(firePoint->position(), firePoint->forward(), enemyLayer, stats.attackDamage,
-                          stats.bulletSpeed, level);
+            bullet->Shoot(firePoint->position(), firePoint->forward(), enemyLayer,
+                          stats.attackDamage, stats.bulletSpeed, level);
             ++_shots;
         }
     }

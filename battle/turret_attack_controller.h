@@ -3,8 +3,8 @@
 // the nearest zombie in range (once a second, or at once when it has no target), turns its body at
 // up to 500° a second and fires pooled bullets at its attack speed. A blade spins, kills every
 // zombie its capsule touches and, at levels with the skill, grows and spins faster every 5 s.
-#include "battle/battle_context.h"
 #include <vector>
+#include "battle/battle_context.h"
 
 #include "engine/core/component.h"
 #include "engine/physics/collider.h"

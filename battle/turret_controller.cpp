@@ -44,7 +44,8 @@ bool TurretController::Initialize(TurretType type, int level) {
     if (Turret* model = turret.Get()) {
         _levelText = model->levelText;
         if (FloatingText* label = _levelText.Get()) {
-            const glm::vec3 pivot = model->body ? model->body->position() : model->transform().position();
+            const glm::vec3 pivot =
+                model->body ? model->body->position() : model->transform().position();
             label->transform().RotateAround(pivot, glm::vec3(1.0f, 0.0f, 0.0f), -90.0f);
             label->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         }
@@ -74,7 +75,8 @@ void TurretController::OnDestroy() {
     }
     if (_subscribed) {
         _subscribed = false;
-        Game::EventManager::GameplayFinished.Unsubscribe(this, &TurretController::OnGameplayFinished);
+        Game::EventManager::GameplayFinished.Unsubscribe(this,
+                                                         &TurretController::OnGameplayFinished);
     }
 }
 

@@ -70,7 +70,8 @@ void ZombieController::Initialize() {
     KillMotion();
     _transform->SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
     _transform->SetLocalPosition(_transform->localPosition() +
-                                 _transform->right() * engine::Random::Range(-kSpawnSpread, kSpawnSpread));
+                                 _transform->right() *
+                                     engine::Random::Range(-kSpawnSpread, kSpawnSpread));
     if (zombie) {
         const float z = _transform->localScale().z;
         zombie->SetLocalPosition(glm::vec3(0.0f, z != 0.0f ? kModelHeight / z : 0.0f, 0.0f));
@@ -99,9 +100,10 @@ void ZombieController::StartWalking() {
                      .OnComplete([guard] {
                          ZombieController* z = guard.Get();
                          if (!z || !z->_isWalking) return;
-                         z->_moveTween = engine::tween::LocalMove(
-                                             *z->_transform, z->_transform->forward() * kStepLength, 0.1f)
-                                             .SetRelative();
+                         z->_moveTween =
+                             engine::tween::LocalMove(*z->_transform,
+                                                      z->_transform->forward() * kStepLength, 0.1f)
+                                 .SetRelative();
                      });
     _walkTween.Kill();
     _walkTween = engine::tween::DelayedCall(0.45f, [guard] {
@@ -129,14 +131,13 @@ void ZombieController::StartWalkingHorizontal(const glm::vec3& moveVector) {
     _isWalking = true;
     _sideStep = _transform->forward() * kStepLength + moveVector * 0.5f;
     const LifeGuard guard{this, _life};
-    _moveTween = engine::tween::LocalMove(*_transform, _sideStep, 0.33f)
-                     .SetRelative()
-                     .OnComplete([guard] {
-                         ZombieController* z = guard.Get();
-                         if (!z || !z->_isWalking) return;
-                         z->_moveTween =
-                             engine::tween::LocalMove(*z->_transform, z->_sideStep, 0.166f).SetRelative();
-                     });
+    _moveTween =
+        engine::tween::LocalMove(*_transform, _sideStep, 0.33f).SetRelative().OnComplete([guard] {
+            ZombieController* z = guard.Get();
+            if (!z || !z->_isWalking) return;
+            z->_moveTween =
+                engine::tween::LocalMove(*z->_transform, z->_sideStep, 0.166f).SetRelative();
+        });
     _walkTween.Kill();
     _walkTween = engine::tween::DelayedCall(0.7f, [guard] {
         ZombieController* z = guard.Get();
@@ -150,14 +151,16 @@ void ZombieController::OnTriggerEnter(engine::Collider& other) {
     if (std::abs(dx) > kStepAsideDistance) return;
     StopWalking();
     const float side = dx >= 0.0f ? 1.0f : -1.0f;
-    StartWalkingHorizontal(glm::vec3(1.0f, 0.0f, 0.0f) * side * (kStepAsideDistance - std::abs(dx)));
+    StartWalkingHorizontal(glm::vec3(1.0f, 0.0f, 0.0f) * side *
+                           (kStepAsideDistance - std::abs(dx)));
 }
 
 void ZombieController::OnGetDamage() {
     if (!_inPlay) return;
     StopWalking();
     if (animationController) animationController->PauseAnimator(0.3f);
-    _moveTween = engine::tween::LocalMove(*_transform, -_transform->forward() * 0.2f, 0.2f).SetRelative();
+    _moveTween =
+        engine::tween::LocalMove(*_transform, -_transform->forward() * 0.2f, 0.2f).SetRelative();
     const LifeGuard guard{this, _life};
     // Stopped with the zombie's other tweens, so a second hit replaces this recovery instead of
     // adding a second walk cycle.
@@ -174,8 +177,8 @@ void ZombieController::OnDeath() {
         zombieData.value;
     const float amount = std::floor(value);
     const glm::vec3 position = _transform->position();
-    Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::Gold, position + _transform->up(), 0,
-                                             amount);
+    Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::Gold, position + _transform->up(),
+                                             0, amount);
     if (animationController) animationController->AnimateDeath();
     if (HitTextPool* labels = Reach(battleContext, &BattleContext::hitTextPool)) {
         labels->PlayTextSimple(position, amount);
@@ -183,11 +186,11 @@ void ZombieController::OnDeath() {
     Deinitialize();
     const LifeGuard guard{this, _life};
     _moveTween = engine::tween::LocalMove(*_transform, glm::vec3(0.0f, -10.0f, 0.0f), 2.0f)
-        .SetRelative()
-        .SetEase(engine::Ease::InSine)
-        .OnComplete([guard] {
-            if (ZombieController* z = guard.Get()) z->ReturnToPool();
-        });
+                     .SetRelative()
+                     .SetEase(engine::Ease::InSine)
+                     .OnComplete([guard] {
+                         if (ZombieController* z = guard.Get()) z->ReturnToPool();
+                     });
 }
 
 void ZombieController::OnGameplayFinished(bool /*success*/) {
@@ -203,7 +206,8 @@ void ZombieController::RotateOnRoof() {
     ZombiePool* pool = holder ? holder->GetPool(zombieData.level) : nullptr;
     // The pool's late return checks the life, so a zombie that died or was recalled meanwhile
     // is not returned twice.
-    if (PoolMember* member = GetComponent<PoolMember>(); pool && member && member->owner() == pool) {
+    if (PoolMember* member = GetComponent<PoolMember>();
+        pool && member && member->owner() == pool) {
         pool->ReturnLater(*member, 1.5f, false, true);
     }
 }

@@ -3,8 +3,8 @@
 // steps aside from neighbours, recoils when hit, and either dies (paying gold, then sinking away)
 // or reaches the roof; either way it goes back to the pool of its level exactly once per life.
 // Battle end recalls every zombie out of its pool.
-#include "battle/battle_context.h"
 #include <cstdint>
+#include "battle/battle_context.h"
 
 #include <glm/glm.hpp>
 

@@ -43,7 +43,8 @@ void ZombieEffectsController::TakeOriginalMaterial() {
 }
 
 void ZombieEffectsController::PlayHitParticle() {
-    ParticlePoolsController* particles = Reach(battleContext, &BattleContext::particlePoolsController);
+    ParticlePoolsController* particles =
+        Reach(battleContext, &BattleContext::particlePoolsController);
     if (!particles) return;
     const engine::Transform& t = transform();
     particles->PlayZombieHit(t.position() + t.up(), t.rotation(), 1.0f);

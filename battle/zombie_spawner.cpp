@@ -52,7 +52,8 @@ void ZombieSpawner::SpawnZombies() {
     const float rate =
         economy ? economy->GetRawValue(GameEconomyManager::ValueType::SpawnRate) : 0.0f;
     const float r = engine::Random::Value();
-    const int count = BurstSize(rate, r, BattleContext::Settings(battleContext.Get()).zombieSpawnRateBase);
+    const int count =
+        BurstSize(rate, r, BattleContext::Settings(battleContext.Get()).zombieSpawnRateBase);
     ++_bursts;
     for (int i = 0; i < count; ++i) SpawnZombie();
 }
@@ -63,14 +64,14 @@ void ZombieSpawner::SpawnZombie() {
         ZombieSpawner* spawner = self.Get();
         if (!spawner) return;
         const Game::GameSettings& settings = BattleContext::Settings(spawner->battleContext.Get());
-        const int level =
-            TierFor(engine::Random::Value(), settings.T1ZombieSpawnRate, settings.T2ZombieSpawnRate);
+        const int level = TierFor(engine::Random::Value(), settings.T1ZombieSpawnRate,
+                                  settings.T2ZombieSpawnRate);
         ZombiePoolsController* holder =
             Reach(spawner->battleContext, &BattleContext::zombiePoolsController);
         ZombiePool* pool = holder ? holder->GetPool(level) : nullptr;
         if (!pool) return;
-        const glm::vec3 at = spawner->spawnPoint ? spawner->spawnPoint->position()
-                                                 : spawner->transform().position();
+        const glm::vec3 at =
+            spawner->spawnPoint ? spawner->spawnPoint->position() : spawner->transform().position();
         if (pool->GetObjectFromPool(at)) ++spawner->_spawned;
     });
 }

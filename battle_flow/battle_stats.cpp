@@ -8,7 +8,8 @@ void BattleStats::Awake() {
 void BattleStats::OnDestroy() {
     if (!_subscribed) return;
     _subscribed = false;
-    Game::EventManager::GameCurrencyEarnedWorld.Unsubscribe(this, &BattleStats::OnGameCurrencyEarned);
+    Game::EventManager::GameCurrencyEarnedWorld.Unsubscribe(this,
+                                                            &BattleStats::OnGameCurrencyEarned);
 }
 
 void BattleStats::OnGameCurrencyEarned(Game::CurrencyType type, glm::vec3 /*position*/,

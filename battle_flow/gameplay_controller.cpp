@@ -80,16 +80,16 @@ void GameplayController::FinishGameplay(bool success, float delay,
             runner->IncreaseLevel(false);
         }
     }
-    _finishTween = engine::tween::DelayedCall(
-                       delay,
-                       [success, onFinished = std::move(onFinished)] {
-                           if (onFinished) onFinished();
-                           Game::EventManager::OnGameplayFinished(success);
-                           Haptic(success ? engine::HapticType::Success
-                                          : engine::HapticType::Failure);
-                       },
-                       true)
-                       .SetTarget(Id());
+    _finishTween =
+        engine::tween::DelayedCall(
+            delay,
+            [success, onFinished = std::move(onFinished)] {
+                if (onFinished) onFinished();
+                Game::EventManager::OnGameplayFinished(success);
+                Haptic(success ? engine::HapticType::Success : engine::HapticType::Failure);
+            },
+            true)
+            .SetTarget(Id());
 }
 
 void GameplayController::NextLevel() {

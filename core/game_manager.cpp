@@ -20,9 +20,7 @@ const GameSettings& GameManager::gameSettings() const {
     return *settings;
 }
 
-bool GameManager::IsVibrationEnabled() {
-    return ReadFlag(CoreKeys::IsVibrationEnabled, true);
-}
+bool GameManager::IsVibrationEnabled() { return ReadFlag(CoreKeys::IsVibrationEnabled, true); }
 
 void GameManager::SetIsVibrationEnabled(bool enabled) {
     if (enabled == IsVibrationEnabled()) {
@@ -31,9 +29,7 @@ void GameManager::SetIsVibrationEnabled(bool enabled) {
     WriteFlag(CoreKeys::IsVibrationEnabled, enabled);
 }
 
-bool GameManager::IsAudioEnabled() {
-    return ReadFlag(CoreKeys::IsAudioEnabled, true);
-}
+bool GameManager::IsAudioEnabled() { return ReadFlag(CoreKeys::IsAudioEnabled, true); }
 
 void GameManager::SetIsAudioEnabled(bool enabled) {
     if (enabled == IsAudioEnabled()) {
@@ -144,17 +140,11 @@ void GameManager::RetryGameplay() {
     ChangeCurrentGameState(GameState::Menu, NextLevelCallback());
 }
 
-void GameManager::ReturnMenu() {
-    ChangeCurrentGameState(GameState::Menu, NextLevelCallback());
-}
+void GameManager::ReturnMenu() { ChangeCurrentGameState(GameState::Menu, NextLevelCallback()); }
 
-void GameManager::OpenMenu() {
-    ReturnMenu();
-}
+void GameManager::OpenMenu() { ReturnMenu(); }
 
-void GameManager::ShowLoading() {
-    ChangeCurrentGameState(GameState::Loading);
-}
+void GameManager::ShowLoading() { ChangeCurrentGameState(GameState::Loading); }
 
 GameManager::Callback GameManager::NextLevelCallback() {
     // A fade may outlive the manager; the callback then does nothing.

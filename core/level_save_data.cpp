@@ -15,9 +15,7 @@ int LevelSaveData::GetLevel() {
     return prefs.GetInt(Level, 1);
 }
 
-void LevelSaveData::SetLevel(int level) {
-    engine::Prefs().SetInt(Level, level);
-}
+void LevelSaveData::SetLevel(int level) { engine::Prefs().SetInt(Level, level); }
 
 int LevelSaveData::IncreaseLevel() {
     const int level = GetLevel() + 1;

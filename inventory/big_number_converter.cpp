@@ -20,9 +20,7 @@ constexpr std::array<BigNumberConverter::BigNumberPrefix, 11> kPrefixes = {
 // More than any caller asks for; the exact expansion of a float needs at most 149 decimals.
 constexpr int kMaxDecimals = 30;
 
-float PowerOfTen(int exponent) {
-    return std::pow(10.0f, static_cast<float>(exponent));
-}
+float PowerOfTen(int exponent) { return std::pow(10.0f, static_cast<float>(exponent)); }
 
 // The single-precision base-10 exponent, nudged so that exact powers of ten land on their own
 // exponent even where the logarithm comes out a hair low or high.

@@ -6,7 +6,7 @@
 #include <string_view>
 
 class BigNumberConverter {
-  public:
+public:
     // Each value is the power of ten at which the suffix starts.
     enum class BigNumberPrefix {
         N = 0,

@@ -24,7 +24,7 @@ class Text;
 namespace Casual::Scripts {
 
 class CurrencyController : public engine::Component {
-  public:
+public:
     engine::Ref<engine::Text> currencyText;
     // Its own rect transform is the frame the coins are placed in and fly to.
     engine::Ref<ObjectPool> moneyPool;
@@ -52,7 +52,7 @@ class CurrencyController : public engine::Component {
     // The balance shown: the model's.
     float currencyAmount() const;
 
-  private:
+private:
     void OnBalanceChanged(Game::CurrencyType type, float balance) const;
     // The point on screen, in the coin frame's local space.
     glm::vec2 ScreenToCoinFrame(glm::vec2 screenPoint) const;

@@ -1,5 +1,7 @@
 #include "inventory/gameplay_panel.h"
 
+#include "battle/battle_layers.h"
+#include "battle/board_anchor.h"
 #include "battle/object_pool.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
@@ -12,8 +14,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
-#include "battle/battle_layers.h"
-#include "battle/board_anchor.h"
 #include "inventory/inventory_item_controller.h"
 
 namespace {
@@ -38,9 +38,7 @@ RectTransform& Place(RectTransform& rt, glm::vec2 anchor, glm::vec2 position) {
     return rt;
 }
 
-RectTransform& RectOf(engine::Component& c) {
-    return *c.GetComponent<RectTransform>();
-}
+RectTransform& RectOf(engine::Component& c) { return *c.GetComponent<RectTransform>(); }
 
 engine::Text& Label(const std::string& name, Transform& parent, glm::vec2 size, glm::vec2 position,
                     const std::string& text, int fontSize) {

@@ -11,10 +11,10 @@
 // row first), tslot0.. (board, by anchor id), wallet.
 #include <vector>
 
-#include "engine/core/object.h"
-#include "engine/core/transform.h"
 #include "battle/board_anchor.h"
 #include "battle_flow/gameplay_controller.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "inventory/currency_controller.h"
 #include "inventory/inventory_controller.h"
 #include "inventory/inventory_slot.h"

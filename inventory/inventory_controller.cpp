@@ -80,12 +80,11 @@ void InventoryController::RefreshAll() const {
     UpdateSpawnRateUpgradeButton();
 }
 
-void InventoryController::OnGoldCurrencyUpdated(float /*amount*/) {
-    RefreshAll();
-}
+void InventoryController::OnGoldCurrencyUpdated(float /*amount*/) { RefreshAll(); }
 
 void InventoryController::UpdateBuyButton() const {
-    RefreshPurchaseButton(economy.Get(), buyButton.Get(), buyButtonText.Get(), ValueType::TurretCost);
+    RefreshPurchaseButton(economy.Get(), buyButton.Get(), buyButtonText.Get(),
+                          ValueType::TurretCost);
 }
 
 void InventoryController::UpdateEarningUpgradeButton() const {
@@ -94,8 +93,8 @@ void InventoryController::UpdateEarningUpgradeButton() const {
 }
 
 void InventoryController::UpdateSpawnRateUpgradeButton() const {
-    RefreshPurchaseButton(economy.Get(), spawnRateUpgradeButton.Get(), spawnRateUpgradeButtonText.Get(),
-                          ValueType::SpawnRateCost);
+    RefreshPurchaseButton(economy.Get(), spawnRateUpgradeButton.Get(),
+                          spawnRateUpgradeButtonText.Get(), ValueType::SpawnRateCost);
 }
 
 InventorySlot* InventoryController::FirstEmptySlot() const {

@@ -4,14 +4,14 @@
 // are pressable, with a white price, exactly while the gold covers them; every gold change
 // refreshes them. A bought turret arrives as a card on the first free bench slot; a full bench
 // spends nothing. The battle empties the bench when it ends (ResetInventory).
-#include "battle/battle_context.h"
 #include <vector>
+#include "battle/battle_context.h"
 
 #include "battle/turret_controller.h"
+#include "battle_flow/inventory_reset.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "battle_flow/inventory_reset.h"
 
 class InventorySlot;
 class GameEconomyManager;
@@ -22,7 +22,7 @@ class Text;
 }  // namespace engine
 
 class InventoryController : public InventoryReset {
-  public:
+public:
     // The battle's shared objects; set by the battlefield builder or the template that made it.
     engine::Ref<BattleContext> battleContext;
     static constexpr glm::vec4 kAffordableColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -59,7 +59,7 @@ class InventoryController : public InventoryReset {
     // The first empty bench slot in filling order; null when the bench is full.
     InventorySlot* FirstEmptySlot() const;
 
-  private:
+private:
     void RefreshAll() const;
     bool _subscribed = false;
 };

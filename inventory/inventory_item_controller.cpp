@@ -42,9 +42,7 @@ void InventoryItemController::FindCanvas() {
     _canvasTransform = &canvas->rectTransform();
 }
 
-void InventoryItemController::OnDestroy() {
-    engine::tween::Kill(&transform());
-}
+void InventoryItemController::OnDestroy() { engine::tween::Kill(&transform()); }
 
 void InventoryItemController::OnPointerDown(engine::PointerEventData& /*eventData*/) {
     StartDragging();
@@ -140,7 +138,8 @@ void InventoryItemController::PlaceOnSuitableSlot() {
     const DraggedTurret dragged = TurretPlacement::AsDragged(*turret);
 
     InventorySlot* bench = BenchSlotUnderPointer(pointer);
-    TurretSlot* board = TurretPlacement::BoardSlotUnderPointer(turret->battleContext.Get(), pointer);
+    TurretSlot* board =
+        TurretPlacement::BoardSlotUnderPointer(turret->battleContext.Get(), pointer);
     InventorySlot* previousBench = !_inventorySlot ? _previousSlot.Get() : nullptr;
     TurretSlot* previousBoard =
         !turret->IsPlacedOnSlot() ? TurretPlacement::PreviousSlot(*turret) : nullptr;

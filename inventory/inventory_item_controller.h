@@ -22,7 +22,7 @@ class Text;
 class InventoryItemController : public engine::Component,
                                 public engine::IPointerDownHandler,
                                 public TurretHolder {
-  public:
+public:
     static constexpr float kFlightSeconds = 0.2f;
 
     engine::Ref<TurretController> turretController;
@@ -58,7 +58,7 @@ class InventoryItemController : public engine::Component,
     // layer decides.
     static InventorySlot* BenchSlotUnderPointer(glm::vec2 screenPoint);
 
-  private:
+private:
     void FindCanvas();
     void AttachToSlot(InventorySlot& slot);
 

@@ -7,9 +7,7 @@
 #include "persistence/player_pref_keys.h"
 #include "persistence/slot_code.h"
 
-void InventorySlot::Start() {
-    EnsureRestored();
-}
+void InventorySlot::Start() { EnsureRestored(); }
 
 void InventorySlot::EnsureRestored() {
     if (_restored) return;
@@ -18,13 +16,9 @@ void InventorySlot::EnsureRestored() {
     if (code >= 0) RestorePlacedTurret(code);
 }
 
-bool InventorySlot::IsSlotEmpty() const {
-    return !placedItem;
-}
+bool InventorySlot::IsSlotEmpty() const { return !placedItem; }
 
-InventoryItemController* InventorySlot::GetPlacedItem() const {
-    return placedItem.Get();
-}
+InventoryItemController* InventorySlot::GetPlacedItem() const { return placedItem.Get(); }
 
 TurretController* InventorySlot::GetPlacedTurret() const {
     InventoryItemController* item = placedItem.Get();
@@ -52,7 +46,8 @@ void InventorySlot::RestorePlacedTurret(int code) {
     const std::optional<SlotCode::Turret> kind = SlotCode::Decode(code);
     if (!kind) return;
     TurretController* turret = TurretPlacement::CreateTurret(
-        battleContext ? battleContext->turretPrefab : engine::Prefab<TurretController>{}, kind->type, kind->level);
+        battleContext ? battleContext->turretPrefab : engine::Prefab<TurretController>{},
+        kind->type, kind->level);
     InventoryItemController* card = turret ? TurretPlacement::CardOf(*turret) : nullptr;
     if (!card) {
         engine::Log::Warning("bench slot ", ID, ": stored code ", code,

@@ -3,8 +3,8 @@
 // its content under "islot" + ID at every change, and brings the stored card back when the game
 // starts. Its object sits on the "InventorySlot" layer and carries a ray-target image, so that a
 // drop finds it under the finger.
-#include "battle/battle_context.h"
 #include <string>
+#include "battle/battle_context.h"
 
 #include "battle/turret_controller.h"
 #include "engine/core/component.h"
@@ -13,7 +13,7 @@
 class InventoryItemController;
 
 class InventorySlot : public engine::Component {
-  public:
+public:
     // The battle's shared objects (the turret template among them); wired by the panel builder.
     engine::Ref<BattleContext> battleContext;
     std::string ID;
@@ -34,6 +34,6 @@ class InventorySlot : public engine::Component {
     void RestorePlacedTurret(int code);
     void SaveSlotInfo() const;
 
-  private:
+private:
     bool _restored = false;
 };

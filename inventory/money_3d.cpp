@@ -40,6 +40,4 @@ void Money3D::Update() {
     transform().Rotate(glm::vec3(rotateSpeed * engine::Time::deltaTime(), 0.0f, 0.0f));
 }
 
-void Money3D::OnDestroy() {
-    engine::tween::Kill(transform().Id());
-}
+void Money3D::OnDestroy() { engine::tween::Kill(transform().Id()); }

@@ -8,7 +8,7 @@
 #include "engine/core/component.h"
 
 class Money3D : public engine::Component {
-  public:
+public:
     float moveSpeed = 0.0f;      // not read
     float rotateSpeed = 360.0f;  // degrees per second
 
@@ -21,6 +21,6 @@ class Money3D : public engine::Component {
 
     bool isActive() const { return _isActive; }
 
-  private:
+private:
     bool _isActive = false;
 };

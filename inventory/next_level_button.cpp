@@ -3,13 +3,13 @@
 #include <string>
 
 #include "battle/battle_context.h"
+#include "battle_flow/gameplay_controller.h"
 #include "core/event_manager.h"
 #include "core/game_manager.h"
 #include "core/level_save_data.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "battle_flow/gameplay_controller.h"
 #include "inventory/inventory_controller.h"
 #include "persistence/currency_save_controller.h"
 
@@ -29,13 +29,12 @@ void NextLevelButton::OnDestroy() {
                                                         &NextLevelButton::OnGoldCurrencyUpdated);
 }
 
-void NextLevelButton::OnGoldCurrencyUpdated(float /*amount*/) const {
-    SetButton();
-}
+void NextLevelButton::OnGoldCurrencyUpdated(float /*amount*/) const { SetButton(); }
 
 bool NextLevelButton::HasEnoughMoneyForNextLevel() const {
     const float gold = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
-    return gold >= static_cast<float>(BattleContext::Settings(battleContext.Get()).moneyRequiredForLevel2);
+    return gold >=
+           static_cast<float>(BattleContext::Settings(battleContext.Get()).moneyRequiredForLevel2);
 }
 
 void NextLevelButton::SetButton() const {
@@ -46,7 +45,9 @@ void NextLevelButton::SetButton() const {
     }
     if (lockImage) lockImage->SetActive(!enough);
     if (costText) {
-        costText->text = "$" + std::to_string(BattleContext::Settings(battleContext.Get()).moneyRequiredForLevel2);
+        costText->text =
+            "$" +
+            std::to_string(BattleContext::Settings(battleContext.Get()).moneyRequiredForLevel2);
         costText->color = enough ? InventoryController::kAffordableColor
                                  : InventoryController::kUnaffordableColor;
     }

@@ -15,7 +15,7 @@ class Text;
 }  // namespace engine
 
 class NextLevelButton : public engine::Component {
-  public:
+public:
     // The battle's shared objects; set by the battlefield builder or the template that made it.
     engine::Ref<BattleContext> battleContext;
     static constexpr float kFinishDelay = 0.4f;
@@ -34,6 +34,6 @@ class NextLevelButton : public engine::Component {
     void SetButton() const;
     void OnClickedButton() const;
 
-  private:
+private:
     bool _subscribed = false;
 };

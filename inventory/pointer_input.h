@@ -18,9 +18,7 @@ inline bool GetMouseButtonUp() {
     return phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled;
 }
 
-inline bool GetMouseButton() {
-    return engine::Input::touchCount() > 0 && !GetMouseButtonUp();
-}
+inline bool GetMouseButton() { return engine::Input::touchCount() > 0 && !GetMouseButtonUp(); }
 
 inline glm::vec2 GetMousePosition() {
     return engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position : glm::vec2(0.0f);

@@ -9,13 +9,13 @@ class Button;
 }
 
 class SecondaryInventoryController : public engine::Component {
-  public:
+public:
     engine::Ref<engine::Button> button;
 
     void Awake() override;
     void OnDestroy() override;
     void OnClickedSecondaryInventoryButton();
 
-  private:
+private:
     bool _subscribed = false;
 };

@@ -55,9 +55,7 @@ void TurretSlot::SetSlot() const {
     }
 }
 
-void TurretSlot::OnGoldCurrencyUpdated(float /*amount*/) const {
-    SetSlot();
-}
+void TurretSlot::OnGoldCurrencyUpdated(float /*amount*/) const { SetSlot(); }
 
 void TurretSlot::OnTap() {
     if (_isUnlocked) return;
@@ -85,15 +83,14 @@ bool TurretSlot::RemovePlacedTurret(TurretController* turret) {
     return true;
 }
 
-void TurretSlot::RemoveTurret(TurretController& turret) {
-    RemovePlacedTurret(&turret);
-}
+void TurretSlot::RemoveTurret(TurretController& turret) { RemovePlacedTurret(&turret); }
 
 void TurretSlot::RestorePlacedTurret(int code) {
     const std::optional<SlotCode::Turret> kind = SlotCode::Decode(code);
     if (!kind) return;
     TurretController* turret = TurretPlacement::CreateTurret(
-        battleContext ? battleContext->turretPrefab : engine::Prefab<TurretController>{}, kind->type, kind->level);
+        battleContext ? battleContext->turretPrefab : engine::Prefab<TurretController>{},
+        kind->type, kind->level);
     if (!turret) {
         engine::Log::Warning("board slot ", ID, ": stored code ", code,
                              " cannot be restored; the slot is left empty");

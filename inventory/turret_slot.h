@@ -3,8 +3,8 @@
 // then holds at most one fighting turret. Its content (or lock) is stored under "tslot" + ID at
 // every change and restored when the game starts; startUnlocked wins over a stored lock. Its tap
 // collider sits on the "TurretSlot" physics layer.
-#include "battle/battle_context.h"
 #include <string>
+#include "battle/battle_context.h"
 
 #include "battle/floating_text.h"
 #include "battle/turret_controller.h"
@@ -16,7 +16,7 @@
 class GameEconomyManager;
 
 class TurretSlot : public engine::Component, public TurretHolder {
-  public:
+public:
     // The battle's shared objects (the turret template among them); wired by the panel builder.
     engine::Ref<BattleContext> battleContext;
     bool startUnlocked = false;
@@ -53,7 +53,7 @@ class TurretSlot : public engine::Component, public TurretHolder {
     // TurretHolder: the turret is being destroyed.
     void RemoveTurret(TurretController& turret) override;
 
-  private:
+private:
     bool _isUnlocked = false;
     bool _subscribed = false;
 };

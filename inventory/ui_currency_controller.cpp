@@ -23,9 +23,7 @@ void CurrencyController::Start() {
     ShowAmount();
 }
 
-void CurrencyController::OnDestroy() {
-    engine::Prefs().SetInt(Money, _currencyAmount);
-}
+void CurrencyController::OnDestroy() { engine::Prefs().SetInt(Money, _currencyAmount); }
 
 void CurrencyController::ShowAmount() const {
     if (currencyText) currencyText->text = std::to_string(_currencyAmount);

@@ -3,8 +3,8 @@
 // "Money", apart from the currency store, and fills it with a burst of spinning coins
 // (AddMoney3D) that credit one each as they land. The game's earning, spending and level flow
 // never reach it.
-#include "battle/battle_context.h"
 #include <string>
+#include "battle/battle_context.h"
 
 #include <glm/glm.hpp>
 
@@ -31,7 +31,7 @@ namespace UI {
 using Casual::Scripts::MoveData;
 
 class CurrencyController : public engine::Component {
-  public:
+public:
     // The battle's shared objects; set by the battlefield builder or the template that made it.
     engine::Ref<BattleContext> battleContext;
     static constexpr const char* Money = "Money";
@@ -50,7 +50,7 @@ class CurrencyController : public engine::Component {
     void AddMoney3D(glm::vec3 worldPosition, int count);
     int currencyAmount() const { return _currencyAmount; }
 
-  private:
+private:
     void ShowAmount() const;
 
     engine::Ref<engine::Canvas> _canvas;

@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 
 class WorldTapInput : public engine::Component {
-  public:
+public:
     // The battle whose camera the taps go through; wired by the panel builder.
     engine::Ref<BattleContext> battleContext;
 

@@ -14,7 +14,9 @@ void CameraController::Start() {
 }
 
 void CameraController::OnDestroy() {
-    if (_subscribed) Game::EventManager::GameplayStarted.Unsubscribe(this, &CameraController::ActivateGameCamera);
+    if (_subscribed)
+        Game::EventManager::GameplayStarted.Unsubscribe(this,
+                                                        &CameraController::ActivateGameCamera);
     _shakeTween.Kill();
 }
 

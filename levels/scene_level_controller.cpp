@@ -1,10 +1,10 @@
 #include "levels/scene_level_controller.h"
 
+#include "core/level_save_data.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
-#include "core/level_save_data.h"
 
 int SceneLevelController::LevelCountInList() const { return static_cast<int>(levels.size()); }
 

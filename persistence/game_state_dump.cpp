@@ -23,8 +23,7 @@ nlohmann::json DumpGameState(const Game::GameManager* manager, const GameEconomy
         out["economy"] = {
             {"TurretCost", economy->GetRawValue(Value::TurretCost)},
             {"TurretSlotCost", economy->GetRawValue(Value::TurretSlotCost)},
-            {"ZombieValueUpgradeCost",
-             economy->GetRawValue(Value::ZombieValueUpgradeCost)},
+            {"ZombieValueUpgradeCost", economy->GetRawValue(Value::ZombieValueUpgradeCost)},
             {"SpawnRateCost", economy->GetRawValue(Value::SpawnRateCost)},
             {"ZombieValue", economy->GetRawValue(Value::ZombieValue)},
             {"SpawnRate", economy->GetRawValue(Value::SpawnRate)},

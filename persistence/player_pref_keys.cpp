@@ -9,9 +9,7 @@
 
 namespace {
 
-engine::PreferenceStore& Store() {
-    return engine::Prefs();
-}
+engine::PreferenceStore& Store() { return engine::Prefs(); }
 
 int GetIntWrittenAtFirstRead(const char* key, int defaultValue) {
     if (!Store().HasKey(key)) {
@@ -44,29 +42,15 @@ std::string PlayerPrefKeys::FormatDate(engine::LocalDateTime dateTime) {
     return engine::FormatDateTime(dateTime);
 }
 
-bool PlayerPrefKeys::GetIsAudioEnabled() {
-    return Game::ReadFlag(IsAudioEnabled, true);
-}
-void PlayerPrefKeys::SetIsAudioEnabled(bool enabled) {
-    Game::WriteFlag(IsAudioEnabled, enabled);
-}
+bool PlayerPrefKeys::GetIsAudioEnabled() { return Game::ReadFlag(IsAudioEnabled, true); }
+void PlayerPrefKeys::SetIsAudioEnabled(bool enabled) { Game::WriteFlag(IsAudioEnabled, enabled); }
 
-int PlayerPrefKeys::GetLevel() {
-    return Save::LevelSaveData::GetLevel();
-}
-void PlayerPrefKeys::SetLevel(int level) {
-    Save::LevelSaveData::SetLevel(level);
-}
-int PlayerPrefKeys::IncreaseLevel() {
-    return Save::LevelSaveData::IncreaseLevel();
-}
+int PlayerPrefKeys::GetLevel() { return Save::LevelSaveData::GetLevel(); }
+void PlayerPrefKeys::SetLevel(int level) { Save::LevelSaveData::SetLevel(level); }
+int PlayerPrefKeys::IncreaseLevel() { return Save::LevelSaveData::IncreaseLevel(); }
 
-int PlayerPrefKeys::GetCoin() {
-    return GetIntWrittenAtFirstRead(Coin, 0);
-}
-void PlayerPrefKeys::SetCoin(int coin) {
-    Store().SetInt(Coin, coin);
-}
+int PlayerPrefKeys::GetCoin() { return GetIntWrittenAtFirstRead(Coin, 0); }
+void PlayerPrefKeys::SetCoin(int coin) { Store().SetInt(Coin, coin); }
 
 bool PlayerPrefKeys::GetDidClaimRewardMultiplier() {
     return Game::ReadFlag(DidClaimRewardMultiplier, false);
@@ -75,12 +59,8 @@ void PlayerPrefKeys::SetDidClaimRewardMultiplier(bool didClaim) {
     Game::WriteFlag(DidClaimRewardMultiplier, didClaim);
 }
 
-int PlayerPrefKeys::GetBGMClipIndex() {
-    return Store().GetInt(BGMClipIndex, 0);
-}
-void PlayerPrefKeys::SetBGMClipIndex(int index) {
-    Store().SetInt(BGMClipIndex, index);
-}
+int PlayerPrefKeys::GetBGMClipIndex() { return Store().GetInt(BGMClipIndex, 0); }
+void PlayerPrefKeys::SetBGMClipIndex(int index) { Store().SetInt(BGMClipIndex, index); }
 
 engine::LocalDateTime PlayerPrefKeys::GetLastWheelRewardDate() {
     return GetDate(LastWheelRewardDate, engine::ClockService().Now() - std::chrono::days(3));
@@ -96,19 +76,11 @@ void PlayerPrefKeys::SetLastLoginRewardClaimDate(engine::LocalDateTime dateTime)
     Store().SetString(LastLoginRewardClaimDate, FormatDate(dateTime));
 }
 
-int PlayerPrefKeys::GetLoginRewardsDay() {
-    return Store().GetInt(LoginRewardsDay, 0);
-}
-void PlayerPrefKeys::SetLoginRewardsDay(int day) {
-    Store().SetInt(LoginRewardsDay, day);
-}
+int PlayerPrefKeys::GetLoginRewardsDay() { return Store().GetInt(LoginRewardsDay, 0); }
+void PlayerPrefKeys::SetLoginRewardsDay(int day) { Store().SetInt(LoginRewardsDay, day); }
 
-int PlayerPrefKeys::GetSelectedCountry() {
-    return Store().GetInt(SelectedCountryIndex, 0);
-}
-void PlayerPrefKeys::SetSelectedCountry(int index) {
-    Store().SetInt(SelectedCountryIndex, index);
-}
+int PlayerPrefKeys::GetSelectedCountry() { return Store().GetInt(SelectedCountryIndex, 0); }
+void PlayerPrefKeys::SetSelectedCountry(int index) { Store().SetInt(SelectedCountryIndex, index); }
 
 std::string PlayerPrefKeys::GetPlayerName() {
     if (Store().HasKey(PlayerName)) {
@@ -120,12 +92,8 @@ void PlayerPrefKeys::SetPlayerName(const std::string& playerName) {
     Store().SetString(PlayerName, playerName);
 }
 
-int PlayerPrefKeys::GetSelectedIcon() {
-    return Store().GetInt(SelectedIconIndex, 0);
-}
-void PlayerPrefKeys::SetSelectedIcon(int index) {
-    Store().SetInt(SelectedIconIndex, index);
-}
+int PlayerPrefKeys::GetSelectedIcon() { return Store().GetInt(SelectedIconIndex, 0); }
+void PlayerPrefKeys::SetSelectedIcon(int index) { Store().SetInt(SelectedIconIndex, index); }
 
 engine::LocalDateTime PlayerPrefKeys::GetLastDailyMissionsResetDate() {
     return GetDate(LastDailyMissionsResetDate, engine::ClockService().Now());
@@ -173,12 +141,8 @@ float PlayerPrefKeys::GetTurretSlotsPurchased() {
 void PlayerPrefKeys::SetTurretSlotsPurchased(float value) {
     Store().SetFloat(TurretSlotsPurchased, value);
 }
-float PlayerPrefKeys::GetTurretsPurchased() {
-    return Store().GetFloat(TurretsPurchased, 0.0f);
-}
-void PlayerPrefKeys::SetTurretsPurchased(float value) {
-    Store().SetFloat(TurretsPurchased, value);
-}
+float PlayerPrefKeys::GetTurretsPurchased() { return Store().GetFloat(TurretsPurchased, 0.0f); }
+void PlayerPrefKeys::SetTurretsPurchased(float value) { Store().SetFloat(TurretsPurchased, value); }
 float PlayerPrefKeys::GetZombieValueUpgradesPurchased() {
     return Store().GetFloat(ZombieValueUpgradesPurchased, 0.0f);
 }
@@ -192,6 +156,4 @@ void PlayerPrefKeys::SetSpawnRateUpgradesPurchased(float value) {
     Store().SetFloat(SpawnRateUpgradesPurchased, value);
 }
 
-void PlayerPrefKeys::ResetGameData() {
-    Store().DeleteAll();
-}
+void PlayerPrefKeys::ResetGameData() { Store().DeleteAll(); }

@@ -2,16 +2,10 @@
 
 namespace Save {
 
-void SaveData::Save() {
-    OnDestroyed.Raise(this);
-}
+void SaveData::Save() { OnDestroyed.Raise(this); }
 
-void SaveData::Awake() {
-    OnCreated.Raise(this);
-}
+void SaveData::Awake() { OnCreated.Raise(this); }
 
-void SaveData::OnDestroy() {
-    OnDestroyed.Raise(this);
-}
+void SaveData::OnDestroy() { OnDestroyed.Raise(this); }
 
 }  // namespace Save

@@ -8,7 +8,7 @@ namespace {
 using Game::CurrencyType;
 
 constexpr std::array<CurrencyType, 3> kCurrencies{CurrencyType::Gold, CurrencyType::Gem,
-                                                   CurrencyType::Energy};
+                                                  CurrencyType::Energy};
 
 // -1 for a value outside the enumeration.
 int IndexOf(CurrencyType type) {

@@ -28,7 +28,8 @@ void RewardMultiplier::Awake() {
     // Set up when created rather than before the first frame: the pop-up first becomes active
     // through AnimateOpen, and a late first-frame step would hide it again.
     _restingScale = transform().localScale();
-    if (engine::Button* claim = claimButton.Get()) _claimRestingScale = claim->transform().localScale();
+    if (engine::Button* claim = claimButton.Get())
+        _claimRestingScale = claim->transform().localScale();
     SetMultiplierItems();
     if (engine::Button* skip = skipButton.Get()) {
         skip->onClick.Subscribe(this, &RewardMultiplier::SkipReward);
@@ -43,7 +44,8 @@ void RewardMultiplier::Awake() {
 
 void RewardMultiplier::OnDestroy() {
     _arrowTween.Kill();
-    if (engine::Button* skip = skipButton.Get()) skip->onClick.Unsubscribe(this, &RewardMultiplier::SkipReward);
+    if (engine::Button* skip = skipButton.Get())
+        skip->onClick.Unsubscribe(this, &RewardMultiplier::SkipReward);
     if (engine::Button* claim = claimButton.Get()) {
         claim->onClick.Unsubscribe(this, &RewardMultiplier::ClaimReward);
     }
@@ -73,7 +75,8 @@ void RewardMultiplier::AnimateOpen() {
 
     if (engine::Button* claim = claimButton.Get()) {
         claim->transform().SetLocalScale(glm::vec3(0.0f));
-        engine::tween::LocalScale(claim->transform(), _claimRestingScale, 0.3f).SetDelay(kOpenDuration);
+        engine::tween::LocalScale(claim->transform(), _claimRestingScale, 0.3f)
+            .SetDelay(kOpenDuration);
     }
 
     if (engine::Button* skip = skipButton.Get()) skip->gameObject().SetActive(false);
@@ -185,7 +188,8 @@ void RewardMultiplier::ReturnMenu() {
 Game::TuningResult<RewardMultiplierTuning> ParseRewardMultiplierTuning(std::string_view json,
                                                                        const std::string& file) {
     const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded()) return Error(file, "", "expected JSON, found text that does not parse");
+    if (root.is_discarded())
+        return Error(file, "", "expected JSON, found text that does not parse");
     if (!root.is_object()) return Error(file, "", "expected an object");
     RewardMultiplierTuning tuning;
     if (!root.contains("rewardMultipliers") || !root.at("rewardMultipliers").is_array()) {
@@ -198,23 +202,28 @@ Game::TuningResult<RewardMultiplierTuning> ParseRewardMultiplierTuning(std::stri
     }
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string path = "/rewardMultipliers/" + std::to_string(i);
-        if (!list[i].is_number()) return Error(file, path, "expected a number, found " + list[i].dump());
+        if (!list[i].is_number())
+            return Error(file, path, "expected a number, found " + list[i].dump());
         const double v = list[i].get<double>();
         if (!std::isfinite(v) || v <= 0.0 || v > 100.0) {
-            return Error(file, path, "expected a multiplier above 0 and at most 100, found " + list[i].dump());
+            return Error(file, path,
+                         "expected a multiplier above 0 and at most 100, found " + list[i].dump());
         }
         tuning.rewardMultipliers.push_back(static_cast<float>(v));
     }
     if (root.contains("rotateAngle")) {
         const nlohmann::json& angle = root.at("rotateAngle");
-        if (!angle.is_array() || angle.size() != 2 || !angle[0].is_number() || !angle[1].is_number()) {
-            return Error(file, "/rotateAngle", "expected two angles in degrees, found " + angle.dump());
+        if (!angle.is_array() || angle.size() != 2 || !angle[0].is_number() ||
+            !angle[1].is_number()) {
+            return Error(file, "/rotateAngle",
+                         "expected two angles in degrees, found " + angle.dump());
         }
         tuning.rotateAngle = {angle[0].get<float>(), angle[1].get<float>()};
         for (int i = 0; i < 2; ++i) {
             if (!std::isfinite(tuning.rotateAngle[i]) || std::fabs(tuning.rotateAngle[i]) > 90.0f) {
                 return Error(file, "/rotateAngle/" + std::to_string(i),
-                             "expected an angle from -90 to 90, found " + angle[static_cast<size_t>(i)].dump());
+                             "expected an angle from -90 to 90, found " +
+                                 angle[static_cast<size_t>(i)].dump());
             }
         }
     }

@@ -28,9 +28,7 @@ Game::TuningError Error(const std::string& file, std::string path, std::string m
     return Game::TuningError{file, std::move(path), std::move(message)};
 }
 
-std::string Found(const nlohmann::json& value) {
-    return value.dump().substr(0, 40);
-}
+std::string Found(const nlohmann::json& value) { return value.dump().substr(0, 40); }
 
 // A clip name that the synthesizer makes.
 std::optional<Game::TuningError> ReadClip(const nlohmann::json& value, const std::string& file,
@@ -64,7 +62,8 @@ std::optional<Game::TuningError> ReadClipList(const nlohmann::json& music, const
                                               const std::string& file,
                                               std::vector<std::string>& out) {
     const std::string path = std::string("/music/") + key;
-    if (!music.contains(key)) return Error(file, path, "expected a list of clip names, found nothing");
+    if (!music.contains(key))
+        return Error(file, path, "expected a list of clip names, found nothing");
     const nlohmann::json& list = music.at(key);
     if (!list.is_array() || list.empty()) {
         return Error(file, path, "expected a non-empty list of clip names, found " + Found(list));
@@ -81,11 +80,16 @@ std::optional<Game::TuningError> ReadClipList(const nlohmann::json& music, const
 
 const char* AudioTypeName(AudioType type) {
     switch (type) {
-        case AudioType::ButtonClick: return "ButtonClick";
-        case AudioType::PanelOpen: return "PanelOpen";
-        case AudioType::PanelClose: return "PanelClose";
-        case AudioType::Success: return "Success";
-        case AudioType::Fail: return "Fail";
+        case AudioType::ButtonClick:
+            return "ButtonClick";
+        case AudioType::PanelOpen:
+            return "PanelOpen";
+        case AudioType::PanelClose:
+            return "PanelClose";
+        case AudioType::Success:
+            return "Success";
+        case AudioType::Fail:
+            return "Fail";
     }
     return "";
 }
@@ -152,7 +156,8 @@ void AudioController::AudioTest(AudioType audioType) {
 
 Game::TuningResult<SoundsAsset> ParseSoundsAsset(std::string_view json, const std::string& file) {
     const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded()) return Error(file, "", "expected JSON, found text that does not parse");
+    if (root.is_discarded())
+        return Error(file, "", "expected JSON, found text that does not parse");
     if (!root.is_object()) return Error(file, "", "expected an object, found " + Found(root));
     SoundsAsset asset;
     if (!root.contains("effects") || !root.at("effects").is_object()) {
@@ -169,9 +174,11 @@ Game::TuningResult<SoundsAsset> ParseSoundsAsset(std::string_view json, const st
                          "expected ButtonClick, PanelOpen, PanelClose, Success or Fail, found \"" +
                              key + "\"");
         }
-        if (!value.is_object()) return Error(file, path, "expected an object, found " + Found(value));
+        if (!value.is_object())
+            return Error(file, path, "expected an object, found " + Found(value));
         SoundEffectEntry entry;
-        if (!value.contains("clip")) return Error(file, path + "/clip", "expected a clip name, found nothing");
+        if (!value.contains("clip"))
+            return Error(file, path + "/clip", "expected a clip name, found nothing");
         if (auto e = ReadClip(value.at("clip"), file, path + "/clip", entry.clip)) return *e;
         if (auto e = ReadNumber(value, "volume", file, path, 0.0f, 1.0f, entry.volume)) return *e;
         if (auto e = ReadNumber(value, "pitch", file, path, 0.1f, 4.0f, entry.pitch)) return *e;
@@ -182,7 +189,8 @@ Game::TuningResult<SoundsAsset> ParseSoundsAsset(std::string_view json, const st
         return Error(file, "/music", "expected an object with theme, rotation and ambience");
     }
     const nlohmann::json& music = root.at("music");
-    if (!music.contains("theme")) return Error(file, "/music/theme", "expected a clip name, found nothing");
+    if (!music.contains("theme"))
+        return Error(file, "/music/theme", "expected a clip name, found nothing");
     if (auto e = ReadClip(music.at("theme"), file, "/music/theme", asset.theme)) return *e;
     if (auto e = ReadClipList(music, "rotation", file, asset.rotation)) return *e;
     if (auto e = ReadClipList(music, "ambience", file, asset.ambience)) return *e;

@@ -12,12 +12,11 @@ namespace {
 
 engine::Tween FadeVolume(engine::AudioSource& source, float to, float duration) {
     engine::Ref<engine::AudioSource> ref = &source;
-    return engine::tween::To<float>(
-               [ref] { return ref ? ref->volume : 0.0f; },
-               [ref](float v) {
-                   if (ref) ref->volume = v;
-               },
-               to, duration)
+    return engine::tween::To<float>([ref] { return ref ? ref->volume : 0.0f; },
+                                    [ref](float v) {
+                                        if (ref) ref->volume = v;
+                                    },
+                                    to, duration)
         .SetTarget(source.Id());
 }
 
@@ -101,8 +100,9 @@ void BGMController::PlayBGM(const engine::AudioClip* clip) {
 void BGMController::SetFollowingBGM(float delay) {
     _bgmTween.Kill();
     // A track shorter than its fade gets a negative delay: the switch is due at once.
-    _bgmTween = engine::tween::DelayedCall(std::max(delay, 0.0f), [this] { PlayNextInRotation(); })
-                    .SetTarget(Id());
+    _bgmTween = engine::tween::DelayedCall(std::max(delay, 0.0f), [this] {
+                    PlayNextInRotation();
+                }).SetTarget(Id());
     _hasBGMTween = true;
 }
 

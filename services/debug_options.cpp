@@ -1,9 +1,9 @@
 #include "services/debug_options.h"
 
+#include "battle_flow/gameplay_controller.h"
 #include "core/level_save_data.h"
 #include "engine/core/log.h"
 #include "engine/platform/preference_store.h"
-#include "battle_flow/gameplay_controller.h"
 
 GameplayController* DebugOptions::Battle() const {
     GameplayController* controller = battle.Get();

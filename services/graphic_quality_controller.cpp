@@ -7,7 +7,8 @@
 GraphicQuality GraphicQualityController::StoredQuality() {
     const int stored = engine::Prefs().GetInt(PlayerPrefKeys::Quality, 1);
     if (stored < 0 || stored > 2) {
-        engine::Log::Warning("stored graphics quality ", stored, " is not Low, Mid or High; using Mid");
+        engine::Log::Warning("stored graphics quality ", stored,
+                             " is not Low, Mid or High; using Mid");
         return GraphicQuality::Mid;
     }
     return static_cast<GraphicQuality>(stored);

@@ -39,13 +39,9 @@ glm::vec3 InputHandler::GetMousePosition() {
     return glm::vec3(touches.front().position, 0.0f);
 }
 
-engine::Camera* InputHandler::GameCamera() {
-    return _gameCamera.Get();
-}
+engine::Camera* InputHandler::GameCamera() { return _gameCamera.Get(); }
 
-void InputHandler::SetGameCamera(engine::Camera* camera) {
-    _gameCamera = camera;
-}
+void InputHandler::SetGameCamera(engine::Camera* camera) { _gameCamera = camera; }
 
 void InputHandler::Awake() {
     _gameCamera = engine::Camera::main();

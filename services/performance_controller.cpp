@@ -5,24 +5,34 @@
 #include "engine/runtime/engine.h"
 
 void PerformanceController::Awake() {
-    GraphicQualityController::OnGraphicQualitySet.Subscribe(this, &PerformanceController::SetQuality);
+    GraphicQualityController::OnGraphicQualitySet.Subscribe(this,
+                                                            &PerformanceController::SetQuality);
 }
 
 void PerformanceController::OnDestroy() {
-    GraphicQualityController::OnGraphicQualitySet.Unsubscribe(this, &PerformanceController::SetQuality);
+    GraphicQualityController::OnGraphicQualitySet.Unsubscribe(this,
+                                                              &PerformanceController::SetQuality);
 }
 
 void PerformanceController::SetQuality(GraphicQuality level) {
     switch (level) {
-        case GraphicQuality::Low: LowQuality(); break;
-        case GraphicQuality::Mid: MidQuality(); break;
-        case GraphicQuality::High: HighQuality(); break;
+        case GraphicQuality::Low:
+            LowQuality();
+            break;
+        case GraphicQuality::Mid:
+            MidQuality();
+            break;
+        case GraphicQuality::High:
+            HighQuality();
+            break;
     }
 }
 
 void PerformanceController::LowQuality() { Apply(engine::LightShadows::None, 100.0f, 1, 3, 0.05f); }
 void PerformanceController::MidQuality() { Apply(engine::LightShadows::Hard, 150.0f, 2, 6, 0.01f); }
-void PerformanceController::HighQuality() { Apply(engine::LightShadows::Soft, 200.0f, 3, 6, 0.01f); }
+void PerformanceController::HighQuality() {
+    Apply(engine::LightShadows::Soft, 200.0f, 3, 6, 0.01f);
+}
 
 void PerformanceController::CheckPerformance(bool isPassed) {
     if (!isPassed) LowQuality();

@@ -35,7 +35,8 @@ void ButtonAnimator::OnPointerDown(engine::PointerEventData&) {
     if (!CanAnimate()) return;
     engine::tween::Kill(transform().Id());
     engine::Ref<ButtonAnimator> self = this;
-    engine::tween::LocalScale(transform(), _originalScale * buttonScaleOnPointerDown, kPressDuration)
+    engine::tween::LocalScale(transform(), _originalScale * buttonScaleOnPointerDown,
+                              kPressDuration)
         .SetEase(engine::Ease::OutBack)
         .OnUpdate([self] {
             if (self) self->ResizeClickableArea();

@@ -26,8 +26,8 @@ MenuScreen BuildMenuPanel(engine::Transform& canvas) {
     RectTransform& layout = engine::CreateUIObject("menuButtonLayout", t, {0.0f, 0.0f});
     layout.Stretch();
     panel.menuButtonLayout = &layout.gameObject();
-    engine::Button& start = BigButton("startBattleButton", layout.transform(), {620.0f, 200.0f}, {0.0f, -560.0f},
-                                      {"Play", "PLAY"}, Palette::ButtonGreen, 96);
+    engine::Button& start = BigButton("startBattleButton", layout.transform(), {620.0f, 200.0f},
+                                      {0.0f, -560.0f}, {"Play", "PLAY"}, Palette::ButtonGreen, 96);
     Icon("PlayIcon", start.transform(), "play", 110.0f, {-220.0f, 4.0f});
     if (engine::Text* label = LabelOf(start)) {
         At(RectOf(*label), {50.0f, 4.0f});
@@ -45,8 +45,8 @@ MenuScreen BuildMenuPanel(engine::Transform& canvas) {
     RectTransform& bar = engine::CreateUIObject("MenuTopBar", layout.transform(), {0.0f, 0.0f});
     bar.Stretch();
     auto& topBar = bar.gameObject().AddComponent<UI::Panels::MenuPanel>();
-    engine::Button& settings =
-        BigButton("settingsButton", bar.transform(), {150.0f, 150.0f}, {-110.0f, -110.0f}, {}, Palette::ButtonBlue);
+    engine::Button& settings = BigButton("settingsButton", bar.transform(), {150.0f, 150.0f},
+                                         {-110.0f, -110.0f}, {}, Palette::ButtonBlue);
     At(RectOf(settings), {-110.0f, -110.0f}, {1.0f, 1.0f});
     Icon("Gear", settings.transform(), "gear", 100.0f, {0.0f, 4.0f});
     topBar.settingsButton = &settings;
@@ -58,9 +58,11 @@ MenuScreen BuildMenuPanel(engine::Transform& canvas) {
     badge.materialName = "ui_rounded";
     badge.raycastTarget = false;
     At(RectOf(badge), {195.0f, -110.0f}, {0.0f, 1.0f});
-    ShrinkToFit(Label("levelCaption", badge.transform(), {180.0f, 100.0f}, {-60.0f, 0.0f}, {"LevelCaption", "LEVEL"}, 52),
+    ShrinkToFit(Label("levelCaption", badge.transform(), {180.0f, 100.0f}, {-60.0f, 0.0f},
+                      {"LevelCaption", "LEVEL"}, 52),
                 30);
-    engine::Text& level = ValueLabel("levelText", badge.transform(), {130.0f, 100.0f}, {95.0f, 0.0f}, " 1", 64);
+    engine::Text& level =
+        ValueLabel("levelText", badge.transform(), {130.0f, 100.0f}, {95.0f, 0.0f}, " 1", 64);
     badge.gameObject().AddComponent<LevelTextSetter>().text = &level;
     return out;
 }

@@ -28,8 +28,10 @@ void DebugPanel::Awake() {
         engine::Ref<engine::Button>& button;
         Member action;
     } wiring[] = {
-        {nextLevelButton, &DebugPanel::NextLevel},   {restartLevelButton, &DebugPanel::RestartLevel},
-        {prevLevelButton, &DebugPanel::PrevLevel},   {levelDownButton, &DebugPanel::LevelDown},
+        {nextLevelButton, &DebugPanel::NextLevel},
+        {restartLevelButton, &DebugPanel::RestartLevel},
+        {prevLevelButton, &DebugPanel::PrevLevel},
+        {levelDownButton, &DebugPanel::LevelDown},
         {levelUpButton, &DebugPanel::LevelUp},
         {clearPreferencesButton, &DebugPanel::ClearPreferences},
     };
@@ -44,13 +46,13 @@ void DebugPanel::Awake() {
 }
 
 void DebugPanel::OnDestroy() {
-    for (engine::Button* b : {nextLevelButton.Get(), restartLevelButton.Get(), prevLevelButton.Get(),
-                              levelDownButton.Get(), levelUpButton.Get(), goToLevelButton.Get(),
-                              clearPreferencesButton.Get()}) {
+    for (engine::Button* b : {nextLevelButton.Get(), restartLevelButton.Get(),
+                              prevLevelButton.Get(), levelDownButton.Get(), levelUpButton.Get(),
+                              goToLevelButton.Get(), clearPreferencesButton.Get()}) {
         if (!b) continue;
-        for (Member m : {&DebugPanel::NextLevel, &DebugPanel::RestartLevel, &DebugPanel::PrevLevel,
-                         &DebugPanel::LevelDown, &DebugPanel::LevelUp,
-                         &DebugPanel::ClearPreferences}) {
+        for (Member m :
+             {&DebugPanel::NextLevel, &DebugPanel::RestartLevel, &DebugPanel::PrevLevel,
+              &DebugPanel::LevelDown, &DebugPanel::LevelUp, &DebugPanel::ClearPreferences}) {
             b->onClick.Unsubscribe(this, m);
         }
         b->onClick.Unsubscribe(this, &DebugPanel::GoToLevel);
@@ -75,7 +77,8 @@ void DebugPanel::SetOpen(bool open) {
 }
 
 void DebugPanel::Refresh() const {
-    if (engine::Text* t = goToLevelText.Get()) t->text = "Go to level " + std::to_string(_goToValue);
+    if (engine::Text* t = goToLevelText.Get())
+        t->text = "Go to level " + std::to_string(_goToValue);
 }
 
 void DebugPanel::NextLevel() { options.NextLevel(); }
@@ -112,7 +115,8 @@ DebugPanel& BuildDebugPanel(engine::Transform& parent) {
     window.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, 80.0f});
     panel.window = &window.gameObject();
 
-    engine::Text& title = engine::CreateText("debugTitle", window.transform(), {680.0f, 90.0f}, "Debug", 54);
+    engine::Text& title =
+        engine::CreateText("debugTitle", window.transform(), {680.0f, 90.0f}, "Debug", 54);
     title.color = Palette::TextLight.ToVec4();
     title.raycastTarget = false;
     title.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, 420.0f});
@@ -126,9 +130,12 @@ DebugPanel& BuildDebugPanel(engine::Transform& parent) {
     };
     float y = 290.0f;
     for (const Entry& e : entries) {
-        engine::Button& b = engine::CreateButton(e.name, window.transform(), {560.0f, 120.0f}, e.label);
+        engine::Button& b =
+            engine::CreateButton(e.name, window.transform(), {560.0f, 120.0f}, e.label);
         auto* image = b.GetComponent<engine::Image>();
-        image->color = (e.field == &DebugPanel::clearPreferencesButton ? Palette::ButtonRed : Palette::ButtonBlue).ToVec4();
+        image->color = (e.field == &DebugPanel::clearPreferencesButton ? Palette::ButtonRed
+                                                                       : Palette::ButtonBlue)
+                           .ToVec4();
         image->materialName = "ui_rounded";
         if (auto* label = b.GetComponentInChildren<engine::Text>()) {
             label->color = Palette::TextLight.ToVec4();
@@ -142,8 +149,10 @@ DebugPanel& BuildDebugPanel(engine::Transform& parent) {
     }
     // The level stepper sits under the go-to button.
     const float stepperY = 290.0f - 3 * 140.0f - 140.0f;
-    engine::Button& down = engine::CreateButton("debugLevelDown", window.transform(), {200.0f, 110.0f}, "-");
-    engine::Button& up = engine::CreateButton("debugLevelUp", window.transform(), {200.0f, 110.0f}, "+");
+    engine::Button& down =
+        engine::CreateButton("debugLevelDown", window.transform(), {200.0f, 110.0f}, "-");
+    engine::Button& up =
+        engine::CreateButton("debugLevelUp", window.transform(), {200.0f, 110.0f}, "+");
     for (auto [button, x] : {std::pair{&down, -140.0f}, std::pair{&up, 140.0f}}) {
         auto* image = button->GetComponent<engine::Image>();
         image->color = Palette::ButtonOrange.ToVec4();

@@ -1,8 +1,8 @@
 #pragma once
 // DebugPanel: the in-game panel of the five debug entries (next level, restart level, previous
 // level, go to a level, clear preferences). F1 opens and closes it; the --debug switch shows it
-// from the start (the main scene sets showAtStart). The component sits on an object that stays active; the
-// window below it is what opens and closes.
+// from the start (the main scene sets showAtStart). The component sits on an object that stays
+// active; the window below it is what opens and closes.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"

@@ -39,9 +39,15 @@ void FadePanel::Uncover() {
 void FadePanel::PlayFadeAnimation(Callback onClosedCallback, Callback onFinishCallBack) {
     Cover();
     switch (fadeType) {
-        case FadeType::VerticalFade: PlayAlpha(std::move(onClosedCallback), std::move(onFinishCallBack)); break;
-        case FadeType::HorizontalFade: PlayShutters(std::move(onClosedCallback), std::move(onFinishCallBack)); break;
-        case FadeType::Grow: PlayGrow(std::move(onClosedCallback), std::move(onFinishCallBack)); break;
+        case FadeType::VerticalFade:
+            PlayAlpha(std::move(onClosedCallback), std::move(onFinishCallBack));
+            break;
+        case FadeType::HorizontalFade:
+            PlayShutters(std::move(onClosedCallback), std::move(onFinishCallBack));
+            break;
+        case FadeType::Grow:
+            PlayGrow(std::move(onClosedCallback), std::move(onFinishCallBack));
+            break;
     }
 }
 
@@ -97,13 +103,14 @@ void FadePanel::PlayGrow(Callback onClosed, Callback onFinish) {
     engine::Image* image = growImage.Get();
     if (!image) {
         // Nothing to grow: keep the timing so the state change still happens covered.
-        engine::tween::DelayedCall(d, [self, d, onClosed = std::move(onClosed), onFinish = std::move(onFinish)] {
-            Run(onClosed);
-            engine::tween::DelayedCall(d, [self, onFinish] {
-                Run(onFinish);
-                if (self) self->Uncover();
+        engine::tween::DelayedCall(
+            d, [self, d, onClosed = std::move(onClosed), onFinish = std::move(onFinish)] {
+                Run(onClosed);
+                engine::tween::DelayedCall(d, [self, onFinish] {
+                    Run(onFinish);
+                    if (self) self->Uncover();
+                });
             });
-        });
         return;
     }
     engine::Transform& t = image->transform();
@@ -111,16 +118,17 @@ void FadePanel::PlayGrow(Callback onClosed, Callback onFinish) {
     t.SetLocalScale(glm::vec3(0.0f));
     engine::tween::LocalScale(t, glm::vec3(kGrowScale), d)
         .SetEase(engine::Ease::OutCirc)
-        .OnComplete([self, tref, d, onClosed = std::move(onClosed), onFinish = std::move(onFinish)] {
-            Run(onClosed);
-            if (!tref) return;
-            engine::tween::LocalScale(*tref, glm::vec3(0.0f), d)
-                .SetDelay(engine::Time::deltaTime())
-                .OnComplete([self, onFinish] {
-                    Run(onFinish);
-                    if (self) self->Uncover();
-                });
-        });
+        .OnComplete(
+            [self, tref, d, onClosed = std::move(onClosed), onFinish = std::move(onFinish)] {
+                Run(onClosed);
+                if (!tref) return;
+                engine::tween::LocalScale(*tref, glm::vec3(0.0f), d)
+                    .SetDelay(engine::Time::deltaTime())
+                    .OnComplete([self, onFinish] {
+                        Run(onFinish);
+                        if (self) self->Uncover();
+                    });
+            });
 }
 
 }  // namespace UI::Panels

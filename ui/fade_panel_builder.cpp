@@ -21,17 +21,19 @@ FadePanel& BuildFadePanel(FadePanel::FadeType fadeType, float fadeDuration) {
     full.color.w = 0.0f;
     panel.fullImage = &full;
     for (int side = 0; side < 2; ++side) {
-        engine::Image& shutter = engine::CreateImage(side == 0 ? "left" : "right", t, {780.0f, 0.0f},
-                                                     C(Palette::PanelHeader));
+        engine::Image& shutter = engine::CreateImage(side == 0 ? "left" : "right", t,
+                                                     {780.0f, 0.0f}, C(Palette::PanelHeader));
         engine::RectTransform& rt = RectOf(shutter);
         rt.SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
         rt.SetPivot({side == 0 ? 1.0f : 0.0f, 0.5f});
         rt.SetSizeDelta({780.0f, 0.0f});
-        rt.SetAnchoredPosition({side == 0 ? -FadePanel::kShutterOpenX : FadePanel::kShutterOpenX, 0.0f});
+        rt.SetAnchoredPosition(
+            {side == 0 ? -FadePanel::kShutterOpenX : FadePanel::kShutterOpenX, 0.0f});
         Icon("Coin", shutter.transform(), "coin", 160.0f, {side == 0 ? 300.0f : -300.0f, 0.0f});
         (side == 0 ? panel.left : panel.right) = &rt;
     }
-    engine::Image& grow = engine::CreateImage("growImage", t, {80.0f, 80.0f}, C(Palette::PanelHeader));
+    engine::Image& grow =
+        engine::CreateImage("growImage", t, {80.0f, 80.0f}, C(Palette::PanelHeader));
     grow.spriteName = kCircleSprite;
     grow.transform().SetLocalScale(glm::vec3(0.0f));
     panel.growImage = &grow;

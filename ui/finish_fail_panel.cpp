@@ -1,10 +1,10 @@
 #include "ui/finish_fail_panel.h"
 
+#include "battle_flow/gameplay_controller.h"
 #include "core/game_manager.h"
 #include "engine/core/time.h"
 #include "engine/platform/analytics.h"
 #include "engine/tween/tween.h"
-#include "battle_flow/gameplay_controller.h"
 #include "services/audio_controller.h"
 #include "services/extension_method.h"
 
@@ -22,7 +22,8 @@ void FinishFailPanel::Awake() {
 }
 
 void FinishFailPanel::OnDestroy() {
-    if (engine::Button* b = retryButton.Get()) b->onClick.Unsubscribe(this, &FinishFailPanel::Retry);
+    if (engine::Button* b = retryButton.Get())
+        b->onClick.Unsubscribe(this, &FinishFailPanel::Retry);
     if (engine::Button* b = passButton.Get()) b->onClick.Unsubscribe(this, &FinishFailPanel::Pass);
 }
 

@@ -14,7 +14,8 @@ void FinishSuccessPanel::Awake() {
 }
 
 void FinishSuccessPanel::OnDestroy() {
-    if (engine::Button* b = passButton.Get()) b->onClick.Unsubscribe(this, &FinishSuccessPanel::Pass);
+    if (engine::Button* b = passButton.Get())
+        b->onClick.Unsubscribe(this, &FinishSuccessPanel::Pass);
 }
 
 void FinishSuccessPanel::Pass() {
@@ -35,7 +36,8 @@ void FinishSuccessPanel::OnShowPanel() {
     } else {
         open();
     }
-    if (AudioController* audio = AudioController::Instance()) audio->RequestAudio(AudioType::Success);
+    if (AudioController* audio = AudioController::Instance())
+        audio->RequestAudio(AudioType::Success);
 }
 
 }  // namespace UI::Panels

@@ -34,6 +34,7 @@ protected:
 
 // Builds the success screen under the screens' canvas, with its reward multiplier pop-up on the
 // given sectors and swing.
-FinishSuccessPanel& BuildFinishSuccessPanel(engine::Transform& canvas, const RewardMultiplierTuning& multipliers);
+FinishSuccessPanel& BuildFinishSuccessPanel(engine::Transform& canvas,
+                                            const RewardMultiplierTuning& multipliers);
 
 }  // namespace UI::Panels

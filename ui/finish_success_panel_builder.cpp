@@ -21,9 +21,12 @@ engine::Ref<RewardMultiplier> BuildRewardMultiplier(Transform& parent, engine::T
                                                     const RewardMultiplierTuning& tuning) {
     RectTransform& root = engine::CreateUIObject("RewardMultiplier", parent, {900.0f, 860.0f});
     At(root, {0.0f, -420.0f});
-    engine::Image& window = Window("MultiplierWindow", root.transform(), {900.0f, 860.0f}, {0.0f, 0.0f});
+    engine::Image& window =
+        Window("MultiplierWindow", root.transform(), {900.0f, 860.0f}, {0.0f, 0.0f});
     Transform& w = window.transform();
-    ShrinkToFit(Label("Title", w, {820.0f, 110.0f}, {0.0f, 355.0f}, {"MultiplyYourGold", "MULTIPLY YOUR GOLD"}, 60), 36);
+    ShrinkToFit(Label("Title", w, {820.0f, 110.0f}, {0.0f, 355.0f},
+                      {"MultiplyYourGold", "MULTIPLY YOUR GOLD"}, 60),
+                36);
 
     auto& multiplier = root.gameObject().AddComponent<RewardMultiplier>();
     multiplier.rewardMultipliers = tuning.rewardMultipliers;
@@ -34,53 +37,62 @@ engine::Ref<RewardMultiplier> BuildRewardMultiplier(Transform& parent, engine::T
     const glm::vec2 pivot{0.0f, -40.0f};
     const float radius = 300.0f;
     const float centres[] = {45.0f, 26.0f, 0.0f, -26.0f, -45.0f};
-    const engine::Color colours[] = {Palette::ButtonBlue, Palette::ButtonGreen, Palette::ButtonOrange,
-                                     Palette::ButtonGreen, Palette::ButtonBlue};
+    const engine::Color colours[] = {Palette::ButtonBlue, Palette::ButtonGreen,
+                                     Palette::ButtonOrange, Palette::ButtonGreen,
+                                     Palette::ButtonBlue};
     for (int i = 0; i < 5; ++i) {
         const float a = glm::radians(centres[i]);
         const glm::vec2 p = pivot + radius * glm::vec2(-std::sin(a), std::cos(a));
-        engine::Image& sector = engine::CreateImage("sector" + std::to_string(i), w, {150.0f, 100.0f}, C(colours[i]));
+        engine::Image& sector =
+            engine::CreateImage("sector" + std::to_string(i), w, {150.0f, 100.0f}, C(colours[i]));
         sector.materialName = kRounded;
         sector.raycastTarget = false;
         At(RectOf(sector), p);
         sector.transform().SetLocalEulerAngles({0.0f, 0.0f, centres[i]});
         auto& item = sector.gameObject().AddComponent<RewardMultiplierItem>();
-        item.multiplierText = &ValueLabel("Value", sector.transform(), {150.0f, 100.0f}, {0.0f, 0.0f}, "", 52);
+        item.multiplierText =
+            &ValueLabel("Value", sector.transform(), {150.0f, 100.0f}, {0.0f, 0.0f}, "", 52);
         multiplier.items.emplace_back(&item);
     }
     RectTransform& arrowPivot = engine::CreateUIObject("ArrowPivot", w, {20.0f, 20.0f});
     At(arrowPivot, pivot);
-    engine::Image& arrow = Icon("arrow", arrowPivot.transform(), "arrow_up", 200.0f, {0.0f, 110.0f}, Palette::RoofDark);
+    engine::Image& arrow = Icon("arrow", arrowPivot.transform(), "arrow_up", 200.0f, {0.0f, 110.0f},
+                                Palette::RoofDark);
     // The arrow turns about its foot, where the pivot sits.
     RectOf(arrow).SetPivot({0.5f, 0.0f});
     RectOf(arrow).SetAnchoredPosition({0.0f, 10.0f});
     multiplier.arrow = &arrow;
-    multiplier.multiplierText =
-        &ValueLabel("multiplierText", w, {400.0f, 110.0f}, {0.0f, -120.0f}, "", 84, Palette::GoldDark);
+    multiplier.multiplierText = &ValueLabel("multiplierText", w, {400.0f, 110.0f}, {0.0f, -120.0f},
+                                            "", 84, Palette::GoldDark);
 
-    engine::Button& claim = BigButton("claimButton", w, {560.0f, 170.0f}, {0.0f, -260.0f}, {}, Palette::ButtonGreen);
+    engine::Button& claim =
+        BigButton("claimButton", w, {560.0f, 170.0f}, {0.0f, -260.0f}, {}, Palette::ButtonGreen);
     Icon("Coin", claim.transform(), "coin", 90.0f, {-190.0f, 6.0f});
     multiplier.claimButtonText =
         &ValueLabel("claimButtonText", claim.transform(), {260.0f, 120.0f}, {-20.0f, 6.0f}, "", 72);
-    multiplier.rewardedIcon = &Icon("rewardedIcon", claim.transform(), "play", 90.0f, {200.0f, 6.0f});
-    multiplier.freeText = &ShrinkToFit(Label("freeText", claim.transform(), {160.0f, 70.0f}, {190.0f, 6.0f},
-                                             {"FreeBadge", "FREE"}, 44, Palette::GoldLight),
-                                       24);
+    multiplier.rewardedIcon =
+        &Icon("rewardedIcon", claim.transform(), "play", 90.0f, {200.0f, 6.0f});
+    multiplier.freeText =
+        &ShrinkToFit(Label("freeText", claim.transform(), {160.0f, 70.0f}, {190.0f, 6.0f},
+                           {"FreeBadge", "FREE"}, 44, Palette::GoldLight),
+                     24);
     multiplier.claimButton = &claim;
 
     engine::Button& skip = engine::CreateButton("noThanksButton", w, {420.0f, 90.0f});
     skip.GetComponent<engine::Image>()->color = glm::vec4(0.0f);
     At(RectOf(skip), {0.0f, -390.0f});
     multiplier.skipButton = &skip;
-    multiplier.skipButtonText = &ShrinkToFit(
-        Label("Label", skip.transform(), {420.0f, 90.0f}, {0.0f, 0.0f}, {"NoThanks", "No, thanks"}, 46, Palette::TextDark),
-        28);
+    multiplier.skipButtonText =
+        &ShrinkToFit(Label("Label", skip.transform(), {420.0f, 90.0f}, {0.0f, 0.0f},
+                           {"NoThanks", "No, thanks"}, 46, Palette::TextDark),
+                     28);
     return &multiplier;
 }
 
 }  // namespace
 
-FinishSuccessPanel& BuildFinishSuccessPanel(Transform& canvas, const RewardMultiplierTuning& multipliers) {
+FinishSuccessPanel& BuildFinishSuccessPanel(Transform& canvas,
+                                            const RewardMultiplierTuning& multipliers) {
     auto& panel = Panel<FinishSuccessPanel>("FinishSuccessPanel", canvas);
     Transform& t = panel.transform();
     // On the panel's own object, so the pop-in animates only what sits on it.
@@ -96,11 +108,13 @@ FinishSuccessPanel& BuildFinishSuccessPanel(Transform& canvas, const RewardMulti
     animator.controller = controller;
     panel.emoji = &animator;
     Icon("GoldCoin", t, "coin", 110.0f, {-120.0f, 90.0f});
-    engine::Text& gold = ValueLabel("goldEarned", t, {360.0f, 120.0f}, {70.0f, 90.0f}, "", 90, Palette::GoldLight);
+    engine::Text& gold =
+        ValueLabel("goldEarned", t, {360.0f, 120.0f}, {70.0f, 90.0f}, "", 90, Palette::GoldLight);
 
     const glm::vec2 sides[] = {{-420.0f, 700.0f}, {420.0f, 700.0f}};
     for (int i = 0; i < 2; ++i) {
-        RectTransform& spot = engine::CreateUIObject(i == 0 ? "confettiLeft" : "confettiRight", t, {10.0f, 10.0f});
+        RectTransform& spot =
+            engine::CreateUIObject(i == 0 ? "confettiLeft" : "confettiRight", t, {10.0f, 10.0f});
         At(spot, sides[i]);
         auto& confetti = spot.gameObject().AddComponent<engine::ParticleSystem>();
         confetti.playOnAwake = false;

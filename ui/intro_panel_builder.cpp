@@ -20,7 +20,8 @@ IntroPanel& BuildIntroPanel(engine::Transform& canvas) {
     Icon("Turret", t, "turret_gun_3", 420.0f, {0.0f, -140.0f});
     Icon("ZombieLeft", t, "zombie_1", 260.0f, {-330.0f, -560.0f});
     Icon("ZombieRight", t, "zombie_0", 220.0f, {330.0f, -600.0f});
-    Label("Tagline", t, {1000.0f, 90.0f}, {0.0f, -800.0f}, {"Tagline", "Hold the tower!"}, 56, Palette::TextDark);
+    Label("Tagline", t, {1000.0f, 90.0f}, {0.0f, -800.0f}, {"Tagline", "Hold the tower!"}, 56,
+          Palette::TextDark);
     return panel;
 }
 

@@ -50,6 +50,7 @@ private:
 
 // Builds the loading screen under the screens' canvas; each half of its progress lasts
 // `halfSeconds`.
-LoadingPanel& BuildLoadingPanel(engine::Transform& canvas, const std::vector<LoadingTip>& tips, float halfSeconds);
+LoadingPanel& BuildLoadingPanel(engine::Transform& canvas, const std::vector<LoadingTip>& tips,
+                                float halfSeconds);
 
 }  // namespace UI::Panels

@@ -3,11 +3,13 @@
 namespace UI::Panels {
 
 void MenuPanel::Awake() {
-    if (engine::Button* b = settingsButton.Get()) b->onClick.Subscribe(this, &MenuPanel::ToggleSettings);
+    if (engine::Button* b = settingsButton.Get())
+        b->onClick.Subscribe(this, &MenuPanel::ToggleSettings);
 }
 
 void MenuPanel::OnDestroy() {
-    if (engine::Button* b = settingsButton.Get()) b->onClick.Unsubscribe(this, &MenuPanel::ToggleSettings);
+    if (engine::Button* b = settingsButton.Get())
+        b->onClick.Unsubscribe(this, &MenuPanel::ToggleSettings);
 }
 
 void MenuPanel::ToggleSettings() const {

@@ -17,7 +17,8 @@ void NoConnectionPanel::OnDestroy() {
 }
 
 void NoConnectionPanel::RetryConnection() {
-    if (Game::GameManager* gm = Game::GameManager::Instance()) gm->CheckConnectionAndStartGameplay();
+    if (Game::GameManager* gm = Game::GameManager::Instance())
+        gm->CheckConnectionAndStartGameplay();
 }
 
 }  // namespace UI::Panels

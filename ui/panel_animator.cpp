@@ -30,8 +30,8 @@ void PanelAnimator::AnimatePanelOpen(std::function<void()> onComplete) {
     for (size_t i = 0; i < n; ++i) {
         engine::Transform* t = animatedTransforms[i].Get();
         if (!t) continue;
-        const float duration = i + 1 == n ? individualAnimationDuration * 1.5f
-                                          : individualAnimationDuration;
+        const float duration =
+            i + 1 == n ? individualAnimationDuration * 1.5f : individualAnimationDuration;
         t->SetLocalScale(glm::vec3(0.0f));
         engine::tween::LocalScale(*t, _animatedTransformOriginalScales[i], duration)
             .SetEase(engine::Ease::OutBack)

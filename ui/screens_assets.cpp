@@ -26,9 +26,11 @@ bool ReadText(const std::filesystem::path& path, std::string& out) {
 
 }  // namespace
 
-Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view json, const std::string& file) {
+Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view json,
+                                                              const std::string& file) {
     const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded()) return Error(file, "", "expected JSON, found text that does not parse");
+    if (root.is_discarded())
+        return Error(file, "", "expected JSON, found text that does not parse");
     if (!root.is_object() || !root.contains("tips") || !root.at("tips").is_array()) {
         return Error(file, "/tips", "expected a list of tips");
     }
@@ -38,14 +40,18 @@ Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view j
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string at = "/tips/" + std::to_string(i);
         if (!list[i].is_object()) {
-            return Error(file, at, R"(expected a tip {"phrase": ..., "text": ...}, found )" + list[i].dump());
+            return Error(file, at,
+                         R"(expected a tip {"phrase": ..., "text": ...}, found )" + list[i].dump());
         }
         Panels::LoadingTip tip;
-        for (auto [key, out] : {std::pair{"phrase", &tip.phraseName}, std::pair{"text", &tip.text}}) {
+        for (auto [key, out] :
+             {std::pair{"phrase", &tip.phraseName}, std::pair{"text", &tip.text}}) {
             const auto field = list[i].find(key);
-            if (field == list[i].end() || !field->is_string() || field->get<std::string>().empty()) {
-                return Error(file, at + "/" + key, std::string("expected a non-empty text, found ") +
-                                                       (field == list[i].end() ? "none" : field->dump()));
+            if (field == list[i].end() || !field->is_string() ||
+                field->get<std::string>().empty()) {
+                return Error(file, at + "/" + key,
+                             std::string("expected a non-empty text, found ") +
+                                 (field == list[i].end() ? "none" : field->dump()));
             }
             *out = field->get<std::string>();
         }
@@ -54,25 +60,30 @@ Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view j
     return tips;
 }
 
-Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json, const std::string& file) {
+Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json,
+                                                         const std::string& file) {
     const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded()) return Error(file, "", "expected JSON, found text that does not parse");
+    if (root.is_discarded())
+        return Error(file, "", "expected JSON, found text that does not parse");
     if (!root.is_object()) return Error(file, "", "expected an object");
     ScreensSettings s;
     if (root.contains("privacyPolicyUrl")) {
         const nlohmann::json& v = root.at("privacyPolicyUrl");
         if (!v.is_string() || !engine::IsOpenableUrl(v.get<std::string>())) {
-            return Error(file, "/privacyPolicyUrl", "expected an http:// or https:// address, found " + v.dump());
+            return Error(file, "/privacyPolicyUrl",
+                         "expected an http:// or https:// address, found " + v.dump());
         }
         s.privacyPolicyUrl = v.get<std::string>();
     }
-    auto seconds = [&](const char* key, float min, float max, float& out) -> std::optional<Game::TuningError> {
+    auto seconds = [&](const char* key, float min, float max,
+                       float& out) -> std::optional<Game::TuningError> {
         if (!root.contains(key)) return std::nullopt;
         const nlohmann::json& v = root.at(key);
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min || v.get<double>() > max) {
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min ||
+            v.get<double>() > max) {
             return Error(file, std::string("/") + key,
-                         "expected seconds from " + nlohmann::json(min).dump() + " to " + nlohmann::json(max).dump() +
-                             ", found " + v.dump());
+                         "expected seconds from " + nlohmann::json(min).dump() + " to " +
+                             nlohmann::json(max).dump() + ", found " + v.dump());
         }
         out = v.get<float>();
         return std::nullopt;
@@ -90,7 +101,8 @@ Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json, 
         } else if (name == "Grow") {
             s.fadeType = FadeType::Grow;
         } else {
-            return Error(file, "/fadeType", "expected VerticalFade, HorizontalFade or Grow, found " + v.dump());
+            return Error(file, "/fadeType",
+                         "expected VerticalFade, HorizontalFade or Grow, found " + v.dump());
         }
     }
     return s;
@@ -100,7 +112,8 @@ Game::TuningResult<ScreensAssets> LoadScreensAssets(const std::filesystem::path&
     ScreensAssets assets;
     std::string text;
     const std::string tipsFile = (assetsDirectory / "tips.json").string();
-    if (!ReadText(tipsFile, text)) return Error(tipsFile, "", "expected a readable file, found none");
+    if (!ReadText(tipsFile, text))
+        return Error(tipsFile, "", "expected a readable file, found none");
     auto tips = ParseTips(text, tipsFile);
     if (!tips) return tips.error();
     assets.tips = std::move(tips.value());

@@ -1,9 +1,10 @@
 #pragma once
 // The designers' data behind the screens, loaded and checked at start-up: the loading tips
-// (assets/tips.json: each a phrase of the localisation tables and its English text), the screens' settings (assets/ui.json: the privacy-policy address, the
-// length of each loading half, the full-screen transition), the reward multiplier
-// (assets/multipliers.json) and the sound table (assets/sounds.json). A bad file comes back as
-// one error naming the file, the JSON path and what was expected.
+// (assets/tips.json: each a phrase of the localisation tables and its English text), the screens'
+// settings (assets/ui.json: the privacy-policy address, the length of each loading half, the
+// full-screen transition), the reward multiplier (assets/multipliers.json) and the sound table
+// (assets/sounds.json). A bad file comes back as one error naming the file, the JSON path and what
+// was expected.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,8 +32,10 @@ struct ScreensAssets {
     SoundsAsset sounds;
 };
 
-Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view json, const std::string& file);
-Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json, const std::string& file);
+Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view json,
+                                                              const std::string& file);
+Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json,
+                                                         const std::string& file);
 
 // tips.json, ui.json, multipliers.json and sounds.json from one folder.
 Game::TuningResult<ScreensAssets> LoadScreensAssets(const std::filesystem::path& assetsDirectory);

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "battle_flow/gameplay_controller.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/render/light.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
-#include "battle_flow/gameplay_controller.h"
 #include "ui/widget_factory.h"
 
 namespace UI {
@@ -20,8 +20,8 @@ namespace {
 using engine::RectTransform;
 using engine::Transform;
 
-void BuildSound(engine::Scene& scene, const Game::GameManager& gameManager, const ScreensAssets& assets,
-                const engine::AudioClipBank& bank, Screens& out) {
+void BuildSound(engine::Scene& scene, const Game::GameManager& gameManager,
+                const ScreensAssets& assets, const engine::AudioClipBank& bank, Screens& out) {
     engine::GameObject& audio = scene.CreateGameObject("AudioController");
     auto& effects = audio.AddComponent<AudioController>();
     effects.audioInfos = ResolveEffects(assets.sounds, bank);
@@ -58,7 +58,8 @@ std::vector<Game::PanelTransition> ShippedFadeTransitions() {
 
 ScreensAssets DefaultScreensAssets() {
     ScreensAssets assets;
-    assets.tips = {{"TipMerge", "Drop a turret on an equal one to merge them into a stronger turret."}};
+    assets.tips = {
+        {"TipMerge", "Drop a turret on an equal one to merge them into a stronger turret."}};
     assets.multipliers.rewardMultipliers = {2.0f, 3.0f, 5.0f, 3.0f, 2.0f};
     assets.multipliers.rotateAngle = {50.0f, -50.0f};
     assets.sounds.effects[AudioType::ButtonClick] = {"click", 0.8f, 1.0f, 0.1f};
@@ -72,7 +73,8 @@ ScreensAssets DefaultScreensAssets() {
     return assets;
 }
 
-Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager, const ScreensOptions& options) {
+Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
+                     const ScreensOptions& options) {
     Widgets::RegisterSprites();
     const ScreensAssets defaults = options.assets ? ScreensAssets{} : DefaultScreensAssets();
     const ScreensAssets& assets = options.assets ? *options.assets : defaults;
@@ -85,7 +87,8 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager, const
     out.performance = &performance;
 
     if (options.buildSound) {
-        BuildSound(scene, gameManager, assets, options.clips ? *options.clips : GameClipBank(), out);
+        BuildSound(scene, gameManager, assets, options.clips ? *options.clips : GameClipBank(),
+                   out);
     }
 
     engine::Canvas& canvas = engine::CreateCanvas("ScreensCanvas", 10);
@@ -122,7 +125,8 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager, const
     engine::GameObject& quality = scene.CreateGameObject("GraphicQualityController");
     auto& qualityController = quality.AddComponent<GraphicQualityController>();
     if (Transform* w = out.settings->transform().Find("SettingsWindow")) {
-        if (Transform* d = w->Find("qualityDropdown")) qualityController.dropdown = d->gameObject().GetComponent<engine::Dropdown>();
+        if (Transform* d = w->Find("qualityDropdown"))
+            qualityController.dropdown = d->gameObject().GetComponent<engine::Dropdown>();
     }
     out.quality = &qualityController;
 

@@ -89,7 +89,8 @@ std::vector<Game::PanelTransition> ShippedFadeTransitions();
 // The built-in defaults behind ScreensOptions::assets == null.
 ScreensAssets DefaultScreensAssets();
 
-Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager, const ScreensOptions& options = {});
+Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
+                     const ScreensOptions& options = {});
 
 // The names of the panels shown now, screens first in the manager's order, then the currency
 // panel and the settings screen when shown: the state dump's "panels".

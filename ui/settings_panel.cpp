@@ -9,18 +9,24 @@ namespace UI::Panels {
 
 void SettingsPanel::Awake() {
     SetButtons();
-    if (engine::Button* b = vibrationButton.Get()) b->onClick.Subscribe(this, &SettingsPanel::OnClickedVibrationButton);
-    if (engine::Button* b = audioButton.Get()) b->onClick.Subscribe(this, &SettingsPanel::OnClickedSoundButton);
-    if (engine::Button* b = privacyPolicyButton.Get()) b->onClick.Subscribe(this, &SettingsPanel::OpenPrivacyPolicy);
+    if (engine::Button* b = vibrationButton.Get())
+        b->onClick.Subscribe(this, &SettingsPanel::OnClickedVibrationButton);
+    if (engine::Button* b = audioButton.Get())
+        b->onClick.Subscribe(this, &SettingsPanel::OnClickedSoundButton);
+    if (engine::Button* b = privacyPolicyButton.Get())
+        b->onClick.Subscribe(this, &SettingsPanel::OpenPrivacyPolicy);
     if (engine::Button* b = backButton.Get()) b->onClick.Subscribe(this, &SettingsPanel::Back);
     if (engine::Button* b = openButton.Get()) b->onClick.Subscribe(this, &SettingsPanel::Open);
     gameObject().SetActive(false);
 }
 
 void SettingsPanel::OnDestroy() {
-    if (engine::Button* b = vibrationButton.Get()) b->onClick.Unsubscribe(this, &SettingsPanel::OnClickedVibrationButton);
-    if (engine::Button* b = audioButton.Get()) b->onClick.Unsubscribe(this, &SettingsPanel::OnClickedSoundButton);
-    if (engine::Button* b = privacyPolicyButton.Get()) b->onClick.Unsubscribe(this, &SettingsPanel::OpenPrivacyPolicy);
+    if (engine::Button* b = vibrationButton.Get())
+        b->onClick.Unsubscribe(this, &SettingsPanel::OnClickedVibrationButton);
+    if (engine::Button* b = audioButton.Get())
+        b->onClick.Unsubscribe(this, &SettingsPanel::OnClickedSoundButton);
+    if (engine::Button* b = privacyPolicyButton.Get())
+        b->onClick.Unsubscribe(this, &SettingsPanel::OpenPrivacyPolicy);
     if (engine::Button* b = backButton.Get()) b->onClick.Unsubscribe(this, &SettingsPanel::Back);
     if (engine::Button* b = openButton.Get()) b->onClick.Unsubscribe(this, &SettingsPanel::Open);
 }
@@ -35,16 +41,17 @@ void SettingsPanel::ShowState(engine::Button* button, engine::Image* icon, bool 
 }
 
 void SettingsPanel::SetButtons() {
-    ShowState(vibrationButton.Get(), vibrationButtonImage.Get(), Game::GameManager::IsVibrationEnabled(),
-              vibrationOnSprite, vibrationOffSprite);
-    ShowState(audioButton.Get(), audioButtonImage.Get(), Game::GameManager::IsAudioEnabled(), audioOnSprite,
-              audioOffSprite);
+    ShowState(vibrationButton.Get(), vibrationButtonImage.Get(),
+              Game::GameManager::IsVibrationEnabled(), vibrationOnSprite, vibrationOffSprite);
+    ShowState(audioButton.Get(), audioButtonImage.Get(), Game::GameManager::IsAudioEnabled(),
+              audioOnSprite, audioOffSprite);
 }
 
 void SettingsPanel::OnClickedVibrationButton() {
     const bool on = !Game::GameManager::IsVibrationEnabled();
     Game::GameManager::SetIsVibrationEnabled(on);
-    ShowState(vibrationButton.Get(), vibrationButtonImage.Get(), on, vibrationOnSprite, vibrationOffSprite);
+    ShowState(vibrationButton.Get(), vibrationButtonImage.Get(), on, vibrationOnSprite,
+              vibrationOffSprite);
     // A confirming tap, which now passes the vibration setting.
     if (on) HapticManager::Haptic(engine::HapticType::LightImpact);
 }

@@ -36,9 +36,14 @@ void ShineEffect::Start() {
 void ShineEffect::OnEnable() {
     KillSweep();
     switch (shineAnimationType) {
-        case ShineAnimationType::OnEnableSingle: PlayShine(false); break;
-        case ShineAnimationType::OnEnableLoop: PlayShine(true); break;
-        case ShineAnimationType::Manual: break;
+        case ShineAnimationType::OnEnableSingle:
+            PlayShine(false);
+            break;
+        case ShineAnimationType::OnEnableLoop:
+            PlayShine(true);
+            break;
+        case ShineAnimationType::Manual:
+            break;
     }
 }
 

@@ -5,7 +5,8 @@
 namespace UI {
 
 void TapToStart::OnPointerDown(engine::PointerEventData&) {
-    if (Game::GameManager* gm = Game::GameManager::Instance()) gm->CheckConnectionAndStartGameplay();
+    if (Game::GameManager* gm = Game::GameManager::Instance())
+        gm->CheckConnectionAndStartGameplay();
 }
 
 }  // namespace UI

@@ -33,8 +33,10 @@ void UIManager::Start() {
     // Appended after the start-up hide, so the intro screen stays up.
     AddPanel(introPanel);
     if (UIPanel* currency = currencyPanel.Get()) currency->HidePanel(false);
-    if (engine::Button* button = startBattle.Get()) button->onClick.Subscribe(this, &UIManager::StartBattle);
-    if (Game::GameManager* gm = Game::GameManager::Instance()) fadeTransitionList = gm->fadeTransitionList;
+    if (engine::Button* button = startBattle.Get())
+        button->onClick.Subscribe(this, &UIManager::StartBattle);
+    if (Game::GameManager* gm = Game::GameManager::Instance())
+        fadeTransitionList = gm->fadeTransitionList;
 }
 
 void UIManager::OnDestroy() {
@@ -44,14 +46,22 @@ void UIManager::OnDestroy() {
 
 UIPanel* UIManager::PanelFor(GameState state) const {
     switch (state) {
-        case GameState::Loading: return loadingPanel.Get();
-        case GameState::Menu: return menuPanel.Get();
-        case GameState::Gameplay: return gameplayPanel.Get();
-        case GameState::FinishSuccess: return finishSuccessPanel.Get();
-        case GameState::FinishFail: return finishFailPanel.Get();
-        case GameState::NoConnection: return noConnectionPanel.Get();
-        case GameState::Intro: return introPanel.Get();
-        case GameState::None: break;
+        case GameState::Loading:
+            return loadingPanel.Get();
+        case GameState::Menu:
+            return menuPanel.Get();
+        case GameState::Gameplay:
+            return gameplayPanel.Get();
+        case GameState::FinishSuccess:
+            return finishSuccessPanel.Get();
+        case GameState::FinishFail:
+            return finishFailPanel.Get();
+        case GameState::NoConnection:
+            return noConnectionPanel.Get();
+        case GameState::Intro:
+            return introPanel.Get();
+        case GameState::None:
+            break;
     }
     return nullptr;
 }
@@ -91,7 +101,8 @@ void UIManager::OnGameStateFade(GameState gameState, EventManager::FadeCallback 
 }
 
 void UIManager::StartBattle() {
-    if (Game::GameManager* gm = Game::GameManager::Instance()) gm->CheckConnectionAndStartGameplay();
+    if (Game::GameManager* gm = Game::GameManager::Instance())
+        gm->CheckConnectionAndStartGameplay();
 }
 
 void UIManager::OpenNewPanel(GameState state) {

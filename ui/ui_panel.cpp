@@ -51,17 +51,23 @@ void UIPanel::MovePanel(UIMoveDirection direction) {
     float from = 0.0f;
     float to = 0.0f;
     switch (direction) {
-        case UIMoveDirection::LeftIn: from = -w; break;
-        case UIMoveDirection::RightIn: from = w; break;
-        case UIMoveDirection::LeftOut: to = -w; break;
-        case UIMoveDirection::RightOut: to = w; break;
+        case UIMoveDirection::LeftIn:
+            from = -w;
+            break;
+        case UIMoveDirection::RightIn:
+            from = w;
+            break;
+        case UIMoveDirection::LeftOut:
+            to = -w;
+            break;
+        case UIMoveDirection::RightOut:
+            to = w;
+            break;
     }
     engine::Ref<engine::RectTransform> ref = rect;
-    engine::tween::Value<float>(from, to, kMoveDuration,
-                                [ref](float e) {
-                                    if (ref) ref->SetAnchoredPosition(glm::vec2(-e, 0.0f));
-                                })
-        .SetTarget(rect->Id());
+    engine::tween::Value<float>(from, to, kMoveDuration, [ref](float e) {
+        if (ref) ref->SetAnchoredPosition(glm::vec2(-e, 0.0f));
+    }).SetTarget(rect->Id());
 }
 
 engine::Routine UIPanel::SetAlpha(float target, float delay) {

@@ -20,11 +20,15 @@ constexpr std::string_view kGameName = "MERGE\nDEFENCE";
 void TitleLines(Transform& parent, const std::string& text, float y, int size, Phrase phrase) {
     const float lines = static_cast<float>(1 + std::count(text.begin(), text.end(), '\n'));
     const glm::vec2 box{1000.0f, lines * static_cast<float>(size) * 1.25f};
-    engine::Text& shadow = ValueLabel("TitleShadow", parent, box, {4.0f, y - 6.0f}, text, size, Palette::TextOutline);
-    engine::Text& title = ValueLabel("Title", parent, box, {0.0f, y}, text, size, Palette::GoldLight);
+    engine::Text& shadow =
+        ValueLabel("TitleShadow", parent, box, {4.0f, y - 6.0f}, text, size, Palette::TextOutline);
+    engine::Text& title =
+        ValueLabel("Title", parent, box, {0.0f, y}, text, size, Palette::GoldLight);
     for (engine::Text* label : {&shadow, &title}) {
-        if (phrase.name.empty()) engine::KeepUnlocalised(*label);
-        else engine::Localise(*label, phrase.name, phrase.english);
+        if (phrase.name.empty())
+            engine::KeepUnlocalised(*label);
+        else
+            engine::Localise(*label, phrase.name, phrase.english);
     }
 }
 
@@ -42,8 +46,8 @@ engine::Image& Backdrop(const std::string& name, Transform& parent, engine::Colo
     return image;
 }
 
-engine::Text& ValueLabel(const std::string& name, Transform& parent, glm::vec2 size, glm::vec2 position,
-                         std::string text, int fontSize, engine::Color color) {
+engine::Text& ValueLabel(const std::string& name, Transform& parent, glm::vec2 size,
+                         glm::vec2 position, std::string text, int fontSize, engine::Color color) {
     engine::Text& label = engine::CreateText(name, parent, size, std::move(text), fontSize);
     label.color = C(color);
     label.raycastTarget = false;
@@ -51,9 +55,10 @@ engine::Text& ValueLabel(const std::string& name, Transform& parent, glm::vec2 s
     return label;
 }
 
-engine::Text& Label(const std::string& name, Transform& parent, glm::vec2 size, glm::vec2 position, Phrase phrase,
-                    int fontSize, engine::Color color) {
-    engine::Text& label = ValueLabel(name, parent, size, position, std::string(phrase.english), fontSize, color);
+engine::Text& Label(const std::string& name, Transform& parent, glm::vec2 size, glm::vec2 position,
+                    Phrase phrase, int fontSize, engine::Color color) {
+    engine::Text& label =
+        ValueLabel(name, parent, size, position, std::string(phrase.english), fontSize, color);
     return engine::Localise(label, phrase.name, phrase.english);
 }
 
@@ -64,8 +69,8 @@ engine::Text& ShrinkToFit(engine::Text& label, int minSize) {
     return label;
 }
 
-engine::Image& Icon(const std::string& name, Transform& parent, const std::string& sprite, float size,
-                    glm::vec2 position, engine::Color tint) {
+engine::Image& Icon(const std::string& name, Transform& parent, const std::string& sprite,
+                    float size, glm::vec2 position, engine::Color tint) {
     engine::Image& image = engine::CreateImage(name, parent, glm::vec2(size), C(tint));
     image.spriteName = sprite;
     image.preserveAspect = true;
@@ -74,34 +79,39 @@ engine::Image& Icon(const std::string& name, Transform& parent, const std::strin
     return image;
 }
 
-engine::Image& Window(const std::string& name, Transform& parent, glm::vec2 size, glm::vec2 position) {
-    engine::Image& shadow = engine::CreateImage(name + "Shadow", parent, size + glm::vec2(24.0f), C(Palette::Shadow));
+engine::Image& Window(const std::string& name, Transform& parent, glm::vec2 size,
+                      glm::vec2 position) {
+    engine::Image& shadow =
+        engine::CreateImage(name + "Shadow", parent, size + glm::vec2(24.0f), C(Palette::Shadow));
     shadow.materialName = kRounded;
     shadow.raycastTarget = false;
     At(RectOf(shadow), position + glm::vec2(0.0f, -14.0f));
     engine::Image& window = engine::CreateImage(name, parent, size, C(Palette::PanelFill));
     window.materialName = kRounded;
     At(RectOf(window), position);
-    engine::Image& header = engine::CreateImage("Header", window.transform(), {size.x, 150.0f}, C(Palette::PanelHeader));
+    engine::Image& header = engine::CreateImage("Header", window.transform(), {size.x, 150.0f},
+                                                C(Palette::PanelHeader));
     header.materialName = kRounded;
     header.raycastTarget = false;
     At(RectOf(header), {0.0f, -75.0f}, {0.5f, 1.0f});
     return window;
 }
 
-engine::Button& BigButton(const std::string& name, Transform& parent, glm::vec2 size, glm::vec2 position,
-                          Phrase label, engine::Color fill, int fontSize) {
+engine::Button& BigButton(const std::string& name, Transform& parent, glm::vec2 size,
+                          glm::vec2 position, Phrase label, engine::Color fill, int fontSize) {
     engine::Button& button = engine::CreateButton(name, parent, size);
     auto& image = *button.GetComponent<engine::Image>();
     image.color = C(fill);
     image.materialName = kRounded;
     At(RectOf(button), position);
-    engine::Image& lip = engine::CreateImage("Lip", button.transform(), {size.x, 18.0f}, C(fill.Darker(0.3f)));
+    engine::Image& lip =
+        engine::CreateImage("Lip", button.transform(), {size.x, 18.0f}, C(fill.Darker(0.3f)));
     lip.materialName = kRounded;
     lip.raycastTarget = false;
     At(RectOf(lip), {0.0f, 9.0f}, {0.5f, 0.0f});
     if (!label.name.empty()) {
-        ShrinkToFit(Label("Label", button.transform(), size - glm::vec2(40.0f, 20.0f), {0.0f, 4.0f}, label, fontSize),
+        ShrinkToFit(Label("Label", button.transform(), size - glm::vec2(40.0f, 20.0f), {0.0f, 4.0f},
+                          label, fontSize),
                     24);
     }
     button.gameObject().AddComponent<ButtonAnimator>();
@@ -114,7 +124,8 @@ engine::Text* LabelOf(engine::Button& button) {
 }
 
 void Title(Transform& parent, Phrase text, float y, int size) {
-    TitleLines(parent, engine::LocalisationService().Translate(text.name, text.english), y, size, text);
+    TitleLines(parent, engine::LocalisationService().Translate(text.name, text.english), y, size,
+               text);
 }
 
 void GameTitle(Transform& parent, float y, int size) {

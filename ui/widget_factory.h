@@ -31,9 +31,12 @@ inline constexpr const char* kRounded = "ui_rounded";
 inline constexpr const char* kCircleSprite = "ui_circle";
 
 inline glm::vec4 C(engine::Color c) { return c.ToVec4(); }
-inline engine::RectTransform& RectOf(const engine::Component& c) { return *c.GetComponent<engine::RectTransform>(); }
+inline engine::RectTransform& RectOf(const engine::Component& c) {
+    return *c.GetComponent<engine::RectTransform>();
+}
 
-engine::RectTransform& At(engine::RectTransform& rt, glm::vec2 position, glm::vec2 anchor = {0.5f, 0.5f});
+engine::RectTransform& At(engine::RectTransform& rt, glm::vec2 position,
+                          glm::vec2 anchor = {0.5f, 0.5f});
 
 // A full-screen UI object with a canvas group and the panel component T.
 template <typename T>
@@ -46,26 +49,29 @@ T& Panel(const std::string& name, engine::Transform& parent) {
 
 engine::Image& Backdrop(const std::string& name, engine::Transform& parent, engine::Color color);
 
-engine::Text& Label(const std::string& name, engine::Transform& parent, glm::vec2 size, glm::vec2 position,
-                    Phrase phrase, int fontSize, engine::Color color = engine::Palette::TextLight);
+engine::Text& Label(const std::string& name, engine::Transform& parent, glm::vec2 size,
+                    glm::vec2 position, Phrase phrase, int fontSize,
+                    engine::Color color = engine::Palette::TextLight);
 // A number, or a text a panel sets at run time (through Localise when it is a phrase).
-engine::Text& ValueLabel(const std::string& name, engine::Transform& parent, glm::vec2 size, glm::vec2 position,
-                         std::string text, int fontSize, engine::Color color = engine::Palette::TextLight);
+engine::Text& ValueLabel(const std::string& name, engine::Transform& parent, glm::vec2 size,
+                         glm::vec2 position, std::string text, int fontSize,
+                         engine::Color color = engine::Palette::TextLight);
 
 // Lets a label shrink down to `minSize` where a translation is longer than its box; a text that
 // fits keeps its font size.
 engine::Text& ShrinkToFit(engine::Text& label, int minSize);
 
-engine::Image& Icon(const std::string& name, engine::Transform& parent, const std::string& sprite, float size,
-                    glm::vec2 position, engine::Color tint = engine::Color::White());
+engine::Image& Icon(const std::string& name, engine::Transform& parent, const std::string& sprite,
+                    float size, glm::vec2 position, engine::Color tint = engine::Color::White());
 
 // A rounded window with a shadow under it and a header band.
-engine::Image& Window(const std::string& name, engine::Transform& parent, glm::vec2 size, glm::vec2 position);
+engine::Image& Window(const std::string& name, engine::Transform& parent, glm::vec2 size,
+                      glm::vec2 position);
 
 // A big rounded button with a darker lip under it, a white label (none for an empty phrase) and
 // a press animation.
-engine::Button& BigButton(const std::string& name, engine::Transform& parent, glm::vec2 size, glm::vec2 position,
-                          Phrase label, engine::Color fill, int fontSize = 64);
+engine::Button& BigButton(const std::string& name, engine::Transform& parent, glm::vec2 size,
+                          glm::vec2 position, Phrase label, engine::Color fill, int fontSize = 64);
 engine::Text* LabelOf(engine::Button& button);
 
 // A gold title with a dark shadow, one line box per line of the translated text.

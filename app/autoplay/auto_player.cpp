@@ -6,6 +6,7 @@
 
 #include "app/scripting/scene_targets.h"
 #include "battle/battle_context.h"
+#include "battle_flow/gameplay_controller.h"
 #include "core/game_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -13,7 +14,6 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
-#include "battle_flow/gameplay_controller.h"
 #include "inventory/inventory_item_controller.h"
 #include "inventory/inventory_slot.h"
 #include "inventory/turret_placement.h"
@@ -46,7 +46,9 @@ struct BoardPlace {
 // Where the player would put a finger on the named element: anywhere it shows on screen. It does
 // not wait for a covering fade or panel to go, so its timing matches the seeded runs recorded
 // before scripts learned to refuse covered elements.
-std::optional<glm::vec2> PointOf(const std::string& name) { return SceneTargets().Find(name).point; }
+std::optional<glm::vec2> PointOf(const std::string& name) {
+    return SceneTargets().Find(name).point;
+}
 
 template <typename T>
 T* Named(const std::string& name) {
@@ -140,7 +142,8 @@ bool AutoPlayer::ThinkInBattle() {
     const GameEconomyManager* economy = battle ? battle->economy.Get() : nullptr;
     if (!economy) return false;
     const CameraController* rig = battle->cameraController.Get();
-    if (engine::CameraBrain* brain = rig ? rig->brain.Get() : nullptr; brain && brain->isBlending()) {
+    if (engine::CameraBrain* brain = rig ? rig->brain.Get() : nullptr;
+        brain && brain->isBlending()) {
         return false;
     }
     const std::string gold = GoldText();
@@ -246,15 +249,13 @@ bool AutoPlayer::ThinkInBattle() {
     const Upgrade* cheapest = nullptr;
     for (const Upgrade& u : upgrades) {
         if (!Pressable(u.element)) continue;
-        if (!cheapest || economy->GetRawValue(u.price) <
-                             economy->GetRawValue(cheapest->price)) {
+        if (!cheapest || economy->GetRawValue(u.price) < economy->GetRawValue(cheapest->price)) {
             cheapest = &u;
         }
     }
-    const bool upgradeWorthIt =
-        cheapest && manned >= kTurretsBeforeUpgrades &&
-        (!benchHasRoom ||
-         economy->GetRawValue(cheapest->price) <= turretPrice * kUpgradeOverTurret);
+    const bool upgradeWorthIt = cheapest && manned >= kTurretsBeforeUpgrades &&
+                                (!benchHasRoom || economy->GetRawValue(cheapest->price) <=
+                                                      turretPrice * kUpgradeOverTurret);
     if (upgradeWorthIt)
         return TapElement(cheapest->element, std::string("buy ") + cheapest->what + " " + gold);
 

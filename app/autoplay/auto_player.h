@@ -8,10 +8,10 @@
 // battle it taps the first shown element of `menuElements` (start, continue, claim ...), and in
 // the menu with none of them shown, the middle of the screen (its tap-to-start area).
 // Every choice goes to the log at info level. Its randomness is its own, seeded from the run's.
-#include "battle_flow/gameplay_controller.h"
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "battle_flow/gameplay_controller.h"
 
 #include <glm/glm.hpp>
 
@@ -33,7 +33,7 @@ struct AutoPlayerOptions {
 };
 
 class AutoPlayer {
-  public:
+public:
     explicit AutoPlayer(AutoPlayerOptions options = {});
 
     // Feeds the pointer for the coming frame. Call once per frame before Engine::Tick.
@@ -42,7 +42,7 @@ class AutoPlayer {
     int actionCount() const { return _actions; }
     const std::string& lastAction() const { return _lastAction; }
 
-  private:
+private:
     struct PointerFrame {
         bool down = false;
         glm::vec2 position{0.0f};

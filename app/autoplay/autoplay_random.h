@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class AutoplayRandom {
-  public:
+public:
     explicit AutoplayRandom(uint64_t seed) : _state(seed ^ 0x9e3779b97f4a7c15ull) {}
 
     uint64_t Next();
@@ -13,6 +13,6 @@ class AutoplayRandom {
     // Both ends included.
     float Range(float min, float max);
 
-  private:
+private:
     uint64_t _state;
 };

@@ -90,7 +90,8 @@ void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie,
 
     const auto* effects = zombie.GetComponent<ZombieEffectsController>();
     const engine::Renderer* body = effects ? effects->renderer.Get() : nullptr;
-    const bool flashing = body && effects->hitMaterial && body->sharedMaterial() == effects->hitMaterial;
+    const bool flashing =
+        body && effects->hitMaterial && body->sharedMaterial() == effects->hitMaterial;
     // The shirt follows the zombie's material, so a designer's colour shows; a flash material
     // is white and would wash it out, so the original is used then.
     Color shirt = Palette::ZombieShirt(tier);
@@ -192,7 +193,8 @@ void TurretModel(DrawList& dl, const WorldView& view, const Turret& turret) {
         const float spacing = 0.3f;
         const Color barrel = Color::Hex(0x3F4654);
         for (int i = 0; i < barrels; ++i) {
-            const float x = (static_cast<float>(i) - static_cast<float>(barrels - 1) * 0.5f) * spacing;
+            const float x =
+                (static_cast<float>(i) - static_cast<float>(barrels - 1) * 0.5f) * spacing;
             dl.RoundRect({x - 0.14f, 0.0f, 0.28f, 1.38f}, 0.08f, kInk);
             dl.RoundRect({x - 0.1f, 0.05f, 0.2f, 1.3f}, 0.06f, barrel);
             dl.RoundRect({x - 0.14f, 1.12f, 0.28f, 0.28f}, 0.07f, barrel.Darker(0.35f));
@@ -230,9 +232,10 @@ void TurretModel(DrawList& dl, const WorldView& view, const Turret& turret) {
 
     // Level badge: the level label's text in a round tag.
     const FloatingText* label = turret.levelText.Get();
-    const std::string_view text = label && !label->text.empty()
-                                      ? std::string_view(label->text)
-                                      : std::string_view(kLevelNumbers[static_cast<size_t>(std::clamp(level, 0, 7))]);
+    const std::string_view text =
+        label && !label->text.empty()
+            ? std::string_view(label->text)
+            : std::string_view(kLevelNumbers[static_cast<size_t>(std::clamp(level, 0, 7))]);
     const V tag = c + V(0.8f, -0.75f) * r;
     const float tr = std::max(8.0f, r * 0.46f);
     dl.Circle(tag + V(0.0f, -1.5f), tr + 2.0f, kInk.WithAlpha(0.5f));
@@ -246,7 +249,8 @@ void Bullet(DrawList& dl, const WorldView& view, const BulletController& bullet)
     const engine::Renderer* renderer = shot ? shot->GetComponent<engine::Renderer>() : nullptr;
     V c;
     float ppu = 0.0f;
-    if (!Place(view, shot ? shot->transform().position() : bullet.transform().position(), c, ppu)) return;
+    if (!Place(view, shot ? shot->transform().position() : bullet.transform().position(), c, ppu))
+        return;
     // The level's colour glows around a bright core, so shots read against any stone.
     Color color = renderer ? Color::From(renderer->finalColor()) : Palette::Bullet;
     color.a = 1.0f;
@@ -300,12 +304,14 @@ void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool
     const V center = rect.center();
     const bool hasPrice = price && !price->text.empty();
     const V lockAt = hasPrice ? center + V(0.0f, rect.height() * 0.13f) : center;
-    engine::Sprites::Draw(dl, "lock", engine::Box::Centered(lockAt, V(w * (hasPrice ? 0.42f : 0.55f))));
+    engine::Sprites::Draw(dl, "lock",
+                          engine::Box::Centered(lockAt, V(w * (hasPrice ? 0.42f : 0.55f))));
     if (hasPrice) {
         engine::TextStyle style = LabelStyle(w * 0.22f, Color::From(price->color));
         style.shrinkToFit = true;
         dl.Text(price->text,
-                engine::Box(rect.position + V(edge, edge * 1.5f), V(rect.width() - 2.0f * edge, rect.height() * 0.34f)),
+                engine::Box(rect.position + V(edge, edge * 1.5f),
+                            V(rect.width() - 2.0f * edge, rect.height() * 0.34f)),
                 style);
     }
 }

@@ -6,8 +6,8 @@
 
 #include "app/presentation/ui_painter.h"
 #include "app/presentation/world_painter.h"
-#include "engine/draw/draw_backend.h"
 #include "battle/hit_text_pool.h"
+#include "engine/draw/draw_backend.h"
 #include "engine/draw/draw_list.h"
 
 class Presenter {

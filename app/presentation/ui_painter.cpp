@@ -41,14 +41,14 @@ engine::TextVAlign VerticalAlign(engine::TextAnchor anchor) {
 // 3 left.
 float RadialStart(int origin) {
     switch (origin) {
-    case 1:
-        return 0.0f;
-    case 2:
-        return kPi * 0.5f;
-    case 3:
-        return kPi;
-    default:
-        return -kPi * 0.5f;
+        case 1:
+            return 0.0f;
+        case 2:
+            return kPi * 0.5f;
+        case 3:
+            return kPi;
+        default:
+            return -kPi * 0.5f;
     }
 }
 
@@ -74,7 +74,8 @@ void UIPainter::Paint(DrawList& dl, glm::vec2 screen) {
     PaintItems(dl, _items, screen);
 }
 
-void UIPainter::PaintItems(DrawList& dl, std::span<const engine::UIDrawItem> items, glm::vec2 screen) {
+void UIPainter::PaintItems(DrawList& dl, std::span<const engine::UIDrawItem> items,
+                           glm::vec2 screen) {
     _stats = {};
     DrawList::LayerScope layer(dl, engine::draw_layer::Ui);
     for (const engine::UIDrawItem& item : items) PaintItem(dl, item, screen);
@@ -127,7 +128,8 @@ void UIPainter::PaintItem(DrawList& dl, const engine::UIDrawItem& item, glm::vec
             const float from = RadialStart(item.fillOrigin);
             const float sweep = 2.0f * kPi * std::clamp(item.fillAmount, 0.0f, 1.0f);
             if (sweep > 0.0f) {
-                dl.Pie(box.center(), side * 0.5f, from, item.fillClockwise ? from - sweep : from + sweep,
+                dl.Pie(box.center(), side * 0.5f, from,
+                       item.fillClockwise ? from - sweep : from + sweep,
                        known ? Color::White(0.55f * color.a) : color);
             }
         } else if (known) {
@@ -151,7 +153,8 @@ void UIPainter::PaintItem(DrawList& dl, const engine::UIDrawItem& item, glm::vec
                                        std::max(3.0f, side * 0.06f),
                                        Palette::Shadow.WithAlpha(Palette::Shadow.a * color.a));
                     dl.RoundRectGradient(box, radius, color.Darker(0.08f), color.Lighter(0.06f));
-                    dl.RoundRectOutline(box, radius, std::max(1.0f, side * 0.02f), Color::White(0.14f * color.a));
+                    dl.RoundRectOutline(box, radius, std::max(1.0f, side * 0.02f),
+                                        Color::White(0.14f * color.a));
                 } else {
                     dl.RoundRect(box, radius, color);
                 }

@@ -27,7 +27,8 @@ public:
     // Collects every root canvas's items and paints them on the UI layer.
     void Paint(engine::DrawList& dl, glm::vec2 screen);
     // Paints the given items in order (tests and tools hand in their own).
-    void PaintItems(engine::DrawList& dl, std::span<const engine::UIDrawItem> items, glm::vec2 screen);
+    void PaintItems(engine::DrawList& dl, std::span<const engine::UIDrawItem> items,
+                    glm::vec2 screen);
 
     std::span<const engine::UIDrawItem> items() const { return _items; }
     const UIPaintStats& stats() const { return _stats; }

@@ -6,13 +6,14 @@
 
 #include "app/presentation/actor_painter.h"
 #include "battle/battle_context.h"
+#include "battle/board_anchor.h"
 #include "battle/bullet_controller.h"
 #include "battle/floating_text.h"
 #include "battle/hit_text_pool.h"
 #include "battle/turret.h"
 #include "battle/zombie_controller.h"
-#include "engine/core/random.h"
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/draw/palette.h"
 #include "engine/render/camera.h"
@@ -20,7 +21,6 @@
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
-#include "battle/board_anchor.h"
 #include "inventory/turret_slot.h"
 
 namespace {
@@ -59,7 +59,8 @@ float FogAmount(float depth) {
 // Corner i of a box: bit 0 picks +x, bit 1 +y, bit 2 +z.
 glm::vec3 BoxCorner(const Renderer& r, int i) {
     const glm::vec3 h = r.localSize * 0.5f;
-    return r.localCenter + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+    return r.localCenter +
+           glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
 }
 
 // The four corners of face f (0..5: -x +x -y +y -z +z) as a loop.
@@ -115,9 +116,10 @@ void Stones(DrawList& dl, const WorldView& view, const Renderer& r, Color base, 
             x0 = std::max(x0, -h.x);
             x1 = std::min(x1, h.x);
             if (x1 - x0 < gap * 3.0f) continue;
-            const std::array<glm::vec3, 4> local = {
-                glm::vec3(x0 + gap, y0 + gap, -h.z), glm::vec3(x1 - gap, y0 + gap, -h.z),
-                glm::vec3(x1 - gap, y0 + rowH - gap, -h.z), glm::vec3(x0 + gap, y0 + rowH - gap, -h.z)};
+            const std::array<glm::vec3, 4> local = {glm::vec3(x0 + gap, y0 + gap, -h.z),
+                                                    glm::vec3(x1 - gap, y0 + gap, -h.z),
+                                                    glm::vec3(x1 - gap, y0 + rowH - gap, -h.z),
+                                                    glm::vec3(x0 + gap, y0 + rowH - gap, -h.z)};
             std::array<V, 4> p{};
             bool visible = true;
             for (size_t i = 0; i < 4; ++i) {
@@ -162,8 +164,8 @@ void Clouds(DrawList& dl, glm::vec2 screen, Color sky) {
     struct Puff {
         float x, y, size, speed;
     };
-    constexpr Puff kPuffs[] = {{0.16f, 0.9f, 0.13f, 4.0f}, {0.72f, 0.95f, 0.1f, 6.0f},
-                               {0.55f, 0.8f, 0.08f, 3.0f}};
+    constexpr Puff kPuffs[] = {
+        {0.16f, 0.9f, 0.13f, 4.0f}, {0.72f, 0.95f, 0.1f, 6.0f}, {0.55f, 0.8f, 0.08f, 3.0f}};
     const float time = engine::Time::time();
     for (const Puff& p : kPuffs) {
         const float w = screen.x * p.size;
@@ -239,7 +241,8 @@ void WorldPainter::AddRenderer(const engine::Component& component) {
     const engine::GameObject& go = r.gameObject();
     const engine::Transform& t = go.transform();
     engine::Transform* parent = t.parent();
-    auto push = [&](WorldItemKind kind, float depth, const engine::Component* source, int face = 0) {
+    auto push = [&](WorldItemKind kind, float depth, const engine::Component* source,
+                    int face = 0) {
         WorldItem item;
         item.kind = kind;
         item.depth = depth;
@@ -257,7 +260,8 @@ void WorldPainter::AddRenderer(const engine::Component& component) {
                 const float depth = _view.ToCamera(t.position()).z;
                 push(WorldItemKind::Zombie, depth, zombie);
                 const float s = std::abs(parent->lossyScale().x);
-                if (zombie->isAlive()) AddShadow(*zombie, t.position(), glm::vec3(0.7f, 0.95f, 0.5f) * s, depth);
+                if (zombie->isAlive())
+                    AddShadow(*zombie, t.position(), glm::vec3(0.7f, 0.95f, 0.5f) * s, depth);
             }
             return;
         }
@@ -295,7 +299,8 @@ void WorldPainter::AddRenderer(const engine::Component& component) {
         const glm::quat rotation = t.rotation();
         for (int face = 0; face < 6; ++face) {
             const glm::vec3 normal = rotation * FaceNormalLocal(face);
-            const glm::vec3 center = t.TransformPoint(r.localCenter + FaceNormalLocal(face) * r.localSize * 0.5f);
+            const glm::vec3 center =
+                t.TransformPoint(r.localCenter + FaceNormalLocal(face) * r.localSize * 0.5f);
             const glm::vec3 toFace = _view.orthographic
                                          ? glm::inverse(_view.inverseRotation) * glm::vec3(0, 0, 1)
                                          : center - _view.position;
@@ -303,7 +308,8 @@ void WorldPainter::AddRenderer(const engine::Component& component) {
             // Ordered by the face's farthest corner: a floor that runs under a wall then goes
             // before the wall instead of over it.
             float far = -1e30f;
-            for (int c : FaceCorners(face)) far = std::max(far, _view.ToCamera(t.TransformPoint(BoxCorner(r, c))).z);
+            for (int c : FaceCorners(face))
+                far = std::max(far, _view.ToCamera(t.TransformPoint(BoxCorner(r, c))).z);
             push(WorldItemKind::BoxFace, far, &r, face);
         }
     } else {
@@ -365,111 +371,116 @@ void WorldPainter::DrawShadow(DrawList& dl, const WorldItem& item) {
 
 void WorldPainter::DrawItem(DrawList& dl, const WorldItem& item) {
     const float fog = FogAmount(item.depth);
-    DrawList::ColorScope fogScope(dl, Color::From(engine::RenderSettings::fogColor()).WithAlpha(1.0f), fog);
+    DrawList::ColorScope fogScope(
+        dl, Color::From(engine::RenderSettings::fogColor()).WithAlpha(1.0f), fog);
     switch (item.kind) {
-    case WorldItemKind::Shadow:
-        DrawShadow(dl, item);
-        return;
-    case WorldItemKind::Zombie: {
-        const auto& zombie = static_cast<const ZombieController&>(*item.source);
-        ++_stats.zombies;
-        actor_paint::Zombie(dl, _view, zombie, DeathProgress(zombie));
-        return;
-    }
-    case WorldItemKind::Turret:
-        ++_stats.turrets;
-        actor_paint::TurretModel(dl, _view, static_cast<const Turret&>(*item.source));
-        return;
-    case WorldItemKind::Bullet:
-        ++_stats.bullets;
-        actor_paint::Bullet(dl, _view, static_cast<const BulletController&>(*item.source));
-        return;
-    case WorldItemKind::Slot: {
-        ++_stats.slots;
-        const auto& r = static_cast<const Renderer&>(*item.source);
-        const engine::GameObject& go = r.gameObject();
-        if (const auto* anchor = go.GetComponent<BoardAnchor>()) {
-            actor_paint::Slot(dl, _view, r, anchor->startUnlocked, nullptr);
+        case WorldItemKind::Shadow:
+            DrawShadow(dl, item);
+            return;
+        case WorldItemKind::Zombie: {
+            const auto& zombie = static_cast<const ZombieController&>(*item.source);
+            ++_stats.zombies;
+            actor_paint::Zombie(dl, _view, zombie, DeathProgress(zombie));
             return;
         }
-        const auto* slot = go.transform().parent()->gameObject().GetComponent<TurretSlot>();
-        const bool unlocked = slot->mesh.Get() == &go;
-        actor_paint::Slot(dl, _view, r, unlocked, unlocked ? nullptr : slot->costText.Get());
-        return;
-    }
-    case WorldItemKind::Particles: {
-        const auto& ps = static_cast<const engine::ParticleSystem&>(*item.source);
-        const bool local = ps.simulationSpace == engine::ParticleSimulationSpace::Local;
-        for (const engine::Particle& p : ps.particles()) {
-            const glm::vec3 world = local ? ps.transform().TransformPoint(p.position) : p.position;
-            const glm::vec3 cam = _view.ToCamera(world);
-            if (!_view.orthographic && cam.z < _view.nearClip) continue;
-            const glm::vec3 s = _view.CameraToScreen(cam);
-            const float radius = std::max(1.0f, p.size * 0.5f * _view.PixelsPerUnit(cam.z));
-            const Color c = Color::From(p.color);
-            dl.Circle(V(s.x, s.y), radius, c);
-            if (radius > 3.0f) dl.Circle(V(s.x, s.y) + V(-0.3f, 0.3f) * radius, radius * 0.4f, c.Lighter(0.5f));
-            ++_stats.particles;
-        }
-        return;
-    }
-    case WorldItemKind::BoxFace: {
-        ++_stats.boxFaces;
-        const auto& r = static_cast<const Renderer&>(*item.source);
-        const engine::Transform& t = r.transform();
-        const glm::vec3 normal = t.rotation() * FaceNormalLocal(item.face);
-        const float light = Light(normal);
-        const std::array<int, 4> corners = FaceCorners(item.face);
-        std::array<V, 4> p{};
-        std::array<float, 4> height{};
-        float lowY = 1e30f, highY = -1e30f;
-        for (size_t i = 0; i < 4; ++i) {
-            const glm::vec3 world = t.TransformPoint(BoxCorner(r, corners[i]));
-            const glm::vec3 cam = _view.ToCamera(world);
-            if (!_view.orthographic && cam.z < _view.nearClip) return;
-            const glm::vec3 s = _view.CameraToScreen(cam);
-            p[i] = V(s.x, s.y);
-            height[i] = world.y;
-            lowY = std::min(lowY, world.y);
-            highY = std::max(highY, world.y);
-        }
-        const std::string& name = r.gameObject().name();
-        Color base = Color::From(r.finalColor());
-        const bool roof = name == "TowerRoof";
-        if (roof) base = Palette::Roof;
-        // Lighter at the top, darker at the bottom.
-        auto shadeAt = [&](float y) {
-            const float t01 = highY > lowY ? (y - lowY) / (highY - lowY) : 0.5f;
-            return Scaled(base, light * (0.9f + 0.14f * t01));
-        };
-        const bool front = item.face == 4;
-        if (IsScreenAligned(p)) {
-            const engine::Box box = BoundsOf(p);
-            const float radius = std::min({box.width(), box.height()}) * 0.12f;
-            const float rounded = std::min(radius, 10.0f);
-            if (front && name == "TowerWall") {
-                dl.RoundRect(box, rounded, Scaled(base, light * 0.62f));
-                Stones(dl, _view, r, base, light);
+        case WorldItemKind::Turret:
+            ++_stats.turrets;
+            actor_paint::TurretModel(dl, _view, static_cast<const Turret&>(*item.source));
+            return;
+        case WorldItemKind::Bullet:
+            ++_stats.bullets;
+            actor_paint::Bullet(dl, _view, static_cast<const BulletController&>(*item.source));
+            return;
+        case WorldItemKind::Slot: {
+            ++_stats.slots;
+            const auto& r = static_cast<const Renderer&>(*item.source);
+            const engine::GameObject& go = r.gameObject();
+            if (const auto* anchor = go.GetComponent<BoardAnchor>()) {
+                actor_paint::Slot(dl, _view, r, anchor->startUnlocked, nullptr);
                 return;
             }
-            dl.RoundRectGradient(box, rounded, shadeAt(lowY), shadeAt(highY));
-            if (front) {
-                // A thin highlight along the top edge gives blocks a bevel.
-                const float lip = std::max(1.0f, std::min(box.height() * 0.12f, 4.0f));
-                dl.RoundRect(engine::Box(V(box.position.x + rounded * 0.5f, box.max().y - lip * 1.6f),
-                                         V(box.width() - rounded, lip)),
-                             lip * 0.5f, Color::White(0.18f));
-                if (roof) RoofEdge(dl, box);
+            const auto* slot = go.transform().parent()->gameObject().GetComponent<TurretSlot>();
+            const bool unlocked = slot->mesh.Get() == &go;
+            actor_paint::Slot(dl, _view, r, unlocked, unlocked ? nullptr : slot->costText.Get());
+            return;
+        }
+        case WorldItemKind::Particles: {
+            const auto& ps = static_cast<const engine::ParticleSystem&>(*item.source);
+            const bool local = ps.simulationSpace == engine::ParticleSimulationSpace::Local;
+            for (const engine::Particle& p : ps.particles()) {
+                const glm::vec3 world =
+                    local ? ps.transform().TransformPoint(p.position) : p.position;
+                const glm::vec3 cam = _view.ToCamera(world);
+                if (!_view.orthographic && cam.z < _view.nearClip) continue;
+                const glm::vec3 s = _view.CameraToScreen(cam);
+                const float radius = std::max(1.0f, p.size * 0.5f * _view.PixelsPerUnit(cam.z));
+                const Color c = Color::From(p.color);
+                dl.Circle(V(s.x, s.y), radius, c);
+                if (radius > 3.0f)
+                    dl.Circle(V(s.x, s.y) + V(-0.3f, 0.3f) * radius, radius * 0.4f,
+                              c.Lighter(0.5f));
+                ++_stats.particles;
             }
             return;
         }
-        std::array<Color, 4> colors{};
-        for (size_t i = 0; i < 4; ++i) colors[i] = shadeAt(height[i]);
-        dl.ConvexPolygon(p, colors);
-        return;
-    }
-    case WorldItemKind::Shape:
-        break;
+        case WorldItemKind::BoxFace: {
+            ++_stats.boxFaces;
+            const auto& r = static_cast<const Renderer&>(*item.source);
+            const engine::Transform& t = r.transform();
+            const glm::vec3 normal = t.rotation() * FaceNormalLocal(item.face);
+            const float light = Light(normal);
+            const std::array<int, 4> corners = FaceCorners(item.face);
+            std::array<V, 4> p{};
+            std::array<float, 4> height{};
+            float lowY = 1e30f, highY = -1e30f;
+            for (size_t i = 0; i < 4; ++i) {
+                const glm::vec3 world = t.TransformPoint(BoxCorner(r, corners[i]));
+                const glm::vec3 cam = _view.ToCamera(world);
+                if (!_view.orthographic && cam.z < _view.nearClip) return;
+                const glm::vec3 s = _view.CameraToScreen(cam);
+                p[i] = V(s.x, s.y);
+                height[i] = world.y;
+                lowY = std::min(lowY, world.y);
+                highY = std::max(highY, world.y);
+            }
+            const std::string& name = r.gameObject().name();
+            Color base = Color::From(r.finalColor());
+            const bool roof = name == "TowerRoof";
+            if (roof) base = Palette::Roof;
+            // Lighter at the top, darker at the bottom.
+            auto shadeAt = [&](float y) {
+                const float t01 = highY > lowY ? (y - lowY) / (highY - lowY) : 0.5f;
+                return Scaled(base, light * (0.9f + 0.14f * t01));
+            };
+            const bool front = item.face == 4;
+            if (IsScreenAligned(p)) {
+                const engine::Box box = BoundsOf(p);
+                const float radius = std::min({box.width(), box.height()}) * 0.12f;
+                const float rounded = std::min(radius, 10.0f);
+                if (front && name == "TowerWall") {
+                    dl.RoundRect(box, rounded, Scaled(base, light * 0.62f));
+                    Stones(dl, _view, r, base, light);
+                    return;
+                }
+                dl.RoundRectGradient(box, rounded, shadeAt(lowY), shadeAt(highY));
+                if (front) {
+                    // A thin highlight along the top edge gives blocks a bevel.
+                    const float lip = std::max(1.0f, std::min(box.height() * 0.12f, 4.0f));
+                    dl.RoundRect(
+                        engine::Box(V(box.position.x + rounded * 0.5f, box.max().y - lip * 1.6f),
+                                    V(box.width() - rounded, lip)),
+                        lip * 0.5f, Color::White(0.18f));
+                    if (roof) RoofEdge(dl, box);
+                }
+                return;
+            }
+            std::array<Color, 4> colors{};
+            for (size_t i = 0; i < 4; ++i) colors[i] = shadeAt(height[i]);
+            dl.ConvexPolygon(p, colors);
+            return;
+        }
+        case WorldItemKind::Shape:
+            break;
     }
 
     ++_stats.shapes;
@@ -478,74 +489,85 @@ void WorldPainter::DrawItem(DrawList& dl, const WorldItem& item) {
     Color base = Color::From(r.finalColor());
     const glm::vec3 scale = glm::abs(t.lossyScale());
     switch (r.shape) {
-    case RenderShape::Sphere: {
-        const glm::vec3 cam = _view.ToCamera(t.TransformPoint(r.localCenter));
-        if (!_view.orthographic && cam.z < _view.nearClip) return;
-        const glm::vec3 s = _view.CameraToScreen(cam);
-        const float radius = std::max({r.localSize.x * scale.x, r.localSize.y * scale.y, r.localSize.z * scale.z}) *
-                             0.5f * _view.PixelsPerUnit(cam.z);
-        const V c(s.x, s.y);
-        dl.Circle(c, radius, base.Darker(0.3f));
-        dl.CircleGradient(c + V(-0.15f, 0.15f) * radius, radius * 0.8f, base.Lighter(0.3f), base);
-        dl.Ellipse(c + V(-0.35f, 0.4f) * radius, V(0.22f, 0.12f) * radius, Color::White(0.5f), 0.6f);
-        return;
-    }
-    case RenderShape::Capsule:
-    case RenderShape::Cylinder: {
-        const float halfLength = r.localSize.y * 0.5f;
-        const float worldRadius = std::max(r.localSize.x * scale.x, r.localSize.z * scale.z) * 0.5f;
-        float inner = halfLength;
-        if (r.shape == RenderShape::Capsule) inner = std::max(0.0f, halfLength - worldRadius / std::max(scale.y, 1e-4f));
-        const glm::vec3 camA = _view.ToCamera(t.TransformPoint(r.localCenter + glm::vec3(0.0f, -inner, 0.0f)));
-        const glm::vec3 camB = _view.ToCamera(t.TransformPoint(r.localCenter + glm::vec3(0.0f, inner, 0.0f)));
-        if (!_view.orthographic && std::min(camA.z, camB.z) < _view.nearClip) return;
-        const glm::vec3 sa = _view.CameraToScreen(camA), sb = _view.CameraToScreen(camB);
-        const V a(sa.x, sa.y), b(sb.x, sb.y);
-        const float radius = worldRadius * _view.PixelsPerUnit(0.5f * (camA.z + camB.z));
-        const V light2(-0.2f, 0.2f);
-        if (r.shape == RenderShape::Capsule) {
-            dl.Capsule(a, b, radius, base.Darker(0.3f));
-            dl.Capsule(a + light2 * radius, b + light2 * radius, radius * 0.75f, base);
-            dl.Capsule(a + light2 * radius * 2.2f, b + light2 * radius * 2.2f, radius * 0.22f, base.Lighter(0.35f));
-            return;
-        }
-        // A cylinder: the far cap, the side, and the cap that faces the camera.
-        const glm::vec3 axis = glm::normalize(camB - camA);
-        const glm::vec3 eye = _view.orthographic ? glm::vec3(0, 0, 1) : glm::normalize(0.5f * (camA + camB));
-        const float open = std::abs(glm::dot(axis, eye));
-        const V along = b - a;
-        const float angle = glm::length(along) > 1e-3f ? std::atan2(along.y, along.x) : 0.0f;
-        const bool bNear = camB.z < camA.z;
-        const V nearEnd = bNear ? b : a, farEnd = bNear ? a : b;
-        const V radii(std::max(radius * open, 0.5f), radius);
-        dl.Ellipse(farEnd, radii, base.Darker(0.35f), angle);
-        if (glm::length(along) > 1e-3f) {
-            const V side = V(-along.y, along.x) / glm::length(along) * radius;
-            const V quad[4] = {a + side, a - side, b - side, b + side};
-            const Color lit = Scaled(base, 1.05f), dark = Scaled(base, 0.7f);
-            const Color colors[4] = {lit, dark, dark, lit};
-            dl.ConvexPolygon(quad, colors);
-        }
-        dl.Ellipse(nearEnd, radii, Scaled(base, Light(glm::vec3(0, 0, -1)) * 1.05f), angle);
-        dl.Ellipse(nearEnd + V(-0.2f, 0.2f) * radius, radii * 0.55f, base.Lighter(0.25f), angle);
-        return;
-    }
-    case RenderShape::Quad: {
-        std::array<V, 4> p{};
-        const glm::vec3 h = r.localSize * 0.5f;
-        const glm::vec3 local[4] = {{-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
-        for (size_t i = 0; i < 4; ++i) {
-            const glm::vec3 cam = _view.ToCamera(t.TransformPoint(r.localCenter + local[i]));
+        case RenderShape::Sphere: {
+            const glm::vec3 cam = _view.ToCamera(t.TransformPoint(r.localCenter));
             if (!_view.orthographic && cam.z < _view.nearClip) return;
             const glm::vec3 s = _view.CameraToScreen(cam);
-            p[i] = V(s.x, s.y);
+            const float radius = std::max({r.localSize.x * scale.x, r.localSize.y * scale.y,
+                                           r.localSize.z * scale.z}) *
+                                 0.5f * _view.PixelsPerUnit(cam.z);
+            const V c(s.x, s.y);
+            dl.Circle(c, radius, base.Darker(0.3f));
+            dl.CircleGradient(c + V(-0.15f, 0.15f) * radius, radius * 0.8f, base.Lighter(0.3f),
+                              base);
+            dl.Ellipse(c + V(-0.35f, 0.4f) * radius, V(0.22f, 0.12f) * radius, Color::White(0.5f),
+                       0.6f);
+            return;
         }
-        const glm::vec3 normal = t.rotation() * glm::vec3(0, 0, -1);
-        dl.ConvexPolygon(p, Scaled(base, Light(normal.z > 0.0f ? -normal : normal)));
-        return;
-    }
-    case RenderShape::Box:
-        return;
+        case RenderShape::Capsule:
+        case RenderShape::Cylinder: {
+            const float halfLength = r.localSize.y * 0.5f;
+            const float worldRadius =
+                std::max(r.localSize.x * scale.x, r.localSize.z * scale.z) * 0.5f;
+            float inner = halfLength;
+            if (r.shape == RenderShape::Capsule)
+                inner = std::max(0.0f, halfLength - worldRadius / std::max(scale.y, 1e-4f));
+            const glm::vec3 camA =
+                _view.ToCamera(t.TransformPoint(r.localCenter + glm::vec3(0.0f, -inner, 0.0f)));
+            const glm::vec3 camB =
+                _view.ToCamera(t.TransformPoint(r.localCenter + glm::vec3(0.0f, inner, 0.0f)));
+            if (!_view.orthographic && std::min(camA.z, camB.z) < _view.nearClip) return;
+            const glm::vec3 sa = _view.CameraToScreen(camA), sb = _view.CameraToScreen(camB);
+            const V a(sa.x, sa.y), b(sb.x, sb.y);
+            const float radius = worldRadius * _view.PixelsPerUnit(0.5f * (camA.z + camB.z));
+            const V light2(-0.2f, 0.2f);
+            if (r.shape == RenderShape::Capsule) {
+                dl.Capsule(a, b, radius, base.Darker(0.3f));
+                dl.Capsule(a + light2 * radius, b + light2 * radius, radius * 0.75f, base);
+                dl.Capsule(a + light2 * radius * 2.2f, b + light2 * radius * 2.2f, radius * 0.22f,
+                           base.Lighter(0.35f));
+                return;
+            }
+            // A cylinder: the far cap, the side, and the cap that faces the camera.
+            const glm::vec3 axis = glm::normalize(camB - camA);
+            const glm::vec3 eye =
+                _view.orthographic ? glm::vec3(0, 0, 1) : glm::normalize(0.5f * (camA + camB));
+            const float open = std::abs(glm::dot(axis, eye));
+            const V along = b - a;
+            const float angle = glm::length(along) > 1e-3f ? std::atan2(along.y, along.x) : 0.0f;
+            const bool bNear = camB.z < camA.z;
+            const V nearEnd = bNear ? b : a, farEnd = bNear ? a : b;
+            const V radii(std::max(radius * open, 0.5f), radius);
+            dl.Ellipse(farEnd, radii, base.Darker(0.35f), angle);
+            if (glm::length(along) > 1e-3f) {
+                const V side = V(-along.y, along.x) / glm::length(along) * radius;
+                const V quad[4] = {a + side, a - side, b - side, b + side};
+                const Color lit = Scaled(base, 1.05f), dark = Scaled(base, 0.7f);
+                const Color colors[4] = {lit, dark, dark, lit};
+                dl.ConvexPolygon(quad, colors);
+            }
+            dl.Ellipse(nearEnd, radii, Scaled(base, Light(glm::vec3(0, 0, -1)) * 1.05f), angle);
+            dl.Ellipse(nearEnd + V(-0.2f, 0.2f) * radius, radii * 0.55f, base.Lighter(0.25f),
+                       angle);
+            return;
+        }
+        case RenderShape::Quad: {
+            std::array<V, 4> p{};
+            const glm::vec3 h = r.localSize * 0.5f;
+            const glm::vec3 local[4] = {
+                {-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
+            for (size_t i = 0; i < 4; ++i) {
+                const glm::vec3 cam = _view.ToCamera(t.TransformPoint(r.localCenter + local[i]));
+                if (!_view.orthographic && cam.z < _view.nearClip) return;
+                const glm::vec3 s = _view.CameraToScreen(cam);
+                p[i] = V(s.x, s.y);
+            }
+            const glm::vec3 normal = t.rotation() * glm::vec3(0, 0, -1);
+            dl.ConvexPolygon(p, Scaled(base, Light(normal.z > 0.0f ? -normal : normal)));
+            return;
+        }
+        case RenderShape::Box:
+            return;
     }
 }
 

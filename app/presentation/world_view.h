@@ -21,7 +21,9 @@ struct WorldView {
     static WorldView From(const engine::Camera& camera, glm::vec2 screenSize);
 
     // World to camera space: x right, y up, z forward.
-    glm::vec3 ToCamera(const glm::vec3& world) const { return inverseRotation * (world - position); }
+    glm::vec3 ToCamera(const glm::vec3& world) const {
+        return inverseRotation * (world - position);
+    }
     // Camera space to screen pixels, depth kept as z.
     glm::vec3 CameraToScreen(const glm::vec3& local) const;
     glm::vec3 Project(const glm::vec3& world) const { return CameraToScreen(ToCamera(world)); }

@@ -45,7 +45,8 @@ engine::AnimatorControllerPtr TurretAnimations() {
     static const engine::AnimatorControllerPtr controller = [] {
         auto c = std::make_shared<engine::AnimatorController>();
         c->states = {{"Idle", 1.0f, true, 1.0f}, {"Attack", 0.2f, false, 1.0f}};
-        c->transitions = {{"", "Attack", "Attack", "", true, false}, {"Attack", "Idle", "", "", true, true}};
+        c->transitions = {{"", "Attack", "Attack", "", true, false},
+                          {"Attack", "Idle", "", "", true, true}};
         return c;
     }();
     return controller;
@@ -74,7 +75,8 @@ GameObject& Child(const char* name, Transform* parent, glm::vec3 localPosition =
     return go;
 }
 
-engine::Renderer& Paint(GameObject& go, engine::RenderShape shape, glm::vec3 size, glm::vec4 color) {
+engine::Renderer& Paint(GameObject& go, engine::RenderShape shape, glm::vec3 size,
+                        glm::vec4 color) {
     auto& r = go.AddComponent<engine::Renderer>();
     r.shape = shape;
     r.localSize = size;
@@ -91,7 +93,8 @@ engine::Prefab<Turret> GunModel(int level) {
         // The body's forward axis points away from its target; the barrel and the fire point
         // look the other way.
         GameObject& muzzle = Child("Muzzle", &body.transform(), glm::vec3(0.0f, 0.0f, -0.45f));
-        Paint(muzzle, engine::RenderShape::Box, glm::vec3(0.16f, 0.16f, 0.5f), LevelColor(level) * 0.7f);
+        Paint(muzzle, engine::RenderShape::Box, glm::vec3(0.16f, 0.16f, 0.5f),
+              LevelColor(level) * 0.7f);
         GameObject& fire = Child("FirePoint", &body.transform(), glm::vec3(0.0f, 0.0f, -0.75f));
         fire.transform().SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
         GameObject& label = Child("LevelText", &root.transform(), glm::vec3(0.0f, 0.0f, -0.4f));
@@ -117,9 +120,11 @@ engine::Prefab<Turret> BladeModel(int level) {
         // Spins about its own up axis, which points out of the wall.
         body.transform().SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
         const float length = 1.1f + 0.12f * static_cast<float>(level);
-        Paint(body, engine::RenderShape::Box, glm::vec3(length, 0.08f, 0.22f), LevelColor(level + 3));
+        Paint(body, engine::RenderShape::Box, glm::vec3(length, 0.08f, 0.22f),
+              LevelColor(level + 3));
         GameObject& hub = Child("Hub", &body.transform());
-        Paint(hub, engine::RenderShape::Cylinder, glm::vec3(0.35f, 0.12f, 0.35f), glm::vec4(0.2f, 0.2f, 0.2f, 1));
+        Paint(hub, engine::RenderShape::Cylinder, glm::vec3(0.35f, 0.12f, 0.35f),
+              glm::vec4(0.2f, 0.2f, 0.2f, 1));
         GameObject& label = Child("LevelText", &root.transform(), glm::vec3(0.0f, 0.0f, -0.4f));
         auto& text = label.AddComponent<FloatingText>();
         text.screenSpace = false;
@@ -278,7 +283,8 @@ void RegisterBattleAssets(const Game::Tuning& tuning) {
     CollectRows(tuning, rows, zombies);
     for (const TurretData* row : rows) {
         const bool gun = row->type == TurretType::Gun;
-        BattleAssets::RegisterModel(row->prefab, gun ? GunModel(row->level) : BladeModel(row->level));
+        BattleAssets::RegisterModel(row->prefab,
+                                    gun ? GunModel(row->level) : BladeModel(row->level));
         if (!gun) continue;
         BattleAssets::RegisterBullet(row->bulletPrefab, BulletTemplate(row->level));
         BattleAssets::RegisterParticle(row->muzzleParticle,
@@ -291,9 +297,10 @@ void RegisterBattleAssets(const Game::Tuning& tuning) {
             BattleAssets::RegisterMaterial(row->material, ZombieMaterial(row->material));
         }
     }
-    BattleAssets::RegisterParticle("zombie_hit", Burst(glm::vec4(0.55f, 0.85f, 0.35f, 1.0f), 8, 2.0f, 0.12f));
-    BattleAssets::RegisterMaterial("zombie_hit_flash",
-                                   std::make_shared<engine::Material>("zombie_hit_flash", glm::vec4(1.0f)));
+    BattleAssets::RegisterParticle("zombie_hit",
+                                   Burst(glm::vec4(0.55f, 0.85f, 0.35f, 1.0f), 8, 2.0f, 0.12f));
+    BattleAssets::RegisterMaterial("zombie_hit_flash", std::make_shared<engine::Material>(
+                                                           "zombie_hit_flash", glm::vec4(1.0f)));
 }
 
 Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
@@ -306,15 +313,19 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     field.context = &context;
 
     GameObject& wall = Child("TowerWall", top, glm::vec3(0.0f, -2.0f, 0.6f));
-    Paint(wall, engine::RenderShape::Box, glm::vec3(8.0f, 19.0f, 1.0f), glm::vec4(0.55f, 0.5f, 0.45f, 1.0f));
+    Paint(wall, engine::RenderShape::Box, glm::vec3(8.0f, 19.0f, 1.0f),
+          glm::vec4(0.55f, 0.5f, 0.45f, 1.0f));
     field.wall = &wall.transform();
-    GameObject& roofTop = Child("TowerRoof", top, glm::vec3(0.0f, battlefield::kRoofY + 0.6f, 0.0f));
-    Paint(roofTop, engine::RenderShape::Box, glm::vec3(8.6f, 0.4f, 2.0f), glm::vec4(0.4f, 0.3f, 0.25f, 1.0f));
+    GameObject& roofTop =
+        Child("TowerRoof", top, glm::vec3(0.0f, battlefield::kRoofY + 0.6f, 0.0f));
+    Paint(roofTop, engine::RenderShape::Box, glm::vec3(8.6f, 0.4f, 2.0f),
+          glm::vec4(0.4f, 0.3f, 0.25f, 1.0f));
 
     GameObject& spawn = Child("SpawnPoint", top, glm::vec3(0.0f, battlefield::kSpawnY, 0.0f));
     field.spawnPoint = &spawn.transform();
 
-    GameObject& detector = Child("TowerRoofDetector", top, glm::vec3(0.0f, battlefield::kRoofY, 0.0f));
+    GameObject& detector =
+        Child("TowerRoofDetector", top, glm::vec3(0.0f, battlefield::kRoofY, 0.0f));
     detector.SetLayer(engine::Layers::NameToLayer("TowerRoofDetector"));
     auto& detectorBox = detector.AddComponent<engine::BoxCollider>();
     detectorBox.isTrigger = true;
@@ -328,7 +339,8 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
         const int row = i / columns;
         const float x = (static_cast<float>(col) - static_cast<float>(columns - 1) * 0.5f) *
                         battlefield::kBoardSpacing;
-        const float y = battlefield::kBoardTopY - static_cast<float>(row) * battlefield::kBoardSpacing;
+        const float y =
+            battlefield::kBoardTopY - static_cast<float>(row) * battlefield::kBoardSpacing;
         GameObject& slot = Child("TurretSlot", &board.transform(), glm::vec3(x, y, 0.0f));
         slot.SetName("TurretSlot_" + std::to_string(i));
         slot.SetLayer(engine::Layers::TurretSlot);
@@ -337,13 +349,16 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
         anchor.isBoard = true;
         anchor.startUnlocked = i < options.startUnlocked;
         Paint(slot, engine::RenderShape::Box, glm::vec3(1.2f, 1.2f, 0.1f),
-              anchor.startUnlocked ? glm::vec4(0.3f, 0.3f, 0.35f, 1) : glm::vec4(0.15f, 0.15f, 0.18f, 1));
+              anchor.startUnlocked ? glm::vec4(0.3f, 0.3f, 0.35f, 1)
+                                   : glm::vec4(0.15f, 0.15f, 0.18f, 1));
         field.boardAnchors.emplace_back(&anchor);
     }
     GameObject& bench = Child("Bench", top);
     for (int i = 0; i < options.benchSlots; ++i) {
-        const float x = (static_cast<float>(i) - static_cast<float>(options.benchSlots - 1) * 0.5f) * 1.2f;
-        GameObject& slot = Child("InventorySlot", &bench.transform(), glm::vec3(x, battlefield::kBenchY, 0.0f));
+        const float x =
+            (static_cast<float>(i) - static_cast<float>(options.benchSlots - 1) * 0.5f) * 1.2f;
+        GameObject& slot =
+            Child("InventorySlot", &bench.transform(), glm::vec3(x, battlefield::kBenchY, 0.0f));
         slot.SetName("InventorySlot_" + std::to_string(i));
         slot.SetLayer(engine::Layers::InventorySlot);
         auto& anchor = slot.AddComponent<BoardAnchor>();
@@ -357,7 +372,8 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     // pools' parent is unrotated and unscaled: zombie moves mix local positions with world axes.
     GameObject& pools = Child("Pools", top, glm::vec3(0.0f, -100.0f, 0.0f));
     engine::MaterialPtr flash = BattleAssets::Material("zombie_hit_flash");
-    auto& zombiePools = Child("ZombiePools", &pools.transform()).AddComponent<ZombiePoolsController>();
+    auto& zombiePools =
+        Child("ZombiePools", &pools.transform()).AddComponent<ZombiePoolsController>();
     for (int level = 0; level < Game::kZombieTierCount; ++level) {
         auto& pool = MakePool<ZombiePool>("ZombiePool", &zombiePools.transform(),
                                           options.zombiePoolSizes[static_cast<size_t>(level)]);
@@ -365,20 +381,25 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
         pool.poolObject = ZombieTemplate(level, flash, &context);
         zombiePools.pools.emplace_back(&pool);
     }
-    auto& bulletPools = Child("BulletPools", &pools.transform()).AddComponent<BulletPoolsController>();
+    auto& bulletPools =
+        Child("BulletPools", &pools.transform()).AddComponent<BulletPoolsController>();
     bulletPools.battleContext = &context;
     for (size_t level = 0; level < GunRowCount(tuning); ++level) {
-        auto& pool = MakePool<BulletPool>("BulletPool", &bulletPools.transform(), options.bulletPoolSize);
+        auto& pool =
+            MakePool<BulletPool>("BulletPool", &bulletPools.transform(), options.bulletPoolSize);
         pool.gameObject().SetName("BulletPool_" + std::to_string(level));
         bulletPools.pools.emplace_back(&pool);
     }
-    auto& particles = Child("ParticlePools", &pools.transform()).AddComponent<ParticlePoolsController>();
+    auto& particles =
+        Child("ParticlePools", &pools.transform()).AddComponent<ParticlePoolsController>();
     particles.battleContext = &context;
     particles.explosionPoolSize = options.impactPoolSize;
-    auto& hits = MakePool<ParticlePool>("ZombieHitPool", &particles.transform(), options.zombieHitPoolSize);
+    auto& hits =
+        MakePool<ParticlePool>("ZombieHitPool", &particles.transform(), options.zombieHitPoolSize);
     hits.poolObject = BattleAssets::Particle("zombie_hit");
     particles.zombieHitPool = &hits;
-    auto& labels = MakePool<HitTextPool>("HitTextPool", &pools.transform(), options.hitTextPoolSize);
+    auto& labels =
+        MakePool<HitTextPool>("HitTextPool", &pools.transform(), options.hitTextPoolSize);
     labels.battleContext = &context;
     labels.numberFormatter = &KillLabel;
     labels.poolObject = [](Transform* parent) {
@@ -390,7 +411,8 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
 
     // Camera rig: the start camera shows the whole tower, the game camera the fight.
     GameObject& rig = Child("CameraRig", top);
-    GameObject& cameraObject = Child("MainCamera", &rig.transform(), glm::vec3(0.0f, -1.0f, -22.0f));
+    GameObject& cameraObject =
+        Child("MainCamera", &rig.transform(), glm::vec3(0.0f, -1.0f, -22.0f));
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.fieldOfView = 60.0f;
     auto& brain = cameraObject.AddComponent<engine::CameraBrain>();
@@ -456,8 +478,10 @@ void ConnectBattlefield(Game::GameManager& gameManager, const Battlefield& field
     if (BattleContext* context = field.context.Get()) context->gameManager = &gameManager;
 }
 
-TurretController* PlaceTurret(const Battlefield& field, TurretType type, int level, int anchorIndex) {
-    if (anchorIndex < 0 || anchorIndex >= static_cast<int>(field.boardAnchors.size())) return nullptr;
+TurretController* PlaceTurret(const Battlefield& field, TurretType type, int level,
+                              int anchorIndex) {
+    if (anchorIndex < 0 || anchorIndex >= static_cast<int>(field.boardAnchors.size()))
+        return nullptr;
     BoardAnchor* anchor = field.boardAnchors[static_cast<size_t>(anchorIndex)].Get();
     GameplayController* controller = field.gameplayController.Get();
     if (!anchor || !controller || !anchor->startUnlocked || anchor->turret()) return nullptr;

@@ -11,14 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/battle_layers.h"
+#include "battle/board_anchor.h"
 #include "battle/zombie_spawner.h"
+#include "battle_flow/battle_stats.h"
+#include "battle_flow/gameplay_controller.h"
+#include "core/game_manager.h"
 #include "core/tuning.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
-#include "battle_flow/battle_stats.h"
-#include "battle/board_anchor.h"
-#include "battle_flow/gameplay_controller.h"
-#include "core/game_manager.h"
 #include "persistence/game_economy_manager.h"
 #include "persistence/wallet.h"
 
@@ -82,7 +82,8 @@ void RegisterLevelScenes(engine::World& world);
 
 // Puts a new turret of the type and level on a board anchor, bypassing the shop (scripts, tests,
 // the balance tools). Null when the anchor is locked or taken, or the table lacks the type.
-TurretController* PlaceTurret(const Battlefield& field, TurretType type, int level, int anchorIndex);
+TurretController* PlaceTurret(const Battlefield& field, TurretType type, int level,
+                              int anchorIndex);
 
 // The battle as the headless state dump reports it: zombies out of their pools, turrets on the
 // board, bullets in flight, kills and the gold they paid, and every pool's counts.

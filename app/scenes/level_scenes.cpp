@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/battlefield.h"
 #include "engine/core/game_object.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
-#include "app/scenes/battlefield.h"
 
 namespace {
 
@@ -24,15 +24,39 @@ struct LevelLook {
 };
 
 const LevelLook kLooks[] = {
-    {"Level_Sandstone", {0.78f, 0.66f, 0.46f, 1}, {0.62f, 0.48f, 0.30f, 1}, {0.95f, 0.62f, 0.38f, 1},
-     {0.90f, 0.72f, 0.55f, 1}, 20.0f, 90.0f, {0.32f, 0.27f, 0.22f, 1}, engine::RenderShape::Box,
-     {0.8f, 0.8f, 1.2f}, 5},
-    {"Level_Nightstone", {0.42f, 0.45f, 0.52f, 1}, {0.28f, 0.30f, 0.38f, 1}, {0.08f, 0.10f, 0.22f, 1},
-     {0.18f, 0.22f, 0.40f, 1}, 15.0f, 70.0f, {0.14f, 0.16f, 0.26f, 1}, engine::RenderShape::Cylinder,
-     {1.4f, 3.0f, 1.4f}, 2},
-    {"Level_Brimstone", {0.45f, 0.18f, 0.16f, 1}, {0.25f, 0.10f, 0.08f, 1}, {0.30f, 0.12f, 0.10f, 1},
-     {0.35f, 0.55f, 0.20f, 1}, 10.0f, 60.0f, {0.26f, 0.14f, 0.10f, 1}, engine::RenderShape::Capsule,
-     {0.5f, 1.6f, 0.5f}, 7},
+    {"Level_Sandstone",
+     {0.78f, 0.66f, 0.46f, 1},
+     {0.62f, 0.48f, 0.30f, 1},
+     {0.95f, 0.62f, 0.38f, 1},
+     {0.90f, 0.72f, 0.55f, 1},
+     20.0f,
+     90.0f,
+     {0.32f, 0.27f, 0.22f, 1},
+     engine::RenderShape::Box,
+     {0.8f, 0.8f, 1.2f},
+     5},
+    {"Level_Nightstone",
+     {0.42f, 0.45f, 0.52f, 1},
+     {0.28f, 0.30f, 0.38f, 1},
+     {0.08f, 0.10f, 0.22f, 1},
+     {0.18f, 0.22f, 0.40f, 1},
+     15.0f,
+     70.0f,
+     {0.14f, 0.16f, 0.26f, 1},
+     engine::RenderShape::Cylinder,
+     {1.4f, 3.0f, 1.4f},
+     2},
+    {"Level_Brimstone",
+     {0.45f, 0.18f, 0.16f, 1},
+     {0.25f, 0.10f, 0.08f, 1},
+     {0.30f, 0.12f, 0.10f, 1},
+     {0.35f, 0.55f, 0.20f, 1},
+     10.0f,
+     60.0f,
+     {0.26f, 0.14f, 0.10f, 1},
+     engine::RenderShape::Capsule,
+     {0.5f, 1.6f, 0.5f},
+     7},
 };
 
 void Paint(engine::GameObject& go, engine::RenderShape shape, glm::vec3 size, glm::vec4 color) {
@@ -43,7 +67,8 @@ void Paint(engine::GameObject& go, engine::RenderShape shape, glm::vec3 size, gl
 }
 
 void BuildLevel(engine::Scene& scene, const LevelLook& look) {
-    engine::RenderSettings::SetSkybox(std::make_shared<engine::Material>(std::string(look.name) + "_sky", look.sky));
+    engine::RenderSettings::SetSkybox(
+        std::make_shared<engine::Material>(std::string(look.name) + "_sky", look.sky));
     engine::RenderSettings::SetSkyColor(look.sky);
     engine::RenderSettings::SetFog(true);
     engine::RenderSettings::SetFogColor(look.fog);

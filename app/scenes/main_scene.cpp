@@ -26,7 +26,8 @@ void WireScreens(MainScene& out, const SceneData& data) {
     }
 }
 
-void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& options, MainScene& out) {
+void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& options,
+               MainScene& out) {
     auto& gm = scene.CreateGameObject("GameManager").AddComponent<Game::GameManager>();
     gm.gameSettingslv1 = data.tuning->level1.get();
     gm.gameSettingslv2 = data.tuning->laterLevels.get();
@@ -49,9 +50,9 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     screens.buildDebugPanel = options.buildDebugPanel;
     out.screens = UI::BuildScreens(scene, gm, screens);
     WireScreens(out, data);
-    out.gameplay = BuildGameplayPanel(*out.screens.gameplayContent, out.battlefield.gameplayController.Get(),
-                                      out.battlefield.boardAnchors,
-                                      out.screens.currencyContent.Get(), options.gameplayPanel);
+    out.gameplay = BuildGameplayPanel(
+        *out.screens.gameplayContent, out.battlefield.gameplayController.Get(),
+        out.battlefield.boardAnchors, out.screens.currencyContent.Get(), options.gameplayPanel);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // The main scene, assembled in code the way a scene file would hold it: the state machine, the
 // battlefield and battle controller, the screens and the battle's own panel, wired to each other.
 // Level scenes load beside it.
+#include "app/scenes/battlefield.h"
 #include "core/game_manager.h"
 #include "core/tuning.h"
 #include "engine/core/world.h"
-#include "app/scenes/battlefield.h"
 #include "inventory/gameplay_panel.h"
 #include "ui/screens_assets.h"
 #include "ui/screens_builder.h"

@@ -12,13 +12,13 @@
 #include "engine/ui/tappable.h"
 
 class SceneTargets {
-  public:
+public:
     SceneTargets();
 
     engine::TapTarget Find(std::string_view name) const { return _query.Find(name); }
     // The names of everything tappable now, sorted: the state dump's "tappable".
     std::vector<std::string> TappableNames() const { return _query.Names(); }
 
-  private:
+private:
     engine::Tappable _query;
 };

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/scenes/battlefield.h"
 #include "battle/bullet_controller.h"
 #include "bench/common/alloc_counter.h"
 #include "core/game_manager.h"
@@ -22,7 +23,6 @@
 #include "engine/platform/memory_stores.h"
 #include "engine/platform/preference_store.h"
 #include "engine/runtime/engine.h"
-#include "app/scenes/battlefield.h"
 #include "persistence/game_economy_manager.h"
 
 namespace {
@@ -123,12 +123,14 @@ struct BusyBattle {
 
     int ZombiesOut() const {
         int out = 0;
-        for (const auto& pool : field.gameplayController->zombiePoolsController->pools) out += pool->OutCount();
+        for (const auto& pool : field.gameplayController->zombiePoolsController->pools)
+            out += pool->OutCount();
         return out;
     }
     int BulletsOut() const {
         int out = 0;
-        for (const auto& pool : field.gameplayController->bulletPoolsController->pools) out += pool->OutCount();
+        for (const auto& pool : field.gameplayController->bulletPoolsController->pools)
+            out += pool->OutCount();
         return out;
     }
 };
@@ -162,16 +164,23 @@ void BM_BusyBattleFrame(benchmark::State& state) {
         colliders += static_cast<long>(engine::Physics().colliderCount());
     }
     std::sort(frameMs.begin(), frameMs.end());
-    auto at = [&](double q) { return frameMs.empty() ? 0.0 : frameMs[static_cast<size_t>(q * (frameMs.size() - 1))]; };
+    auto at = [&](double q) {
+        return frameMs.empty() ? 0.0 : frameMs[static_cast<size_t>(q * (frameMs.size() - 1))];
+    };
     state.counters["p50_ms"] = at(0.50);
     state.counters["p99_ms"] = at(0.99);
     state.counters["p99_share_of_16.7ms"] = at(0.99) / (1000.0 / 60.0);
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
-    state.counters["zombies_out"] = frames ? static_cast<double>(zombies) / static_cast<double>(frames) : 0.0;
-    state.counters["bullets_out"] = frames ? static_cast<double>(bullets) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["zombies_out"] =
+        frames ? static_cast<double>(zombies) / static_cast<double>(frames) : 0.0;
+    state.counters["bullets_out"] =
+        frames ? static_cast<double>(bullets) / static_cast<double>(frames) : 0.0;
     // Live trigger contacts and registered colliders after each step: the physics step's load.
-    state.counters["contacts"] = frames ? static_cast<double>(contacts) / static_cast<double>(frames) : 0.0;
-    state.counters["colliders"] = frames ? static_cast<double>(colliders) / static_cast<double>(frames) : 0.0;
+    state.counters["contacts"] =
+        frames ? static_cast<double>(contacts) / static_cast<double>(frames) : 0.0;
+    state.counters["colliders"] =
+        frames ? static_cast<double>(colliders) / static_cast<double>(frames) : 0.0;
     state.counters["kills"] = static_cast<double>(battle.field.stats->kills());
 }
 BENCHMARK(BM_BusyBattleFrame)->UseManualTime()->Iterations(3600)->Unit(benchmark::kMillisecond);

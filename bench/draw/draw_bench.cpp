@@ -44,10 +44,13 @@ void BM_SoftwareFrame(benchmark::State& state) {
         t += 1.0f / 60.0f;
     }
     state.counters["triangles"] = static_cast<double>(dl.triangleCount());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SoftwareFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_SoftwareFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace

@@ -38,7 +38,8 @@ void Background(DrawList& dl, float time) {
     dl.SetLayer(engine::draw_layer::Background);
     dl.RectGradient({0, 0, 1080, 1920}, Palette::SkyBottom, Palette::SkyTop);
     for (int i = 0; i < 4; ++i) {
-        const float x = std::fmod(120.0f + 300.0f * static_cast<float>(i) + time * 12.0f, 1300.0f) - 110.0f;
+        const float x =
+            std::fmod(120.0f + 300.0f * static_cast<float>(i) + time * 12.0f, 1300.0f) - 110.0f;
         const float y = 1500.0f + 90.0f * Hash(i, 7);
         dl.Ellipse({x, y}, {90, 34}, Palette::Cloud);
         dl.Circle({x - 35, y + 18}, 40, Palette::Cloud);
@@ -78,17 +79,20 @@ void Tower(DrawList& dl) {
 void Slots(DrawList& dl, const TextStyle& price) {
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 5; ++c) {
-            const Box slot(140.0f + 164.0f * static_cast<float>(c), 1400.0f + 130.0f * static_cast<float>(r), 140, 118);
+            const Box slot(140.0f + 164.0f * static_cast<float>(c),
+                           1400.0f + 130.0f * static_cast<float>(r), 140, 118);
             const bool locked = r == 1 && c >= 3;
             dl.RoundRectShadow({slot.position + V(0, -6), slot.size}, 20, 10, Palette::Shadow);
             if (locked) {
                 dl.RoundRect(slot, 20, Palette::SlotLockedBorder);
                 dl.RoundRect(slot.Inset(5), 16, Palette::SlotLocked);
                 Sprites::Draw(dl, "lock", Box::Centered(slot.center() + V(0, 14), {56, 56}));
-                dl.Text(c == 3 ? "1.2K" : "3.5K", Box(slot.position + V(0, 4), {slot.width(), 34}), price);
+                dl.Text(c == 3 ? "1.2K" : "3.5K", Box(slot.position + V(0, 4), {slot.width(), 34}),
+                        price);
             } else {
                 dl.RoundRect(slot, 20, Palette::SlotBorder);
-                dl.RoundRectGradient(slot.Inset(5), 16, Palette::SlotFill.Darker(0.08f), Palette::SlotFill);
+                dl.RoundRectGradient(slot.Inset(5), 16, Palette::SlotFill.Darker(0.08f),
+                                     Palette::SlotFill);
             }
         }
     }
@@ -115,7 +119,8 @@ void Turrets(DrawList& dl, int count, float time) {
         if (!blade && (i % 4) == 0) {
             // Muzzle flash just past the barrel, which points down the wall.
             const V dir(-std::sin(angle), std::cos(angle));
-            dl.CircleGradient(pos + dir * 60.0f, 20, Palette::MuzzleFlash, Palette::MuzzleFlash.WithAlpha(0.0f));
+            dl.CircleGradient(pos + dir * 60.0f, 20, Palette::MuzzleFlash,
+                              Palette::MuzzleFlash.WithAlpha(0.0f));
             dl.Star(pos + dir * 60.0f, 18, 7, 6, Palette::MuzzleFlash, angle);
         }
     }
@@ -144,7 +149,8 @@ void Zombies(DrawList& dl, int count, float time) {
         if (flash) {
             for (int k = 0; k < 5; ++k) {
                 const float a = static_cast<float>(k) * 1.3f + static_cast<float>(i);
-                dl.Circle({x + std::cos(a) * 34.0f, y + 30.0f + std::sin(a) * 26.0f}, 7, Palette::ZombieGoo);
+                dl.Circle({x + std::cos(a) * 34.0f, y + 30.0f + std::sin(a) * 26.0f}, 7,
+                          Palette::ZombieGoo);
             }
         }
     }
@@ -186,7 +192,8 @@ void Ui(DrawList& dl, int labels, float time) {
         dl.RoundRect(card, 24, Palette::SlotBorder);
         dl.RoundRectGradient(card.Inset(6), 20, Palette::SlotFill.Darker(0.1f), Palette::SlotFill);
         if (i < 3) {
-            const std::string_view name = i == 1 ? "turret_blade_2" : (i == 0 ? "turret_gun_0" : "turret_gun_3");
+            const std::string_view name =
+                i == 1 ? "turret_blade_2" : (i == 0 ? "turret_gun_0" : "turret_gun_3");
             Sprites::Draw(dl, name, card.Inset(22));
             TextStyle lvl = number;
             lvl.size = 30;
@@ -207,13 +214,17 @@ void Ui(DrawList& dl, int labels, float time) {
         const Box b(60.0f + 330.0f * static_cast<float>(i), 50, 300, 160);
         dl.RoundRectShadow({b.position + V(0, -8), b.size}, 30, 14, Palette::Shadow);
         dl.RoundRect(b, 30, buttons[i].dark);
-        dl.RoundRectGradient({b.position + V(0, 10), b.size - V(0, 10)}, 30, buttons[i].fill, buttons[i].fill.Lighter(0.18f));
+        dl.RoundRectGradient({b.position + V(0, 10), b.size - V(0, 10)}, 30, buttons[i].fill,
+                             buttons[i].fill.Lighter(0.18f));
         {
             // The shine sweep: a slanted band clipped to the button.
             DrawList::ClipScope clip(dl, b);
             const float s = std::fmod(time * 0.8f + static_cast<float>(i) * 0.3f, 1.0f);
             const float x = b.position.x - 100.0f + s * (b.width() + 200.0f);
-            const V band[4] = {{x, b.position.y}, {x + 40, b.position.y}, {x + 100, b.max().y}, {x + 60, b.max().y}};
+            const V band[4] = {{x, b.position.y},
+                               {x + 40, b.position.y},
+                               {x + 100, b.max().y},
+                               {x + 60, b.max().y}};
             dl.ConvexPolygon(band, Color::White(0.3f));
         }
         TextStyle title = number;

@@ -37,9 +37,9 @@ void BM_WorldRunUpdates(benchmark::State& state) {
         world.RunUpdates();
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_call"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kCount,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
@@ -57,9 +57,9 @@ void BM_PlainArrays(benchmark::State& state) {
         benchmark::DoNotOptimize(position.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_call"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kCount,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainArrays);
 
@@ -67,5 +67,6 @@ BENCHMARK(BM_PlainArrays);
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(
-        argc, argv, {{"component updates vs plain arrays", "BM_WorldRunUpdates", "BM_PlainArrays"}});
+        argc, argv,
+        {{"component updates vs plain arrays", "BM_WorldRunUpdates", "BM_PlainArrays"}});
 }

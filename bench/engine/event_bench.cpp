@@ -57,5 +57,6 @@ BENCHMARK(BM_FunctionVector);
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(
-        argc, argv, {{"raise to 100 listeners vs function vector", "BM_EventRaise", "BM_FunctionVector"}});
+        argc, argv,
+        {{"raise to 100 listeners vs function vector", "BM_EventRaise", "BM_FunctionVector"}});
 }

@@ -46,9 +46,9 @@ void BM_TweenUpdate(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
-    state.counters["ns_per_tween"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kRunning,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kRunning,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine::SetTweens(nullptr);
 }
 BENCHMARK(BM_TweenUpdate);
@@ -76,9 +76,9 @@ void BM_TweenyUpdate(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_tween"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kRunning,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kRunning,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TweenyUpdate);
 
@@ -89,7 +89,8 @@ void BM_Start64kTweens(benchmark::State& state) {
     const auto transforms = MakeTransforms(kRunning);
     auto startAll = [&] {
         for (int i = 0; i < kStarted; ++i) {
-            engine::tween::LocalMove(*transforms[static_cast<size_t>(i % kRunning)], Target(i), 0.5f);
+            engine::tween::LocalMove(*transforms[static_cast<size_t>(i % kRunning)], Target(i),
+                                     0.5f);
         }
     };
     // Warm-up: the pool grows once to its working size.
@@ -108,9 +109,9 @@ void BM_Start64kTweens(benchmark::State& state) {
     }
     state.counters["allocs_per_tween"] =
         static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * kStarted);
-    state.counters["ms_per_64k"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 1000.0,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_64k"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine::SetTweens(nullptr);
 }
 BENCHMARK(BM_Start64kTweens)->Unit(benchmark::kMillisecond);

@@ -71,7 +71,8 @@ Scenario MakeScenario() {
     Scenario s;
     for (int i = 0; i < kBullets; ++i) {
         const float a = angle(rng);
-        s.bodies.push_back({bx(rng), by(rng), 0.05f, std::cos(a) * kBulletSpeed, std::sin(a) * kBulletSpeed});
+        s.bodies.push_back(
+            {bx(rng), by(rng), 0.05f, std::cos(a) * kBulletSpeed, std::sin(a) * kBulletSpeed});
     }
     for (int i = 0; i < kZombies; ++i) s.bodies.push_back({ux(rng), uy(rng), 0.4f, 0, 0});
     for (int i = 0; i < kBlades; ++i) s.bodies.push_back({ux(rng), uy(rng), 1.0f, 0, 0});
@@ -121,7 +122,9 @@ public:
         for (size_t i = 0; i < s.bodies.size(); ++i) {
             const Body& b = s.bodies[i];
             engine::GameObject& go = engine::GameObject::Create("b");
-            go.SetLayer(i < kBullets ? kBulletLayer : i < kBullets + kZombies ? kZombieLayer : kBladeLayer);
+            go.SetLayer(i < kBullets              ? kBulletLayer
+                        : i < kBullets + kZombies ? kZombieLayer
+                                                  : kBladeLayer);
             go.transform().SetPosition({b.x, b.y, 0});
             auto& c = go.AddComponent<engine::SphereCollider>();
             c.radius = b.r;
@@ -158,7 +161,8 @@ public:
     int firstBegins() const { return _firstBegins; }
 
 private:
-    static constexpr engine::LayerMask kTargets = engine::LayerMask::Of(kZombieLayer) | engine::LayerMask::Of(kBladeLayer);
+    static constexpr engine::LayerMask kTargets =
+        engine::LayerMask::Of(kZombieLayer) | engine::LayerMask::Of(kBladeLayer);
     const Scenario& _scenario;
     int _firstBegins = 0;
     engine::PhysicsWorld _physics;
@@ -177,7 +181,8 @@ class OverlapCallback : public b2QueryCallback {
 public:
     bool ReportFixture(b2Fixture* f) override {
         if ((f->GetFilterData().categoryBits & (kZombieBit | kBladeBit)) == 0) return true;
-        if (b2TestOverlap(&probe, 0, f->GetShape(), 0, probeXf, f->GetBody()->GetTransform())) ++count;
+        if (b2TestOverlap(&probe, 0, f->GetShape(), 0, probeXf, f->GetBody()->GetTransform()))
+            ++count;
         return true;
     }
     b2CircleShape probe;
@@ -243,7 +248,8 @@ public:
             _world.QueryAABB(&overlap, box);
             totals.overlaps += overlap.count;
             ClosestRay ray;
-            _world.RayCast(&ray, b2Vec2(q.rx, q.ry), b2Vec2(q.rx + q.dx * 200.0f, q.ry + q.dy * 200.0f));
+            _world.RayCast(&ray, b2Vec2(q.rx, q.ry),
+                           b2Vec2(q.rx + q.dx * 200.0f, q.ry + q.dy * 200.0f));
             if (ray.hit) ++totals.rayHits;
         }
         return _listener.begins;
@@ -279,10 +285,11 @@ void CheckSameContacts() {
         total += ourBegins[static_cast<size_t>(i)];
         if (ourBegins[static_cast<size_t>(i)] != peerBegins[static_cast<size_t>(i)]) ++mismatches;
     }
-    std::printf("contact check over %d steps: %ld begin contacts, %d steps differ; overlaps %ld vs %ld, "
-                "ray hits %ld vs %ld\n",
-                kSteps, total, mismatches, ourTotals.overlaps, peerTotals.overlaps, ourTotals.rayHits,
-                peerTotals.rayHits);
+    std::printf(
+        "contact check over %d steps: %ld begin contacts, %d steps differ; overlaps %ld vs %ld, "
+        "ray hits %ld vs %ld\n",
+        kSteps, total, mismatches, ourTotals.overlaps, peerTotals.overlaps, ourTotals.rayHits,
+        peerTotals.rayHits);
     if (mismatches != 0 || total == 0 || ourTotals.overlaps != peerTotals.overlaps ||
         ourTotals.rayHits != peerTotals.rayHits) {
         std::printf("contact sets differ from Box2D\n");
@@ -299,7 +306,8 @@ void BM_OurPhysicsStep(benchmark::State& state) {
     for (auto _ : state) begins += battle.Step(totals);
     state.counters["allocs_per_step"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
-    state.counters["begins_per_step"] = static_cast<double>(begins) / static_cast<double>(state.iterations());
+    state.counters["begins_per_step"] =
+        static_cast<double>(begins) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(totals);
 }
 BENCHMARK(BM_OurPhysicsStep)->Arg(0)->Arg(1)->ArgName("swept")->Unit(benchmark::kMillisecond);
@@ -313,7 +321,8 @@ void BM_Box2DStep(benchmark::State& state) {
     for (auto _ : state) begins += battle.Step(totals);
     state.counters["allocs_per_step"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
-    state.counters["begins_per_step"] = static_cast<double>(begins) / static_cast<double>(state.iterations());
+    state.counters["begins_per_step"] =
+        static_cast<double>(begins) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(totals);
 }
 BENCHMARK(BM_Box2DStep)->Unit(benchmark::kMillisecond);

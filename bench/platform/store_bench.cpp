@@ -41,9 +41,10 @@ class WriteTimer {
 public:
     WriteTimer() : _start(std::chrono::steady_clock::now()) {}
     void Report(benchmark::State& state) const {
-        double micros = std::chrono::duration<double, std::micro>(
-                            std::chrono::steady_clock::now() - _start).count() /
-                        static_cast<double>(state.iterations());
+        double micros =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - _start)
+                .count() /
+            static_cast<double>(state.iterations());
         state.counters["us_per_write"] = micros;
         state.counters["pct_of_frame_per_write"] = micros / (1e6 / 60.0) * 100.0;
         state.counters["pct_of_time_at_20_per_s"] = micros * 20.0 / 1e6 * 100.0;

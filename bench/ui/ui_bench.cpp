@@ -63,19 +63,23 @@ struct Screen {
         tabs.gameObject().AddComponent<HorizontalLayoutGroup>().spacing = 8;
         for (int i = 0; i < 5; ++i) {
             Button& tab = CreateButton("Tab", tabs.transform(), {200, 200}, "Tab");
-            tab.gameObject().AddComponent<LayoutElement>().preferredWidth = i == 2 ? 300.0f : 180.0f;
+            tab.gameObject().AddComponent<LayoutElement>().preferredWidth =
+                i == 2 ? 300.0f : 180.0f;
         }
         for (int i = 0; i < 3; ++i) {
             Button& buy = CreateButton("Buy", root, {300, 140}, "$1.25K");
-            buy.GetComponent<RectTransform>()->SetAnchoredPosition({-340.0f + 340.0f * static_cast<float>(i), -500});
+            buy.GetComponent<RectTransform>()->SetAnchoredPosition(
+                {-340.0f + 340.0f * static_cast<float>(i), -500});
         }
         Image& panel = CreateImage("Panel", root, {900, 600});
         panel.GetComponent<RectTransform>()->SetAnchoredPosition({0, 500});
         panel.gameObject().AddComponent<CanvasGroup>().alpha = 0.8f;
         for (int i = 0; i < 40; ++i) {
-            Text& t = CreateText("Row", panel.transform(), {800, 14}, "Player " + std::to_string(i), 12);
+            Text& t =
+                CreateText("Row", panel.transform(), {800, 14}, "Player " + std::to_string(i), 12);
             t.bestFit = i % 2 == 0;
-            t.GetComponent<RectTransform>()->SetAnchoredPosition({0, 280.0f - 14.0f * static_cast<float>(i)});
+            t.GetComponent<RectTransform>()->SetAnchoredPosition(
+                {0, 280.0f - 14.0f * static_cast<float>(i)});
         }
         world.RunStarts();
     }

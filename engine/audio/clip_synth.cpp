@@ -16,9 +16,9 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kHeadroom = 0.89f;
 
 constexpr std::array<std::string_view, 16> kNames = {
-    "click",      "panel_open", "panel_close", "success",    "fail",       "coin",
-    "gun_shot",   "blade_swish", "zombie_hit", "zombie_death", "menu_theme", "bgm_1",
-    "bgm_2",      "bgm_3",      "ambience_1",  "ambience_2"};
+    "click",    "panel_open",  "panel_close", "success",      "fail",       "coin",
+    "gun_shot", "blade_swish", "zombie_hit",  "zombie_death", "menu_theme", "bgm_1",
+    "bgm_2",    "bgm_3",       "ambience_1",  "ambience_2"};
 
 // A table sine is plenty for music and many times faster than std::sin.
 class SineTable {
@@ -125,7 +125,8 @@ public:
             if (phase > 1.0f) phase -= 1.0f;
             float v = 0.0f;
             for (size_t h = 0; h < harmonics.size(); ++h) {
-                if (harmonics[h] != 0.0f) v += harmonics[h] * sine(phase * static_cast<float>(h + 1));
+                if (harmonics[h] != 0.0f)
+                    v += harmonics[h] * sine(phase * static_cast<float>(h + 1));
             }
             Add(first + i, v * level);
         }
@@ -425,8 +426,7 @@ std::vector<float> Ambience(int kind) {
         Envelope chime{0.01f, 0.0f, 0.0f, 1.0f, 1.2f};
         const float chimes[] = {84, 88, 91, 86};
         for (int i = 0; i < 4; ++i) {
-            t.Tone(1.3f + 2.9f * static_cast<float>(i), 1.5f, Midi(chimes[i]), 0.03f, chime,
-                   kBell);
+            t.Tone(1.3f + 2.9f * static_cast<float>(i), 1.5f, Midi(chimes[i]), 0.03f, chime, kBell);
         }
     }
     FoldTail(out, static_cast<size_t>(seconds * kRate));
@@ -435,14 +435,38 @@ std::vector<float> Ambience(int kind) {
     return looped.Finish(0.7f);
 }
 
-const Song kTheme{120.0f, 8, {{{60, 64, 67}, {67, 71, 74}, {69, 72, 76}, {65, 69, 72}}},
-                  {60, 62, 64, 67, 69}, 101u, 12.0f, false, 0.55f};
-const Song kBgm1{96.0f, 12, {{{57, 60, 64}, {65, 69, 72}, {60, 64, 67}, {67, 71, 74}}},
-                 {57, 60, 62, 64, 67}, 202u, 12.0f, true, 0.35f};
-const Song kBgm2{120.0f, 12, {{{62, 66, 69}, {59, 62, 66}, {67, 71, 74}, {69, 73, 76}}},
-                 {62, 64, 66, 69, 71}, 303u, 12.0f, false, 0.5f};
-const Song kBgm3{112.0f, 12, {{{65, 69, 72}, {62, 65, 69}, {70, 74, 77}, {60, 64, 67}}},
-                 {65, 67, 69, 72, 74}, 404u, 12.0f, true, 0.45f};
+const Song kTheme{120.0f,
+                  8,
+                  {{{60, 64, 67}, {67, 71, 74}, {69, 72, 76}, {65, 69, 72}}},
+                  {60, 62, 64, 67, 69},
+                  101u,
+                  12.0f,
+                  false,
+                  0.55f};
+const Song kBgm1{96.0f,
+                 12,
+                 {{{57, 60, 64}, {65, 69, 72}, {60, 64, 67}, {67, 71, 74}}},
+                 {57, 60, 62, 64, 67},
+                 202u,
+                 12.0f,
+                 true,
+                 0.35f};
+const Song kBgm2{120.0f,
+                 12,
+                 {{{62, 66, 69}, {59, 62, 66}, {67, 71, 74}, {69, 73, 76}}},
+                 {62, 64, 66, 69, 71},
+                 303u,
+                 12.0f,
+                 false,
+                 0.5f};
+const Song kBgm3{112.0f,
+                 12,
+                 {{{65, 69, 72}, {62, 65, 69}, {70, 74, 77}, {60, 64, 67}}},
+                 {65, 67, 69, 72, 74},
+                 404u,
+                 12.0f,
+                 true,
+                 0.45f};
 
 }  // namespace
 
@@ -454,23 +478,40 @@ bool ClipSynth::IsLoop(std::string_view name) {
 
 std::optional<AudioClip> ClipSynth::Make(std::string_view name) {
     std::vector<float> pcm;
-    if (name == "click") pcm = Click();
-    else if (name == "panel_open") pcm = Whoosh(true);
-    else if (name == "panel_close") pcm = Whoosh(false);
-    else if (name == "success") pcm = Success();
-    else if (name == "fail") pcm = Fail();
-    else if (name == "coin") pcm = Coin();
-    else if (name == "gun_shot") pcm = GunShot();
-    else if (name == "blade_swish") pcm = BladeSwish();
-    else if (name == "zombie_hit") pcm = ZombieHit();
-    else if (name == "zombie_death") pcm = ZombieDeath();
-    else if (name == "menu_theme") pcm = Music(kTheme);
-    else if (name == "bgm_1") pcm = Music(kBgm1);
-    else if (name == "bgm_2") pcm = Music(kBgm2);
-    else if (name == "bgm_3") pcm = Music(kBgm3);
-    else if (name == "ambience_1") pcm = Ambience(1);
-    else if (name == "ambience_2") pcm = Ambience(2);
-    else return std::nullopt;
+    if (name == "click")
+        pcm = Click();
+    else if (name == "panel_open")
+        pcm = Whoosh(true);
+    else if (name == "panel_close")
+        pcm = Whoosh(false);
+    else if (name == "success")
+        pcm = Success();
+    else if (name == "fail")
+        pcm = Fail();
+    else if (name == "coin")
+        pcm = Coin();
+    else if (name == "gun_shot")
+        pcm = GunShot();
+    else if (name == "blade_swish")
+        pcm = BladeSwish();
+    else if (name == "zombie_hit")
+        pcm = ZombieHit();
+    else if (name == "zombie_death")
+        pcm = ZombieDeath();
+    else if (name == "menu_theme")
+        pcm = Music(kTheme);
+    else if (name == "bgm_1")
+        pcm = Music(kBgm1);
+    else if (name == "bgm_2")
+        pcm = Music(kBgm2);
+    else if (name == "bgm_3")
+        pcm = Music(kBgm3);
+    else if (name == "ambience_1")
+        pcm = Ambience(1);
+    else if (name == "ambience_2")
+        pcm = Ambience(2);
+    else
+        return std::nullopt;
     return AudioClip(std::string(name), 1, std::move(pcm));
 }
 

@@ -57,7 +57,7 @@ void* ComponentAllocator::Allocate(std::size_t size) {
     }
     const std::size_t blockSize = (ClassIndex(size) + 1) * kGranule;
     if (c.cursor == nullptr || c.cursor + blockSize > c.end) {
-        char* slab = static_cast<char*>(::operator new(kSlabBytes, std::align_val_t{kGranule}));
+        char* slab = static_cast<char*>(::operator new (kSlabBytes, std::align_val_t{kGranule}));
         pool.owned.push_back(slab);
         c.cursor = slab;
         c.end = slab + kSlabBytes;

@@ -17,13 +17,21 @@ public:
     static void Write(LogLevel level, std::string_view message);
 
     template <typename... Args>
-    static void Debug(Args&&... args) { Format(LogLevel::Debug, std::forward<Args>(args)...); }
+    static void Debug(Args&&... args) {
+        Format(LogLevel::Debug, std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    static void Info(Args&&... args) { Format(LogLevel::Info, std::forward<Args>(args)...); }
+    static void Info(Args&&... args) {
+        Format(LogLevel::Info, std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    static void Warning(Args&&... args) { Format(LogLevel::Warning, std::forward<Args>(args)...); }
+    static void Warning(Args&&... args) {
+        Format(LogLevel::Warning, std::forward<Args>(args)...);
+    }
     template <typename... Args>
-    static void Error(Args&&... args) { Format(LogLevel::Error, std::forward<Args>(args)...); }
+    static void Error(Args&&... args) {
+        Format(LogLevel::Error, std::forward<Args>(args)...);
+    }
 
     // Lines below this level are dropped. Default: Info.
     static void SetMinimumLevel(LogLevel level);

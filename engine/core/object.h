@@ -42,10 +42,11 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
-    Ref(T* object) : _id(object ? object->Id() : ObjectId{}) {}  // NOLINT(google-explicit-constructor)
+    Ref(T* object)
+        : _id(object ? object->Id() : ObjectId{}) {}  // NOLINT(google-explicit-constructor)
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT(google-explicit-constructor)
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(other.Get()) {}  // NOLINT(google-explicit-constructor)
 
     T* Get() const { return static_cast<T*>(Object::Resolve(_id)); }
     T* operator->() const { return Get(); }

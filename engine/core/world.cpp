@@ -8,9 +8,7 @@
 
 namespace engine {
 
-World::World() {
-    _current = this;
-}
+World::World() { _current = this; }
 
 World::~World() {
     // Everything still loaded gets its disable and destroy steps, so that components can
@@ -140,8 +138,8 @@ void World::Refresh(Component& c) {
     }
 }
 
-void World::Add(Buckets& buckets, void (*run)(std::vector<Component*>&), Component& c,
-                int& bucket, int& index) {
+void World::Add(Buckets& buckets, void (*run)(std::vector<Component*>&), Component& c, int& bucket,
+                int& index) {
     if (!run || index >= 0) return;
     size_t b = 0;
     while (b < buckets.size() && buckets[b]->run != run) ++b;

@@ -22,8 +22,8 @@ struct Box {
     constexpr Box(glm::vec2 position_, glm::vec2 size_) : position(position_), size(size_) {}
     constexpr Box(float x, float y, float w, float h) : position(x, y), size(w, h) {}
     template <RectLike R>
-        requires(!std::same_as<R, Box>)
-    constexpr Box(const R& r) : position(r.position), size(r.size) {}  // NOLINT: implicit on purpose
+    requires(!std::same_as<R, Box>) constexpr Box(const R& r)
+        : position(r.position), size(r.size) {}  // NOLINT: implicit on purpose
 
     static constexpr Box MinMax(glm::vec2 min, glm::vec2 max) { return {min, max - min}; }
     static constexpr Box Centered(glm::vec2 center, glm::vec2 size) {

@@ -162,14 +162,15 @@ void DrawList::ToScratch(std::span<const glm::vec2> local) {
     for (const glm::vec2& p : local) {
         const glm::vec2 s = t.Apply(p);
         // Coinciding neighbours would give edges without a direction.
-        if (!_scratch.empty() && glm::all(glm::lessThan(glm::abs(s - _scratch.back()),
-                                                         glm::vec2(1e-4f)))) {
+        if (!_scratch.empty() &&
+            glm::all(glm::lessThan(glm::abs(s - _scratch.back()), glm::vec2(1e-4f)))) {
             continue;
         }
         _scratch.push_back(s);
     }
-    while (_scratch.size() > 1 &&
-           glm::all(glm::lessThan(glm::abs(_scratch.front() - _scratch.back()), glm::vec2(1e-4f)))) {
+    while (
+        _scratch.size() > 1 &&
+        glm::all(glm::lessThan(glm::abs(_scratch.front() - _scratch.back()), glm::vec2(1e-4f)))) {
         _scratch.pop_back();
     }
 }
@@ -195,8 +196,8 @@ void DrawList::FillScratch(const Rgba8* colors, bool perVertex, float feather) {
     for (size_t i = 0; i < n; ++i) {
         const glm::vec2 prev = _scratch[(i + n - 1) % n], cur = _scratch[i],
                         next = _scratch[(i + 1) % n];
-        const glm::vec2 m = Miter(EdgeNormal(prev, cur, winding), EdgeNormal(cur, next, winding),
-                                  3.0f);
+        const glm::vec2 m =
+            Miter(EdgeNormal(prev, cur, winding), EdgeNormal(cur, next, winding), 3.0f);
         AddVertex(cur + m * feather, Transparent(perVertex ? colors[i] : colors[0]));
     }
     for (uint32_t i = 0; i < n; ++i) {
@@ -278,12 +279,12 @@ int DrawList::SegmentsFor(float radius, float sweep) const {
     // Keep the chord within a quarter pixel of the true curve.
     const float step = 2.0f * std::acos(std::max(1.0f - 0.25f / r, -1.0f));
     const int full = std::clamp(static_cast<int>(std::ceil(kTwoPi / step)), 8, 256);
-    return std::max(2, static_cast<int>(std::ceil(static_cast<float>(full) * std::abs(sweep) /
-                                                  kTwoPi)));
+    return std::max(
+        2, static_cast<int>(std::ceil(static_cast<float>(full) * std::abs(sweep) / kTwoPi)));
 }
 
-void DrawList::EllipsePath(glm::vec2 center, glm::vec2 radii, float rotation, float from,
-                           float to, bool closedLoop, std::vector<glm::vec2>& out) const {
+void DrawList::EllipsePath(glm::vec2 center, glm::vec2 radii, float rotation, float from, float to,
+                           bool closedLoop, std::vector<glm::vec2>& out) const {
     const int segments = SegmentsFor(std::max(radii.x, radii.y), to - from);
     const float c = std::cos(rotation), s = std::sin(rotation);
     const int count = closedLoop ? segments : segments + 1;
@@ -305,8 +306,8 @@ void DrawList::RoundRectPath(const Box& box, float radius, std::vector<glm::vec2
         return;
     }
     const int k = SegmentsFor(r, kPi * 0.5f);
-    const glm::vec2 centers[4] = {{hi.x - r, lo.y + r}, {hi.x - r, hi.y - r},
-                                  {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}};
+    const glm::vec2 centers[4] = {
+        {hi.x - r, lo.y + r}, {hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}};
     for (int corner = 0; corner < 4; ++corner) {
         const float start = -kPi * 0.5f + kPi * 0.5f * static_cast<float>(corner);
         for (int i = 0; i <= k; ++i) {
@@ -348,8 +349,8 @@ void DrawList::ConvexPolygon(std::span<const glm::vec2> points, std::span<const 
 }
 
 void DrawList::Rect(const Box& box, Color color) {
-    const glm::vec2 pts[4] = {box.min(), {box.max().x, box.min().y}, box.max(),
-                              {box.min().x, box.max().y}};
+    const glm::vec2 pts[4] = {
+        box.min(), {box.max().x, box.min().y}, box.max(), {box.min().x, box.max().y}};
     ToScratch(pts);
     const Rgba8 c = Shade(color);
     // Axis-aligned rectangles on whole pixels need no fringe; panels and bars stay crisp.
@@ -357,8 +358,8 @@ void DrawList::Rect(const Box& box, Color color) {
 }
 
 void DrawList::RectGradient(const Box& box, Color bottom, Color top) {
-    const glm::vec2 pts[4] = {box.min(), {box.max().x, box.min().y}, box.max(),
-                              {box.min().x, box.max().y}};
+    const glm::vec2 pts[4] = {
+        box.min(), {box.max().x, box.min().y}, box.max(), {box.min().x, box.max().y}};
     const Color cols[4] = {bottom, bottom, top, top};
     const Affine2& t = _transforms.back();
     _scratch.clear();
@@ -518,14 +519,14 @@ void DrawList::Polyline(std::span<const glm::vec2> points, float thickness, Colo
     StrokeScratch(closed, thickness * _transforms.back().UniformScale(), Shade(color));
 }
 
-void DrawList::Star(glm::vec2 center, float outerRadius, float innerRadius, int points,
-                    Color color, float rotation) {
+void DrawList::Star(glm::vec2 center, float outerRadius, float innerRadius, int points, Color color,
+                    float rotation) {
     if (points < 2 || outerRadius <= 0.0f) return;
     _path.clear();
     const int count = points * 2;
     for (int i = 0; i < count; ++i) {
-        const float a = rotation + kPi * 0.5f + kTwoPi * static_cast<float>(i) /
-                                                    static_cast<float>(count);
+        const float a =
+            rotation + kPi * 0.5f + kTwoPi * static_cast<float>(i) / static_cast<float>(count);
         const float r = (i % 2 == 0) ? outerRadius : innerRadius;
         _path.emplace_back(center.x + std::cos(a) * r, center.y + std::sin(a) * r);
     }
@@ -546,29 +547,40 @@ void DrawList::Text(std::string_view text, const Box& box, const TextStyle& styl
         while (start <= text.size()) {
             size_t end = text.find('\n', start);
             if (end == std::string_view::npos) end = text.size();
-            widest = std::max(widest,
-                              _measurer->MeasureText(text.substr(start, end - start), size,
-                                                     style.weight).x);
+            widest = std::max(
+                widest,
+                _measurer->MeasureText(text.substr(start, end - start), size, style.weight).x);
             start = end + 1;
         }
         if (widest > box.width()) size *= box.width() / widest;
     }
     glm::vec2 anchor;
     switch (style.align) {
-        case TextAlign::Left: anchor.x = box.min().x; break;
-        case TextAlign::Center: anchor.x = box.center().x; break;
-        case TextAlign::Right: anchor.x = box.max().x; break;
+        case TextAlign::Left:
+            anchor.x = box.min().x;
+            break;
+        case TextAlign::Center:
+            anchor.x = box.center().x;
+            break;
+        case TextAlign::Right:
+            anchor.x = box.max().x;
+            break;
     }
     switch (style.valign) {
-        case TextVAlign::Bottom: anchor.y = box.min().y; break;
-        case TextVAlign::Middle: anchor.y = box.center().y; break;
-        case TextVAlign::Top: anchor.y = box.max().y; break;
+        case TextVAlign::Bottom:
+            anchor.y = box.min().y;
+            break;
+        case TextVAlign::Middle:
+            anchor.y = box.center().y;
+            break;
+        case TextVAlign::Top:
+            anchor.y = box.max().y;
+            break;
     }
     TextAt(text, anchor, style, size);
 }
 
-void DrawList::TextAt(std::string_view text, glm::vec2 anchor, const TextStyle& style,
-                      float size) {
+void DrawList::TextAt(std::string_view text, glm::vec2 anchor, const TextStyle& style, float size) {
     if (size <= 0.0f) return;
     float total = 0.0f;
     size_t start = 0;

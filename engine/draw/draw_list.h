@@ -1,8 +1,8 @@
 #pragma once
 // DrawList: the frame's 2D drawing in screen pixels (origin bottom left, y up). Game and UI code
-// append shapes and text during the frame; a DrawBackend draws the list in layer order, and within a
-// layer in the order things were added. Shapes go through the current transform, colour state
-// and clip rectangle. Clearing keeps every buffer, so a steady frame allocates nothing.
+// append shapes and text during the frame; a DrawBackend draws the list in layer order, and within
+// a layer in the order things were added. Shapes go through the current transform, colour state and
+// clip rectangle. Clearing keeps every buffer, so a steady frame allocates nothing.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -77,7 +77,8 @@ struct Palette {
 private:
     template <size_t N>
     static Color Pick(const std::array<Color, N>& table, int index) {
-        const int i = index < 0 ? 0 : (index >= static_cast<int>(N) ? static_cast<int>(N) - 1 : index);
+        const int i =
+            index < 0 ? 0 : (index >= static_cast<int>(N) ? static_cast<int>(N) - 1 : index);
         return table[static_cast<size_t>(i)];
     }
 

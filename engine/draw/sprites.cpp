@@ -131,7 +131,7 @@ void Gift(DrawList& dl) {
 void Trophy(DrawList& dl) {
     dl.Arc({0.24f, 0.7f}, 0.16f, 0.055f, kPi * 0.5f, kPi * 1.6f, Palette::GoldDark);
     dl.Arc({0.76f, 0.7f}, 0.16f, 0.055f, -kPi * 0.6f, kPi * 0.5f, Palette::GoldDark);
-    const V bowl[6] = {{0.22f, 0.9f}, {0.3f, 0.56f}, {0.42f, 0.44f},
+    const V bowl[6] = {{0.22f, 0.9f},  {0.3f, 0.56f}, {0.42f, 0.44f},
                        {0.58f, 0.44f}, {0.7f, 0.56f}, {0.78f, 0.9f}};
     dl.ConvexPolygon(bowl, Palette::Gold);
     dl.Rect({0.45f, 0.22f, 0.1f, 0.24f}, Palette::GoldDark);
@@ -213,7 +213,8 @@ void ZombieFace(DrawList& dl, int tier, glm::vec2 c, float r) {
         dl.Line(s0, s1, r * 0.07f, skin.Darker(0.55f));
         for (int i = 1; i < 4; ++i) {
             const V m = s0 + (s1 - s0) * (static_cast<float>(i) / 4.0f);
-            dl.Line(m + V(-0.08f, -0.1f) * r, m + V(0.08f, 0.1f) * r, r * 0.05f, skin.Darker(0.55f));
+            dl.Line(m + V(-0.08f, -0.1f) * r, m + V(0.08f, 0.1f) * r, r * 0.05f,
+                    skin.Darker(0.55f));
         }
     }
 }
@@ -246,8 +247,8 @@ void GunTurret(DrawList& dl, int level) {
     const int barrels = level < 2 ? 1 : (level < 5 ? 2 : 3);
     const float spacing = 0.13f;
     for (int i = 0; i < barrels; ++i) {
-        const float x = 0.5f + (static_cast<float>(i) - static_cast<float>(barrels - 1) * 0.5f) *
-                                   spacing;
+        const float x =
+            0.5f + (static_cast<float>(i) - static_cast<float>(barrels - 1) * 0.5f) * spacing;
         dl.RoundRect({x - 0.05f, 0.5f, 0.1f, 0.46f}, 0.03f, barrel);
         dl.RoundRect({x - 0.06f, 0.86f, 0.12f, 0.1f}, 0.03f, barrel.Darker(0.3f));
         dl.Rect({x - 0.02f, 0.56f, 0.025f, 0.3f}, Color::White(0.2f));
@@ -260,7 +261,8 @@ void GunTurret(DrawList& dl, int level) {
     // Gold studs tell higher levels apart at a glance.
     const int studs = std::min(level, 4);
     for (int i = 0; i < studs; ++i) {
-        const float x = 0.5f + (static_cast<float>(i) - static_cast<float>(studs - 1) * 0.5f) * 0.1f;
+        const float x =
+            0.5f + (static_cast<float>(i) - static_cast<float>(studs - 1) * 0.5f) * 0.1f;
         dl.Circle({x, 0.28f}, 0.028f, Palette::Gold);
     }
 }
@@ -274,8 +276,8 @@ void BladeTurret(DrawList& dl, int level) {
         const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(blades);
         DrawList::TransformScope place(dl, Affine2::Place({0.5f, 0.5f}, a));
         // A swept blade: wide at the hub, hooked at the tip.
-        const V blade[5] = {{-0.06f, 0.08f}, {0.07f, 0.08f}, {0.1f, 0.3f}, {0.02f, 0.47f},
-                            {-0.08f, 0.4f}};
+        const V blade[5] = {
+            {-0.06f, 0.08f}, {0.07f, 0.08f}, {0.1f, 0.3f}, {0.02f, 0.47f}, {-0.08f, 0.4f}};
         dl.ConvexPolygon(blade, metal);
         dl.Line({0.07f, 0.1f}, {0.09f, 0.3f}, 0.025f, edge);
         dl.Line({0.09f, 0.3f}, {0.02f, 0.45f}, 0.025f, edge);
@@ -306,7 +308,9 @@ Book MakeBuiltIns() {
     book["vibration"] = Vibration;
     book["arrow_up"] = ArrowUp;
     for (int tier = 0; tier < Palette::kZombieTiers; ++tier) {
-        book["zombie_head_" + std::to_string(tier)] = [tier](DrawList& dl) { ZombieHead(dl, tier); };
+        book["zombie_head_" + std::to_string(tier)] = [tier](DrawList& dl) {
+            ZombieHead(dl, tier);
+        };
         book["zombie_" + std::to_string(tier)] = [tier](DrawList& dl) { ZombieBody(dl, tier); };
     }
     for (int level = 0; level < Palette::kTurretLevels; ++level) {
@@ -335,7 +339,8 @@ bool Sprites::Draw(DrawList& dl, std::string_view name, const Box& box, Color ti
     if (box.IsEmpty()) return true;
     const float side = std::min(box.width(), box.height());
     const glm::vec2 origin = box.center() - glm::vec2(side * 0.5f);
-    DrawList::TransformScope place(dl, Affine2::Translate(origin) * Affine2::Scale(glm::vec2(side)));
+    DrawList::TransformScope place(dl,
+                                   Affine2::Translate(origin) * Affine2::Scale(glm::vec2(side)));
     DrawList::ColorScope color(dl, tint);
     it->second(dl);
     return true;

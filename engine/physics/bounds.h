@@ -21,7 +21,9 @@ struct Bounds {
     void SetMinMax(const glm::vec3& lo, const glm::vec3& hi) { *this = MinMax(lo, hi); }
 
     // Grows to take in the point or the other box.
-    void Encapsulate(const glm::vec3& point) { SetMinMax(glm::min(min(), point), glm::max(max(), point)); }
+    void Encapsulate(const glm::vec3& point) {
+        SetMinMax(glm::min(min(), point), glm::max(max(), point));
+    }
     void Encapsulate(const Bounds& other) {
         SetMinMax(glm::min(min(), other.min()), glm::max(max(), other.max()));
     }

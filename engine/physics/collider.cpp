@@ -14,7 +14,8 @@ Bounds WorldShape::bounds() const {
         case ShapeKind::Sphere:
             return Bounds(a, glm::vec3(radius * 2.0f));
         case ShapeKind::Capsule:
-            return Bounds::MinMax(glm::min(a, b) - glm::vec3(radius), glm::max(a, b) + glm::vec3(radius));
+            return Bounds::MinMax(glm::min(a, b) - glm::vec3(radius),
+                                  glm::max(a, b) + glm::vec3(radius));
         case ShapeKind::Box: {
             const glm::vec3 e = glm::abs(axes[0]) * halfSize.x + glm::abs(axes[1]) * halfSize.y +
                                 glm::abs(axes[2]) * halfSize.z;

@@ -60,7 +60,7 @@ private:
     PhysicsWorld* _world = nullptr;
     uint32_t _serial = 0;
     int _registryIndex = -1;
-    int _liveIndex = -1;  // in the world's list of enabled colliders
+    int _liveIndex = -1;   // in the world's list of enabled colliders
     int _proxyIndex = -1;  // in the world's broad phase, while its proxy there is this one's
     // Attached body lookup, cached; redone when bodies come or go or the parent changes.
     mutable const void* _bodyCacheParent = nullptr;

@@ -44,7 +44,9 @@ struct LayerMask {
         return layer >= 0 && layer < Layers::kCount ? LayerMask(1u << layer) : LayerMask(0u);
     }
     // Every layer except "Ignore Raycast": what a ray hits when the caller names no mask.
-    static constexpr LayerMask DefaultRaycastLayers() { return LayerMask(~(1u << Layers::IgnoreRaycast)); }
+    static constexpr LayerMask DefaultRaycastLayers() {
+        return LayerMask(~(1u << Layers::IgnoreRaycast));
+    }
 
     // Unknown names add nothing.
     static LayerMask GetMask(std::initializer_list<std::string_view> names);

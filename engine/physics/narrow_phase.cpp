@@ -73,7 +73,9 @@ bool BoxBoxOverlap(const WorldShape& A, const WorldShape& B, float margin) {
 }
 
 // Distance-like measure used to find when a moving sphere first meets a shape.
-float SphereGap(const glm::vec3& c, float r, const WorldShape& b) { return PointShapeDistance(c, b) - r; }
+float SphereGap(const glm::vec3& c, float r, const WorldShape& b) {
+    return PointShapeDistance(c, b) - r;
+}
 
 }  // namespace
 
@@ -186,7 +188,8 @@ bool Overlap(const WorldShape& A, const WorldShape& B, float margin) {
 
 namespace {
 // Both sweeps: with `toi` null only whether they met.
-bool Sweep(const WorldShape& A, const glm::vec3& motion, const WorldShape& B, float margin, float* toiOut) {
+bool Sweep(const WorldShape& A, const glm::vec3& motion, const WorldShape& B, float margin,
+           float* toiOut) {
     float ignored = 0.0f;
     float& toi = toiOut ? *toiOut : ignored;
     const float travel = glm::length(motion);
@@ -230,7 +233,8 @@ bool Sweep(const WorldShape& A, const glm::vec3& motion, const WorldShape& B, fl
                 f2 = gap(x2);
             }
         }
-        float inside = f1 <= 0.0f ? x1 : (f2 <= 0.0f ? x2 : (gap(1.0f) <= 0.0f ? 1.0f : (x1 + x2) * 0.5f));
+        float inside =
+            f1 <= 0.0f ? x1 : (f2 <= 0.0f ? x2 : (gap(1.0f) <= 0.0f ? 1.0f : (x1 + x2) * 0.5f));
         float outside = 0.0f;
         for (int i = 0; i < 16; ++i) {
             const float mid = (inside + outside) * 0.5f;
@@ -243,7 +247,8 @@ bool Sweep(const WorldShape& A, const glm::vec3& motion, const WorldShape& B, fl
     const float thickness = A.kind == ShapeKind::Capsule
                                 ? A.radius
                                 : std::min({A.halfSize.x, A.halfSize.y, A.halfSize.z});
-    const int steps = std::clamp(static_cast<int>(std::ceil(travel / std::max(thickness, 1e-4f))), 1, 64);
+    const int steps =
+        std::clamp(static_cast<int>(std::ceil(travel / std::max(thickness, 1e-4f))), 1, 64);
     for (int k = 1; k <= steps; ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(steps);
         if (!Overlap(at(t), B, margin)) continue;
@@ -271,7 +276,8 @@ bool SweptMeets(const WorldShape& a, const glm::vec3& motion, const WorldShape& 
 }
 
 namespace {
-std::optional<float> RaySphere(const glm::vec3& o, const glm::vec3& u, const glm::vec3& c, float r) {
+std::optional<float> RaySphere(const glm::vec3& o, const glm::vec3& u, const glm::vec3& c,
+                               float r) {
     const glm::vec3 m = o - c;
     const float b = glm::dot(m, u);
     const float cc = glm::dot(m, m) - r * r;

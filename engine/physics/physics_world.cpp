@@ -24,7 +24,7 @@ struct PhysicsWorld::Proxy {
 namespace {
 constexpr int kLargeCellLimit = 64;
 constexpr int32_t kMaxAxisCells = 1024;  // cell coordinates pack into 10 bits
-constexpr uint32_t kInfoLayer = 31u;      // the layer, when it is one of the 32
+constexpr uint32_t kInfoLayer = 31u;     // the layer, when it is one of the 32
 constexpr uint32_t kInfoLayerValid = 1u << 5;
 constexpr uint32_t kInfoTrigger = 1u << 6;
 constexpr uint32_t kInfoMoving = 1u << 7;
@@ -40,7 +40,8 @@ uint32_t CellZ(uint32_t packed) { return packed >> 20 & 1023u; }
 // Whether a query with this mask and trigger choice looks at a proxy, from its flags alone. A
 // layer outside 0..31 is in no mask.
 bool QueryTakes(uint32_t info, LayerMask mask, bool hitTriggers) {
-    if ((info & kInfoLayerValid) == 0 || (mask.value >> (info & kInfoLayer) & 1u) == 0) return false;
+    if ((info & kInfoLayerValid) == 0 || (mask.value >> (info & kInfoLayer) & 1u) == 0)
+        return false;
     return hitTriggers || (info & kInfoTrigger) == 0;
 }
 
@@ -51,7 +52,8 @@ void Reserve(std::vector<T>& v, size_t n) {
     if (n > v.capacity()) v.reserve(n + n / 2);
 }
 
-bool BoxesMeet(const glm::vec3& alo, const glm::vec3& ahi, const glm::vec3& blo, const glm::vec3& bhi) {
+bool BoxesMeet(const glm::vec3& alo, const glm::vec3& ahi, const glm::vec3& blo,
+               const glm::vec3& bhi) {
     return alo.x <= bhi.x && blo.x <= ahi.x && alo.y <= bhi.y && blo.y <= ahi.y && alo.z <= bhi.z &&
            blo.z <= ahi.z;
 }
@@ -70,9 +72,15 @@ void NotifyObject(GameObject& object, Collider& other, Callback kind) {
         auto* listener = dynamic_cast<TriggerListener*>(c);
         if (!listener) continue;
         switch (kind) {
-            case Callback::Enter: listener->OnTriggerEnter(other); break;
-            case Callback::Stay: listener->OnTriggerStay(other); break;
-            case Callback::Exit: listener->OnTriggerExit(other); break;
+            case Callback::Enter:
+                listener->OnTriggerEnter(other);
+                break;
+            case Callback::Stay:
+                listener->OnTriggerStay(other);
+                break;
+            case Callback::Exit:
+                listener->OnTriggerExit(other);
+                break;
         }
     }
 }
@@ -330,7 +338,8 @@ void PhysicsWorld::AddPending() {
     for (Collider* c : _added) {
         if (!c->isActiveAndEnabled()) continue;
         const auto index = static_cast<size_t>(c->_proxyIndex);
-        if (c->_proxyIndex >= 0 && index < _proxies.size() && _proxies[index].collider == c) continue;
+        if (c->_proxyIndex >= 0 && index < _proxies.size() && _proxies[index].collider == c)
+            continue;
         AddProxy(*c, false, pad);
         const auto added = static_cast<uint32_t>(_proxies.size() - 1);
         _hot[added].info |= kInfoExtra;
@@ -385,7 +394,9 @@ void PhysicsWorld::BuildGrid() {
                 ++dims;
             }
         }
-        const float sparse = dims > 0 ? std::pow(volume / (8.0f * static_cast<float>(n)), 1.0f / static_cast<float>(dims)) : 0.0f;
+        const float sparse = dims > 0 ? std::pow(volume / (8.0f * static_cast<float>(n)),
+                                                 1.0f / static_cast<float>(dims))
+                                      : 0.0f;
         _cellSize = std::max({2.0f * typical, sparse, 1e-3f});
     }
     // Cells per axis from the grid's corner at the low corner of everything: a flat battle at
@@ -408,9 +419,11 @@ void PhysicsWorld::BuildGrid() {
     // An axis the colliders hardly spread along (the depth of a flat battle) gets one layer of
     // cells: the few pairs that it would tell apart are told apart by their boxes.
     for (int a = 0; a < 3; ++a) {
-        if (_dims[a] > 1 && _dims[a] <= 4 && _dims[(a + 1) % 3] * _dims[(a + 2) % 3] >= 16) _dims[a] = 1;
+        if (_dims[a] > 1 && _dims[a] <= 4 && _dims[(a + 1) % 3] * _dims[(a + 2) % 3] >= 16)
+            _dims[a] = 1;
     }
-    const size_t cellCount = static_cast<size_t>(_dims[0]) * static_cast<size_t>(_dims[1]) * static_cast<size_t>(_dims[2]);
+    const size_t cellCount = static_cast<size_t>(_dims[0]) * static_cast<size_t>(_dims[1]) *
+                             static_cast<size_t>(_dims[2]);
     Reserve(_cellStart, cellCount + 1);
     _cellStart.assign(cellCount + 1, 0);
     size_t entryTotal = 0;
@@ -447,7 +460,8 @@ void PhysicsWorld::BuildGrid() {
         for (uint32_t z = z0; z <= z1; ++z)
             for (uint32_t y = y0; y <= y1; ++y)
                 for (uint32_t x = x0; x <= x1; ++x) {
-                    _entries[--_cellStart[z * nxy + y * nx + x + 1]] = Entry{h.lo, i, h.hi, h.cellLo};
+                    _entries[--_cellStart[z * nxy + y * nx + x + 1]] =
+                        Entry{h.lo, i, h.hi, h.cellLo};
                 }
     }
     for (size_t c = 0; c < cellCount; ++c) _cellStart[c] = _cellStart[c + 1];
@@ -511,7 +525,8 @@ void PhysicsWorld::FindPairs() {
                     if (end - start < 2) continue;
                     for (uint32_t e = start; e + 1 < end; ++e) {
                         const Entry& a = entries[e];
-                        const bool ax = CellX(a.cellLo) == x, ay = CellY(a.cellLo) == y, az = CellZ(a.cellLo) == z;
+                        const bool ax = CellX(a.cellLo) == x, ay = CellY(a.cellLo) == y,
+                                   az = CellZ(a.cellLo) == z;
                         for (uint32_t f = e + 1; f < end; ++f) {
                             const Entry& b = entries[f];
                             // A pair that shares several cells is tested in the one holding the
@@ -537,7 +552,8 @@ void PhysicsWorld::FindPairs() {
             }
         }
     }
-    std::sort(_found.begin(), _found.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
+    std::sort(_found.begin(), _found.end(),
+              [](const Contact& x, const Contact& y) { return x.key < y.key; });
     _begins.clear();
     _ends.clear();
     size_t i = 0, j = 0;
@@ -598,9 +614,12 @@ void PhysicsWorld::Deliver() {
 
 bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction q) const {
     switch (q) {
-        case QueryTriggerInteraction::Ignore: return false;
-        case QueryTriggerInteraction::Collide: return true;
-        case QueryTriggerInteraction::UseGlobal: break;
+        case QueryTriggerInteraction::Ignore:
+            return false;
+        case QueryTriggerInteraction::Collide:
+            return true;
+        case QueryTriggerInteraction::UseGlobal:
+            break;
     }
     return settings.queriesHitTriggers;
 }
@@ -617,7 +636,9 @@ template <typename Visit>
 void PhysicsWorld::ForEachCandidate(const glm::vec3& lo, const glm::vec3& hi, Visit&& visit) {
     if (_proxies.empty()) return;
     const Hot* hot = _hot.data();
-    auto meets = [&](const Hot& h) { return (h.info & kInfoDead) == 0 && BoxesMeet(lo, hi, h.lo, h.hi); };
+    auto meets = [&](const Hot& h) {
+        return (h.info & kInfoDead) == 0 && BoxesMeet(lo, hi, h.lo, h.hi);
+    };
     // Proxies added since the grid was built may stand outside the box around the others.
     for (uint32_t x : _extras) {
         if (meets(hot[x])) visit(x);
@@ -645,11 +666,13 @@ void PhysicsWorld::ForEachCandidate(const glm::vec3& lo, const glm::vec3& hi, Vi
                 for (uint32_t e = _cellStart[cell]; e < _cellStart[cell + 1]; ++e) {
                     const Entry& h = _entries[e];
                     // Seen once: in the cell at the low corner of what the query and it share.
-                    if ((CellX(h.cellLo) != x && x != clo[0]) || (CellY(h.cellLo) != y && y != clo[1]) ||
+                    if ((CellX(h.cellLo) != x && x != clo[0]) ||
+                        (CellY(h.cellLo) != y && y != clo[1]) ||
                         (CellZ(h.cellLo) != z && z != clo[2])) {
                         continue;
                     }
-                    if (BoxesMeet(lo, hi, h.lo, h.hi) && (hot[h.proxy].info & kInfoDead) == 0) visit(h.proxy);
+                    if (BoxesMeet(lo, hi, h.lo, h.hi) && (hot[h.proxy].info & kInfoDead) == 0)
+                        visit(h.proxy);
                 }
             }
     for (uint32_t l : _large) {
@@ -657,8 +680,9 @@ void PhysicsWorld::ForEachCandidate(const glm::vec3& lo, const glm::vec3& hi, Vi
     }
 }
 
-int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,
-                                LayerMask mask, QueryTriggerInteraction triggers) {
+int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                std::vector<Collider*>& results, LayerMask mask,
+                                QueryTriggerInteraction triggers) {
     results.clear();
     EnsureFresh();
     if (!(radius >= 0.0f)) return 0;
@@ -677,15 +701,17 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vect
     return static_cast<int>(results.size());
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                   LayerMask mask,
                                                    QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
     OverlapSphere(center, radius, out, mask, triggers);
     return out;
 }
 
-int PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::span<Collider*> results,
-                                        LayerMask mask, QueryTriggerInteraction triggers) {
+int PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius,
+                                        std::span<Collider*> results, LayerMask mask,
+                                        QueryTriggerInteraction triggers) {
     EnsureFresh();
     if (!(radius >= 0.0f) || results.empty()) return 0;
     const bool hitTriggers = HitsTriggers(triggers);
@@ -701,10 +727,13 @@ int PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius, s
         // Keep the earliest-made ones when there are more than fit.
         if (count < results.size()) {
             results[count++] = p.collider;
-            std::push_heap(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(count),
-                           [](const Collider* a, const Collider* b) { return a->serial() < b->serial(); });
+            std::push_heap(
+                results.begin(), results.begin() + static_cast<std::ptrdiff_t>(count),
+                [](const Collider* a, const Collider* b) { return a->serial() < b->serial(); });
         } else if (p.collider->serial() < results[0]->serial()) {
-            auto cmp = [](const Collider* a, const Collider* b) { return a->serial() < b->serial(); };
+            auto cmp = [](const Collider* a, const Collider* b) {
+                return a->serial() < b->serial();
+            };
             std::pop_heap(results.begin(), results.end(), cmp);
             results[count - 1] = p.collider;
             std::push_heap(results.begin(), results.end(), cmp);
@@ -715,8 +744,8 @@ int PhysicsWorld::OverlapSphereNonAlloc(const glm::vec3& center, float radius, s
     return static_cast<int>(count);
 }
 
-void PhysicsWorld::CastRay(const Ray& ray, float maxDistance, LayerMask mask, bool hitTriggers, bool all,
-                           std::vector<RaycastHit>& out) {
+void PhysicsWorld::CastRay(const Ray& ray, float maxDistance, LayerMask mask, bool hitTriggers,
+                           bool all, std::vector<RaycastHit>& out) {
     out.clear();
     EnsureFresh();
     const glm::vec3 o = ray.origin;
@@ -735,7 +764,8 @@ void PhysicsWorld::CastRay(const Ray& ray, float maxDistance, LayerMask mask, bo
         if (all) {
             out.push_back(h);
         } else if (!found || h.distance < best.distance ||
-                   (h.distance == best.distance && h.collider->serial() < best.collider->serial())) {
+                   (h.distance == best.distance &&
+                    h.collider->serial() < best.collider->serial())) {
             best = h;
             found = true;
         }
@@ -805,7 +835,8 @@ void PhysicsWorld::CastRay(const Ray& ray, float maxDistance, LayerMask mask, bo
                     _stamp[i] = stamp;
                     test(i);
                 }
-                const int a = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
+                const int a =
+                    tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
                 const float leave = tMax[a];
                 // Nothing in a later cell can be nearer than a hit before this cell's far side.
                 if (!all && found && best.distance <= leave) break;
@@ -833,8 +864,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     return _scratchHits.front();
 }
 
-int PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance, LayerMask mask,
-                             QueryTriggerInteraction triggers) {
+int PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance,
+                             LayerMask mask, QueryTriggerInteraction triggers) {
     CastRay(ray, maxDistance, mask, HitsTriggers(triggers), true, hits);
     return static_cast<int>(hits.size());
 }

@@ -75,28 +75,30 @@ public:
     void SyncTransforms();
 
     // Colliders whose shape meets the sphere, on a layer of the mask.
-    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
-                                         LayerMask mask = LayerMask::All(),
-                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    std::vector<Collider*> OverlapSphere(
+        const glm::vec3& center, float radius, LayerMask mask = LayerMask::All(),
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // The same into the caller's vector (cleared first); allocates nothing once it has grown.
     int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,
                       LayerMask mask = LayerMask::All(),
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Fills up to results.size() entries (the first in creation order) and returns how many.
-    int OverlapSphereNonAlloc(const glm::vec3& center, float radius, std::span<Collider*> results,
-                              LayerMask mask = LayerMask::All(),
-                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    int OverlapSphereNonAlloc(
+        const glm::vec3& center, float radius, std::span<Collider*> results,
+        LayerMask mask = LayerMask::All(),
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // The nearest hit along the ray within maxDistance (unlimited by default). A ray that starts
     // inside a shape hits it at distance 0 with the normal facing back along the ray.
-    std::optional<RaycastHit> Raycast(const Ray& ray,
-                                      float maxDistance = std::numeric_limits<float>::infinity(),
-                                      LayerMask mask = LayerMask::DefaultRaycastLayers(),
-                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                      float maxDistance = std::numeric_limits<float>::infinity(),
-                                      LayerMask mask = LayerMask::DefaultRaycastLayers(),
-                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+    std::optional<RaycastHit> Raycast(
+        const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
+        LayerMask mask = LayerMask::DefaultRaycastLayers(),
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    std::optional<RaycastHit> Raycast(
+        const glm::vec3& origin, const glm::vec3& direction,
+        float maxDistance = std::numeric_limits<float>::infinity(),
+        LayerMask mask = LayerMask::DefaultRaycastLayers(),
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         return Raycast(Ray(origin, direction), maxDistance, mask, triggers);
     }
     // Every hit along the ray, nearest first (ties in creation order), into `hits` (cleared).
@@ -133,7 +135,7 @@ public:
         uint64_t key = 0;  // the two serials, lower one in the high half
         Collider* a = nullptr;
         Collider* b = nullptr;
-        float toi = 0.0f;  // when in the step the pair first met, 0..1; worked out for begins
+        float toi = 0.0f;     // when in the step the pair first met, 0..1; worked out for begins
         uint32_t proxyA = 0;  // in the step that found it
         uint32_t proxyB = 0;
     };
@@ -197,10 +199,10 @@ private:
     std::vector<Hot> _hot;
     std::vector<uint32_t> _cellStart;  // per cell, into _entries; one more at the end
     std::vector<Entry> _entries;       // cell by cell, each cell in proxy order
-    std::vector<uint32_t> _large;  // proxies too big for the grid, tested against everything
-    std::vector<uint32_t> _extras;  // added since the grid was built, tested against everything
-    std::vector<Collider*> _added;  // enabled or reshaped since then, proxies not yet made
-    std::vector<uint32_t> _stamp;  // per proxy, so that a ray visits each once
+    std::vector<uint32_t> _large;      // proxies too big for the grid, tested against everything
+    std::vector<uint32_t> _extras;     // added since the grid was built, tested against everything
+    std::vector<Collider*> _added;     // enabled or reshaped since then, proxies not yet made
+    std::vector<uint32_t> _stamp;      // per proxy, so that a ray visits each once
     uint32_t _stampValue = 0;
     float _cellSize = 1.0f;
     float _invCellSize = 1.0f;

@@ -35,13 +35,14 @@ WorldFrame ComputeWorldFrame(const Transform& transform) {
 }
 
 WorldPose PoseUnder(const WorldFrame& parent, const Transform& t) {
-    return {parent.position + parent.linear * t.localPosition(), parent.rotation * t.localRotation(),
-            parent.scale * t.localScale()};
+    return {parent.position + parent.linear * t.localPosition(),
+            parent.rotation * t.localRotation(), parent.scale * t.localScale()};
 }
 
 WorldPose ComputeWorldPose(const Transform& transform) {
     const Transform* parent = transform.parent();
-    if (!parent) return {transform.localPosition(), transform.localRotation(), transform.localScale()};
+    if (!parent)
+        return {transform.localPosition(), transform.localRotation(), transform.localScale()};
     return PoseUnder(ComputeWorldFrame(*parent), transform);
 }
 
@@ -67,7 +68,8 @@ WorldFrame FrameCache::Of(const Transform& transform) {
 
 WorldPose FrameCache::PoseOf(const Transform& transform) {
     const Transform* parent = transform.parent();
-    if (!parent) return {transform.localPosition(), transform.localRotation(), transform.localScale()};
+    if (!parent)
+        return {transform.localPosition(), transform.localRotation(), transform.localScale()};
     return PoseUnder(Of(*parent), transform);
 }
 

@@ -17,7 +17,7 @@ struct WorldShape {
     glm::vec3 b{0.0f};
     float radius = 0.0f;
     glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // box: unit axes
-    glm::vec3 halfSize{0.0f};                                // box: half extents along the axes
+    glm::vec3 halfSize{0.0f};                               // box: half extents along the axes
 
     Bounds bounds() const;
     // Moved by a world offset.

@@ -21,9 +21,9 @@ struct AnalyticsEvent {
     Kind kind = Kind::Design;
     LocalDateTime time{};
     ProgressionStatus status = ProgressionStatus::Start;  // progression events
-    std::string level;                                      // progression events
-    std::string name;                                       // design events
-    std::optional<float> value;                             // design events
+    std::string level;                                    // progression events
+    std::string name;                                     // design events
+    std::optional<float> value;                           // design events
 };
 
 class Analytics {

@@ -40,7 +40,8 @@ constexpr size_t kLength = 19;
 
 // Empty string when the text has the layout's shape; otherwise what is wrong.
 std::string ReadFields(std::string_view text, const Layout& layout, DateTimeFields& fields) {
-    if (text.size() != kLength) return "expected 19 characters, found " + std::to_string(text.size());
+    if (text.size() != kLength)
+        return "expected 19 characters, found " + std::to_string(text.size());
     for (size_t i = 0; i < 5; ++i) {
         if (text[layout.separatorAt[i]] != layout.separators[i]) {
             char message[64];
@@ -63,7 +64,8 @@ std::string ReadFields(std::string_view text, const Layout& layout, DateTimeFiel
 
 std::string RangeError(const DateTimeFields& f) {
     if (f.year < 1) return "year 0 is out of range (0001-9999)";
-    if (f.month < 1 || f.month > 12) return "month " + std::to_string(f.month) + " is out of range (1-12)";
+    if (f.month < 1 || f.month > 12)
+        return "month " + std::to_string(f.month) + " is out of range (1-12)";
     if (f.hour > 23) return "hour " + std::to_string(f.hour) + " is out of range (0-23)";
     if (f.minute > 59) return "minute " + std::to_string(f.minute) + " is out of range (0-59)";
     if (f.second > 59) return "second " + std::to_string(f.second) + " is out of range (0-59)";
@@ -80,8 +82,8 @@ std::optional<LocalDateTime> MakeLocalDateTime(const DateTimeFields& f) {
     year_month_day date{year{f.year}, month{static_cast<unsigned>(f.month)},
                         day{static_cast<unsigned>(f.day)}};
     if (!date.ok()) return std::nullopt;
-    return LocalDateTime{local_days{date}} + hours{f.hour} + minutes{f.minute} +
-           seconds{f.second} + microseconds{f.microsecond};
+    return LocalDateTime{local_days{date}} + hours{f.hour} + minutes{f.minute} + seconds{f.second} +
+           microseconds{f.microsecond};
 }
 
 DateTimeFields ToFields(LocalDateTime time) {
@@ -129,8 +131,8 @@ IsoParseResult ParseIsoDateTime(std::string_view text) {
     DateTimeFields fields;
     std::string shape = ReadFields(text, kIso, fields);
     if (!shape.empty()) {
-        return {std::nullopt, shown + " is not a local date and time like 2026-06-01T10:00:00 (" +
-                                  shape + ")"};
+        return {std::nullopt,
+                shown + " is not a local date and time like 2026-06-01T10:00:00 (" + shape + ")"};
     }
     std::optional<LocalDateTime> value;
     if (fields.year >= 1) value = MakeLocalDateTime(fields);

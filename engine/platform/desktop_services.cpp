@@ -30,15 +30,16 @@ DesktopServicesReport InstallDesktopServices(const DesktopServiceOptions& option
         std::error_code ec;
         std::filesystem::create_directories(options.saveDirectory, ec);
         if (ec) {
-            Log::Error("save folder ", options.saveDirectory.string(), " cannot be created: ",
-                       ec.message());
+            Log::Error("save folder ", options.saveDirectory.string(),
+                       " cannot be created: ", ec.message());
         } else {
             report.saveDirectory = options.saveDirectory;
         }
     }
 
     std::shared_ptr<SaveFile> save;
-    if (report.saveDirectory) save = SaveFile::Open(*report.saveDirectory / "save.db", options.durability);
+    if (report.saveDirectory)
+        save = SaveFile::Open(*report.saveDirectory / "save.db", options.durability);
     if (save) {
         SetPrefs(std::make_unique<SqlitePreferenceStore>(save));
         SetSerialization(std::make_unique<SqliteSerializationStore>(save));
@@ -50,7 +51,8 @@ DesktopServicesReport InstallDesktopServices(const DesktopServiceOptions& option
     }
 
     if (report.saveDirectory) {
-        SetAnalyticsService(std::make_unique<JsonLinesAnalytics>(*report.saveDirectory / "analytics.jsonl"));
+        SetAnalyticsService(
+            std::make_unique<JsonLinesAnalytics>(*report.saveDirectory / "analytics.jsonl"));
         SetNotificationsService(
             std::make_unique<FileNotifications>(*report.saveDirectory / "notifications.json"));
     } else {

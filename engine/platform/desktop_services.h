@@ -12,12 +12,12 @@
 namespace engine {
 
 struct DesktopServiceOptions {
-    std::filesystem::path saveDirectory;  // --save-dir; empty: DefaultSaveDirectory()
+    std::filesystem::path saveDirectory;               // --save-dir; empty: DefaultSaveDirectory()
     std::filesystem::path assetsDirectory = "assets";  // --assets
     bool offline = false;                              // --offline
     std::optional<LocalDateTime> clockStart;           // --clock: a FakeClock from this date
     double clockSpeed = 1.0;                           // --clock-speed
-    std::string culture;  // --language: stands in for the device culture; empty: the device's
+    std::string culture;      // --language: stands in for the device culture; empty: the device's
     bool openBrowser = true;  // false (headless): addresses are only recorded
     SaveDurability durability = SaveDurability::ProcessCrash;
 };

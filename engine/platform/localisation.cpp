@@ -43,9 +43,12 @@ std::string JsonTypeName(const nlohmann::json& value) { return value.type_name()
 std::string PointerStep(const std::string& key) {
     std::string out = "/";
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }

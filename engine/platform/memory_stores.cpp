@@ -7,8 +7,7 @@ std::unique_ptr<PreferenceStore>& PrefsSlot() {
     return store;
 }
 std::unique_ptr<SerializationStore>& SerializationSlot() {
-    static std::unique_ptr<SerializationStore> store =
-        std::make_unique<MemorySerializationStore>();
+    static std::unique_ptr<SerializationStore> store = std::make_unique<MemorySerializationStore>();
     return store;
 }
 }  // namespace

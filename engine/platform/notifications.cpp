@@ -21,10 +21,13 @@ std::unique_ptr<Review>& ReviewSlot() {
 }
 
 json ToJson(const Notification& n) {
-    return json{{"id", n.id},       {"channel", n.channelId},
-                {"title", n.title}, {"text", n.text},
+    return json{{"id", n.id},
+                {"channel", n.channelId},
+                {"title", n.title},
+                {"text", n.text},
                 {"fireTime", FormatIsoDateTime(n.fireTime)},
-                {"smallIcon", n.smallIcon}, {"largeIcon", n.largeIcon}};
+                {"smallIcon", n.smallIcon},
+                {"largeIcon", n.largeIcon}};
 }
 
 // Throws json errors on a wrong shape; Load turns them into one warning.
@@ -43,7 +46,9 @@ Notification FromJson(const json& j) {
 }
 }  // namespace
 
-FileNotifications::FileNotifications(std::filesystem::path path) : _path(std::move(path)) { Load(); }
+FileNotifications::FileNotifications(std::filesystem::path path) : _path(std::move(path)) {
+    Load();
+}
 
 void FileNotifications::Load() {
     std::ifstream in(_path, std::ios::binary);
@@ -55,10 +60,9 @@ void FileNotifications::Load() {
         std::map<std::string, NotificationChannel> channels;
         std::map<int, Notification> pending;
         for (const json& c : root.at("channels")) {
-            NotificationChannel channel{c.at("id").get<std::string>(),
-                                        c.at("name").get<std::string>(),
-                                        c.at("description").get<std::string>(),
-                                        c.value("importance", 3)};
+            NotificationChannel channel{
+                c.at("id").get<std::string>(), c.at("name").get<std::string>(),
+                c.at("description").get<std::string>(), c.value("importance", 3)};
             channels[channel.id] = channel;
         }
         for (const json& n : root.at("pending")) {
@@ -77,9 +81,9 @@ void FileNotifications::Store() {
     json root{{"channels", json::array()}, {"pending", json::array()}};
     for (const auto& [id, c] : _channels) {
         root["channels"].push_back(json{{"id", c.id},
-                                         {"name", c.name},
-                                         {"description", c.description},
-                                         {"importance", c.importance}});
+                                        {"name", c.name},
+                                        {"description", c.description},
+                                        {"importance", c.importance}});
     }
     for (const auto& [id, n] : _pending) root["pending"].push_back(ToJson(n));
     // Written beside and renamed over, so a kill mid-write leaves the old schedule whole.
@@ -95,7 +99,8 @@ void FileNotifications::Store() {
     }
     std::error_code ec;
     std::filesystem::rename(temporary, _path, ec);
-    if (ec) Log::Error("notification schedule ", _path.string(), " cannot be written: ", ec.message());
+    if (ec)
+        Log::Error("notification schedule ", _path.string(), " cannot be written: ", ec.message());
 }
 
 void FileNotifications::RegisterChannel(const NotificationChannel& channel) {

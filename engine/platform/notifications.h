@@ -62,7 +62,9 @@ private:
 
 class RecordingNotifications : public Notifications {
 public:
-    void RegisterChannel(const NotificationChannel& channel) override { channels.push_back(channel); }
+    void RegisterChannel(const NotificationChannel& channel) override {
+        channels.push_back(channel);
+    }
     void Send(const Notification& notification) override;
     void Cancel(int id) override;
     void CancelAll() override;

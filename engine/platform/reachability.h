@@ -33,7 +33,8 @@ private:
 
 class FakeReachability : public Reachability {
 public:
-    explicit FakeReachability(NetworkReachability state = NetworkReachability::ReachableViaLocalAreaNetwork)
+    explicit FakeReachability(
+        NetworkReachability state = NetworkReachability::ReachableViaLocalAreaNetwork)
         : state(state) {}
     NetworkReachability Current() override {
         ++queryCount;

@@ -41,11 +41,14 @@ ResolvedPath ResolveResourcePath(const fs::path& root, std::string_view relative
         return {std::nullopt, shown + " refused: resource paths are relative to the assets folder"};
     }
     for (const fs::path& step : relative) {
-        if (step == "..") return {std::nullopt, shown + " refused: it leads out of the assets folder"};
+        if (step == "..")
+            return {std::nullopt, shown + " refused: it leads out of the assets folder"};
     }
     std::error_code ec;
     fs::path canonicalRoot = fs::canonical(root, ec);
-    if (ec) return {std::nullopt, "assets folder " + root.string() + " cannot be read: " + ec.message()};
+    if (ec)
+        return {std::nullopt,
+                "assets folder " + root.string() + " cannot be read: " + ec.message()};
     fs::path full = fs::canonical(canonicalRoot / relative, ec);
     if (ec) return {std::nullopt, shown + " not found under " + canonicalRoot.string()};
     // Symbolic links are followed by canonical(); where they end up is what counts.

@@ -22,15 +22,16 @@ std::optional<std::filesystem::path> DefaultSaveDirectory() {
     std::optional<std::filesystem::path> dir =
         SaveDirectoryFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (!dir) {
-        Log::Error("no save folder: neither XDG_DATA_HOME nor HOME names an absolute folder; "
-                   "use --save-dir");
+        Log::Error(
+            "no save folder: neither XDG_DATA_HOME nor HOME names an absolute folder; "
+            "use --save-dir");
         return std::nullopt;
     }
     std::error_code ec;
     std::filesystem::create_directories(*dir, ec);
     if (ec || !std::filesystem::is_directory(*dir, ec)) {
-        Log::Error("save folder ", dir->string(), " cannot be created: ",
-                   ec ? ec.message() : std::string("not a folder"));
+        Log::Error("save folder ", dir->string(),
+                   " cannot be created: ", ec ? ec.message() : std::string("not a folder"));
         return std::nullopt;
     }
     return dir;

@@ -135,7 +135,8 @@ Attempt PrepareSchema(sqlite3* db) {
     while ((rc = tables.Step()) == SQLITE_ROW) {
         std::string name = tables.ColumnText(0);
         if (name != "prefs" && name != "serialized") {
-            return {OpenOutcome::Damaged, "not a save file of this game (it has a table " + name + ")"};
+            return {OpenOutcome::Damaged,
+                    "not a save file of this game (it has a table " + name + ")"};
         }
     }
     if (rc != SQLITE_DONE) return FromCode(db, rc, "schema check");
@@ -156,8 +157,8 @@ Attempt PrepareSchema(sqlite3* db) {
 Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) {
     out = nullptr;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](Attempt a) {
         sqlite3_close_v2(db);
         return a;

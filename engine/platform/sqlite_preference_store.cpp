@@ -45,8 +45,8 @@ void SqlitePreferenceStore::Load() {
         } else if (type == static_cast<int>(StoredType::Float) && column == SQLITE_FLOAT) {
             _values[key] = static_cast<float>(sqlite3_column_double(select.Get(), 2));
         } else if (type == static_cast<int>(StoredType::Float) && column == SQLITE_INTEGER) {
-            _values[key] = std::bit_cast<float>(
-                static_cast<uint32_t>(sqlite3_column_int64(select.Get(), 2)));
+            _values[key] =
+                std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(select.Get(), 2)));
         } else if (type == static_cast<int>(StoredType::String) && column == SQLITE_TEXT) {
             _values[key] = select.ColumnText(2);
         } else {
@@ -55,8 +55,8 @@ void SqlitePreferenceStore::Load() {
         }
     }
     if (rc != SQLITE_DONE) {
-        Log::Error("save file ", _file->Path().string(), ": reading preferences stopped: ",
-                   sqlite3_errmsg(_file->Handle()));
+        Log::Error("save file ", _file->Path().string(),
+                   ": reading preferences stopped: ", sqlite3_errmsg(_file->Handle()));
     }
 }
 

@@ -35,8 +35,8 @@ SqliteSerializationStore::SqliteSerializationStore(std::shared_ptr<SaveFile> fil
         _values.emplace(std::move(key), std::move(json));
     }
     if (rc != SQLITE_DONE) {
-        Log::Error("save file ", _file->Path().string(), ": reading saved values stopped: ",
-                   sqlite3_errmsg(_file->Handle()));
+        Log::Error("save file ", _file->Path().string(),
+                   ": reading saved values stopped: ", sqlite3_errmsg(_file->Handle()));
     }
 }
 

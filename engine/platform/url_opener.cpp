@@ -35,9 +35,12 @@ bool Refuse(std::string_view url) {
 
 bool IsOpenableUrl(std::string_view url) {
     size_t schemeLength = 0;
-    if (StartsWithNoCase(url, "https://")) schemeLength = 8;
-    else if (StartsWithNoCase(url, "http://")) schemeLength = 7;
-    else return false;
+    if (StartsWithNoCase(url, "https://"))
+        schemeLength = 8;
+    else if (StartsWithNoCase(url, "http://"))
+        schemeLength = 7;
+    else
+        return false;
     if (url.size() == schemeLength) return false;
     return std::ranges::none_of(
         url, [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) != 0; });

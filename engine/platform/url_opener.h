@@ -2,10 +2,10 @@
 // Opens a web address in the system browser (the privacy-policy page of the settings screen).
 // Only http:// and https:// addresses are opened; the address is passed as a single argument to
 // the opener program, never through a shell.
+#include <sys/types.h>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace engine {

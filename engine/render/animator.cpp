@@ -75,7 +75,9 @@ void Animator::SetTrigger(int id) {
     if (!IsTriggerSet(id)) _triggers.push_back(id);
 }
 void Animator::ResetTrigger(int id) { std::erase(_triggers, id); }
-bool Animator::IsTriggerSet(int id) const { return std::find(_triggers.begin(), _triggers.end(), id) != _triggers.end(); }
+bool Animator::IsTriggerSet(int id) const {
+    return std::find(_triggers.begin(), _triggers.end(), id) != _triggers.end();
+}
 
 void Animator::SetBool(std::string_view name, bool value) {
     const int id = StringToHash(name);
@@ -127,7 +129,8 @@ const std::string& Animator::currentStateName() const {
     static const std::string none;
     if (!controller || controller->states.empty()) return none;
     // Before its first update it stands in the default state.
-    if (_state < 0 || _state >= static_cast<int>(controller->states.size())) return controller->states.front().name;
+    if (_state < 0 || _state >= static_cast<int>(controller->states.size()))
+        return controller->states.front().name;
     return controller->states[static_cast<size_t>(_state)].name;
 }
 

@@ -18,10 +18,10 @@ struct AnimatorState {
 struct AnimatorTransition {
     std::string from;  // "" (or "Any") leaves from any state
     std::string to;
-    std::string trigger;       // fires when this trigger is set ("" for none)
-    std::string boolName;      // or when this bool equals boolValue ("" for none)
+    std::string trigger;   // fires when this trigger is set ("" for none)
+    std::string boolName;  // or when this bool equals boolValue ("" for none)
     bool boolValue = true;
-    bool atEnd = false;        // or when a state has played once through (normalised time >= 1)
+    bool atEnd = false;  // or when a state has played once through (normalised time >= 1)
 };
 
 struct AnimatorController {

@@ -41,7 +41,8 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     // A point on the camera's plane has no projection; keep the numbers finite.
     const float z = std::abs(local.z) < 1e-6f ? (local.z < 0.0f ? -1e-6f : 1e-6f) : local.z;
-    return {0.5f + local.x / (z * tanHalf * aspect()) * 0.5f, 0.5f + local.y / (z * tanHalf) * 0.5f, local.z};
+    return {0.5f + local.x / (z * tanHalf * aspect()) * 0.5f, 0.5f + local.y / (z * tanHalf) * 0.5f,
+            local.z};
 }
 
 glm::vec3 Camera::ViewportToCameraSpace(const glm::vec3& v) const {
@@ -87,7 +88,8 @@ glm::mat4 Camera::viewMatrix() const {
 glm::mat4 Camera::projectionMatrix() const {
     if (orthographic) {
         const float w = orthographicSize * aspect();
-        return glm::orthoLH_NO(-w, w, -orthographicSize, orthographicSize, nearClipPlane, farClipPlane);
+        return glm::orthoLH_NO(-w, w, -orthographicSize, orthographicSize, nearClipPlane,
+                               farClipPlane);
     }
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }

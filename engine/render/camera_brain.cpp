@@ -46,7 +46,9 @@ VirtualCamera* CameraBrain::ChooseCamera() const {
     return best;
 }
 
-void CameraBrain::LateUpdate() { ManualUpdate(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void CameraBrain::LateUpdate() {
+    ManualUpdate(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void CameraBrain::ManualUpdate(float dt) {
     if (!(dt >= 0.0f)) dt = 0.0f;
@@ -89,8 +91,9 @@ void CameraBrain::Apply(const CameraState& s) {
     if (Camera* cam = outputCamera()) {
         cam->fieldOfView = s.lens.fieldOfView;
         cam->nearClipPlane = s.lens.nearClipPlane;
-        cam->farClipPlane = QualitySettings::farClipOverride() > 0.0f ? QualitySettings::farClipOverride()
-                                                                      : s.lens.farClipPlane;
+        cam->farClipPlane = QualitySettings::farClipOverride() > 0.0f
+                                ? QualitySettings::farClipOverride()
+                                : s.lens.farClipPlane;
         cam->orthographicSize = s.lens.orthographicSize;
     }
 }

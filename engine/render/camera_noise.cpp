@@ -8,8 +8,8 @@ namespace engine {
 namespace {
 // Smooth value noise in -1..1: hashed values at whole times, eased between.
 float Hash01(uint32_t seed, uint32_t channel, int64_t i) {
-    uint32_t h = seed * 0x9E3779B1u ^ channel * 0x85EBCA77u ^ static_cast<uint32_t>(i) * 0xC2B2AE3Du ^
-                 static_cast<uint32_t>(i >> 32);
+    uint32_t h = seed * 0x9E3779B1u ^ channel * 0x85EBCA77u ^
+                 static_cast<uint32_t>(i) * 0xC2B2AE3Du ^ static_cast<uint32_t>(i >> 32);
     h ^= h >> 16;
     h *= 0x7FEB352Du;
     h ^= h >> 15;
@@ -37,8 +37,9 @@ glm::vec3 CameraNoise::PositionOffset() const {
 
 glm::quat CameraNoise::RotationOffset() const {
     if (amplitudeGain == 0.0f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    const glm::vec3 degrees = amplitudeGain * rotationAmplitude *
-                              glm::vec3(Noise(seed, 3, _time), Noise(seed, 4, _time), Noise(seed, 5, _time));
+    const glm::vec3 degrees =
+        amplitudeGain * rotationAmplitude *
+        glm::vec3(Noise(seed, 3, _time), Noise(seed, 4, _time), Noise(seed, 5, _time));
     return QuatFromEuler(degrees);
 }
 

@@ -33,7 +33,8 @@ const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry(); }
 
 void ParticleSystem::Reserve() {
     if (maxParticles < 0) maxParticles = 0;
-    if (_particles.size() < static_cast<size_t>(maxParticles)) _particles.resize(static_cast<size_t>(maxParticles));
+    if (_particles.size() < static_cast<size_t>(maxParticles))
+        _particles.resize(static_cast<size_t>(maxParticles));
     if (_rng == 0) {
         const uint32_t seed = randomSeed != 0 ? randomSeed : (++gSeedCounter) * 0x9E3779B9u;
         _rng = seed != 0 ? seed : 1u;
@@ -45,7 +46,9 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play(false);
 }
 
-void ParticleSystem::Update() { Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void ParticleSystem::Play(bool withChildren) {
     Reserve();
@@ -66,7 +69,8 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     _playing = false;
     _emitting = false;
     if (behavior == ParticleStopBehavior::StopEmittingAndClear) _count = 0;
-    if (withChildren) ForEachBelow(transform(), [behavior](ParticleSystem& ps) { ps.Stop(false, behavior); });
+    if (withChildren)
+        ForEachBelow(transform(), [behavior](ParticleSystem& ps) { ps.Stop(false, behavior); });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
@@ -95,7 +99,8 @@ void ParticleSystem::EmitOne() {
     if (emitShape == ParticleShape::Cone) {
         const float angle = glm::radians(RandomRange(0.0f, coneAngle));
         const float around = RandomRange(0.0f, 6.2831853f);
-        dir = {std::sin(angle) * std::cos(around), std::sin(angle) * std::sin(around), std::cos(angle)};
+        dir = {std::sin(angle) * std::cos(around), std::sin(angle) * std::sin(around),
+               std::cos(angle)};
     } else {
         const float z = RandomRange(-1.0f, 1.0f);
         const float around = RandomRange(0.0f, 6.2831853f);
@@ -148,7 +153,8 @@ void ParticleSystem::Simulate(float dt) {
             _time += span;
             left -= span;
             for (const ParticleBurst& b : bursts) {
-                if (b.time >= from && (b.time < _time || (span == 0.0f && b.time == from))) Emit(b.count);
+                if (b.time >= from && (b.time < _time || (span == 0.0f && b.time == from)))
+                    Emit(b.count);
             }
             _emitCarry += emissionRate * span;
             const int n = static_cast<int>(_emitCarry);

@@ -57,13 +57,15 @@ public:
     float coneAngle = 25.0f;  // degrees around the emitter's forward axis
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::World;
     int maxParticles = 256;
-    uint32_t randomSeed = 0;  // fixed: every Play repeats the same effect; 0: one from creation order
+    uint32_t randomSeed =
+        0;  // fixed: every Play repeats the same effect; 0: one from creation order
 
     void Awake() override;
     void Update() override;
 
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true,
+              ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
     // Moves the system on by dt seconds right away (tests, tools and Update).
     void Simulate(float dt);
@@ -75,7 +77,9 @@ public:
     bool IsAlive() const { return _playing || _count > 0; }
     float time() const { return _time; }
     int particleCount() const { return _count; }
-    std::span<const Particle> particles() const { return {_particles.data(), static_cast<size_t>(_count)}; }
+    std::span<const Particle> particles() const {
+        return {_particles.data(), static_cast<size_t>(_count)};
+    }
     // Emits count particles at once, playing or not.
     void Emit(int count);
 

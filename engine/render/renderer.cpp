@@ -38,7 +38,8 @@ void Renderer::SetSharedMaterial(MaterialPtr material) {
 
 Material& Renderer::material() {
     if (!_ownsMaterial) {
-        auto own = _sharedMaterial ? std::make_shared<Material>(*_sharedMaterial) : std::make_shared<Material>();
+        auto own = _sharedMaterial ? std::make_shared<Material>(*_sharedMaterial)
+                                   : std::make_shared<Material>();
         own->name += " (Instance)";
         _sharedMaterial = std::move(own);
         _ownsMaterial = true;
@@ -56,7 +57,9 @@ Bounds Renderer::bounds() const {
     return Bounds(c, e * 2.0f);
 }
 
-glm::vec4 Renderer::finalColor() const { return (_sharedMaterial ? _sharedMaterial->color : glm::vec4(1.0f)) * color; }
+glm::vec4 Renderer::finalColor() const {
+    return (_sharedMaterial ? _sharedMaterial->color : glm::vec4(1.0f)) * color;
+}
 
 Bounds GetRendererBounds(const GameObject& object) {
     std::vector<Renderer*> renderers;

@@ -121,7 +121,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 
 bool RoutineScheduler::OwnerGone(const Running& r) const {
     const GameObject* go = r.object.Get();
-    return !r.owner || !go || go->IsDestroyRequested() || go->deactivationCount() != r.deactivations;
+    return !r.owner || !go || go->IsDestroyRequested() ||
+           go->deactivationCount() != r.deactivations;
 }
 
 void RoutineScheduler::Resume(size_t index) {
@@ -155,10 +156,15 @@ void RoutineScheduler::Tick(float gameDelta, float realDelta) {
                 p.remaining -= realDelta;
                 ready = p.remaining <= kTimeEpsilon;
                 break;
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Until: ready = p.until && p.until(); break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Until:
+                ready = p.until && p.until();
+                break;
             case WaitKind::EndOfFrame:
-            case WaitKind::None: break;
+            case WaitKind::None:
+                break;
         }
         if (ready) Resume(i);
     }

@@ -13,20 +13,30 @@ TweenEngine::Impl& Engine() { return Tweens().impl(); }
 
 template <typename T>
 constexpr TweenValueType ValueTypeOf() {
-    if constexpr (std::is_same_v<T, float>) return TweenValueType::Float;
-    else if constexpr (std::is_same_v<T, glm::vec2>) return TweenValueType::Vec2;
-    else if constexpr (std::is_same_v<T, glm::vec3>) return TweenValueType::Vec3;
-    else if constexpr (std::is_same_v<T, glm::vec4>) return TweenValueType::Vec4;
-    else return TweenValueType::Quat;
+    if constexpr (std::is_same_v<T, float>)
+        return TweenValueType::Float;
+    else if constexpr (std::is_same_v<T, glm::vec2>)
+        return TweenValueType::Vec2;
+    else if constexpr (std::is_same_v<T, glm::vec3>)
+        return TweenValueType::Vec3;
+    else if constexpr (std::is_same_v<T, glm::vec4>)
+        return TweenValueType::Vec4;
+    else
+        return TweenValueType::Quat;
 }
 
 template <typename T>
 glm::vec4 Pack(const T& v) {
-    if constexpr (std::is_same_v<T, float>) return {v, 0, 0, 0};
-    else if constexpr (std::is_same_v<T, glm::vec2>) return {v, 0, 0};
-    else if constexpr (std::is_same_v<T, glm::vec3>) return {v, 0};
-    else if constexpr (std::is_same_v<T, glm::vec4>) return v;
-    else return {v.x, v.y, v.z, v.w};
+    if constexpr (std::is_same_v<T, float>)
+        return {v, 0, 0, 0};
+    else if constexpr (std::is_same_v<T, glm::vec2>)
+        return {v, 0, 0};
+    else if constexpr (std::is_same_v<T, glm::vec3>)
+        return {v, 0};
+    else if constexpr (std::is_same_v<T, glm::vec4>)
+        return v;
+    else
+        return {v.x, v.y, v.z, v.w};
 }
 
 float SafeSeconds(float s) { return s > 0.0f ? s : 0.0f; }  // NaN and negatives become 0
@@ -123,12 +133,14 @@ Tween& Tween::SetRelative(bool relative) {
 }
 
 Tween& Tween::SetTarget(ObjectId target) {
-    if (TweenRecord* r = Engine().Find(*this)) Engine().SetTargets(_index, target, r->subject, r->targetPointer);
+    if (TweenRecord* r = Engine().Find(*this))
+        Engine().SetTargets(_index, target, r->subject, r->targetPointer);
     return *this;
 }
 
 Tween& Tween::SetTarget(const void* target) {
-    if (TweenRecord* r = Engine().Find(*this)) Engine().SetTargets(_index, r->target, r->subject, target);
+    if (TweenRecord* r = Engine().Find(*this))
+        Engine().SetTargets(_index, r->target, r->subject, target);
     return *this;
 }
 
@@ -187,7 +199,8 @@ bool CanJoin(TweenEngine::Impl& e, const Sequence& s, const Tween& t) {
 
 Sequence& Sequence::Append(Tween tween) {
     TweenEngine::Impl& e = Engine();
-    if (CanJoin(e, *this, tween)) e.SequenceAdd(_index, e.Get(_index).duration, tween.index(), {}, false);
+    if (CanJoin(e, *this, tween))
+        e.SequenceAdd(_index, e.Get(_index).duration, tween.index(), {}, false);
     return *this;
 }
 
@@ -199,7 +212,8 @@ Sequence& Sequence::Join(Tween tween) {
 
 Sequence& Sequence::Insert(float atSeconds, Tween tween) {
     TweenEngine::Impl& e = Engine();
-    if (CanJoin(e, *this, tween)) e.SequenceAdd(_index, SafeSeconds(atSeconds), tween.index(), {}, false);
+    if (CanJoin(e, *this, tween))
+        e.SequenceAdd(_index, SafeSeconds(atSeconds), tween.index(), {}, false);
     return *this;
 }
 
@@ -289,8 +303,8 @@ Tween ShakePosition(Transform& t, float duration, float strength, int vibrato, f
                     bool fadeOut) {
     return ShakePosition(t, duration, glm::vec3(strength), vibrato, randomness, fadeOut);
 }
-Tween ShakePosition(Transform& t, float duration, glm::vec3 strength, int vibrato,
-                    float randomness, bool fadeOut) {
+Tween ShakePosition(Transform& t, float duration, glm::vec3 strength, int vibrato, float randomness,
+                    bool fadeOut) {
     return Shake(TweenKind::ShakePosition, t, duration, strength, vibrato, randomness, fadeOut);
 }
 
@@ -320,10 +334,10 @@ int KillAll(bool complete) { return Engine().KillAll(complete); }
 
 }  // namespace tween
 
-#define ENGINE_TWEEN_INSTANTIATE(T)                                                          \
-    template Tween tween::To<T>(std::type_identity_t<std::function<T()>>,                    \
-                                std::type_identity_t<std::function<void(T)>>, T, float);     \
-    template Tween tween::Value<T>(T, std::type_identity_t<T>, float,                        \
+#define ENGINE_TWEEN_INSTANTIATE(T)                                                      \
+    template Tween tween::To<T>(std::type_identity_t<std::function<T()>>,                \
+                                std::type_identity_t<std::function<void(T)>>, T, float); \
+    template Tween tween::Value<T>(T, std::type_identity_t<T>, float,                    \
                                    std::type_identity_t<std::function<void(T)>>);
 ENGINE_TWEEN_INSTANTIATE(float)
 ENGINE_TWEEN_INSTANTIATE(glm::vec2)

@@ -90,8 +90,8 @@ class Sequence : public Tween {
 public:
     Sequence() = default;
 
-    Sequence& Append(Tween tween);             // after everything placed so far
-    Sequence& Join(Tween tween);               // at the start of the last appended or inserted item
+    Sequence& Append(Tween tween);  // after everything placed so far
+    Sequence& Join(Tween tween);    // at the start of the last appended or inserted item
     Sequence& Insert(float atSeconds, Tween tween);
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);  // moves everything later
@@ -106,8 +106,7 @@ private:
 // The value types a tween can drive.
 template <typename T>
 concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> ||
-                     std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4> ||
-                     std::is_same_v<T, glm::quat>;
+    std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::quat>;
 
 namespace tween {
 
@@ -160,10 +159,10 @@ int KillAll(bool complete = false);
 
 }  // namespace tween
 
-#define ENGINE_TWEEN_EXTERN(T)                                                              \
-    extern template Tween tween::To<T>(std::type_identity_t<std::function<T()>>,            \
+#define ENGINE_TWEEN_EXTERN(T)                                                                  \
+    extern template Tween tween::To<T>(std::type_identity_t<std::function<T()>>,                \
                                        std::type_identity_t<std::function<void(T)>>, T, float); \
-    extern template Tween tween::Value<T>(T, std::type_identity_t<T>, float,                \
+    extern template Tween tween::Value<T>(T, std::type_identity_t<T>, float,                    \
                                           std::type_identity_t<std::function<void(T)>>);
 ENGINE_TWEEN_EXTERN(float)
 ENGINE_TWEEN_EXTERN(glm::vec2)

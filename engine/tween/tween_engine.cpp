@@ -21,7 +21,8 @@ TweenEngine& DefaultEngine() {
 float SafeDelta(float dt) { return dt > 0.0f ? dt : 0.0f; }  // negative and NaN steps count 0
 
 float HashUnit(uint32_t seed, uint32_t i, uint32_t salt) {  // in [0, 1)
-    return static_cast<float>(HashUInt32(seed ^ HashUInt32(i * 0x9E3779B9u + salt)) >> 8) * (1.0f / 16777216.0f);
+    return static_cast<float>(HashUInt32(seed ^ HashUInt32(i * 0x9E3779B9u + salt)) >> 8) *
+           (1.0f / 16777216.0f);
 }
 glm::vec3 HashDirection(uint32_t seed, uint32_t i, uint32_t salt) {
     const float z = HashUnit(seed, i, salt) * 2.0f - 1.0f;
@@ -33,7 +34,8 @@ glm::vec3 HashDirection(uint32_t seed, uint32_t i, uint32_t salt) {
 // Offset of a shake at linear progress p: N shake points between a rest at each end; each point
 // roughly opposes the last, strayed by up to `randomness` degrees, shrinking when fading out.
 glm::vec3 ShakeOffset(const TweenRecord& r, float p) {
-    const int n = std::max(2, static_cast<int>(std::lround(static_cast<float>(r.vibrato) * r.duration)));
+    const int n =
+        std::max(2, static_cast<int>(std::lround(static_cast<float>(r.vibrato) * r.duration)));
     const float pos = std::clamp(p, 0.0f, 1.0f) * static_cast<float>(n);
     const int segment = std::min(n - 1, static_cast<int>(pos));
     const float f = pos - static_cast<float>(segment);
@@ -148,9 +150,12 @@ void TargetIndex::SetHead(uint64_t key, uint32_t head) {
 
 uint64_t TweenEngine::Impl::KeyOf(const TweenRecord& r, int slot) {
     switch (slot) {
-        case 0: return r.target.index;
-        case 1: return r.subject.index;
-        default: return PointerKey(r.targetPointer);
+        case 0:
+            return r.target.index;
+        case 1:
+            return r.subject.index;
+        default:
+            return PointerKey(r.targetPointer);
     }
 }
 
@@ -163,7 +168,8 @@ void TweenEngine::Impl::Link(uint32_t index, int slot) {
         head = pointerTargets.PushHead(key, node);
     } else {
         const auto object = static_cast<size_t>(key);
-        if (object >= objectHeads.size()) objectHeads.resize(std::max(object + 1, objectHeads.size() * 2), 0);
+        if (object >= objectHeads.size())
+            objectHeads.resize(std::max(object + 1, objectHeads.size() * 2), 0);
         head = objectHeads[object];
         objectHeads[object] = node;
     }
@@ -187,7 +193,8 @@ void TweenEngine::Impl::Unlink(uint32_t index, int slot) {
     r.linked[slot] = false;
 }
 
-void TweenEngine::Impl::SetTargets(uint32_t index, ObjectId target, ObjectId subject, const void* pointer) {
+void TweenEngine::Impl::SetTargets(uint32_t index, ObjectId target, ObjectId subject,
+                                   const void* pointer) {
     TweenRecord& r = Get(index);
     // Out of the lists it leaves while the old values still name them.
     if (!(r.target == target)) Unlink(index, 0);
@@ -391,7 +398,8 @@ void TweenEngine::Impl::Start(uint32_t index, TweenRecord& r) {
     }
     switch (r.kind) {
         case TweenKind::Callback:
-        case TweenKind::Sequence: break;
+        case TweenKind::Sequence:
+            break;
         case TweenKind::Value:
             std::visit(
                 [&](auto& get) {
@@ -400,11 +408,16 @@ void TweenEngine::Impl::Start(uint32_t index, TweenRecord& r) {
                         if (!get) return;
                         const auto v = get();
                         using V = std::decay_t<decltype(v)>;
-                        if constexpr (std::is_same_v<V, float>) r.from = glm::vec4(v, 0, 0, 0);
-                        else if constexpr (std::is_same_v<V, glm::vec2>) r.from = glm::vec4(v, 0, 0);
-                        else if constexpr (std::is_same_v<V, glm::vec3>) r.from = glm::vec4(v, 0);
-                        else if constexpr (std::is_same_v<V, glm::vec4>) r.from = v;
-                        else r.from = FromQuat(v);
+                        if constexpr (std::is_same_v<V, float>)
+                            r.from = glm::vec4(v, 0, 0, 0);
+                        else if constexpr (std::is_same_v<V, glm::vec2>)
+                            r.from = glm::vec4(v, 0, 0);
+                        else if constexpr (std::is_same_v<V, glm::vec3>)
+                            r.from = glm::vec4(v, 0);
+                        else if constexpr (std::is_same_v<V, glm::vec4>)
+                            r.from = v;
+                        else
+                            r.from = FromQuat(v);
                     }
                 },
                 r.getter);
@@ -466,7 +479,8 @@ void TweenEngine::Impl::Apply(uint32_t index, TweenRecord& r, float e, int loop,
     }
     switch (r.kind) {
         case TweenKind::Callback:
-        case TweenKind::Sequence: return;
+        case TweenKind::Sequence:
+            return;
         case TweenKind::Value: {
             if (r.target.index != 0 && !Object::Resolve(r.target)) {
                 End(index, false, true);
@@ -475,16 +489,20 @@ void TweenEngine::Impl::Apply(uint32_t index, TweenRecord& r, float e, int loop,
             const glm::vec4 v = glm::mix(from, to, e);
             switch (r.valueType) {
                 case TweenValueType::Float:
-                    if (auto* f = std::get_if<std::function<void(float)>>(&r.setter); f && *f) (*f)(v.x);
+                    if (auto* f = std::get_if<std::function<void(float)>>(&r.setter); f && *f)
+                        (*f)(v.x);
                     break;
                 case TweenValueType::Vec2:
-                    if (auto* f = std::get_if<std::function<void(glm::vec2)>>(&r.setter); f && *f) (*f)(glm::vec2(v));
+                    if (auto* f = std::get_if<std::function<void(glm::vec2)>>(&r.setter); f && *f)
+                        (*f)(glm::vec2(v));
                     break;
                 case TweenValueType::Vec3:
-                    if (auto* f = std::get_if<std::function<void(glm::vec3)>>(&r.setter); f && *f) (*f)(glm::vec3(v));
+                    if (auto* f = std::get_if<std::function<void(glm::vec3)>>(&r.setter); f && *f)
+                        (*f)(glm::vec3(v));
                     break;
                 case TweenValueType::Vec4:
-                    if (auto* f = std::get_if<std::function<void(glm::vec4)>>(&r.setter); f && *f) (*f)(v);
+                    if (auto* f = std::get_if<std::function<void(glm::vec4)>>(&r.setter); f && *f)
+                        (*f)(v);
                     break;
                 case TweenValueType::Quat:
                     if (auto* f = std::get_if<std::function<void(glm::quat)>>(&r.setter); f && *f) {
@@ -494,7 +512,8 @@ void TweenEngine::Impl::Apply(uint32_t index, TweenRecord& r, float e, int loop,
             }
             return;
         }
-        default: break;
+        default:
+            break;
     }
     Transform* t = TransformOf(r);
     if (!t) {
@@ -502,8 +521,12 @@ void TweenEngine::Impl::Apply(uint32_t index, TweenRecord& r, float e, int loop,
         return;
     }
     switch (r.kind) {
-        case TweenKind::LocalMove: t->SetLocalPosition(glm::vec3(glm::mix(from, to, e))); break;
-        case TweenKind::Move: t->SetPosition(glm::vec3(glm::mix(from, to, e))); break;
+        case TweenKind::LocalMove:
+            t->SetLocalPosition(glm::vec3(glm::mix(from, to, e)));
+            break;
+        case TweenKind::Move:
+            t->SetPosition(glm::vec3(glm::mix(from, to, e)));
+            break;
         case TweenKind::LocalRotate:
             t->SetLocalRotation(glm::slerp(ToQuat(from), ToQuat(to), e));
             break;
@@ -513,12 +536,17 @@ void TweenEngine::Impl::Apply(uint32_t index, TweenRecord& r, float e, int loop,
         case TweenKind::LocalRotateEuler:
             t->SetLocalEulerAngles(glm::vec3(glm::mix(from, to, e)));
             break;
-        case TweenKind::LocalScale: t->SetLocalScale(glm::vec3(glm::mix(from, to, e))); break;
-        case TweenKind::ShakeScale: t->SetLocalScale(glm::vec3(r.from) + ShakeOffset(r, linear)); break;
+        case TweenKind::LocalScale:
+            t->SetLocalScale(glm::vec3(glm::mix(from, to, e)));
+            break;
+        case TweenKind::ShakeScale:
+            t->SetLocalScale(glm::vec3(r.from) + ShakeOffset(r, linear));
+            break;
         case TweenKind::ShakePosition:
             t->SetLocalPosition(glm::vec3(r.from) + ShakeOffset(r, linear));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -727,7 +755,8 @@ bool TweenEngine::Impl::Candidates(ObjectId target, const void* pointer) {
         for (uint32_t node = head; node != 0; node = links[node].next) {
             const uint32_t index = node >> 2;
             const TweenRecord& r = Get(index);
-            if (r.alive && MatchesTarget(r, target, pointer)) killScratch.push_back({r.order, index, r.generation});
+            if (r.alive && MatchesTarget(r, target, pointer))
+                killScratch.push_back({r.order, index, r.generation});
         }
     };
     if (target.index != 0 && target.index < objectHeads.size()) collect(objectHeads[target.index]);
@@ -736,7 +765,9 @@ bool TweenEngine::Impl::Candidates(ObjectId target, const void* pointer) {
     std::sort(killScratch.begin(), killScratch.end(),
               [](const TargetCandidate& a, const TargetCandidate& b) { return a.order < b.order; });
     killScratch.erase(std::unique(killScratch.begin(), killScratch.end(),
-                                  [](const TargetCandidate& a, const TargetCandidate& b) { return a.order == b.order; }),
+                                  [](const TargetCandidate& a, const TargetCandidate& b) {
+                                      return a.order == b.order;
+                                  }),
                       killScratch.end());
     for (const TargetCandidate& c : killScratch) {
         if (Get(c.index).inSequence) return false;
@@ -757,7 +788,8 @@ int TweenEngine::Impl::KillTarget(ObjectId target, const void* pointer, bool com
         // Callbacks of earlier kills may have ended or retargeted it; tweens they started are
         // not among the candidates.
         TweenRecord& r = Get(c.index);
-        if (!r.alive || r.generation != c.generation || r.inSequence || !MatchesTarget(r, target, pointer)) {
+        if (!r.alive || r.generation != c.generation || r.inSequence ||
+            !MatchesTarget(r, target, pointer)) {
             continue;
         }
         Kill(c.index, complete);
@@ -797,7 +829,8 @@ bool TweenEngine::Impl::HasTarget(ObjectId target, const void* pointer) {
         }
         return false;
     };
-    return (target.index != 0 && target.index < objectHeads.size() && any(objectHeads[target.index])) ||
+    return (target.index != 0 && target.index < objectHeads.size() &&
+            any(objectHeads[target.index])) ||
            (pointer != nullptr && any(pointerTargets.Head(PointerKey(pointer))));
 }
 

@@ -25,14 +25,12 @@ enum class TweenKind : uint8_t {
 
 enum class TweenValueType : uint8_t { Float = 0, Vec2 = 1, Vec3 = 2, Vec4 = 3, Quat = 4 };
 
-using TweenSetter =
-    std::variant<std::monostate, std::function<void(float)>, std::function<void(glm::vec2)>,
-                 std::function<void(glm::vec3)>, std::function<void(glm::vec4)>,
-                 std::function<void(glm::quat)>>;
-using TweenGetter =
-    std::variant<std::monostate, std::function<float()>, std::function<glm::vec2()>,
-                 std::function<glm::vec3()>, std::function<glm::vec4()>,
-                 std::function<glm::quat()>>;
+using TweenSetter = std::variant<std::monostate, std::function<void(float)>,
+                                 std::function<void(glm::vec2)>, std::function<void(glm::vec3)>,
+                                 std::function<void(glm::vec4)>, std::function<void(glm::quat)>>;
+using TweenGetter = std::variant<std::monostate, std::function<float()>, std::function<glm::vec2()>,
+                                 std::function<glm::vec3()>, std::function<glm::vec4()>,
+                                 std::function<glm::quat()>>;
 
 struct SequenceItem {
     float at = 0.0f;
@@ -42,7 +40,7 @@ struct SequenceItem {
 
 struct alignas(64) TweenRecord {
     // Read every frame by the update loop.
-    double time = 0.0;  // since the tween was made, delay included
+    double time = 0.0;       // since the tween was made, delay included
     double loopStart = 0.0;  // played time at which the current loop began
     int loop = 0;
     float invDuration = 0.0f;
@@ -66,7 +64,7 @@ struct alignas(64) TweenRecord {
     bool hasCurve = false;
     bool hasOnUpdate = false;
     bool completeFired = false;  // a sequence child's OnComplete, once per pass
-    ObjectId subject;  // the transform a shortcut drives
+    ObjectId subject;            // the transform a shortcut drives
     glm::vec4 from{0.0f};
     glm::vec4 end{0.0f};  // the end actually used, after relative/short-way adjustments
     // Read when the tween starts, is killed or joins a sequence.

@@ -73,7 +73,8 @@ struct CanvasWalk {
         const RectTransform* rt = nullptr;
     };
 
-    static Node Enter(Transform& t, const Rect& parentRect, const glm::mat4& parentWorld, bool root) {
+    static Node Enter(Transform& t, const Rect& parentRect, const glm::mat4& parentWorld,
+                      bool root) {
         Node n;
         GameObject& go = t.gameObject();
         n.rt = RectOf(go);
@@ -105,7 +106,8 @@ struct CanvasWalk {
     }
 
     static void Draw(Transform& t, const Rect& parentRect, const glm::mat4& parentWorld,
-                     DrawState state, bool root, const Canvas& canvas, std::vector<UIDrawItem>& out) {
+                     DrawState state, bool root, const Canvas& canvas,
+                     std::vector<UIDrawItem>& out) {
         GameObject& go = t.gameObject();
         if (!go.activeInHierarchy()) return;
         const Node n = Enter(t, parentRect, parentWorld, root);
@@ -119,7 +121,8 @@ struct CanvasWalk {
                 item.canvas = &canvas;
                 item.canvasSortOrder = canvas.sortOrder;
                 const Rect& r = n.rect;
-                const glm::vec2 local[4] = {r.min(), {r.xMin(), r.yMax()}, r.max(), {r.xMax(), r.yMin()}};
+                const glm::vec2 local[4] = {
+                    r.min(), {r.xMin(), r.yMax()}, r.max(), {r.xMax(), r.yMin()}};
                 for (int i = 0; i < 4; ++i) {
                     item.corners[i] = glm::vec2(n.world * glm::vec4(local[i], 0.0f, 1.0f));
                 }
@@ -136,8 +139,9 @@ struct CanvasWalk {
         if (n.parts.clips) {
             glm::vec2 lo(std::numeric_limits<float>::max());
             glm::vec2 hi(std::numeric_limits<float>::lowest());
-            for (const glm::vec2 c : {n.rect.min(), n.rect.max(), glm::vec2(n.rect.xMin(), n.rect.yMax()),
-                                      glm::vec2(n.rect.xMax(), n.rect.yMin())}) {
+            for (const glm::vec2 c :
+                 {n.rect.min(), n.rect.max(), glm::vec2(n.rect.xMin(), n.rect.yMax()),
+                  glm::vec2(n.rect.xMax(), n.rect.yMin())}) {
                 const glm::vec2 p(n.world * glm::vec4(c, 0.0f, 1.0f));
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
@@ -146,7 +150,8 @@ struct CanvasWalk {
             state.clip = state.clipped ? state.clip.Intersect(bounds) : bounds;
             state.clipped = true;
         }
-        for (Transform* child : t.children()) Draw(*child, n.rect, n.world, state, false, canvas, out);
+        for (Transform* child : t.children())
+            Draw(*child, n.rect, n.world, state, false, canvas, out);
     }
 
     static void Raycast(Transform& t, const Rect& parentRect, const glm::mat4& parentWorld,

@@ -34,7 +34,8 @@ void Dropdown::SetValueWithoutNotify(int v) {
 }
 
 void Dropdown::RefreshShownValue() {
-    const OptionData* option = options.empty() ? nullptr : &options[static_cast<size_t>(Clamp(_value))];
+    const OptionData* option =
+        options.empty() ? nullptr : &options[static_cast<size_t>(Clamp(_value))];
     if (Text* caption = captionText.Get()) caption->text = option ? option->text : std::string();
     if (Image* image = captionImage.Get()) {
         image->spriteName = option ? option->spriteName : std::string();

@@ -100,8 +100,8 @@ void EventSystem::ProcessPress(GameObject* hit) {
     if (InputField* field = InputField::Focused(); field && clickHandler != &field->gameObject()) {
         field->DeactivateInputField();
     }
-    GameObject* pressed =
-        ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(_data); });
+    GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(
+        hit, [&](IPointerDownHandler& h) { h.OnPointerDown(_data); });
     if (!pressed) pressed = clickHandler;
     _data.pointerPress = pressed;
     _data.rawPointerPress = hit;
@@ -131,10 +131,12 @@ void EventSystem::ProcessDrag() {
 
 void EventSystem::ProcessRelease(GameObject* hit, bool canceled) {
     GameObject* press = _data.pointerPress.Get();
-    if (press) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(_data); });
+    if (press)
+        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(_data); });
     if (!canceled && press && _data.eligibleForClick &&
         GetEventHandler<IPointerClickHandler>(hit) == press) {
-        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(_data); });
+        Execute<IPointerClickHandler>(press,
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(_data); });
     }
     if (!canceled && _data.dragging && hit) {
         ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(_data); });
@@ -168,7 +170,8 @@ void EventSystem::HandleEnterExit(GameObject* target) {
     };
     for (auto it = _data.hovered.rbegin(); it != _data.hovered.rend(); ++it) {
         if (contains(_scratchChain, *it)) continue;
-        Execute<IPointerExitHandler>(it->Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(_data); });
+        Execute<IPointerExitHandler>(it->Get(),
+                                     [&](IPointerExitHandler& h) { h.OnPointerExit(_data); });
     }
     for (auto it = _scratchChain.rbegin(); it != _scratchChain.rend(); ++it) {
         if (contains(_data.hovered, *it)) continue;
@@ -181,7 +184,8 @@ void EventSystem::HandleEnterExit(GameObject* target) {
 
 void EventSystem::ExitAll() {
     for (auto it = _data.hovered.rbegin(); it != _data.hovered.rend(); ++it) {
-        Execute<IPointerExitHandler>(it->Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(_data); });
+        Execute<IPointerExitHandler>(it->Get(),
+                                     [&](IPointerExitHandler& h) { h.OnPointerExit(_data); });
     }
     _data.hovered.clear();
     _data.pointerEnter.Reset();

@@ -79,7 +79,8 @@ void LayoutGroup::LayoutAlong(int axis) {
         sumPreferred += s.preferred;
         sumFlexible += s.flexible;
     }
-    const float gaps = _children.empty() ? 0.0f : spacing * static_cast<float>(_children.size() - 1);
+    const float gaps =
+        _children.empty() ? 0.0f : spacing * static_cast<float>(_children.size() - 1);
     const float totalMin = sumMin + gaps;
     const float totalPreferred = sumPreferred + gaps;
     // 0: everyone at min size, 1: everyone at preferred size.
@@ -102,7 +103,8 @@ void LayoutGroup::LayoutAlong(int axis) {
     for (RectTransform* child : _children) {
         ChildSizes s = SizesOf(*child, axis, control);
         if (expand) s.flexible = std::max(s.flexible, 1.0f);
-        const float slot = s.min + (s.preferred - s.min) * preferredRatio + s.flexible * flexibleShare;
+        const float slot =
+            s.min + (s.preferred - s.min) * preferredRatio + s.flexible * flexibleShare;
         if (control) {
             child->SetInsetAndSizeFromParentEdge(edge, pos, slot);
         } else {

@@ -17,7 +17,8 @@ LocalisedText& RecordOf(Text& label) {
 
 void LocalisedText::Apply() const {
     if (IsFixed()) return;
-    if (auto* label = GetComponent<Text>()) label->text = LocalisationService().Translate(phraseName, fallback);
+    if (auto* label = GetComponent<Text>())
+        label->text = LocalisationService().Translate(phraseName, fallback);
 }
 
 Text& Localise(Text& label, std::string_view phraseName, std::string_view fallback) {

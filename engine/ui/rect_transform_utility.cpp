@@ -8,7 +8,9 @@
 namespace engine::RectTransformUtility {
 
 namespace {
-bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, glm::vec2 screenPoint,

@@ -57,8 +57,10 @@ void Slider::Start() { UpdateVisuals(); }
 
 void Slider::UpdateVisuals() const {
     const float t = normalizedValue();
-    const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
-    const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const bool vertical =
+        direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+    const bool reversed =
+        direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     const int axis = vertical ? 1 : 0;
     if (RectTransform* fill = fillRect.Get()) {
         glm::vec2 lo(0.0f);
@@ -84,12 +86,13 @@ void Slider::SetFromPointer(const PointerEventData& eventData) {
     if (!area) area = GetComponent<RectTransform>();
     if (!area) return;
     glm::vec2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.position, nullptr,
-                                                                  local)) {
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.position,
+                                                                  nullptr, local)) {
         return;
     }
     const Rect r = area->rect();
-    const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+    const bool vertical =
+        direction == Direction::BottomToTop || direction == Direction::TopToBottom;
     const int axis = vertical ? 1 : 0;
     if (r.size[axis] <= 0.0f) return;
     float t = (local[axis] - r.position[axis]) / r.size[axis];

@@ -17,9 +17,7 @@
 namespace engine {
 namespace {
 
-std::string Quoted(const std::string& name) {
-    return "'" + name + "'";
-}
+std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 
 std::string PointText(glm::vec2 p) {
     char text[48];

@@ -44,7 +44,7 @@ struct TapTarget {
 };
 
 class Tappable {
-  public:
+public:
     // For an active object that is not a UI element: none when it is no tap target; else its
     // point (status Tappable; screen bounds and UI cover are checked afterwards) or a refusal.
     using WorldCheck = std::function<std::optional<TapTarget>(const GameObject& object)>;
@@ -58,7 +58,7 @@ class Tappable {
     // The names of everything tappable now, sorted, each once.
     std::vector<std::string> Names() const;
 
-  private:
+private:
     TapTarget CheckUI(const GameObject& object) const;
     TapTarget CheckWorld(const GameObject& object) const;
 };

@@ -16,7 +16,8 @@ namespace engine {
 class Text : public Graphic {
 public:
     // Width and height of a run at a font size, in canvas units.
-    using Measurer = std::function<glm::vec2(std::string_view text, std::string_view font, int size)>;
+    using Measurer =
+        std::function<glm::vec2(std::string_view text, std::string_view font, int size)>;
 
     std::string text;
     std::string fontName;  // empty: the draw layer's default font

@@ -15,7 +15,9 @@ enum class TextAnchor {
 };
 
 // 0 left, 0.5 centre, 1 right.
-inline float HorizontalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
+inline float HorizontalFraction(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
 // 0 bottom, 0.5 middle, 1 top (y is up).
 inline float VerticalFraction(TextAnchor a) {
     const int row = static_cast<int>(a) / 3;  // whole rows: 0 upper, 1 middle, 2 lower

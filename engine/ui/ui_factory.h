@@ -17,7 +17,8 @@ class Transform;
 
 // A root canvas with a CanvasScaler for the 1080×1920 reference, in the active scene.
 Canvas& CreateCanvas(std::string name, int sortOrder = 0);
-RectTransform& CreateUIObject(std::string name, Transform& parent, glm::vec2 size = {100.0f, 100.0f});
+RectTransform& CreateUIObject(std::string name, Transform& parent,
+                              glm::vec2 size = {100.0f, 100.0f});
 Image& CreateImage(std::string name, Transform& parent, glm::vec2 size,
                    glm::vec4 color = glm::vec4(1.0f));
 Text& CreateText(std::string name, Transform& parent, glm::vec2 size, std::string text,

@@ -19,8 +19,10 @@ Tween AnchorPos(RectTransform& rect, glm::vec2 to, float duration) {
 Tween AnchorPosX(RectTransform& rect, float to, float duration) {
     RectTransform* r = &rect;
     return To<float>([r] { return r->anchoredPosition().x; },
-                     [r](float x) { r->SetAnchoredPosition({x, r->anchoredPosition().y}); }, to,
-                     duration)
+                     [r](float x) {
+                         r->SetAnchoredPosition({x, r->anchoredPosition().y});
+                     },
+                     to, duration)
         .SetTarget(rect.Id());
 }
 

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "battle/battle_assets.h"
 #include "core/game_manager.h"
 #include "core/tuning.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/runtime/engine.h"
 #include "persistence/game_economy_manager.h"
-#include "battle/battle_assets.h"
 #include "tests/support/scene_harness.h"
 
 namespace battle_test {
@@ -99,7 +99,9 @@ protected:
         wallet.wallet->Credit(Game::CurrencyType::Gold, gold - wallet.currencyAmount());
     }
 
-    ZombiePool& zombiePool(int level) { return *field.gameplayController->zombiePoolsController->GetPool(level); }
+    ZombiePool& zombiePool(int level) {
+        return *field.gameplayController->zombiePoolsController->GetPool(level);
+    }
 
     // A zombie of `level` taken from its pool and put at a known place.
     ZombieController& TakeZombie(int level, glm::vec3 at) {

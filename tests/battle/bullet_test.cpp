@@ -12,14 +12,18 @@ namespace {
 
 class BulletTest : public battle_test::BattleFixture {
 protected:
-    BulletPool& bulletPool(int level) { return *field.gameplayController->bulletPoolsController->GetPool(level); }
+    BulletPool& bulletPool(int level) {
+        return *field.gameplayController->bulletPoolsController->GetPool(level);
+    }
     ParticlePool& impactPool(int level) {
-        return *field.gameplayController->particlePoolsController->bulletExplosionPools[static_cast<size_t>(level)];
+        return *field.gameplayController->particlePoolsController
+                    ->bulletExplosionPools[static_cast<size_t>(level)];
     }
 
     BulletController& Fire(int level, glm::vec3 from, glm::vec3 direction) {
         BulletController* b = bulletPool(level).GetObjectFromPool();
-        b->Shoot(from, direction, engine::LayerMask::Of(battlefield::kZombieLayer), 10.0f, 6.0f, level);
+        b->Shoot(from, direction, engine::LayerMask::Of(battlefield::kZombieLayer), 10.0f, 6.0f,
+                 level);
         return *b;
     }
 };
@@ -72,7 +76,8 @@ TEST_F(BulletTest, OneImpactPoolPerGunLevel) {
     Build();
     EXPECT_EQ(field.gameplayController->particlePoolsController->bulletExplosionPools.size(),
               turretTable().gunTurrets.size());
-    EXPECT_EQ(field.gameplayController->bulletPoolsController->pools.size(), turretTable().gunTurrets.size());
+    EXPECT_EQ(field.gameplayController->bulletPoolsController->pools.size(),
+              turretTable().gunTurrets.size());
 }
 
 TEST_F(BulletTest, AnotherBulletTwoTouchesDamageOnce) {

@@ -100,7 +100,8 @@ TEST_F(PoolTest, PrefilledCopiesHaveStartedWhenTheyAreParked) {
     EXPECT_TRUE(a->HasStarted());
     EXPECT_FALSE(b->HasStarted());
     warm.SendToPool(a, false);
-    for (engine::Transform* t : warm.poolParent->children()) EXPECT_FALSE(t->gameObject().activeSelf());
+    for (engine::Transform* t : warm.poolParent->children())
+        EXPECT_FALSE(t->gameObject().activeSelf());
     for (engine::Transform* t : cold.poolParent->children()) {
         EXPECT_EQ(t->gameObject().activeSelf(), &t->gameObject() == &b->gameObject());
     }
@@ -179,7 +180,9 @@ TEST_F(PoolTest, ObjectPoolPrefillsWhenCreated) {
     auto& pool = go.AddComponent<ObjectPool>();
     pool.poolSize = 4;
     pool.poolParent = &go.transform();
-    pool.poolObject = [](engine::Transform* parent) { return &engine::GameObject::Create("Coin", parent).transform(); };
+    pool.poolObject = [](engine::Transform* parent) {
+        return &engine::GameObject::Create("Coin", parent).transform();
+    };
     runtime.world().EndConstruction();
     EXPECT_EQ(pool.Population(), 4);
     engine::GameObject* coin = pool.GetObject();

@@ -37,7 +37,9 @@ protected:
         return *t;
     }
 
-    glm::vec3 AnchorPosition(int anchor) { return field.boardAnchors[static_cast<size_t>(anchor)]->transform().position(); }
+    glm::vec3 AnchorPosition(int anchor) {
+        return field.boardAnchors[static_cast<size_t>(anchor)]->transform().position();
+    }
 };
 
 TEST_F(TurretTest, GunFiresOncePerPeriodOnTheFirstFrameTheTimerExceedsIt) {
@@ -91,7 +93,8 @@ TEST_F(TurretTest, EqualDistancesKeepTheTargetThePhysicsQueryListsFirst) {
             Dummy(at + glm::vec3(-1.0f, -2.0f, 0.0f));
         }
         Step(2);
-        EXPECT_EQ(gun.attackController->target(), first) << (leftFirst ? "left first" : "right first");
+        EXPECT_EQ(gun.attackController->target(), first)
+            << (leftFirst ? "left first" : "right first");
         TearDownWorld();
     }
 }
@@ -116,9 +119,11 @@ TEST_F(TurretTest, WithoutTargetTheBodyTurnsUpTheWallAtMost500DegreesASecond) {
     ASSERT_NEAR(startAngle, 90.0f, 0.1f);
     // 500° a second over 1/20 s frames: 25° a frame, from the turret's first frame on.
     Step(1, 0.05f);
-    EXPECT_NEAR(rotation_math::AngleBetween(body.localRotation(), wanted), startAngle - 25.0f, 0.5f);
+    EXPECT_NEAR(rotation_math::AngleBetween(body.localRotation(), wanted), startAngle - 25.0f,
+                0.5f);
     Step(1, 0.05f);
-    EXPECT_NEAR(rotation_math::AngleBetween(body.localRotation(), wanted), startAngle - 50.0f, 0.5f);
+    EXPECT_NEAR(rotation_math::AngleBetween(body.localRotation(), wanted), startAngle - 50.0f,
+                0.5f);
     Step(5, 0.05f);
     EXPECT_NEAR(glm::dot(body.forward(), glm::vec3(0, 1, 0)), 1.0f, 1e-4f);
 }
@@ -146,8 +151,10 @@ TEST_F(TurretTest, BladeSkillDoublesSpinFor08SecondsEveryFiveSeconds) {
         Step();
         const float t = static_cast<float>(i + 1) * kDt;
         if (attack->bladeSpeed != previousSpeed) {
-            if (attack->bladeSpeed > previousSpeed) fastFrom.push_back(t);
-            else EXPECT_NEAR(t - fastFrom.back(), 0.8f, 2 * kDt);
+            if (attack->bladeSpeed > previousSpeed)
+                fastFrom.push_back(t);
+            else
+                EXPECT_NEAR(t - fastFrom.back(), 0.8f, 2 * kDt);
             previousSpeed = attack->bladeSpeed;
         }
         peak = std::max(peak, blade.transform().localScale().x);
@@ -218,7 +225,8 @@ TEST(BoundCalculatorTest, EmptyWithoutRenderersAndGrownOverChildren) {
     const engine::Bounds all = BoundCalculator::GetBounds(root);
     EXPECT_NEAR(all.min().x, -0.5f, 1e-5f);
     EXPECT_NEAR(all.max().x, 3.5f, 1e-5f);
-    const engine::Bounds children = BoundCalculator::GetBounds(std::vector<engine::GameObject*>{&root});
+    const engine::Bounds children =
+        BoundCalculator::GetBounds(std::vector<engine::GameObject*>{&root});
     EXPECT_NEAR(children.min().x, 2.5f, 1e-5f);
     EXPECT_EQ(BoundCalculator::SetUnitScale(root, 2.0f, -1.0f, 2.0f), glm::vec3(0.5f, 0.5f, 2.0f));
 }

@@ -39,8 +39,10 @@ TEST(ZombieSpawnerMath, TierBoundaries) {
         float r;
         int expected;
     };
-    const Case cases[] = {{0.0f, 0}, {0.6f, 0}, {0.6000001f, 1}, {0.9f, 1}, {0.9000001f, 2}, {1.0f, 2}};
-    for (const Case& c : cases) EXPECT_EQ(ZombieSpawner::TierFor(c.r, 0.6f, 0.3f), c.expected) << c.r;
+    const Case cases[] = {{0.0f, 0}, {0.6f, 0},       {0.6000001f, 1},
+                          {0.9f, 1}, {0.9000001f, 2}, {1.0f, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ZombieSpawner::TierFor(c.r, 0.6f, 0.3f), c.expected) << c.r;
 }
 
 class SpawnerTest : public battle_test::BattleFixture {
@@ -75,7 +77,8 @@ TEST_F(SpawnerTest, ThirdTierRateChangesNothing) {
         field.gameplayController->StartGameplay();
         Run(6.0f);
         std::array<int, 3> mix{};
-        for (int level = 0; level < 3; ++level) mix[static_cast<size_t>(level)] = zombiePool(level).PeakOut();
+        for (int level = 0; level < 3; ++level)
+            mix[static_cast<size_t>(level)] = zombiePool(level).PeakOut();
         TearDownWorld();
         return mix;
     };

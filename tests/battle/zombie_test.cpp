@@ -48,7 +48,8 @@ TEST_F(ZombieTest, StepsAsideFromANeighbourUntilTheyAre075Apart) {
         ZombieController& z = TakeZombie(0, glm::vec3(0.0f, -6.0f, 0.0f));
         Obstacle(glm::vec3(c.neighbourDx, -6.0f, 0.0f));
         Run(1.0f);
-        EXPECT_NEAR(z.transform().position().x, c.expectedShift, 1e-3f) << "neighbour at " << c.neighbourDx;
+        EXPECT_NEAR(z.transform().position().x, c.expectedShift, 1e-3f)
+            << "neighbour at " << c.neighbourDx;
         TearDownWorld();
     }
 }
@@ -108,7 +109,7 @@ TEST_F(ZombieTest, RoofThenDeathStillReturnsOncePerLife) {
     z.RotateOnRoof();
     Run(0.5f);
     z.healthController->GetDamage(1e6f);  // sinking: would return at 2.5 s
-    Run(1.1f);                           // the roof's return at 1.5 s comes first
+    Run(1.1f);                            // the roof's return at 1.5 s comes first
     EXPECT_EQ(pool.IdleCount(), idle + 1);
     // Taken again for a new life before the old sink would have ended.
     ZombieController* again = pool.GetObjectFromPool(glm::vec3(0.0f, -8.0f, 0.0f));

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "battle_flow/inventory_reset.h"
 #include "core/event_manager.h"
 #include "core/level_save_data.h"
-#include "battle_flow/inventory_reset.h"
 #include "persistence/currency_save_controller.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -41,7 +41,8 @@ protected:
             results.push_back(success);
             levelAtAnnouncement = LevelSaveData::GetLevel();
         });
-        gold = EventManager::GoldCurrencyUpdated.Subscribe([this](float amount) { balances.push_back(amount); });
+        gold = EventManager::GoldCurrencyUpdated.Subscribe(
+            [this](float amount) { balances.push_back(amount); });
     }
     ~GameplayControllerTest() override {
         EventManager::GameplayFinished.Unsubscribe(finished);
@@ -180,7 +181,8 @@ TEST_F(GameplayControllerTest, SkipLevelAdvancesQuietly) {
     Build();
     int raised = 0;
     auto a = EventManager::GameplayStarted.Subscribe([&] { ++raised; });
-    auto b = EventManager::GameStateChanged.Subscribe([&](Game::GameState, Game::GameState) { ++raised; });
+    auto b = EventManager::GameStateChanged.Subscribe(
+        [&](Game::GameState, Game::GameState) { ++raised; });
     auto c = EventManager::GameCurrencySpent.Subscribe([&](CurrencyType, float) { ++raised; });
     balances.clear();
     int skipped = 0;

@@ -16,7 +16,7 @@ using Game::CurrencyType;
 using Game::EventManager;
 
 class WalletTest : public InventoryFixture {
-  protected:
+protected:
     void SetUp() override {
         Build();
         _handle = EventManager::GoldCurrencyUpdated.Subscribe(
@@ -32,7 +32,7 @@ class WalletTest : public InventoryFixture {
 
     std::vector<float> announced;
 
-  private:
+private:
     engine::ListenerHandle _handle;
 };
 

@@ -7,15 +7,11 @@
 namespace inventory_test {
 namespace {
 
-constexpr TurretKind Gun(int level) {
-    return {TurretType::Gun, level};
-}
-constexpr TurretKind Blade(int level) {
-    return {TurretType::Blade, level};
-}
+constexpr TurretKind Gun(int level) { return {TurretType::Gun, level}; }
+constexpr TurretKind Blade(int level) { return {TurretType::Blade, level}; }
 
 class DragTest : public InventoryFixture {
-  protected:
+protected:
     void SetUp() override { Build(); }
 
     // The card of the turret on a bench slot.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scripting/scene_targets.h"
 #include "core/game_manager.h"
 #include "core/tuning.h"
 #include "engine/core/game_object.h"
@@ -18,7 +19,6 @@
 #include "engine/platform/memory_stores.h"
 #include "engine/platform/preference_store.h"
 #include "engine/runtime/engine.h"
-#include "app/scripting/scene_targets.h"
 #include "inventory/gameplay_panel.h"
 #include "inventory/inventory_item_controller.h"
 #include "inventory/turret_placement.h"
@@ -44,7 +44,7 @@ inline TurretData Row(TurretType type, int level) {
 }
 
 class InventoryFixture : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kDt = test_support::SceneHarness::kDt;
     static constexpr int kGunRows = 4;
     static constexpr int kBladeRows = 3;
@@ -109,7 +109,8 @@ class InventoryFixture : public ::testing::Test {
 
     // Sets the gold through the wallet, as the battle does.
     void SetGold(float gold) {
-        panel.wallet->wallet->Credit(Game::CurrencyType::Gold, gold - panel.wallet->currencyAmount());
+        panel.wallet->wallet->Credit(Game::CurrencyType::Gold,
+                                     gold - panel.wallet->currencyAmount());
     }
     float Gold() const { return harness.Gold(); }
 
@@ -142,15 +143,13 @@ class InventoryFixture : public ::testing::Test {
 
     // A turret of the type and level on a bench slot, as a restore would make it.
     TurretController& PutOnBench(int slot, TurretType type, int level) {
-        TurretController* turret =
-            TurretPlacement::CreateTurret(panel.turretPrefab, type, level);
+        TurretController* turret = TurretPlacement::CreateTurret(panel.turretPrefab, type, level);
         EXPECT_NE(turret, nullptr);
         TurretPlacement::CardOf(*turret)->PlaceOnSlot(&Bench(slot), false);
         return *turret;
     }
     TurretController& PutOnBoard(int slot, TurretType type, int level) {
-        TurretController* turret =
-            TurretPlacement::CreateTurret(panel.turretPrefab, type, level);
+        TurretController* turret = TurretPlacement::CreateTurret(panel.turretPrefab, type, level);
         EXPECT_NE(turret, nullptr);
         EXPECT_TRUE(TurretPlacement::PlaceOnSlot(*turret, Board(slot)));
         return *turret;

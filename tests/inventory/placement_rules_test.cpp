@@ -4,12 +4,8 @@
 
 namespace {
 
-constexpr TurretKind Gun(int level) {
-    return {TurretType::Gun, level};
-}
-constexpr TurretKind Blade(int level) {
-    return {TurretType::Blade, level};
-}
+constexpr TurretKind Gun(int level) { return {TurretType::Gun, level}; }
+constexpr TurretKind Blade(int level) { return {TurretType::Blade, level}; }
 
 TEST(PlacementRulesTest, MergeNeedsSameTypeAndLevelBelowTheTop) {
     EXPECT_TRUE(CanMerge({Gun(2), false}, Gun(2)));

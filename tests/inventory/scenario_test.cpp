@@ -7,7 +7,7 @@ namespace inventory_test {
 namespace {
 
 class PointerScenarioTest : public InventoryFixture {
-  protected:
+protected:
     // Plays a pointer script to its end, naming elements as the headless runner does.
     void Play(const std::string& text) {
         engine::ScriptParseResult parsed = engine::ParsePointerScript(text, "scenario.txt");

@@ -15,7 +15,7 @@ constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 class ShopTest : public InventoryFixture {
-  protected:
+protected:
     void SetUp() override { Build(); }
 
     struct Purchase {

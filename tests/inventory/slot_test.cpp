@@ -12,17 +12,13 @@
 namespace inventory_test {
 namespace {
 
-constexpr TurretKind Gun(int level) {
-    return {TurretType::Gun, level};
-}
-constexpr TurretKind Blade(int level) {
-    return {TurretType::Blade, level};
-}
+constexpr TurretKind Gun(int level) { return {TurretType::Gun, level}; }
+constexpr TurretKind Blade(int level) { return {TurretType::Blade, level}; }
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 class SlotTest : public InventoryFixture {
-  protected:
+protected:
     float SlotPrice() const {
         return field.economy->GetRawValue(GameEconomyManager::ValueType::TurretSlotCost);
     }
@@ -171,7 +167,8 @@ TEST_F(SlotTest, StoredTurretOfATypeWithoutRowsLeavesTheSlotEmpty) {
     Step();
     std::vector<TurretController*> turrets;
     for (engine::Scene* scene : engine::World::Current()->LoadedScenes()) {
-        for (engine::GameObject* root : scene->GetRootGameObjects()) root->GetComponentsInChildren<TurretController>(turrets, true);
+        for (engine::GameObject* root : scene->GetRootGameObjects())
+            root->GetComponentsInChildren<TurretController>(turrets, true);
     }
     EXPECT_TRUE(turrets.empty());
 }

@@ -28,7 +28,8 @@ TEST(LevelTextSetterTest, RewritesTheLabelOnlyAtStateChanges) {
     EXPECT_EQ(text.text, " 3");
     Save::LevelSaveData::SetLevel(4);
     EXPECT_EQ(text.text, " 3");
-    Game::EventManager::OnGameStateChanged(Game::GameState::Gameplay, Game::GameState::FinishSuccess);
+    Game::EventManager::OnGameStateChanged(Game::GameState::Gameplay,
+                                           Game::GameState::FinishSuccess);
     EXPECT_EQ(text.text, " 4");
     EXPECT_EQ(setter.shownText(), " 4");
 }

@@ -26,7 +26,8 @@ protected:
         pre = SceneLevelController::OnPreLevelDestroyed.Subscribe([this] { log.push_back("pre"); });
         completed = SceneLevelController::OnLevelCompleted.Subscribe(
             [this](std::string n) { log.push_back("completed " + n); });
-        loaded = SceneLevelController::OnLevelLoaded.Subscribe([this](std::string n) { log.push_back("loaded " + n); });
+        loaded = SceneLevelController::OnLevelLoaded.Subscribe(
+            [this](std::string n) { log.push_back("loaded " + n); });
     }
     ~SceneLevelTest() override {
         SceneLevelController::OnPreLevelDestroyed.Unsubscribe(pre);

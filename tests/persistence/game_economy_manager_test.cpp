@@ -47,9 +47,7 @@ protected:
         economy->gameManager = manager;
         economy->Reset();
     }
-    ~GameEconomyManagerTest() override {
-        EventManager::GameCurrencySpent.Unsubscribe(_wallet);
-    }
+    ~GameEconomyManagerTest() override { EventManager::GameCurrencySpent.Unsubscribe(_wallet); }
 
     // Does what the gold wallet does with a spend: lower the balance and write it.
     void AddGoldWallet() {
@@ -80,8 +78,7 @@ TEST_F(GameEconomyManagerTest, EveryValueIsBaseTimesCoefficientToTheCount) {
     EXPECT_FLOAT_EQ(economy->GetRawValue(Value::TurretCost), 2.0f * 2.25f);
     EXPECT_FLOAT_EQ(economy->GetRawValue(Value::TurretSlotCost), 40.0f);
     EXPECT_FLOAT_EQ(economy->GetRawValue(Value::ZombieValueUpgradeCost), 30.0f);
-    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::SpawnRateCost),
-                    12.0f * std::pow(1.25f, 4.0f));
+    EXPECT_FLOAT_EQ(economy->GetRawValue(Value::SpawnRateCost), 12.0f * std::pow(1.25f, 4.0f));
     EXPECT_FLOAT_EQ(economy->GetRawValue(Value::ZombieValue), 2.2f);
     EXPECT_FLOAT_EQ(economy->GetRawValue(Value::SpawnRate), 1.6f * std::pow(1.2f, 4.0f));
     EXPECT_EQ(economy->GetRoundedValue(Value::ZombieValue), 2);
@@ -161,16 +158,16 @@ TEST_F(GameEconomyManagerTest, BalanceListenersSeeTheOldPriceAndSlotListenersThe
     SetGold(100.0f);
     std::vector<std::string> seen;
     auto balance = EventManager::GoldCurrencyUpdated.Subscribe([&](float amount) {
-        seen.push_back("balance " + std::to_string(static_cast<int>(amount)) + " price " +
-                       std::to_string(static_cast<int>(
-                           economy->GetRawValue(Value::TurretSlotCost))));
+        seen.push_back(
+            "balance " + std::to_string(static_cast<int>(amount)) + " price " +
+            std::to_string(static_cast<int>(economy->GetRawValue(Value::TurretSlotCost))));
     });
     auto slot = economy->OnPurchasedTurretSlot.Subscribe([&] {
-        seen.push_back("slot stored " +
-                       std::to_string(static_cast<int>(PlayerPrefKeys::GetTurretSlotsPurchased())) +
-                       " price " +
-                       std::to_string(static_cast<int>(
-                           economy->GetRawValue(Value::TurretSlotCost))));
+        seen.push_back(
+            "slot stored " +
+            std::to_string(static_cast<int>(PlayerPrefKeys::GetTurretSlotsPurchased())) +
+            " price " +
+            std::to_string(static_cast<int>(economy->GetRawValue(Value::TurretSlotCost))));
     });
 
     ASSERT_TRUE(economy->MakePurchase(Value::TurretSlotCost));

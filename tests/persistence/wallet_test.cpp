@@ -64,10 +64,8 @@ protected:
         runtime->world().LoadScene("Main");
         runtime->Tick(kDt);
         if (wallet) {
-            _handle = wallet->OnBalanceChanged.Subscribe(
-                std::function<void(CurrencyType, float)>([this](CurrencyType type, float balance) {
-                    changes.emplace_back(type, balance);
-                }));
+            _handle = wallet->OnBalanceChanged.Subscribe(std::function<void(CurrencyType, float)>(
+                [this](CurrencyType type, float balance) { changes.emplace_back(type, balance); }));
         }
         store->writes.clear();
     }
@@ -77,7 +75,9 @@ protected:
         engine::SetPrefs(nullptr);
     }
 
-    static float Stored(CurrencyType type) { return CurrencySaveController::GetCurrentAmount(type); }
+    static float Stored(CurrencyType type) {
+        return CurrencySaveController::GetCurrentAmount(type);
+    }
 
     Game::GameSettings settings;
     std::unique_ptr<engine::Engine> runtime;
@@ -99,9 +99,9 @@ TEST_F(WalletTest, CreditsOfEitherSignWriteOnceAndAnnounceTheNewBalance) {
     };
     // Gold starts at its default of 2, gems at 0; nothing clamps a balance at zero.
     const Case cases[] = {
-        {CurrencyType::Gold, 40.0f, 42.0f},   {CurrencyType::Gold, -50.0f, -8.0f},
-        {CurrencyType::Gold, 8.0f, 0.0f},     {CurrencyType::Gem, 5.0f, 5.0f},
-        {CurrencyType::Gem, -1.5f, 3.5f},     {CurrencyType::Energy, 2.0f, 2.0f},
+        {CurrencyType::Gold, 40.0f, 42.0f}, {CurrencyType::Gold, -50.0f, -8.0f},
+        {CurrencyType::Gold, 8.0f, 0.0f},   {CurrencyType::Gem, 5.0f, 5.0f},
+        {CurrencyType::Gem, -1.5f, 3.5f},   {CurrencyType::Energy, 2.0f, 2.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + " " + std::to_string(c.amount));

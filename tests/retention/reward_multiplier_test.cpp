@@ -58,7 +58,8 @@ protected:
         engine::Canvas& canvas = engine::CreateCanvas("Canvas");
         engine::Transform& c = canvas.transform();
         goldEarned = &engine::CreateText("goldEarned", c, {300.0f, 100.0f}, "");
-        engine::RectTransform& root = engine::CreateUIObject("RewardMultiplier", c, {900.0f, 900.0f});
+        engine::RectTransform& root =
+            engine::CreateUIObject("RewardMultiplier", c, {900.0f, 900.0f});
         popup = &root.gameObject().AddComponent<RewardMultiplier>();
         engine::Transform& p = root.transform();
         popup->rewardMultipliers = {10.0f, 20.0f, 30.0f, 40.0f, 50.0f};
@@ -67,14 +68,17 @@ protected:
         popup->freeText = &engine::CreateText("freeText", p, {100.0f, 50.0f}, "FREE");
         popup->multiplierText = &engine::CreateText("multiplierText", p, {200.0f, 80.0f}, "");
         popup->claimButton = &engine::CreateButton("claimButton", p, {400.0f, 150.0f});
-        popup->claimButtonText = &engine::CreateText("claimButtonText", popup->claimButton->transform(), {200.0f, 80.0f}, "");
+        popup->claimButtonText = &engine::CreateText(
+            "claimButtonText", popup->claimButton->transform(), {200.0f, 80.0f}, "");
         popup->skipButton = &engine::CreateButton("noThanksButton", p, {400.0f, 90.0f});
-        popup->skipButtonText = &engine::CreateText("Label", popup->skipButton->transform(), {400.0f, 90.0f}, "No");
+        popup->skipButtonText =
+            &engine::CreateText("Label", popup->skipButton->transform(), {400.0f, 90.0f}, "No");
         popup->goldEarned = goldEarned;
         popup->wallet = wallet;
         popup->gameManager = gm;
         for (int i = 0; i < 5; ++i) {
-            engine::Text& label = engine::CreateText("sector" + std::to_string(i), p, {100.0f, 80.0f}, "");
+            engine::Text& label =
+                engine::CreateText("sector" + std::to_string(i), p, {100.0f, 80.0f}, "");
             auto& item = label.gameObject().AddComponent<RewardMultiplierItem>();
             item.multiplierText = &label;
             popup->items.emplace_back(&item);
@@ -86,10 +90,13 @@ protected:
         for (int i = 0; i < frames; ++i) runtime->Tick(dt);
     }
 
-    float Gold() const { return CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold); }
+    float Gold() const {
+        return CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
+    }
     int DesignEvents(const std::string& name) const {
         int n = 0;
-        for (const auto& e : analytics->events) n += e.kind == engine::AnalyticsEvent::Kind::Design && e.name == name;
+        for (const auto& e : analytics->events)
+            n += e.kind == engine::AnalyticsEvent::Kind::Design && e.name == name;
         return n;
     }
     float ArrowAngle() const {
@@ -112,11 +119,12 @@ TEST_F(RewardMultiplierTest, SectorBoundariesPickTheMultiplierUnderTheArrow) {
         float expected;
     };
     const float previous = -1.0f;
-    const Case cases[] = {{0.0f, 30.0f},   {12.0f, 30.0f},  {-12.0f, 30.0f}, {12.5f, 20.0f},
-                          {-12.5f, 40.0f}, {40.0f, 20.0f},  {-40.0f, 40.0f}, {40.5f, 10.0f},
-                          {45.0f, 10.0f},  {-45.0f, 50.0f}, {50.0f, 10.0f},  {-50.0f, 50.0f},
+    const Case cases[] = {{0.0f, 30.0f},     {12.0f, 30.0f},    {-12.0f, 30.0f}, {12.5f, 20.0f},
+                          {-12.5f, 40.0f},   {40.0f, 20.0f},    {-40.0f, 40.0f}, {40.5f, 10.0f},
+                          {45.0f, 10.0f},    {-45.0f, 50.0f},   {50.0f, 10.0f},  {-50.0f, 50.0f},
                           {50.5f, previous}, {-75.0f, previous}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(popup->MultiplierAt(c.angle, previous), c.expected) << c.angle;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(popup->MultiplierAt(c.angle, previous), c.expected) << c.angle;
 }
 
 TEST_F(RewardMultiplierTest, SectorLabelsShowTheirMultipliersInShortestForm) {
@@ -172,7 +180,8 @@ TEST_F(RewardMultiplierTest, TheFirstClaimIsFreeAndTheNextOneIsRewarded) {
     const int reward = popup->Reward();
     ASSERT_GT(reward, 0);
     popup->ClaimReward();
-    EXPECT_FALSE(popup->gameObject().activeSelf()) << "hidden at once; the count-up runs on the screen";
+    EXPECT_FALSE(popup->gameObject().activeSelf())
+        << "hidden at once; the count-up runs on the screen";
     EXPECT_FLOAT_EQ(Gold(), static_cast<float>(reward));
     EXPECT_EQ(DesignEvents("GoldMultiplierRewardedClaimed"), 0);
     EXPECT_TRUE(PlayerPrefKeys::GetDidClaimRewardMultiplier());
@@ -225,7 +234,8 @@ TEST_F(RewardMultiplierTest, AFractionalMultiplierPaysAndCountsUpToItsWholeRewar
 
 TEST(RewardMultiplierTuningTest, TheShippedAssetHasFiveSectorsReachingTheOuterOnes) {
     const char* root = std::getenv("MD_SOURCE_DIR");
-    auto loaded = LoadRewardMultiplierTuning(std::string(root ? root : ".") + "/assets/multipliers.json");
+    auto loaded =
+        LoadRewardMultiplierTuning(std::string(root ? root : ".") + "/assets/multipliers.json");
     ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
     ASSERT_EQ(loaded.value().rewardMultipliers.size(), 5u);
     EXPECT_GE(std::fabs(loaded.value().rotateAngle.x), 40.0f);

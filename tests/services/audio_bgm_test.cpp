@@ -40,7 +40,9 @@ protected:
         AudioSettings::OnAudioSettingChanged.Raise();
     }
 
-    const engine::AudioClip* Playing() const { return source->isPlaying() ? source->clip : nullptr; }
+    const engine::AudioClip* Playing() const {
+        return source->isPlaying() ? source->clip : nullptr;
+    }
 
     engine::AudioClip theme = MakeClip("theme", 30.0f);
     engine::AudioClip track0 = MakeClip("track0", 25.0f);

@@ -148,10 +148,14 @@ TEST(SoundsAssetTest, BadTablesNameTheFileThePathAndWhatWasExpected) {
         {R"({"music":{}})", "/effects"},
         {R"({"effects":{"Boom":{"clip":"click"}},"music":{}})", "/effects/Boom"},
         {R"({"effects":{"ButtonClick":{"clip":"kazoo"}},"music":{}})", "/effects/ButtonClick/clip"},
-        {R"({"effects":{"ButtonClick":{"clip":"click","volume":3}},"music":{}})", "/effects/ButtonClick/volume"},
-        {R"({"effects":{"ButtonClick":{"clip":"click","window":-1}},"music":{}})", "/effects/ButtonClick/window"},
-        {R"({"effects":{},"music":{"theme":"menu_theme","rotation":[],"ambience":["ambience_1"]}})", "/music/rotation"},
-        {R"({"effects":{},"music":{"theme":"menu_theme","rotation":["bgm_1"],"ambience":[7]}})", "/music/ambience/0"},
+        {R"({"effects":{"ButtonClick":{"clip":"click","volume":3}},"music":{}})",
+         "/effects/ButtonClick/volume"},
+        {R"({"effects":{"ButtonClick":{"clip":"click","window":-1}},"music":{}})",
+         "/effects/ButtonClick/window"},
+        {R"({"effects":{},"music":{"theme":"menu_theme","rotation":[],"ambience":["ambience_1"]}})",
+         "/music/rotation"},
+        {R"({"effects":{},"music":{"theme":"menu_theme","rotation":["bgm_1"],"ambience":[7]}})",
+         "/music/ambience/0"},
     };
     for (const Case& c : cases) {
         auto parsed = ParseSoundsAsset(c.json, "assets/sounds.json");

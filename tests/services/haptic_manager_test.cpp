@@ -11,7 +11,8 @@ using HapticManagerTest = SoundServicesTest;
 
 TEST_F(HapticManagerTest, EveryTypePassesWhileVibrationIsOnAndNoneWhileItIsOff) {
     const engine::HapticType types[] = {engine::HapticType::Success, engine::HapticType::Failure,
-                                        engine::HapticType::LightImpact, engine::HapticType::HeavyImpact};
+                                        engine::HapticType::LightImpact,
+                                        engine::HapticType::HeavyImpact};
     for (engine::HapticType type : types) HapticManager::Haptic(type);
     EXPECT_EQ(haptics->played.size(), 4u) << "vibration is on on a fresh install";
     Game::GameManager::SetIsVibrationEnabled(false);

@@ -61,8 +61,10 @@ protected:
     }
 
     static engine::AudioClip MakeClip(const char* name, float seconds) {
-        return engine::AudioClip(name, 1,
-                                 std::vector<float>(static_cast<size_t>(seconds * engine::AudioClip::kSampleRate), 0.1f));
+        return engine::AudioClip(
+            name, 1,
+            std::vector<float>(static_cast<size_t>(seconds * engine::AudioClip::kSampleRate),
+                               0.1f));
     }
 
     engine::RecordingAudioDevice device;

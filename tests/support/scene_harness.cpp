@@ -1,5 +1,5 @@
-#include "app/scripting/scene_targets.h"
 #include "tests/support/scene_harness.h"
+#include "app/scripting/scene_targets.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,8 @@ std::vector<size_t> BusListenerCounts() {
 
 }  // namespace
 
-SceneHarness::SceneHarness(SceneHarnessOptions harnessOptions) : options(std::move(harnessOptions)) {
+SceneHarness::SceneHarness(SceneHarnessOptions harnessOptions)
+    : options(std::move(harnessOptions)) {
     const std::filesystem::path assets = AssetsDirectory();
     auto loaded = Game::LoadTuning(assets);
     if (loaded.ok()) {
@@ -193,7 +194,9 @@ void SceneHarness::Step(int frames, float dt) {
     }
 }
 
-void SceneHarness::Run(float seconds, float dt) { Step(static_cast<int>(std::lround(seconds / dt)), dt); }
+void SceneHarness::Run(float seconds, float dt) {
+    Step(static_cast<int>(std::lround(seconds / dt)), dt);
+}
 
 bool SceneHarness::RunUntil(const std::function<bool()>& done, float limitSeconds) {
     const int limit = static_cast<int>(std::lround(limitSeconds / kDt));
@@ -205,8 +208,9 @@ bool SceneHarness::RunUntil(const std::function<bool()>& done, float limitSecond
 }
 
 bool SceneHarness::RunUntilState(Game::GameState state, float limitSeconds) {
-    return RunUntil([&] { return _scene.gameManager && _scene.gameManager->CurrentGameState == state; },
-                    limitSeconds);
+    return RunUntil(
+        [&] { return _scene.gameManager && _scene.gameManager->CurrentGameState == state; },
+        limitSeconds);
 }
 
 void SceneHarness::BootToMenu(float dt) {
@@ -217,7 +221,8 @@ void SceneHarness::BootToMenu(float dt) {
                (!fade || !fade->IsCovering());
     };
     // The intro, both loading halves with the pause between, and the fade, with room to spare.
-    const float limit = 4.0f + 2.0f * screensAssets.settings.loadingHalfSeconds + 2.0f * screensAssets.settings.fadeDuration;
+    const float limit = 4.0f + 2.0f * screensAssets.settings.loadingHalfSeconds +
+                        2.0f * screensAssets.settings.fadeDuration;
     const int frames = static_cast<int>(std::ceil(limit / dt));
     for (int i = 0; i < frames && !menuUp(); ++i) Step(1, dt);
     ASSERT_TRUE(menuUp()) << "the menu did not open; shown: " << ShownPanels();
@@ -236,7 +241,8 @@ void SceneHarness::SettleCamera(float limitSeconds) {
     const engine::CameraBrain* brain = cameras->brain.Get();
     ASSERT_NE(brain, nullptr);
     Step();  // a blend asked for in this frame starts with the next
-    ASSERT_TRUE(RunUntil([&] { return !brain->isBlending(); }, limitSeconds)) << "the camera is still blending";
+    ASSERT_TRUE(RunUntil([&] { return !brain->isBlending(); }, limitSeconds))
+        << "the camera is still blending";
 }
 
 // Found as scripts find it; the element need only be on screen (tests tap greyed-out buttons).
@@ -283,12 +289,15 @@ void SceneHarness::SetOnline(bool online) {
                                   : engine::NetworkReachability::NotReachable;
 }
 
-float SceneHarness::Gold() const { return CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold); }
+float SceneHarness::Gold() const {
+    return CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
+}
 
 int SceneHarness::DesignEvents(const std::string& name) const {
-    return static_cast<int>(std::count_if(_analytics->events.begin(), _analytics->events.end(), [&](const auto& e) {
-        return e.kind == engine::AnalyticsEvent::Kind::Design && e.name == name;
-    }));
+    return static_cast<int>(
+        std::count_if(_analytics->events.begin(), _analytics->events.end(), [&](const auto& e) {
+            return e.kind == engine::AnalyticsEvent::Kind::Design && e.name == name;
+        }));
 }
 
 std::string SceneHarness::ShownPanels() const { return UI::ShownPanels(_scene.screens).dump(); }

@@ -80,7 +80,11 @@ TEST_F(GameFlowScenario, LaunchToTheSecondLevelsMenu) {
     EXPECT_EQ(Save::LevelSaveData::GetLevel(), 2);
     EXPECT_FLOAT_EQ(Gold(), tuning->laterLevels->startMoney);
     EXPECT_EQ(&gm->gameSettings(), tuning->laterLevels.get());
-    EXPECT_EQ(screens.finishSuccess->transform().Find("goldEarned")->gameObject().GetComponent<engine::Text>()->text,
+    EXPECT_EQ(screens.finishSuccess->transform()
+                  .Find("goldEarned")
+                  ->gameObject()
+                  .GetComponent<engine::Text>()
+                  ->text,
               std::to_string(reward));
 }
 
@@ -94,7 +98,8 @@ TEST_F(GameFlowScenario, WithoutANetworkTheMenuShowsTheNoConnectionScreenAndCome
     EXPECT_EQ(gm->CurrentGameState, GameState::NoConnection);
     reachability->state = engine::NetworkReachability::ReachableViaLocalAreaNetwork;
     Run(5.1f);
-    EXPECT_EQ(gm->CurrentGameState, GameState::Menu) << "the retry leads back to the menu, not into a battle";
+    EXPECT_EQ(gm->CurrentGameState, GameState::Menu)
+        << "the retry leads back to the menu, not into a battle";
     EXPECT_EQ(Shown(), R"(["MenuPanel"])");
 }
 

@@ -25,7 +25,8 @@ TEST_F(GameScreensTest, LoadingHalvesEndAtFiftyOrALittleAboveAndAtExactlyAHundre
     engine::Slider& slider = *loading.slider;
     engine::Text& percent = *loading.loadingText;
     const std::string firstTip = loading.loadingInfo->text;
-    EXPECT_TRUE(std::ranges::any_of(assets.tips, [&](const UI::Panels::LoadingTip& tip) { return tip.text == firstTip; }));
+    EXPECT_TRUE(std::ranges::any_of(
+        assets.tips, [&](const UI::Panels::LoadingTip& tip) { return tip.text == firstTip; }));
 
     // Frames of a step that does not divide the half evenly: the last one overshoots.
     const float dt = 0.3f;
@@ -67,10 +68,11 @@ TEST_F(GameScreensTest, ALoadingScreenHiddenBeforeItsEndNeverOpensTheMenu) {
 TEST_F(GameScreensTest, ATapToStartOutsideTheMenuAndTheNoConnectionScreenChangesNothing) {
     assets.settings.loadingHalfSeconds = 1.0f;
     Launch();
-    auto& tap = *screens.menu->transform().Find("tapToStart")->gameObject().GetComponent<UI::TapToStart>();
+    auto& tap =
+        *screens.menu->transform().Find("tapToStart")->gameObject().GetComponent<UI::TapToStart>();
     engine::PointerEventData data;
-    for (GameState state : {GameState::Intro, GameState::Loading, GameState::Gameplay, GameState::FinishSuccess,
-                            GameState::FinishFail}) {
+    for (GameState state : {GameState::Intro, GameState::Loading, GameState::Gameplay,
+                            GameState::FinishSuccess, GameState::FinishFail}) {
         gm->CurrentGameState = state;
         const bool wasActive = field.gameplayController->IsActive();
         tap.OnPointerDown(data);
@@ -148,7 +150,8 @@ TEST_F(GameScreensTest, TheMultiplierOpensOnlyAfterTheLastPartHasPoppedIn) {
     UI::PanelAnimator& animator = *screens.finishSuccess->panelAnimator;
     const size_t n = animator.animatedTransforms.size();
     ASSERT_GE(n, 3u);
-    const float end = animator.individualAnimationDuration + animator.delayBetweenAnimations * static_cast<float>(n);
+    const float end = animator.individualAnimationDuration +
+                      animator.delayBetweenAnimations * static_cast<float>(n);
     Run(end - 0.1f);
     EXPECT_FALSE(screens.rewardMultiplier->gameObject().activeSelf());
     engine::Transform* last = animator.animatedTransforms.back().Get();
@@ -182,7 +185,12 @@ protected:
         settings = screens.settings.Get();
     }
     engine::Image& Icon(const char* toggle) {
-        return *screens.settings->transform().Find("SettingsWindow")->Find(toggle)->Find("Icon")->gameObject().GetComponent<engine::Image>();
+        return *screens.settings->transform()
+                    .Find("SettingsWindow")
+                    ->Find(toggle)
+                    ->Find("Icon")
+                    ->gameObject()
+                    .GetComponent<engine::Image>();
     }
     UI::Panels::SettingsPanel* settings = nullptr;
 };
@@ -200,8 +208,10 @@ TEST_F(SettingsScreenTest, TheMenusSettingsButtonShowsThenHidesTheScreen) {
 TEST_F(SettingsScreenTest, AFreshInstallShowsBothTogglesOn) {
     EXPECT_EQ(Icon("vibrationToggle").color, settings->vibrationOnSprite.color);
     EXPECT_EQ(Icon("soundToggle").spriteName, settings->audioOnSprite.spriteName);
-    EXPECT_EQ(settings->vibrationButton->GetComponent<engine::Image>()->color, settings->buttonActive.color);
-    EXPECT_EQ(settings->audioButton->GetComponent<engine::Image>()->color, settings->buttonActive.color);
+    EXPECT_EQ(settings->vibrationButton->GetComponent<engine::Image>()->color,
+              settings->buttonActive.color);
+    EXPECT_EQ(settings->audioButton->GetComponent<engine::Image>()->color,
+              settings->buttonActive.color);
 }
 
 TEST_F(SettingsScreenTest, SwitchingVibrationOnGivesOneLightTapAndOffGivesNone) {
@@ -210,7 +220,8 @@ TEST_F(SettingsScreenTest, SwitchingVibrationOnGivesOneLightTapAndOffGivesNone) 
     Tap("vibrationToggle");
     EXPECT_FALSE(Game::GameManager::IsVibrationEnabled());
     EXPECT_EQ(Icon("vibrationToggle").color, settings->vibrationOffSprite.color);
-    EXPECT_EQ(settings->vibrationButton->GetComponent<engine::Image>()->color, settings->buttonDeactive.color);
+    EXPECT_EQ(settings->vibrationButton->GetComponent<engine::Image>()->color,
+              settings->buttonDeactive.color);
     // The button's own press tap is the only one while switching off.
     const size_t pressTaps = haptics->played.size();
     Run(0.3f);
@@ -279,11 +290,13 @@ TEST(ScreensAssetsTest, BadScreenSettingsAndTipsNameThePath) {
         ASSERT_FALSE(parsed.ok()) << c.json;
         EXPECT_EQ(parsed.error().path, c.path) << parsed.error().ToString();
     }
-    for (const char* tips : {R"({"tips":[]})", R"({"tips":["ok",""]})", R"({"tip":["x"]})", R"({"tips":[{"text":"x"}]})",
-                             R"({"tips":[{"phrase":"TipA","text":""}]})"}) {
+    for (const char* tips :
+         {R"({"tips":[]})", R"({"tips":["ok",""]})", R"({"tip":["x"]})",
+          R"({"tips":[{"text":"x"}]})", R"({"tips":[{"phrase":"TipA","text":""}]})"}) {
         EXPECT_FALSE(UI::ParseTips(tips, "assets/tips.json").ok()) << tips;
     }
-    auto ok = UI::ParseScreensSettings(R"({"loadingHalfSeconds":2,"fadeType":"Grow"})", "assets/ui.json");
+    auto ok =
+        UI::ParseScreensSettings(R"({"loadingHalfSeconds":2,"fadeType":"Grow"})", "assets/ui.json");
     ASSERT_TRUE(ok.ok());
     EXPECT_FLOAT_EQ(ok.value().loadingHalfSeconds, 2.0f);
     EXPECT_EQ(ok.value().fadeType, UI::Panels::FadePanel::FadeType::Grow);

@@ -37,7 +37,9 @@ protected:
     void TearDownWorld() { harness.TearDown(); }
     void Step(int frames = 1) { harness.Step(frames); }
     void Run(float seconds) { harness.Run(seconds); }
-    bool RunUntil(Game::GameState state, float limit = 30.0f) { return harness.RunUntilState(state, limit); }
+    bool RunUntil(Game::GameState state, float limit = 30.0f) {
+        return harness.RunUntilState(state, limit);
+    }
 
     // Loading shortened; then straight into the menu.
     void LaunchToMenu() {
@@ -47,7 +49,9 @@ protected:
         Run(1.0f);  // the fade into the menu is over
     }
 
-    std::optional<glm::vec2> PointOf(const std::string& name) const { return harness.PointOf(name); }
+    std::optional<glm::vec2> PointOf(const std::string& name) const {
+        return harness.PointOf(name);
+    }
     void Tap(glm::vec2 point) { harness.Tap(point); }
     void Tap(const std::string& name) { harness.Tap(name); }
 

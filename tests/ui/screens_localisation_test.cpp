@@ -29,7 +29,8 @@ constexpr const char* kLanguages[] = {"English", "German", "French"};
 
 // Amounts, levels, percentages, multipliers and lone signs: what a label may show without a
 // phrase.
-constexpr std::string_view kNumberSuffixes[] = {"X", "K", "M", "B", "T", "Qa", "Qi", "Sex", "Sep", "Oct", "Non"};
+constexpr std::string_view kNumberSuffixes[] = {"X",  "K",   "M",   "B",   "T",  "Qa",
+                                                "Qi", "Sex", "Sep", "Oct", "Non"};
 
 bool IsNumberOrSign(std::string_view text) {
     std::string letters;
@@ -44,10 +45,12 @@ bool IsNumberOrSign(std::string_view text) {
             return false;
         }
     }
-    return letters.empty() || (digits && std::ranges::find(kNumberSuffixes, letters) != std::end(kNumberSuffixes));
+    return letters.empty() ||
+           (digits && std::ranges::find(kNumberSuffixes, letters) != std::end(kNumberSuffixes));
 }
 
-class ScreensLocalisationTest : public ScreensTest, public ::testing::WithParamInterface<const char*> {
+class ScreensLocalisationTest : public ScreensTest,
+                                public ::testing::WithParamInterface<const char*> {
 protected:
     ScreensLocalisationTest() {
         for (const char* language : kLanguages) {
@@ -99,18 +102,21 @@ protected:
     void CheckPhrase(const std::string& where, const std::string& phrase, const std::string& shown,
                      const std::string& english, const std::string& language) {
         for (const char* table : kLanguages) {
-            EXPECT_TRUE(tables[table].contains(phrase)) << table << ".json lacks \"" << phrase << "\" (" << where << ")";
+            EXPECT_TRUE(tables[table].contains(phrase))
+                << table << ".json lacks \"" << phrase << "\" (" << where << ")";
         }
         if (!tables[language].contains(phrase) || !tables["English"].contains(phrase)) return;
         EXPECT_EQ(shown, tables[language].at(phrase)) << where;
-        EXPECT_EQ(english, tables["English"].at(phrase)) << where << ": the code's English differs from English.json";
+        EXPECT_EQ(english, tables["English"].at(phrase))
+            << where << ": the code's English differs from English.json";
         EXPECT_NE(shown, english) << where << " shows English in " << language;
         checkedPhrases.insert(phrase);
     }
 
     static std::string PathOf(const engine::Component& c) {
         std::string path = c.gameObject().name();
-        for (engine::Transform* t = c.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+        for (engine::Transform* t = c.transform().parent(); t; t = t->parent())
+            path = t->gameObject().name() + "/" + path;
         return path;
     }
 
@@ -132,12 +138,15 @@ TEST_P(ScreensLocalisationTest, EveryLabelShowsATranslatedPhraseANumberOrAFixedT
         ASSERT_EQ(dropdown->optionPhrases.size(), dropdown->options.size()) << where;
         for (size_t i = 0; i < dropdown->options.size(); ++i) {
             const std::string& phrase = dropdown->optionPhrases[i];
-            const std::string english = tables["English"].contains(phrase) ? tables["English"].at(phrase) : "";
-            CheckPhrase(where + " option " + std::to_string(i), phrase, dropdown->options[i].text, english, language);
+            const std::string english =
+                tables["English"].contains(phrase) ? tables["English"].at(phrase) : "";
+            CheckPhrase(where + " option " + std::to_string(i), phrase, dropdown->options[i].text,
+                        english, language);
         }
         if (const engine::Text* caption = dropdown->captionText.Get()) {
             captions.insert(caption);
-            EXPECT_TRUE(std::ranges::any_of(dropdown->options, [&](const auto& o) { return o.text == caption->text; }))
+            EXPECT_TRUE(std::ranges::any_of(dropdown->options,
+                                            [&](const auto& o) { return o.text == caption->text; }))
                 << where << " caption \"" << caption->text << "\" is none of its options";
         }
     }
@@ -151,7 +160,8 @@ TEST_P(ScreensLocalisationTest, EveryLabelShowsATranslatedPhraseANumberOrAFixedT
         const std::string where = PathOf(*label);
         const auto* record = label->GetComponent<engine::LocalisedText>();
         if (!record) {
-            EXPECT_TRUE(IsNumberOrSign(label->text)) << where << " shows \"" << label->text << "\" without a phrase";
+            EXPECT_TRUE(IsNumberOrSign(label->text))
+                << where << " shows \"" << label->text << "\" without a phrase";
             continue;
         }
         if (record->IsFixed()) {
@@ -164,14 +174,15 @@ TEST_P(ScreensLocalisationTest, EveryLabelShowsATranslatedPhraseANumberOrAFixedT
     }
 
     // The walk reached every screen and the battle screen's contents, hidden or not.
-    for (const char* screen : {"ScreensCanvas/IntroPanel", "ScreensCanvas/LoadingPanel", "ScreensCanvas/MenuPanel",
-                               "ScreensCanvas/GameplayPanel", "ScreensCanvas/FinishSuccessPanel",
-                               "ScreensCanvas/FinishFailPanel", "ScreensCanvas/NoConnectionPanel",
-                               "ScreensCanvas/SettingsPanel"}) {
+    for (const char* screen : {"ScreensCanvas/IntroPanel", "ScreensCanvas/LoadingPanel",
+                               "ScreensCanvas/MenuPanel", "ScreensCanvas/GameplayPanel",
+                               "ScreensCanvas/FinishSuccessPanel", "ScreensCanvas/FinishFailPanel",
+                               "ScreensCanvas/NoConnectionPanel", "ScreensCanvas/SettingsPanel"}) {
         EXPECT_TRUE(screensWithPhrases.contains(screen)) << screen << " has no translated label";
     }
     EXPECT_GT(fixed, 0) << "the game's name is expected as a fixed text";
-    const bool tipShown = std::ranges::any_of(checkedPhrases, [](const std::string& p) { return p.starts_with("Tip"); });
+    const bool tipShown = std::ranges::any_of(
+        checkedPhrases, [](const std::string& p) { return p.starts_with("Tip"); });
     EXPECT_TRUE(tipShown) << "the loading tip was not checked";
 }
 

@@ -36,8 +36,8 @@ public:
 class UIManagerTest : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
-    const std::vector<std::string> kNames = {"intro",    "loading", "menu",         "gameplay",
-                                             "success",  "fail",    "noConnection", "currency"};
+    const std::vector<std::string> kNames = {"intro",   "loading", "menu",         "gameplay",
+                                             "success", "fail",    "noConnection", "currency"};
 
     UIManagerTest() {
         engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
@@ -60,7 +60,8 @@ protected:
             gm->fadeTransitionList = fades;
             engine::Canvas& canvas = engine::CreateCanvas("Canvas");
             for (const std::string& name : kNames) {
-                engine::RectTransform& rt = engine::CreateUIObject(name, canvas.transform(), {1080.0f, 1920.0f});
+                engine::RectTransform& rt =
+                    engine::CreateUIObject(name, canvas.transform(), {1080.0f, 1920.0f});
                 rt.gameObject().AddComponent<engine::CanvasGroup>();
                 UIPanel& panel = rt.gameObject().AddComponent<UIPanel>();
                 panels[name] = &panel;
@@ -68,14 +69,16 @@ protected:
                 panel.OnPanelHidden.Subscribe([this, name] { log.push_back("hidden " + name); });
             }
             engine::Canvas& fadeCanvas = engine::CreateCanvas("FadeCanvas", 100);
-            engine::RectTransform& fadeRoot = engine::CreateUIObject("Fade", fadeCanvas.transform());
+            engine::RectTransform& fadeRoot =
+                engine::CreateUIObject("Fade", fadeCanvas.transform());
             fadeRoot.Stretch();
             auto& group = fadeRoot.gameObject().AddComponent<engine::CanvasGroup>();
             group.alpha = 0.0f;
             group.blocksRaycasts = false;
             fade = &fadeRoot.gameObject().AddComponent<UI::Panels::FadePanel>();
             fade->fadeType = UI::Panels::FadePanel::FadeType::HorizontalFade;
-            start = &engine::CreateButton("startBattleButton", canvas.transform(), {200.0f, 100.0f});
+            start =
+                &engine::CreateButton("startBattleButton", canvas.transform(), {200.0f, 100.0f});
             manager = &scene.CreateGameObject("UIManager").AddComponent<UI::UIManager>();
             manager->introPanel = panels["intro"];
             manager->loadingPanel = panels["loading"];
@@ -133,16 +136,17 @@ TEST_F(UIManagerTest, StartUpHidesEveryListedScreenOnceButLeavesTheIntroUp) {
     for (const char* screen : {"loading", "menu", "gameplay", "success", "fail", "noConnection"}) {
         EXPECT_EQ(hidden[screen], 1) << screen;
     }
-    EXPECT_GE(hidden["currency"], 1) << "hidden at start-up and by every change that is not a battle";
+    EXPECT_GE(hidden["currency"], 1)
+        << "hidden at start-up and by every change that is not a battle";
     EXPECT_EQ(manager->allPanels().size(), 7u);
 }
 
 TEST_F(UIManagerTest, EachStateShowsItsOneScreen) {
     Launch();
     const std::pair<GameState, const char*> cases[] = {
-        {GameState::Loading, "loading"},     {GameState::Menu, "menu"},     {GameState::FinishSuccess, "success"},
-        {GameState::FinishFail, "fail"},     {GameState::NoConnection, "noConnection"},
-        {GameState::Intro, "intro"},
+        {GameState::Loading, "loading"},           {GameState::Menu, "menu"},
+        {GameState::FinishSuccess, "success"},     {GameState::FinishFail, "fail"},
+        {GameState::NoConnection, "noConnection"}, {GameState::Intro, "intro"},
     };
     for (const auto& [state, name] : cases) {
         Go(state);
@@ -216,7 +220,8 @@ TEST_F(UIManagerTest, TheStartButtonStartsABattleFromTheMenuWithOneClickSound) {
 
 TEST_F(UIManagerTest, AButtonRegisteredTwiceRaisesTheClickTwice) {
     Launch();
-    engine::Button& button = engine::CreateButton("twice", panels["menu"]->transform(), {10.0f, 10.0f});
+    engine::Button& button =
+        engine::CreateButton("twice", panels["menu"]->transform(), {10.0f, 10.0f});
     ExtensionMethod::PlayButtonClickSound(button);
     ExtensionMethod::PlayButtonClickSound(button);
     int clicks = 0;
@@ -245,7 +250,8 @@ TEST_F(UIManagerTest, APanelSlidesInFromTheRightOverAQuarterSecond) {
         UIPanel::UIMoveDirection direction;
         float end;
     };
-    for (const Case& c : {Case{UIPanel::UIMoveDirection::LeftOut, 1080.0f}, Case{UIPanel::UIMoveDirection::RightOut, -1080.0f},
+    for (const Case& c : {Case{UIPanel::UIMoveDirection::LeftOut, 1080.0f},
+                          Case{UIPanel::UIMoveDirection::RightOut, -1080.0f},
                           Case{UIPanel::UIMoveDirection::RightIn, 0.0f}}) {
         panel.MovePanel(c.direction);
         Run(0.3f);

@@ -78,10 +78,13 @@ protected:
             made = &root.gameObject().AddComponent<FadePanel>();
             made->fadeType = type;
             made->fadeDuration = duration;
-            made->fullImage = &engine::CreateImage("full", root.transform(), {10.0f, 10.0f}, glm::vec4(0.0f));
+            made->fullImage =
+                &engine::CreateImage("full", root.transform(), {10.0f, 10.0f}, glm::vec4(0.0f));
             made->growImage = &engine::CreateImage("grow", root.transform(), {10.0f, 10.0f});
-            made->left = engine::CreateImage("left", root.transform(), {780.0f, 1920.0f}).GetComponent<engine::RectTransform>();
-            made->right = engine::CreateImage("right", root.transform(), {780.0f, 1920.0f}).GetComponent<engine::RectTransform>();
+            made->left = engine::CreateImage("left", root.transform(), {780.0f, 1920.0f})
+                             .GetComponent<engine::RectTransform>();
+            made->right = engine::CreateImage("right", root.transform(), {780.0f, 1920.0f})
+                              .GetComponent<engine::RectTransform>();
         });
         runtime->Tick(kDt);
         return *made;
@@ -136,7 +139,8 @@ TEST_F(WidgetsTest, EachTransitionCoversAndFreesTheScreenOnItsOwnTimes) {
 }
 
 TEST_F(WidgetsTest, AFadeWithoutCallbacksStillCoversAndUncovers) {
-    for (auto type : {FadePanel::FadeType::VerticalFade, FadePanel::FadeType::HorizontalFade, FadePanel::FadeType::Grow}) {
+    for (auto type : {FadePanel::FadeType::VerticalFade, FadePanel::FadeType::HorizontalFade,
+                      FadePanel::FadeType::Grow}) {
         FadePanel& fade = MakeFade(type, 0.5f);
         fade.PlayFadeAnimation({}, {});
         EXPECT_TRUE(fade.IsCovering());
@@ -154,9 +158,12 @@ TEST_F(WidgetsTest, ThePopInStaggersTheChildrenAndReportsTheEnd) {
     Build([&] {
         engine::RectTransform& panel = engine::CreateUIObject("Panel", canvas->transform());
         for (int i = 0; i < 3; ++i) {
-            children.push_back(&engine::CreateImage("image" + std::to_string(i), panel.transform(), {10.0f, 10.0f}).transform());
+            children.push_back(
+                &engine::CreateImage("image" + std::to_string(i), panel.transform(), {10.0f, 10.0f})
+                     .transform());
         }
-        children.push_back(&engine::CreateText("text", panel.transform(), {10.0f, 10.0f}, "hi").transform());
+        children.push_back(
+            &engine::CreateText("text", panel.transform(), {10.0f, 10.0f}, "hi").transform());
         // Not animated: neither an image nor a text.
         engine::CreateUIObject("empty", panel.transform());
         animator = &panel.gameObject().AddComponent<UI::PanelAnimator>();

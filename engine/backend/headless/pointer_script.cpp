@@ -32,13 +32,18 @@ bool ParsePoint(const std::vector<std::string>& words, size_t& i, ScriptPoint& o
 
 const char* VerbOf(ScriptCommand::Kind kind) {
     switch (kind) {
-        case ScriptCommand::Kind::Tap: return "tap";
-        case ScriptCommand::Kind::Drag: return "drag";
-        case ScriptCommand::Kind::Down: return "press";
-        case ScriptCommand::Kind::Move: return "move to";
+        case ScriptCommand::Kind::Tap:
+            return "tap";
+        case ScriptCommand::Kind::Drag:
+            return "drag";
+        case ScriptCommand::Kind::Down:
+            return "press";
+        case ScriptCommand::Kind::Move:
+            return "move to";
         case ScriptCommand::Kind::Wait:
         case ScriptCommand::Kind::Up:
-        case ScriptCommand::Kind::Action: break;
+        case ScriptCommand::Kind::Action:
+            break;
     }
     return "reach";
 }
@@ -175,7 +180,8 @@ void PointerScriptPlayer::Step(float realDelta) {
                 _down = false;
                 _phase = Phase::Idle;
                 return;
-            case Phase::Idle: break;
+            case Phase::Idle:
+                break;
         }
         if (_index >= _commands.size()) {
             if (_down) Input::FeedPointer(true, _pointer);

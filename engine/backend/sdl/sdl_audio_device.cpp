@@ -136,7 +136,8 @@ int SdlAudioDevice::ChannelOf(VoiceId voice) const {
 }
 
 void SdlAudioDevice::ApplyVolume(int channel) {
-    const float v = std::clamp(_channels[static_cast<size_t>(channel)].volume * _master, 0.0f, 1.0f);
+    const float v =
+        std::clamp(_channels[static_cast<size_t>(channel)].volume * _master, 0.0f, 1.0f);
     Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
 

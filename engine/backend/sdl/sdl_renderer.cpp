@@ -98,12 +98,11 @@ void SdlRenderer::Render(const DrawList& drawList) {
                 textQueued = false;
                 _rasterizer.DrawTriangles(vertices, indices.subspan(cmd.first, cmd.count));
             } else {
-                SDL_RenderGeometryRaw(_renderer, nullptr, _xy.data(), 2 * sizeof(float),
-                                      reinterpret_cast<const SDL_Color*>(&vertices[0].color),
-                                      sizeof(DrawVertex), nullptr, 0,
-                                      static_cast<int>(vertices.size()),
-                                      _indices.data() + cmd.first, static_cast<int>(cmd.count),
-                                      sizeof(int));
+                SDL_RenderGeometryRaw(
+                    _renderer, nullptr, _xy.data(), 2 * sizeof(float),
+                    reinterpret_cast<const SDL_Color*>(&vertices[0].color), sizeof(DrawVertex),
+                    nullptr, 0, static_cast<int>(vertices.size()), _indices.data() + cmd.first,
+                    static_cast<int>(cmd.count), sizeof(int));
             }
         } else {
             const TextRun& run = drawList.textRuns()[cmd.first];

@@ -110,7 +110,8 @@ SdlText::Entry* SdlText::Get(std::string_view text, int size, FontWeight weight,
     Entry e;
     e.lastUsed = _frame;
     auto make = [&](SDL_Texture*& tex, glm::ivec2& texSize) {
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* surface =
+            TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
         if (!surface) return;
         tex = SDL_CreateTextureFromSurface(_renderer, surface);
         texSize = {surface->w, surface->h};

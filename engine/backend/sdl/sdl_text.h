@@ -57,7 +57,9 @@ private:
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(const KeyView& k) const;
-        size_t operator()(const Key& k) const { return (*this)(KeyView{k.text, k.size, k.weight, k.outline}); }
+        size_t operator()(const Key& k) const {
+            return (*this)(KeyView{k.text, k.size, k.weight, k.outline});
+        }
     };
     struct KeyEq {
         using is_transparent = void;

@@ -12,20 +12,43 @@ namespace {
 
 bool MapKey(SDL_Keycode code, Key& key) {
     switch (code) {
-        case SDLK_F1: key = Key::F1; return true;
-        case SDLK_F2: key = Key::F2; return true;
-        case SDLK_F3: key = Key::F3; return true;
-        case SDLK_F4: key = Key::F4; return true;
+        case SDLK_F1:
+            key = Key::F1;
+            return true;
+        case SDLK_F2:
+            key = Key::F2;
+            return true;
+        case SDLK_F3:
+            key = Key::F3;
+            return true;
+        case SDLK_F4:
+            key = Key::F4;
+            return true;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: key = Key::Escape; return true;
-        case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_AC_BACK:
+            key = Key::Escape;
+            return true;
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: key = Key::Enter; return true;
-        case SDLK_LEFT: key = Key::Left; return true;
-        case SDLK_RIGHT: key = Key::Right; return true;
-        case SDLK_UP: key = Key::Up; return true;
-        case SDLK_DOWN: key = Key::Down; return true;
-        default: return false;
+        case SDLK_KP_ENTER:
+            key = Key::Enter;
+            return true;
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -52,8 +75,8 @@ bool SdlWindow::Open(const WindowConfig& config) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.width, config.height, flags);
     if (!_window) {
         Log::Error("window: could not open a ", config.width, "x", config.height, " window (",
                    SDL_GetError(), ")");
@@ -89,14 +112,19 @@ void SdlWindow::RefreshSize() {
     const int display = SDL_GetWindowDisplayIndex(_window);
     if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) ddpi = 0.0f;
     // The drawable may hold more pixels than the window has points.
-    if (_windowSize.x > 0) ddpi *= static_cast<float>(_drawable.x) / static_cast<float>(_windowSize.x);
+    if (_windowSize.x > 0)
+        ddpi *= static_cast<float>(_drawable.x) / static_cast<float>(_windowSize.x);
     _dpi = ddpi;
     Input::SetScreen(_drawable.x, _drawable.y, _dpi);
 }
 
 glm::vec2 SdlWindow::WindowToDrawable(float x, float y) const {
-    const float sx = _windowSize.x > 0 ? static_cast<float>(_drawable.x) / static_cast<float>(_windowSize.x) : 1.0f;
-    const float sy = _windowSize.y > 0 ? static_cast<float>(_drawable.y) / static_cast<float>(_windowSize.y) : 1.0f;
+    const float sx = _windowSize.x > 0
+                         ? static_cast<float>(_drawable.x) / static_cast<float>(_windowSize.x)
+                         : 1.0f;
+    const float sy = _windowSize.y > 0
+                         ? static_cast<float>(_drawable.y) / static_cast<float>(_windowSize.y)
+                         : 1.0f;
     return {x * sx, static_cast<float>(_drawable.y) - y * sy};
 }
 
@@ -110,12 +138,15 @@ bool SdlWindow::PumpEvents() {
 
 void SdlWindow::HandleEvent(const SDL_Event& e, bool& quit) {
     switch (e.type) {
-        case SDL_QUIT: quit = true; break;
+        case SDL_QUIT:
+            quit = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                 RefreshSize();
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (_mouseDown || _finger >= 0)) {
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+                       (_mouseDown || _finger >= 0)) {
                 Input::FeedCancel();
                 _mouseDown = false;
                 _finger = -1;
@@ -167,7 +198,8 @@ void SdlWindow::HandleEvent(const SDL_Event& e, bool& quit) {
                 _audio->HandleDeviceChange(e.type == SDL_AUDIODEVICEADDED);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -12,8 +12,7 @@ inline uint32_t Div255(uint32_t x) { return (x + 128u + ((x + 128u) >> 8)) >> 8;
 
 inline uint32_t Blend(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     const uint32_t ia = 255u - a;
-    const uint32_t dr = (dst >> 16) & 255u, dg = (dst >> 8) & 255u, db = dst & 255u,
-                   da = dst >> 24;
+    const uint32_t dr = (dst >> 16) & 255u, dg = (dst >> 8) & 255u, db = dst & 255u, da = dst >> 24;
     const uint32_t nr = Div255(r * a + dr * ia);
     const uint32_t ng = Div255(g * a + dg * ia);
     const uint32_t nb = Div255(b * a + db * ia);
@@ -56,7 +55,8 @@ void SoftwareRasterizer::DrawTriangles(std::span<const DrawVertex> vertices,
     const float h = static_cast<float>(_height);
     auto point = [&](uint32_t i) {
         const DrawVertex& v = vertices[i];
-        return P{v.position.x, h - v.position.y,
+        return P{v.position.x,
+                 h - v.position.y,
                  {static_cast<float>(v.color.r), static_cast<float>(v.color.g),
                   static_cast<float>(v.color.b), static_cast<float>(v.color.a)}};
     };

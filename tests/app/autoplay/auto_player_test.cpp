@@ -14,7 +14,7 @@ namespace inventory_test {
 namespace {
 
 class AutoPlayerTest : public InventoryFixture {
-  protected:
+protected:
     AutoPlayerTest() {
         // Log lines at info level are what the player reports; keep them, and pass every line on
         // to the harness, which keeps the warnings.
@@ -50,7 +50,7 @@ class AutoPlayerTest : public InventoryFixture {
 
     std::vector<std::string> choices;
 
-  private:
+private:
     engine::Log::Sink _sink;
 };
 
@@ -111,7 +111,8 @@ TEST_F(AutoPlayerTest, TapsTheMenuToStartAndLeavesTheBattleScreenAlone) {
     BuildToMenu();
     SetGold(100.0f);
     // Without named elements to tap, the menu's start area takes the tap.
-    AutoPlayer player(AutoPlayerOptions{.seed = 3, .battle = field.gameplayController, .menuElements = {}});
+    AutoPlayer player(
+        AutoPlayerOptions{.seed = 3, .battle = field.gameplayController, .menuElements = {}});
     Play(player, 1.0f);
     EXPECT_GE(Count("autoplay: tap the menu to start"), 1);
     EXPECT_EQ(Count("autoplay: buy"), 0);

@@ -24,7 +24,9 @@ protected:
                 const auto* zombie = child->gameObject().GetComponent<ZombieController>();
                 if (!zombie || !zombie->isActiveAndEnabled() || !zombie->isAlive()) continue;
                 const auto* effects = zombie->GetComponent<ZombieEffectsController>();
-                if (effects && effects->renderer && effects->renderer->sharedMaterial() == effects->hitMaterial) continue;
+                if (effects && effects->renderer &&
+                    effects->renderer->sharedMaterial() == effects->hitMaterial)
+                    continue;
                 const glm::vec3 p = view.Project(zombie->zombie->position());
                 if (p.y > 360.0f && p.y < 700.0f && p.x > 60.0f && p.x < 480.0f) {
                     at = glm::vec2(p);
@@ -50,7 +52,8 @@ TEST_F(BattlePictureTest, SeededBattleShowsWallUiBarAndZombies) {
     const glm::vec3 wallLow = view.Project(glm::vec3(-3.0f, 0.5f, 0.1f));
     const glm::vec3 wallHigh = view.Project(glm::vec3(3.0f, 1.5f, 0.1f));
     const int wx = static_cast<int>(wallLow.x), wy = static_cast<int>(wallLow.y);
-    const int ww = static_cast<int>(wallHigh.x - wallLow.x), wh = static_cast<int>(wallHigh.y - wallLow.y);
+    const int ww = static_cast<int>(wallHigh.x - wallLow.x),
+              wh = static_cast<int>(wallHigh.y - wallLow.y);
     ASSERT_GT(ww, 50);
     ASSERT_GT(wh, 10);
     EXPECT_GE(picture.DistinctColors(wx, wy, ww, wh), 6u);
@@ -59,7 +62,8 @@ TEST_F(BattlePictureTest, SeededBattleShowsWallUiBarAndZombies) {
 
     // The purchase buttons along the bottom.
     EXPECT_GE(picture.DistinctColors(0, 0, kWidth, 110), 6u);
-    EXPECT_LT(picture.Nearest(0, 0, kWidth, 110, Byte(engine::Color{0.95f, 0.72f, 0.2f, 1.0f})), 60);
+    EXPECT_LT(picture.Nearest(0, 0, kWidth, 110, Byte(engine::Color{0.95f, 0.72f, 0.2f, 1.0f})),
+              60);
 
     // A climbing zombie: its skin colour for its tier, with a face and clothes around it.
     glm::vec2 at{0.0f};
@@ -67,7 +71,9 @@ TEST_F(BattlePictureTest, SeededBattleShowsWallUiBarAndZombies) {
     ASSERT_NE(zombie, nullptr) << "no zombie above the bench after 5 s";
     const int zx = static_cast<int>(at.x) - 20, zy = static_cast<int>(at.y) - 20;
     EXPECT_GE(picture.DistinctColors(zx, zy, 40, 45), 5u);
-    EXPECT_LT(picture.Nearest(zx, zy, 40, 45, Byte(engine::Palette::ZombieSkin(zombie->zombieData.level))), 50);
+    EXPECT_LT(picture.Nearest(zx, zy, 40, 45,
+                              Byte(engine::Palette::ZombieSkin(zombie->zombieData.level))),
+              50);
 }
 
 // Later in the fight (bullets, kills, labels, dying zombies) the picture stays whole; with
@@ -101,7 +107,8 @@ TEST_F(BattlePictureTest, SameSeedGivesTheSamePicture) {
     ASSERT_TRUE(second.ok());
     int differing = 0;
     for (int y = 0; y < kHeight; y += 3) {
-        for (int x = 0; x < kWidth; x += 3) differing += Distance(first.At(x, y), second.At(x, y)) > 0 ? 1 : 0;
+        for (int x = 0; x < kWidth; x += 3)
+            differing += Distance(first.At(x, y), second.At(x, y)) > 0 ? 1 : 0;
     }
     EXPECT_EQ(differing, 0);
 }

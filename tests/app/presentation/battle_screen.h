@@ -15,6 +15,7 @@
 
 #include "app/presentation/presenter.h"
 #include "app/presentation/screenshot.h"
+#include "app/scenes/battlefield.h"
 #include "battle/battle_assets.h"
 #include "battle/battle_context.h"
 #include "core/game_manager.h"
@@ -33,10 +34,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
-#include "app/scenes/battlefield.h"
 // inventory_slot.h needs the card type complete before its inline members.
-#include "inventory/inventory_item_controller.h"
 #include "inventory/gameplay_panel.h"
+#include "inventory/inventory_item_controller.h"
 #include "persistence/game_economy_manager.h"
 #include "tests/support/scene_harness.h"
 
@@ -74,7 +74,8 @@ public:
     engine::Rgba8 At(int x, int y) const {
         x = std::clamp(x, 0, width() - 1);
         y = std::clamp(y, 0, height() - 1);
-        const auto* row = static_cast<const uint8_t*>(_surface->pixels) + (_surface->h - 1 - y) * _surface->pitch;
+        const auto* row =
+            static_cast<const uint8_t*>(_surface->pixels) + (_surface->h - 1 - y) * _surface->pitch;
         const uint8_t* p = row + x * 4;
         return {p[0], p[1], p[2], p[3]};
     }
@@ -85,7 +86,8 @@ public:
         for (int j = y; j < y + h; j += 2) {
             for (int i = x; i < x + w; i += 2) {
                 const engine::Rgba8 c = At(i, j);
-                seen.insert((static_cast<uint32_t>(c.r >> 3) << 10) | (static_cast<uint32_t>(c.g >> 3) << 5) |
+                seen.insert((static_cast<uint32_t>(c.r >> 3) << 10) |
+                            (static_cast<uint32_t>(c.g >> 3) << 5) |
                             static_cast<uint32_t>(c.b >> 3));
             }
         }
@@ -120,8 +122,9 @@ protected:
         engine::Time::SetTimeScale(1.0f);
         engine::RenderSettings::Reset();
         engine::QualitySettings::Reset();
-        dir = fs::temp_directory_path() / ("md_present_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("md_present_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
 
@@ -152,7 +155,8 @@ protected:
         EXPECT_TRUE(SaveScreenshotPng(presenter, path, {kWidth, kHeight}));
         if (const char* keep = std::getenv("MD_PRESENT_SHOTS")) {
             std::error_code ec;
-            fs::copy_file(path, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(path, fs::path(keep) / (name + ".png"),
+                          fs::copy_options::overwrite_existing, ec);
         }
         return path;
     }

@@ -24,7 +24,9 @@ UIDrawItem ImageAt(glm::vec2 min, glm::vec2 size, glm::vec4 color, std::string_v
     return item;
 }
 
-int Distance(Rgba8 a, Rgba8 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Distance(Rgba8 a, Rgba8 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 class UIPainterTest : public ::testing::Test {
 protected:
@@ -103,7 +105,8 @@ TEST_F(UIPainterTest, TextIsDrawnWhereItsAlignmentSays) {
         items.clear();
         UIDrawItem text;
         text.kind = engine::UIDrawKind::Text;
-        text.corners = {glm::vec2(0, 0), glm::vec2(0, kSize), glm::vec2(kSize, kSize), glm::vec2(kSize, 0)};
+        text.corners = {glm::vec2(0, 0), glm::vec2(0, kSize), glm::vec2(kSize, kSize),
+                        glm::vec2(kSize, 0)};
         text.color = glm::vec4(1.0f);
         text.text = "MM";
         text.fontSize = 60;

@@ -59,7 +59,8 @@ protected:
 TEST_F(WorldScene, ViewProjectsLikeTheCamera) {
     Build([](engine::Scene&) {});
     camera->transform().SetPosition({1.0f, -2.0f, -5.0f});
-    camera->transform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::normalize(glm::vec3(1, 1, 0))));
+    camera->transform().SetRotation(
+        glm::angleAxis(glm::radians(20.0f), glm::normalize(glm::vec3(1, 1, 0))));
     const glm::vec3 points[] = {{0, 0, 10}, {3, -1, 4}, {-6, 5, 30}, {0.5f, 0.5f, 1.0f}};
     for (bool ortho : {false, true}) {
         camera->orthographic = ortho;
@@ -77,7 +78,9 @@ TEST_F(WorldScene, ViewProjectsLikeTheCamera) {
 
 TEST_F(WorldScene, KnownBoxLandsWhereTheCameraPutsIt) {
     const glm::vec4 red{0.9f, 0.1f, 0.1f, 1.0f};
-    Build([&](engine::Scene& scene) { Add(scene, "Box", RenderShape::Box, {0, 0, 10}, glm::vec3(2.0f), red); });
+    Build([&](engine::Scene& scene) {
+        Add(scene, "Box", RenderShape::Box, {0, 0, 10}, glm::vec3(2.0f), red);
+    });
     // A 2-unit box 10 ahead: its front face is 9 away; with a 90° view the half height
     // covers 1/9 of half the screen height.
     const float half = 1.0f / 9.0f * kHeight * 0.5f;
@@ -92,8 +95,10 @@ TEST_F(WorldScene, KnownBoxLandsWhereTheCameraPutsIt) {
     for (glm::vec2 dir : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)}) {
         const glm::vec2 inside = glm::vec2(cx, cy) + dir * (half - 4.0f);
         const glm::vec2 outside = glm::vec2(cx, cy) + dir * (half + 4.0f);
-        EXPECT_TRUE(isBox(static_cast<int>(inside.x), static_cast<int>(inside.y))) << dir.x << "," << dir.y;
-        EXPECT_FALSE(isBox(static_cast<int>(outside.x), static_cast<int>(outside.y))) << dir.x << "," << dir.y;
+        EXPECT_TRUE(isBox(static_cast<int>(inside.x), static_cast<int>(inside.y)))
+            << dir.x << "," << dir.y;
+        EXPECT_FALSE(isBox(static_cast<int>(outside.x), static_cast<int>(outside.y)))
+            << dir.x << "," << dir.y;
     }
     // Only the face towards the camera is seen from straight ahead.
     EXPECT_EQ(painter.stats().boxFaces, 1);
@@ -105,8 +110,10 @@ TEST_F(WorldScene, NearerThingsArePaintedLast) {
     const engine::Renderer* far = nullptr;
     // Made near first, so drawing order cannot come from creation order.
     Build([&](engine::Scene& scene) {
-        near = &Add(scene, "Near", RenderShape::Sphere, {0.5f, 0, 5}, glm::vec3(1.0f), {0, 1, 0, 1});
-        middle = &Add(scene, "Middle", RenderShape::Capsule, {0, 0.5f, 10}, glm::vec3(1.0f, 2.0f, 1.0f), {0, 0, 1, 1});
+        near =
+            &Add(scene, "Near", RenderShape::Sphere, {0.5f, 0, 5}, glm::vec3(1.0f), {0, 1, 0, 1});
+        middle = &Add(scene, "Middle", RenderShape::Capsule, {0, 0.5f, 10},
+                      glm::vec3(1.0f, 2.0f, 1.0f), {0, 0, 1, 1});
         far = &Add(scene, "Far", RenderShape::Box, {0, 0, 20}, glm::vec3(6.0f), {1, 0, 0, 1});
     });
     engine::DrawList dl;
@@ -132,7 +139,9 @@ TEST_F(WorldScene, NearerThingsArePaintedLast) {
 }
 
 TEST_F(WorldScene, NothingIsPaintedWithoutACamera) {
-    Build([&](engine::Scene& scene) { Add(scene, "Box", RenderShape::Box, {0, 0, 10}, glm::vec3(2.0f), {1, 1, 1, 1}); });
+    Build([&](engine::Scene& scene) {
+        Add(scene, "Box", RenderShape::Box, {0, 0, 10}, glm::vec3(2.0f), {1, 1, 1, 1});
+    });
     engine::DrawList dl;
     EXPECT_FALSE(painter.PaintWorld(dl, nullptr, screen()));
     EXPECT_TRUE(dl.IsEmpty());
@@ -144,7 +153,8 @@ TEST_F(WorldScene, HiddenAndDisabledRenderersAreNotPainted) {
     engine::Renderer* hidden = nullptr;
     Build([&](engine::Scene& scene) {
         off = &Add(scene, "Off", RenderShape::Sphere, {0, 0, 8}, glm::vec3(1.0f), {1, 1, 1, 1});
-        hidden = &Add(scene, "Hidden", RenderShape::Sphere, {1, 0, 8}, glm::vec3(1.0f), {1, 1, 1, 1});
+        hidden =
+            &Add(scene, "Hidden", RenderShape::Sphere, {1, 0, 8}, glm::vec3(1.0f), {1, 1, 1, 1});
         Add(scene, "Shown", RenderShape::Sphere, {-1, 0, 8}, glm::vec3(1.0f), {1, 1, 1, 1});
     });
     off->SetEnabled(false);
@@ -156,10 +166,13 @@ TEST_F(WorldScene, HiddenAndDisabledRenderersAreNotPainted) {
 
 TEST_F(WorldScene, ShadowsFollowTheQualitySetting) {
     Build([&](engine::Scene& scene) {
-        Add(scene, "Wall", RenderShape::Box, {0, 0, 12}, glm::vec3(10.0f, 10.0f, 1.0f), {0.8f, 0.8f, 0.8f, 1}, true);
+        Add(scene, "Wall", RenderShape::Box, {0, 0, 12}, glm::vec3(10.0f, 10.0f, 1.0f),
+            {0.8f, 0.8f, 0.8f, 1}, true);
         Add(scene, "BallA", RenderShape::Sphere, {-1, 0, 10}, glm::vec3(1.0f), {1, 0, 0, 1}, true);
-        Add(scene, "BallB", RenderShape::Capsule, {1, 0, 10}, glm::vec3(0.6f, 1.2f, 0.6f), {0, 1, 0, 1}, true);
-        Add(scene, "NoShadow", RenderShape::Sphere, {0, 2, 10}, glm::vec3(1.0f), {0, 0, 1, 1}, false);
+        Add(scene, "BallB", RenderShape::Capsule, {1, 0, 10}, glm::vec3(0.6f, 1.2f, 0.6f),
+            {0, 1, 0, 1}, true);
+        Add(scene, "NoShadow", RenderShape::Sphere, {0, 2, 10}, glm::vec3(1.0f), {0, 0, 1, 1},
+            false);
     });
     struct Case {
         engine::ShadowQuality quality;

@@ -36,7 +36,8 @@ protected:
         GameplayController& c = *field.gameplayController;
         for (const auto& ref : c.zombiePoolsController->pools) {
             const ZombiePool& pool = *ref;
-            EXPECT_LE(pool.Population(), std::max(pool.poolSize, pool.PeakOut())) << pool.gameObject().name();
+            EXPECT_LE(pool.Population(), std::max(pool.poolSize, pool.PeakOut()))
+                << pool.gameObject().name();
             for (const engine::Transform* t : pool.poolParent->children()) {
                 const auto* member = t->gameObject().GetComponent<PoolMember>();
                 const auto* zombie = t->gameObject().GetComponent<ZombieController>();
@@ -53,12 +54,13 @@ protected:
         for (const auto& ref : c.particlePoolsController->bulletExplosionPools) {
             EXPECT_LE(ref->Population(), std::max(ref->poolSize, ref->PeakOut()));
         }
-        EXPECT_LE(c.hitTextPool->Population(), std::max(c.hitTextPool->poolSize, c.hitTextPool->PeakOut()));
+        EXPECT_LE(c.hitTextPool->Population(),
+                  std::max(c.hitTextPool->poolSize, c.hitTextPool->PeakOut()));
     }
 
     // An upgrade bought whenever the gold allows, with a tap on its button as a player would.
-    static void BuyIfAffordable(test_support::SceneHarness& harness, const engine::Ref<engine::Button>& button,
-                                const char* name) {
+    static void BuyIfAffordable(test_support::SceneHarness& harness,
+                                const engine::Ref<engine::Button>& button, const char* name) {
         if (button && button->interactable) harness.Tap(name);
     }
 
@@ -92,8 +94,10 @@ protected:
             for (int frame = 1; frame <= frames; ++frame) {
                 harness.Step();
                 if (frame % 1800 == 0) {
-                    BuyIfAffordable(harness, panel.inventory->earningUpgradeButton, "zombieValueButton");
-                    BuyIfAffordable(harness, panel.inventory->spawnRateUpgradeButton, "spawnRateButton");
+                    BuyIfAffordable(harness, panel.inventory->earningUpgradeButton,
+                                    "zombieValueButton");
+                    BuyIfAffordable(harness, panel.inventory->spawnRateUpgradeButton,
+                                    "spawnRateButton");
                     CheckPools(field);
                 }
             }
@@ -166,7 +170,8 @@ TEST(FirstBattleScenario, ABoughtTurretOnTheBoardShootsAndItsKillsPay) {
     harness.Step();  // a kill is credited on the wallet's next update
     EXPECT_GT(field.stats->goldEarned(), 0.0);
     EXPECT_NEAR(harness.Gold(), afterPurchase + field.stats->goldEarned(), 1e-3);
-    EXPECT_FLOAT_EQ(panel.wallet->currencyAmount(), harness.Gold()) << "the wallet and the store disagree";
+    EXPECT_FLOAT_EQ(panel.wallet->currencyAmount(), harness.Gold())
+        << "the wallet and the store disagree";
     EXPECT_EQ(harness.gameManager().CurrentGameState, Game::GameState::Gameplay);
 }
 

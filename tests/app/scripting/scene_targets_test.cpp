@@ -14,7 +14,7 @@
 namespace {
 
 class SceneTargetsTest : public ScreensTest {
-  protected:
+protected:
     void SetUp() override {
         assets.settings.loadingHalfSeconds = 0.2f;
         Launch();
@@ -42,8 +42,6 @@ class SceneTargetsTest : public ScreensTest {
         const std::vector<std::string> names = SceneTargets().TappableNames();
         return std::find(names.begin(), names.end(), name) != names.end();
     }
-
-
 };
 
 TEST_F(SceneTargetsTest, TheSettingsScreenOpensAndClosesByTheNamesOfItsButtons) {

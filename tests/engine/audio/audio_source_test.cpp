@@ -15,8 +15,8 @@ namespace engine {
 namespace {
 
 AudioClip Tone(const char* name, float seconds) {
-    return AudioClip(name, 1,
-                     std::vector<float>(static_cast<size_t>(seconds * AudioClip::kSampleRate), 0.25f));
+    return AudioClip(
+        name, 1, std::vector<float>(static_cast<size_t>(seconds * AudioClip::kSampleRate), 0.25f));
 }
 
 class AudioSourceTest : public ::testing::Test {
@@ -251,7 +251,8 @@ TEST_F(AudioSourceTest, ASourceThatGoesAwayStopsItsVoices) {
 
 TEST(AudioDeviceTest, MuteChangesAreAnnouncedOncePerChange) {
     int raised = 0;
-    const ListenerHandle h = AudioDevice::OnMuteChanged().Subscribe(std::function<void()>([&] { ++raised; }));
+    const ListenerHandle h =
+        AudioDevice::OnMuteChanged().Subscribe(std::function<void()>([&] { ++raised; }));
     AudioDevice::SetMuted(true);
     AudioDevice::SetMuted(true);
     EXPECT_TRUE(AudioDevice::IsMuted());

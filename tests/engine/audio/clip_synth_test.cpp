@@ -47,7 +47,8 @@ TEST(ClipSynthTest, EveryClipIsThereAudibleUnclippedAndOfAFittingLength) {
         double steepest = 0.0;
         for (size_t i = 0; i < s.size(); ++i) {
             finite = finite && std::isfinite(s[i]);
-            if (i > 0) steepest = std::max(steepest, static_cast<double>(std::abs(s[i] - s[i - 1])));
+            if (i > 0)
+                steepest = std::max(steepest, static_cast<double>(std::abs(s[i] - s[i - 1])));
         }
         EXPECT_TRUE(finite);
         EXPECT_LE(clip->Peak(), 0.9f);

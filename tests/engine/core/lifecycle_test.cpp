@@ -42,7 +42,9 @@ protected:
         world.RunEndOfFrame();
         world.ProcessDestroys();
     }
-    Recorder& Add(GameObject& go, const std::string& tag) { return go.AddComponent<Recorder>(tag, log); }
+    Recorder& Add(GameObject& go, const std::string& tag) {
+        return go.AddComponent<Recorder>(tag, log);
+    }
     int IndexOf(const std::string& entry) const {
         for (size_t i = 0; i < log.size(); ++i) {
             if (log[i] == entry) return static_cast<int>(i);

@@ -59,7 +59,8 @@ TEST(RandomTest, IntRangeCoversAWideSpanWithoutOverflow) {
     bool negative = false;
     bool positive = false;
     for (int i = 0; i < 1000; ++i) {
-        const int v = Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        const int v =
+            Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
         ASSERT_LT(v, std::numeric_limits<int>::max());
         negative = negative || v < 0;
         positive = positive || v > 0;

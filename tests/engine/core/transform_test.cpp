@@ -95,8 +95,8 @@ TEST_F(TransformTest, DirectionsOfATurnedObject) {
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
-    const glm::vec3 cases[] = {{0, 0, 0},     {30, 0, 0},   {0, 45, 0},      {0, 0, 60},
-                               {10, 20, 30},  {-45, 120, 5}, {80, -170, 90}, {0, 270, 0}};
+    const glm::vec3 cases[] = {{0, 0, 0},    {30, 0, 0},    {0, 45, 0},     {0, 0, 60},
+                               {10, 20, 30}, {-45, 120, 5}, {80, -170, 90}, {0, 270, 0}};
     for (const glm::vec3& degrees : cases) {
         SCOPED_TRACE(testing::Message() << degrees.x << " " << degrees.y << " " << degrees.z);
         const glm::quat q = QuatFromEuler(degrees);

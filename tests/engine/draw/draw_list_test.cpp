@@ -45,7 +45,9 @@ TEST_F(DrawListTest, CommandsComeSortedByLayerThenByOrderAdded) {
     EXPECT_EQ(layers, (std::vector<int>{draw_layer::Background, draw_layer::World, draw_layer::Ui,
                                         draw_layer::Ui, draw_layer::Ui}));
     // Inside the UI layer: the first rectangle, then the text, then the last rectangle.
-    auto blueOf = [&](const DrawCommand& c) { return dl.vertices()[dl.indices()[c.first]].color.b; };
+    auto blueOf = [&](const DrawCommand& c) {
+        return dl.vertices()[dl.indices()[c.first]].color.b;
+    };
     EXPECT_EQ(blueOf(cmds[2]), 1);
     EXPECT_EQ(cmds[3].kind, DrawCommandKind::Text);
     EXPECT_EQ(blueOf(cmds[4]), 4);
@@ -107,7 +109,11 @@ TEST_F(DrawListTest, ColorStateTintsFadesAndFlashes) {
     const Case cases[] = {
         {"none", [](DrawList&) {}, {200, 100, 50, 255}},
         {"alpha", [](DrawList& d) { d.PushAlpha(0.5f); }, {200, 100, 50, 128}},
-        {"tint", [](DrawList& d) { d.PushTint({0.5f, 1.0f, 0.0f, 1.0f}); }, {100, 100, 0, 255}},
+        {"tint",
+         [](DrawList& d) {
+             d.PushTint({0.5f, 1.0f, 0.0f, 1.0f});
+         },
+         {100, 100, 0, 255}},
         {"flash", [](DrawList& d) { d.PushFlash(Color::White(), 1.0f); }, {255, 255, 255, 255}},
         {"flash keeps alpha",
          [](DrawList& d) {
@@ -137,14 +143,54 @@ TEST_F(DrawListTest, ShapesStayInsideTheirBoundsPlusTheSoftEdge) {
         glm::vec2 min, max;
     };
     const Case cases[] = {
-        {"circle", [](DrawList& d) { d.Circle({50, 50}, 20, Color::White()); }, {30, 30}, {70, 70}},
-        {"ellipse", [](DrawList& d) { d.Ellipse({50, 50}, {30, 10}, Color::White()); }, {20, 40}, {80, 60}},
-        {"round rect", [](DrawList& d) { d.RoundRect({10, 20, 100, 40}, 12, Color::White()); }, {10, 20}, {110, 60}},
-        {"ring", [](DrawList& d) { d.Ring({0, 0}, 40, 5, Color::White()); }, {-40, -40}, {40, 40}},
-        {"capsule", [](DrawList& d) { d.Capsule({0, 0}, {100, 0}, 10, Color::White()); }, {-10, -10}, {110, 10}},
-        {"pie", [](DrawList& d) { d.Pie({0, 0}, 30, 0, kPi / 2, Color::White()); }, {0, 0}, {30, 30}},
-        {"line", [](DrawList& d) { d.Line({0, 0}, {100, 0}, 8, Color::White()); }, {0, -4}, {100, 4}},
-        {"outline", [](DrawList& d) { d.RoundRectOutline({0, 0, 50, 50}, 10, 4, Color::White()); }, {0, 0}, {50, 50}},
+        {"circle",
+         [](DrawList& d) {
+             d.Circle({50, 50}, 20, Color::White());
+         },
+         {30, 30},
+         {70, 70}},
+        {"ellipse",
+         [](DrawList& d) {
+             d.Ellipse({50, 50}, {30, 10}, Color::White());
+         },
+         {20, 40},
+         {80, 60}},
+        {"round rect",
+         [](DrawList& d) {
+             d.RoundRect({10, 20, 100, 40}, 12, Color::White());
+         },
+         {10, 20},
+         {110, 60}},
+        {"ring",
+         [](DrawList& d) {
+             d.Ring({0, 0}, 40, 5, Color::White());
+         },
+         {-40, -40},
+         {40, 40}},
+        {"capsule",
+         [](DrawList& d) {
+             d.Capsule({0, 0}, {100, 0}, 10, Color::White());
+         },
+         {-10, -10},
+         {110, 10}},
+        {"pie",
+         [](DrawList& d) {
+             d.Pie({0, 0}, 30, 0, kPi / 2, Color::White());
+         },
+         {0, 0},
+         {30, 30}},
+        {"line",
+         [](DrawList& d) {
+             d.Line({0, 0}, {100, 0}, 8, Color::White());
+         },
+         {0, -4},
+         {100, 4}},
+        {"outline",
+         [](DrawList& d) {
+             d.RoundRectOutline({0, 0, 50, 50}, 10, 4, Color::White());
+         },
+         {0, 0},
+         {50, 50}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,9 +34,9 @@ TEST(SpritesTest, EveryBuiltInDrawsVisibleGeometryInsideItsBox) {
 }
 
 TEST(SpritesTest, TheGameNamesExist) {
-    for (const char* name : {"coin", "gem", "lock", "heart", "hand", "gear", "star", "zombie_head_0",
-                             "zombie_2", "turret_gun_0", "turret_gun_7", "turret_blade_0",
-                             "turret_blade_7"}) {
+    for (const char* name :
+         {"coin", "gem", "lock", "heart", "hand", "gear", "star", "zombie_head_0", "zombie_2",
+          "turret_gun_0", "turret_gun_7", "turret_blade_0", "turret_blade_7"}) {
         EXPECT_TRUE(Sprites::Has(name)) << name;
     }
     EXPECT_FALSE(Sprites::Has("turret_gun_8"));

@@ -68,8 +68,8 @@ TEST_F(EventTest, DuplicatesRunTwiceAndOneUnsubscribeRemovesTheLast) {
 
 TEST_F(EventTest, UnsubscribingANeverSubscribedListenerChangesNothing) {
     event.Subscribe(&a, &Listener::OnValue);
-    event.Unsubscribe(&b, &Listener::OnValue);   // other object
-    event.Unsubscribe(&a, &Listener::OnOther);   // other member
+    event.Unsubscribe(&b, &Listener::OnValue);  // other object
+    event.Unsubscribe(&a, &Listener::OnOther);  // other member
     event.Unsubscribe(&FreeA);
     event.Unsubscribe(ListenerHandle{12345});
     event.Raise(3);
@@ -110,7 +110,8 @@ TEST_F(EventTest, FreeFunctionsCompareByFunction) {
 TEST_F(EventTest, FunctionObjectsAreRemovedByTheirHandleOnly) {
     int calls = 0;
     const ListenerHandle first = event.Subscribe(std::function<void(int)>([&](int) { ++calls; }));
-    const ListenerHandle second = event.Subscribe(std::function<void(int)>([&](int v) { calls += v; }));
+    const ListenerHandle second =
+        event.Subscribe(std::function<void(int)>([&](int v) { calls += v; }));
     EXPECT_NE(first, second);
     event.Raise(10);
     EXPECT_EQ(calls, 11);
@@ -166,7 +167,8 @@ TEST_F(EventTest, NestedRaisesFinishBeforeTheOuterOneGoesOn) {
 
 TEST_F(EventTest, EventsKeepSeparateHandleSequencesApart) {
     Event<int> other;
-    const ListenerHandle h = event.Subscribe(std::function<void(int)>([&](int) { log.push_back("x"); }));
+    const ListenerHandle h =
+        event.Subscribe(std::function<void(int)>([&](int) { log.push_back("x"); }));
     other.Unsubscribe(h);  // a handle of another list removes nothing here
     event.Raise(0);
     EXPECT_EQ(log, (Log{"x"}));

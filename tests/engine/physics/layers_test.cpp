@@ -15,8 +15,8 @@ TEST_F(LayersTest, NamesAndNumbersMapBothWays) {
         const char* name;
         int layer;
     };
-    const Case cases[] = {{"Default", 0},           {"UI", 5},          {"Ignore Raycast", 2},
-                          {"TowerRoofDetector", 8}, {"TurretSlot", 9},  {"InventorySlot", 10}};
+    const Case cases[] = {{"Default", 0},           {"UI", 5},         {"Ignore Raycast", 2},
+                          {"TowerRoofDetector", 8}, {"TurretSlot", 9}, {"InventorySlot", 10}};
     for (const Case& c : cases) {
         EXPECT_EQ(Layers::NameToLayer(c.name), c.layer) << c.name;
         EXPECT_EQ(Layers::LayerToName(c.layer), c.name) << c.layer;

@@ -50,15 +50,15 @@ protected:
         go.SetLayer(layer);
         return go;
     }
-    SphereCollider& Sphere(const std::string& name, glm::vec3 position, float radius, bool trigger = false,
-                           int layer = 0) {
+    SphereCollider& Sphere(const std::string& name, glm::vec3 position, float radius,
+                           bool trigger = false, int layer = 0) {
         auto& c = Object(name, position, layer).AddComponent<SphereCollider>();
         c.radius = radius;
         c.isTrigger = trigger;
         return c;
     }
-    BoxCollider& Box(const std::string& name, glm::vec3 position, glm::vec3 size, bool trigger = false,
-                     int layer = 0) {
+    BoxCollider& Box(const std::string& name, glm::vec3 position, glm::vec3 size,
+                     bool trigger = false, int layer = 0) {
         auto& c = Object(name, position, layer).AddComponent<BoxCollider>();
         c.size = size;
         c.isTrigger = trigger;

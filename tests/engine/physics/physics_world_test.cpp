@@ -88,16 +88,29 @@ TEST_F(TriggerContacts, LayerMatrixCanKeepTwoLayersApart) {
     EXPECT_THAT(zombieLog.enters, ElementsAre("wall"));
 }
 
-enum class Switch { DisableTrigger = 0, DisableOther = 1, DeactivateObject = 2, DeactivateParent = 3 };
+enum class Switch {
+    DisableTrigger = 0,
+    DisableOther = 1,
+    DeactivateObject = 2,
+    DeactivateParent = 3
+};
 
 class SwitchedOff : public TriggerContacts, public ::testing::WithParamInterface<Switch> {
 protected:
     void Apply(bool off) {
         switch (GetParam()) {
-            case Switch::DisableTrigger: zombie.SetEnabled(!off); break;
-            case Switch::DisableOther: wall.SetEnabled(!off); break;
-            case Switch::DeactivateObject: zombie.gameObject().SetActive(!off); break;
-            case Switch::DeactivateParent: parent.SetActive(!off); break;
+            case Switch::DisableTrigger:
+                zombie.SetEnabled(!off);
+                break;
+            case Switch::DisableOther:
+                wall.SetEnabled(!off);
+                break;
+            case Switch::DeactivateObject:
+                zombie.gameObject().SetActive(!off);
+                break;
+            case Switch::DeactivateParent:
+                parent.SetActive(!off);
+                break;
         }
     }
     void SetUp() override { zombie.transform().SetParent(&parent.transform()); }
@@ -122,7 +135,8 @@ TEST_P(SwitchedOff, EndsTheContactAndBeginsAgainWhenBackOn) {
     physics.Step(0.016f);
     EXPECT_EQ(physics.contactCount(), 0);
     // The side that is still live hears that the contact ended.
-    const size_t liveExits = GetParam() == Switch::DisableOther ? zombieLog.exits.size() : wallLog.exits.size();
+    const size_t liveExits =
+        GetParam() == Switch::DisableOther ? zombieLog.exits.size() : wallLog.exits.size();
     EXPECT_EQ(liveExits, 1u);
     Apply(false);
     physics.Step(0.016f);
@@ -131,8 +145,8 @@ TEST_P(SwitchedOff, EndsTheContactAndBeginsAgainWhenBackOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, SwitchedOff,
-                         ::testing::Values(Switch::DisableTrigger, Switch::DisableOther, Switch::DeactivateObject,
-                                           Switch::DeactivateParent));
+                         ::testing::Values(Switch::DisableTrigger, Switch::DisableOther,
+                                           Switch::DeactivateObject, Switch::DeactivateParent));
 
 TEST_F(TriggerContacts, ADestroyedColliderLeavesNoContactBehind) {
     MoveWall({0.3f, 0, 0});
@@ -214,7 +228,8 @@ TEST_F(PhysicsFixture, ALayerNumberOutsideTheTableStillMakesContacts) {
     auto& log = Sphere("plain", {0.5f, 0, 0}, 0.5f).gameObject().AddComponent<ContactLog>();
     physics.Step(0.016f);
     EXPECT_THAT(log.enters, ElementsAre("odd"));
-    EXPECT_THAT(physics.OverlapSphere({-0.4f, 0, 0}, 0.05f, LayerMask::All()), IsEmpty());  // masks hold 0..31 only
+    EXPECT_THAT(physics.OverlapSphere({-0.4f, 0, 0}, 0.05f, LayerMask::All()),
+                IsEmpty());  // masks hold 0..31 only
 }
 
 struct SweepCase {
@@ -239,7 +254,8 @@ protected:
                 c.height = 2.0f;
                 return c;
             }
-            case ShapeKind::Box: break;
+            case ShapeKind::Box:
+                break;
         }
         auto& b = go.AddComponent<BoxCollider>();
         b.size = {0.02f, 1, 1};
@@ -293,13 +309,14 @@ TEST_P(FastBullet, PlacingItByHandIsNotASweep) {
     EXPECT_THAT(log.enters, IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, FastBullet,
-                         ::testing::Values(SweepCase{"ThinBox", ShapeKind::Box, false},
-                                           SweepCase{"SmallSphere", ShapeKind::Sphere, false},
-                                           SweepCase{"ThinCapsule", ShapeKind::Capsule, false},
-                                           SweepCase{"CapsuleBulletThroughBox", ShapeKind::Box, true},
-                                           SweepCase{"CapsuleBulletThroughSphere", ShapeKind::Sphere, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FastBullet,
+    ::testing::Values(SweepCase{"ThinBox", ShapeKind::Box, false},
+                      SweepCase{"SmallSphere", ShapeKind::Sphere, false},
+                      SweepCase{"ThinCapsule", ShapeKind::Capsule, false},
+                      SweepCase{"CapsuleBulletThroughBox", ShapeKind::Box, true},
+                      SweepCase{"CapsuleBulletThroughSphere", ShapeKind::Sphere, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsFixture, ABulletThatStopsAtItsFirstHitOnlyHitsTheNearerTarget) {
     // The far target is made first, so creation order alone would pick it.

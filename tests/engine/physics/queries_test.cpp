@@ -36,12 +36,14 @@ TEST_F(OverlapQueries, ResultsComeInCreationOrder) {
 TEST_F(OverlapQueries, MasksAndTriggerChoiceFilter) {
     EXPECT_THAT(physics.OverlapSphere({0, 0, 0}, 2.0f, LayerMask::Of(3)), ElementsAre(c, a));
     EXPECT_THAT(physics.OverlapSphere({0, 0, 0}, 2.0f, LayerMask::Of(4)), ElementsAre(t, b));
-    EXPECT_THAT(physics.OverlapSphere({0, 0, 0}, 2.0f, LayerMask::Of(4), QueryTriggerInteraction::Ignore),
-                ElementsAre(b));
+    EXPECT_THAT(
+        physics.OverlapSphere({0, 0, 0}, 2.0f, LayerMask::Of(4), QueryTriggerInteraction::Ignore),
+        ElementsAre(b));
     physics.settings.queriesHitTriggers = false;
     EXPECT_THAT(physics.OverlapSphere({0, 0, 0}, 2.0f, LayerMask::Of(4)), ElementsAre(b));
-    EXPECT_THAT(physics.OverlapSphere({0, 0, 0}, 2.0f, LayerMask::Of(4), QueryTriggerInteraction::Collide),
-                ElementsAre(t, b));
+    EXPECT_THAT(
+        physics.OverlapSphere({0, 0, 0}, 2.0f, LayerMask::Of(4), QueryTriggerInteraction::Collide),
+        ElementsAre(t, b));
     EXPECT_THAT(physics.OverlapSphere({0, 0, 0}, 2.0f, LayerMask::None()), IsEmpty());
 }
 
@@ -109,20 +111,84 @@ protected:
 TEST_F(Raycasts, NearestHitMaskAndLength) {
     const float inf = std::numeric_limits<float>::infinity();
     const RayCase cases[] = {
-        {"nearest of a line of shapes", Ray({0, 0, 0}, {0, 0, 1}), inf, LayerMask::All(), "ball", 9.0f, {0, 0, -1}},
-        {"mask skips the nearer one", Ray({0, 0, 0}, {0, 0, 1}), inf, LayerMask::Of(9), "crate", 19.0f, {0, 0, -1}},
-        {"slot layer by name", Ray({0, 0, 0}, {0, 0, 1}), inf, LayerMask::GetMask("TurretSlot"), "crate", 19.0f,
+        {"nearest of a line of shapes",
+         Ray({0, 0, 0}, {0, 0, 1}),
+         inf,
+         LayerMask::All(),
+         "ball",
+         9.0f,
+         {0, 0, -1}},
+        {"mask skips the nearer one",
+         Ray({0, 0, 0}, {0, 0, 1}),
+         inf,
+         LayerMask::Of(9),
+         "crate",
+         19.0f,
+         {0, 0, -1}},
+        {"slot layer by name",
+         Ray({0, 0, 0}, {0, 0, 1}),
+         inf,
+         LayerMask::GetMask("TurretSlot"),
+         "crate",
+         19.0f,
          {0, 0, -1}},
         {"too short", Ray({0, 0, 0}, {0, 0, 1}), 8.5f, LayerMask::All(), nullptr, 0, {}},
-        {"exactly long enough", Ray({0, 0, 0}, {0, 0, 1}), 9.0f, LayerMask::All(), "ball", 9.0f, {0, 0, -1}},
-        {"unlimited reaches far", Ray({0, 0, 0}, {0, 1, 0}), inf, LayerMask::All(), "distant", 999.0f, {0, -1, 0}},
-        {"capsule side", Ray({0, 1, 0}, {1, 0, 0}), inf, LayerMask::All(), "pill", 4.5f, {-1, 0, 0}},
-        {"capsule cap", Ray({5, 10, 0}, {0, -1, 0}), inf, LayerMask::All(), "pill", 8.5f, {0, 1, 0}},
-        {"box from the side", Ray({10, 0.5f, 20}, {-1, 0, 0}), inf, LayerMask::All(), "crate", 9.0f, {1, 0, 0}},
-        {"ignore-raycast layer is skipped by default", Ray({0, 0, 25}, {0, 0, 1}), inf,
-         LayerMask::DefaultRaycastLayers(), nullptr, 0, {}},
-        {"unless asked for", Ray({0, 0, 25}, {0, 0, 1}), inf, LayerMask::All(), "hidden", 4.0f, {0, 0, -1}},
-        {"starting inside", Ray({0, 0, 10.2f}, {0, 0, 1}), inf, LayerMask::All(), "ball", 0.0f, {0, 0, -1}},
+        {"exactly long enough",
+         Ray({0, 0, 0}, {0, 0, 1}),
+         9.0f,
+         LayerMask::All(),
+         "ball",
+         9.0f,
+         {0, 0, -1}},
+        {"unlimited reaches far",
+         Ray({0, 0, 0}, {0, 1, 0}),
+         inf,
+         LayerMask::All(),
+         "distant",
+         999.0f,
+         {0, -1, 0}},
+        {"capsule side",
+         Ray({0, 1, 0}, {1, 0, 0}),
+         inf,
+         LayerMask::All(),
+         "pill",
+         4.5f,
+         {-1, 0, 0}},
+        {"capsule cap",
+         Ray({5, 10, 0}, {0, -1, 0}),
+         inf,
+         LayerMask::All(),
+         "pill",
+         8.5f,
+         {0, 1, 0}},
+        {"box from the side",
+         Ray({10, 0.5f, 20}, {-1, 0, 0}),
+         inf,
+         LayerMask::All(),
+         "crate",
+         9.0f,
+         {1, 0, 0}},
+        {"ignore-raycast layer is skipped by default",
+         Ray({0, 0, 25}, {0, 0, 1}),
+         inf,
+         LayerMask::DefaultRaycastLayers(),
+         nullptr,
+         0,
+         {}},
+        {"unless asked for",
+         Ray({0, 0, 25}, {0, 0, 1}),
+         inf,
+         LayerMask::All(),
+         "hidden",
+         4.0f,
+         {0, 0, -1}},
+        {"starting inside",
+         Ray({0, 0, 10.2f}, {0, 0, 1}),
+         inf,
+         LayerMask::All(),
+         "ball",
+         0.0f,
+         {0, 0, -1}},
         {"pointing away", Ray({0, 0, -1}, {0, 0, -1}), inf, LayerMask::All(), nullptr, 0, {}},
         {"passing beside", Ray({3, 0, 0}, {0, 0, 1}), inf, LayerMask::All(), nullptr, 0, {}},
         {"no direction", Ray({0, 0, 0}, {0, 0, 0}), inf, LayerMask::All(), nullptr, 0, {}},
@@ -144,8 +210,8 @@ TEST_F(Raycasts, NearestHitMaskAndLength) {
 
 TEST_F(Raycasts, AllHitsNearestFirst) {
     std::vector<RaycastHit> hits;
-    EXPECT_EQ(physics.RaycastAll(Ray({0, 0, 0}, {0, 0, 1}), hits, std::numeric_limits<float>::infinity(),
-                                 LayerMask::All()),
+    EXPECT_EQ(physics.RaycastAll(Ray({0, 0, 0}, {0, 0, 1}), hits,
+                                 std::numeric_limits<float>::infinity(), LayerMask::All()),
               3);
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].transform().gameObject().name(), "ball");
@@ -170,18 +236,25 @@ TEST_F(PhysicsFixture, GridAnswersMatchTestingEverything) {
         const glm::vec3 p(pos(rng), pos(rng), pos(rng) * 0.2f);
         const std::string name = "c" + std::to_string(i);
         switch (i % 4) {
-            case 0: all.push_back(&Sphere(name, p, size(rng), i % 3 == 0)); break;
-            case 1: all.push_back(&Box(name, p, {size(rng), size(rng), size(rng)}, i % 3 == 0)); break;
+            case 0:
+                all.push_back(&Sphere(name, p, size(rng), i % 3 == 0));
+                break;
+            case 1:
+                all.push_back(&Box(name, p, {size(rng), size(rng), size(rng)}, i % 3 == 0));
+                break;
             case 2: {
                 auto& cap = Object(name, p).AddComponent<CapsuleCollider>();
                 cap.radius = size(rng) * 0.5f;
                 cap.height = size(rng) * 3.0f;
                 cap.isTrigger = i % 3 == 0;
-                cap.transform().SetLocalRotation(glm::angleAxis(pos(rng), glm::normalize(glm::vec3(1, 2, 3))));
+                cap.transform().SetLocalRotation(
+                    glm::angleAxis(pos(rng), glm::normalize(glm::vec3(1, 2, 3))));
                 all.push_back(&cap);
                 break;
             }
-            default: all.push_back(&Box(name, p, {60.0f, 0.5f, 0.5f}, i % 3 == 0)); break;  // long: too big for the grid
+            default:
+                all.push_back(&Box(name, p, {60.0f, 0.5f, 0.5f}, i % 3 == 0));
+                break;  // long: too big for the grid
         }
     }
     physics.Step(0.016f);
@@ -191,7 +264,9 @@ TEST_F(PhysicsFixture, GridAnswersMatchTestingEverything) {
     int pairs = 0;
     for (size_t i = 0; i < all.size(); ++i) {
         for (size_t j = i + 1; j < all.size(); ++j) {
-            if ((all[i]->isTrigger || all[j]->isTrigger) && narrow::Overlap(shapes[i], shapes[j], 0.0f)) ++pairs;
+            if ((all[i]->isTrigger || all[j]->isTrigger) &&
+                narrow::Overlap(shapes[i], shapes[j], 0.0f))
+                ++pairs;
         }
     }
     EXPECT_EQ(physics.contactCount(), pairs);
@@ -209,12 +284,14 @@ TEST_F(PhysicsFixture, GridAnswersMatchTestingEverything) {
         }
         EXPECT_EQ(physics.OverlapSphere(centre, radius), expected);
 
-        const glm::vec3 dir = glm::normalize(glm::vec3(pos(rng), pos(rng), pos(rng)) + glm::vec3(0.01f));
+        const glm::vec3 dir =
+            glm::normalize(glm::vec3(pos(rng), pos(rng), pos(rng)) + glm::vec3(0.01f));
         float best = std::numeric_limits<float>::infinity();
         for (const WorldShape& s : shapes) {
             if (auto h = narrow::RayCast(centre, dir, s)) best = std::min(best, h->distance);
         }
-        const auto hit = physics.Raycast(Ray(centre, dir), std::numeric_limits<float>::infinity(), LayerMask::All());
+        const auto hit = physics.Raycast(Ray(centre, dir), std::numeric_limits<float>::infinity(),
+                                         LayerMask::All());
         if (std::isinf(best)) {
             EXPECT_FALSE(hit.has_value());
         } else {
@@ -268,8 +345,9 @@ TEST_F(PhysicsFixture, ManyCollidersSwitchedAtOnceAreAllSeen) {
     for (int i = 0; i < 200; i += 2) spheres[static_cast<size_t>(i)]->SetEnabled(true);
     const auto all = physics.OverlapSphere({100, 0, 0}, 200.0f);
     ASSERT_EQ(all.size(), 200u);
-    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
-                               [](const Collider* x, const Collider* y) { return x->serial() < y->serial(); }));
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const Collider* x, const Collider* y) {
+        return x->serial() < y->serial();
+    }));
 }
 
 // Colliders deep in turned and unevenly scaled hierarchies, several under one parent: what the
@@ -282,14 +360,17 @@ TEST_F(PhysicsFixture, NestedCollidersAreWhereTheirShapesSayTheyAre) {
     std::vector<Transform*> parents;
     for (int i = 0; i < 6; ++i) {
         Transform* up = i >= 2 ? parents[static_cast<size_t>(i / 2 - 1)] : nullptr;
-        GameObject& p = Object("parent" + std::to_string(i), {pos(rng), pos(rng), pos(rng) * 0.3f}, 0, up);
-        p.transform().SetLocalRotation(glm::angleAxis(turn(rng), glm::normalize(glm::vec3(1, 2, 3))));
+        GameObject& p =
+            Object("parent" + std::to_string(i), {pos(rng), pos(rng), pos(rng) * 0.3f}, 0, up);
+        p.transform().SetLocalRotation(
+            glm::angleAxis(turn(rng), glm::normalize(glm::vec3(1, 2, 3))));
         p.transform().SetLocalScale({unit(rng), unit(rng), unit(rng)});
         parents.push_back(&p.transform());
     }
     std::vector<Collider*> all;
     for (int i = 0; i < 120; ++i) {
-        GameObject& go = Object("c" + std::to_string(i), {}, 0, parents[static_cast<size_t>(i) % parents.size()]);
+        GameObject& go = Object("c" + std::to_string(i), {}, 0,
+                                parents[static_cast<size_t>(i) % parents.size()]);
         go.transform().SetLocalPosition({pos(rng), pos(rng), pos(rng) * 0.3f});
         go.transform().SetLocalRotation(glm::angleAxis(turn(rng), glm::vec3(0, 0, 1)));
         Collider* c = nullptr;
@@ -317,7 +398,9 @@ TEST_F(PhysicsFixture, NestedCollidersAreWhereTheirShapesSayTheyAre) {
         int pairs = 0;
         for (size_t i = 0; i < all.size(); ++i) {
             for (size_t j = i + 1; j < all.size(); ++j) {
-                if ((all[i]->isTrigger || all[j]->isTrigger) && narrow::Overlap(shapes[i], shapes[j], 0.0f)) ++pairs;
+                if ((all[i]->isTrigger || all[j]->isTrigger) &&
+                    narrow::Overlap(shapes[i], shapes[j], 0.0f))
+                    ++pairs;
             }
         }
         EXPECT_GT(pairs, 0);
@@ -353,7 +436,8 @@ TEST_F(PhysicsFixture, MovingBodiesFindEveryPairTestingEverythingWould) {
     std::vector<glm::vec3> motion;
     constexpr float kDt = 1.0f / 60.0f;
     for (int i = 0; i < 250; ++i) {
-        auto& s = Sphere("s" + std::to_string(i), {pos(rng), pos(rng), 0}, i < 150 ? 0.05f : 0.4f, i < 150);
+        auto& s = Sphere("s" + std::to_string(i), {pos(rng), pos(rng), 0}, i < 150 ? 0.05f : 0.4f,
+                         i < 150);
         glm::vec3 v(0.0f);
         if (i < 150) {
             auto& body = s.gameObject().AddComponent<Rigidbody>();
@@ -369,8 +453,8 @@ TEST_F(PhysicsFixture, MovingBodiesFindEveryPairTestingEverythingWould) {
         for (size_t j = i + 1; j < all.size(); ++j) {
             if (!all[i]->isTrigger && !all[j]->isTrigger) continue;
             float toi = 0.0f;
-            if (narrow::SweptOverlap(all[i]->ComputeWorldShape(), motion[i] - motion[j], all[j]->ComputeWorldShape(),
-                                     0.0f, toi)) {
+            if (narrow::SweptOverlap(all[i]->ComputeWorldShape(), motion[i] - motion[j],
+                                     all[j]->ComputeWorldShape(), 0.0f, toi)) {
                 ++pairs;
             }
         }

@@ -59,7 +59,8 @@ TEST(DateText, ParseRejectsAnythingButTheExactPattern) {
         "06/01/2026 10:00:60",
         "06/01/0000 10:00:00",
     };
-    for (const char* text : bad) EXPECT_FALSE(ParseDateTime(text).has_value()) << '"' << text << '"';
+    for (const char* text : bad)
+        EXPECT_FALSE(ParseDateTime(text).has_value()) << '"' << text << '"';
 }
 
 TEST(IsoClockArgument, ParsesLocalDateAndTime) {
@@ -76,16 +77,11 @@ TEST(IsoClockArgument, BadTextIsRefusedWithAMessageSayingWhy) {
         const char* mentions;
     };
     const Case cases[] = {
-        {"tomorrow", "2026-06-01T10:00:00"},
-        {"2026-06-01", "19 characters"},
-        {"2026-06-01 10:00:00", "'T'"},
-        {"2026-06-01T10:00:00Z", "19 characters"},
-        {"2026-13-01T10:00:00", "month 13"},
-        {"2026-02-30T10:00:00", "day 30"},
-        {"2026-06-01T25:00:00", "hour 25"},
-        {"2026-06-01T10:61:00", "minute 61"},
-        {"2026-06-01T10:00:61", "second 61"},
-        {"0000-06-01T10:00:00", "year 0"},
+        {"tomorrow", "2026-06-01T10:00:00"},  {"2026-06-01", "19 characters"},
+        {"2026-06-01 10:00:00", "'T'"},       {"2026-06-01T10:00:00Z", "19 characters"},
+        {"2026-13-01T10:00:00", "month 13"},  {"2026-02-30T10:00:00", "day 30"},
+        {"2026-06-01T25:00:00", "hour 25"},   {"2026-06-01T10:61:00", "minute 61"},
+        {"2026-06-01T10:00:61", "second 61"}, {"0000-06-01T10:00:00", "year 0"},
         {"2026-0a-01T10:00:00", "digits"},
     };
     for (const Case& c : cases) {

@@ -32,7 +32,8 @@ namespace fs = std::filesystem;
         prefs.SetFloat("GoldCurrency", static_cast<float>(counter) * 0.5f);
         prefs.SetInt("counter", counter);
         if (write(reportFd, &counter, sizeof counter) != sizeof counter) _exit(4);
-        if (counter % 16 == 0) store.Save("progress", std::string("[").append(std::to_string(counter)).append("]"));
+        if (counter % 16 == 0)
+            store.Save("progress", std::string("[").append(std::to_string(counter)).append("]"));
     }
 }
 
@@ -58,7 +59,8 @@ void ReadReports(int fd, int& last, std::string& partial,
         if (n <= 0) return;  // EOF: the writer is gone
         partial.append(buffer, static_cast<size_t>(n));
         size_t whole = partial.size() / sizeof(int) * sizeof(int);
-        if (whole >= sizeof(int)) std::memcpy(&last, partial.data() + whole - sizeof(int), sizeof(int));
+        if (whole >= sizeof(int))
+            std::memcpy(&last, partial.data() + whole - sizeof(int), sizeof(int));
         partial.erase(0, whole);
     }
 }

@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _previousClock = SetClockService(std::make_unique<FakeClock>(
-            *ParseIsoDateTime("2026-06-01T10:00:00").value));
+        _previousClock = SetClockService(
+            std::make_unique<FakeClock>(*ParseIsoDateTime("2026-06-01T10:00:00").value));
     }
     void TearDown() override { SetClockService(std::move(_previousClock)); }
 
@@ -175,7 +175,8 @@ TEST_F(SaveFileTest, FloatsRoundTripBitForBit) {
         std::bit_cast<float>(0x7fa00001u),  // a NaN with payload
     };
     WithSave([&](PreferenceStore& prefs, SerializationStore&, SaveFile&) {
-        for (size_t i = 0; i < std::size(values); ++i) prefs.SetFloat(std::string("f").append(std::to_string(i)), values[i]);
+        for (size_t i = 0; i < std::size(values); ++i)
+            prefs.SetFloat(std::string("f").append(std::to_string(i)), values[i]);
     });
     WithSave([&](PreferenceStore& prefs, SerializationStore&, SaveFile&) {
         for (size_t i = 0; i < std::size(values); ++i) {
@@ -204,9 +205,10 @@ TEST_F(SaveFileTest, UnreadableRowsReadAsMissingAndTheRestLoads) {
         prefs.SetInt("good", 1);
         store.Save("goodJson", "true");
         // Rows as a hand-edited file might have them.
-        ASSERT_TRUE(file.Execute("INSERT INTO prefs VALUES('badType', 9, 1);"
-                                 "INSERT INTO prefs VALUES('intAsText', 0, 'seven');"
-                                 "INSERT INTO serialized VALUES('badJson', '{oops');"));
+        ASSERT_TRUE(
+            file.Execute("INSERT INTO prefs VALUES('badType', 9, 1);"
+                         "INSERT INTO prefs VALUES('intAsText', 0, 'seven');"
+                         "INSERT INTO serialized VALUES('badJson', '{oops');"));
     });
     test::CapturedLog log;
     WithSave([](PreferenceStore& prefs, SerializationStore& store, SaveFile& file) {
@@ -262,7 +264,8 @@ void MakeDatabase(const fs::path& path, const char* sql) {
 }
 
 const DamageCase kDamageCases[] = {
-    {"garbage bytes", [](const fs::path& p) { WriteBytes(p, std::string(8192, '\x5a') + "not a db"); }},
+    {"garbage bytes",
+     [](const fs::path& p) { WriteBytes(p, std::string(8192, '\x5a') + "not a db"); }},
     {"sqlite header then garbage",
      [](const fs::path& p) {
          std::string bytes("SQLite format 3\0", 16);
@@ -270,20 +273,24 @@ const DamageCase kDamageCases[] = {
          WriteBytes(p, bytes);
      }},
     {"another program's database",
-     [](const fs::path& p) { MakeDatabase(p, "CREATE TABLE users(name TEXT); INSERT INTO users VALUES('x');"); }},
+     [](const fs::path& p) {
+         MakeDatabase(p, "CREATE TABLE users(name TEXT); INSERT INTO users VALUES('x');");
+     }},
     {"our mark with other columns",
      [](const fs::path& p) {
-         MakeDatabase(p, "CREATE TABLE prefs(k TEXT); CREATE TABLE serialized(key TEXT, json TEXT);"
-                         "PRAGMA application_id=1296323414; PRAGMA user_version=1;");
+         MakeDatabase(p,
+                      "CREATE TABLE prefs(k TEXT); CREATE TABLE serialized(key TEXT, json TEXT);"
+                      "PRAGMA application_id=1296323414; PRAGMA user_version=1;");
      }},
     {"a truncated save",
      [](const fs::path& p) {
-         MakeDatabase(p, "PRAGMA page_size=1024; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
-                         " type INTEGER NOT NULL, value); CREATE TABLE serialized(key TEXT PRIMARY"
-                         " KEY NOT NULL, json TEXT NOT NULL); PRAGMA application_id=1296323414;"
-                         " PRAGMA user_version=1; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
-                         " SELECT i+1 FROM n WHERE i<2000) INSERT INTO prefs SELECT 'key'||i, 0,"
-                         " i FROM n;");
+         MakeDatabase(p,
+                      "PRAGMA page_size=1024; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+                      " type INTEGER NOT NULL, value); CREATE TABLE serialized(key TEXT PRIMARY"
+                      " KEY NOT NULL, json TEXT NOT NULL); PRAGMA application_id=1296323414;"
+                      " PRAGMA user_version=1; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+                      " SELECT i+1 FROM n WHERE i<2000) INSERT INTO prefs SELECT 'key'||i, 0,"
+                      " i FROM n;");
          fs::resize_file(p, fs::file_size(p) / 2);
      }},
     {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
@@ -319,10 +326,14 @@ TEST_F(SaveFileTest, DamagedFileIsMovedAsideWithATimestampAndAFreshSaveStarts) {
 }
 
 TEST_F(SaveFileTest, SecondDamageInTheSameSecondGetsItsOwnName) {
-    WriteBytes(SavePath(), "first garbage, long enough to be read as a header.............................................");
+    WriteBytes(SavePath(),
+               "first garbage, long enough to be read as a "
+               "header.............................................");
     ASSERT_NE(SaveFile::Open(SavePath()), nullptr);
     fs::remove(SavePath());
-    WriteBytes(SavePath(), "second garbage, long enough to be read as a header............................................");
+    WriteBytes(SavePath(),
+               "second garbage, long enough to be read as a "
+               "header............................................");
     std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(file->MovedAside().has_value());
@@ -332,9 +343,10 @@ TEST_F(SaveFileTest, SecondDamageInTheSameSecondGetsItsOwnName) {
 }
 
 TEST_F(SaveFileTest, SaveOfANewerGameIsLeftAloneAndNotOpened) {
-    MakeDatabase(SavePath(), "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-                             "CREATE TABLE serialized(key TEXT PRIMARY KEY NOT NULL, json TEXT NOT NULL);"
-                             "PRAGMA application_id=1296323414; PRAGMA user_version=2;");
+    MakeDatabase(SavePath(),
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                 "CREATE TABLE serialized(key TEXT PRIMARY KEY NOT NULL, json TEXT NOT NULL);"
+                 "PRAGMA application_id=1296323414; PRAGMA user_version=2;");
     test::CapturedLog log;
     EXPECT_EQ(SaveFile::Open(SavePath()), nullptr);
     EXPECT_TRUE(log.Has(LogLevel::Error, "newer version"));

@@ -46,13 +46,17 @@ public:
             const char* old = std::getenv(name);
             _saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~EnvironmentGuard() {
         for (auto& [name, value] : _saved) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
 
@@ -70,11 +74,21 @@ TEST(Localisation, LanguageFollowsTheCultureName) {
         const char* language;
     };
     const Case cases[] = {
-        {"de_DE.UTF-8", "German"}, {"de_AT", "German"},        {"DE_de", "German"},
-        {"fr_CA.UTF-8", "French"}, {"en_GB.UTF-8", "English"}, {"pt_BR.UTF-8@x", "Portuguese"},
-        {"ja_JP.eucJP", "Japanese"}, {"zh-Hans", "Chinese"},   {"nb_NO", "Norwegian"},
-        {"C", "English"},          {"C.UTF-8", "English"},     {"POSIX", "English"},
-        {"", "English"},           {"xx_YY", "English"},       {"klingon", "English"},
+        {"de_DE.UTF-8", "German"},
+        {"de_AT", "German"},
+        {"DE_de", "German"},
+        {"fr_CA.UTF-8", "French"},
+        {"en_GB.UTF-8", "English"},
+        {"pt_BR.UTF-8@x", "Portuguese"},
+        {"ja_JP.eucJP", "Japanese"},
+        {"zh-Hans", "Chinese"},
+        {"nb_NO", "Norwegian"},
+        {"C", "English"},
+        {"C.UTF-8", "English"},
+        {"POSIX", "English"},
+        {"", "English"},
+        {"xx_YY", "English"},
+        {"klingon", "English"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Localisation::LanguageFromCulture(c.culture), c.language) << c.culture;
@@ -149,7 +163,8 @@ TEST(Localisation, ReportedCultureStandsInForTheDeviceUntilCleared) {
 
 TEST(Localisation, EveryShippedTableHasEveryEnglishPhrase) {
     const fs::path dir = SourceDir() / "assets" / "localisation";
-    Localisation::TableResult english = Localisation::ParseTable(ReadFile(dir / "English.json"), "English.json");
+    Localisation::TableResult english =
+        Localisation::ParseTable(ReadFile(dir / "English.json"), "English.json");
     ASSERT_TRUE(english.table.has_value()) << english.error;
     int others = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -294,8 +309,10 @@ class SystemUrlOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Stands in for the browser opener: writes how many arguments it got, then each one.
-        WriteFile(script, "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
-                              (dir / "args.txt").string() + "'\n");
+        WriteFile(
+            script,
+            "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
+                (dir / "args.txt").string() + "'\n");
         fs::permissions(script, fs::perms::owner_all);
     }
     test::TempDir dir;
@@ -398,7 +415,8 @@ TEST(Reachability, AnyInterfaceOtherThanLoopbackThatIsUpMeansLan) {
         {{}, NetworkReachability::NotReachable},
         {{IFF_UP | IFF_LOOPBACK}, NetworkReachability::NotReachable},
         {{IFF_UP | IFF_LOOPBACK, IFF_BROADCAST}, NetworkReachability::NotReachable},
-        {{IFF_UP | IFF_LOOPBACK, IFF_UP | IFF_BROADCAST}, NetworkReachability::ReachableViaLocalAreaNetwork},
+        {{IFF_UP | IFF_LOOPBACK, IFF_UP | IFF_BROADCAST},
+         NetworkReachability::ReachableViaLocalAreaNetwork},
         {{IFF_UP | IFF_POINTOPOINT}, NetworkReachability::ReachableViaLocalAreaNetwork},
     };
     for (const Case& c : cases) {
@@ -420,7 +438,8 @@ TEST(Notifications, ScheduleIsKeptInAFileAndASecondSendReplaces) {
     {
         FileNotifications notifications(path);
         notifications.RegisterChannel({"tamrel_1", "Tamrel Channel", "Generic notifications", 3});
-        notifications.Send({100, "tamrel_1", "Come back", "Zombies wait", Date("2026-06-02T10:00:00"), "icon_0", "icon_1"});
+        notifications.Send({100, "tamrel_1", "Come back", "Zombies wait",
+                            Date("2026-06-02T10:00:00"), "icon_0", "icon_1"});
         notifications.Send({102, "tamrel_1", "Free Wheel is Ready", "Come back and get your reward",
                             Date("2026-06-01T12:30:00"), "icon_0", "icon_1"});
         notifications.Send({102, "tamrel_1", "Free Wheel is Ready", "Come back and get your reward",

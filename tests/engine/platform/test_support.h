@@ -13,7 +13,8 @@ namespace engine::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "md-platform-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "md-platform-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
         if (made) _path = made;
     }

@@ -9,7 +9,9 @@ namespace {
 
 AnimatorControllerPtr ZombieController() {
     auto c = std::make_shared<AnimatorController>();
-    c->states = {{"Walk", 1.0f, true, 1.0f}, {"Hit", 0.5f, false, 1.0f}, {"Die", 2.0f, false, 1.0f},
+    c->states = {{"Walk", 1.0f, true, 1.0f},
+                 {"Hit", 0.5f, false, 1.0f},
+                 {"Die", 2.0f, false, 1.0f},
                  {"Emoji", 1.0f, false, 1.0f}};
     c->transitions = {
         {"Any", "Die", "Die", "", true, false},

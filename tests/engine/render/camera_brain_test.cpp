@@ -24,7 +24,9 @@ protected:
     }
     ~CameraRig() override { QualitySettings::Reset(); }
 
-    VirtualCamera& MakeVcam(const char* name) { return GameObject::Create(name).AddComponent<VirtualCamera>(); }
+    VirtualCamera& MakeVcam(const char* name) {
+        return GameObject::Create(name).AddComponent<VirtualCamera>();
+    }
     glm::vec3 Shown() const { return brain.transform().position(); }
 
     World world;
@@ -146,7 +148,8 @@ TEST_F(CameraRig, FarClipComesFromTheLensUnlessOverridden) {
 }
 
 TEST(QualitySettingsTest, PresetsSetShadowsAndClampTheIndex) {
-    EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Very Low", "Low", "Mid", "High"}));
+    EXPECT_EQ(QualitySettings::names(),
+              (std::vector<std::string>{"Very Low", "Low", "Mid", "High"}));
     QualitySettings::SetQualityLevel(1);
     EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::Disable);
     QualitySettings::SetQualityLevel(3, false);

@@ -19,7 +19,8 @@ protected:
         Input::SetScreen(540, 960, 160.0f);
         camera.orthographic = GetParam();
         camera.transform().SetPosition({1, 2, -10});
-        camera.transform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::normalize(glm::vec3(1, 1, 0))));
+        camera.transform().SetRotation(
+            glm::angleAxis(glm::radians(20.0f), glm::normalize(glm::vec3(1, 1, 0))));
     }
     ~CameraTest() override {
         SetPhysics(nullptr);
@@ -72,7 +73,9 @@ TEST_P(CameraTest, ScreenPointRayHitsWhatIsDrawnThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Projections, CameraTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Orthographic" : "Perspective"; });
+                         [](const auto& info) {
+                             return info.param ? "Orthographic" : "Perspective";
+                         });
 
 TEST(CameraMain, IsTheFirstEnabledMainCamera) {
     World world;

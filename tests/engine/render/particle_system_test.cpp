@@ -106,7 +106,8 @@ TEST_F(ParticleTest, SameSeedSameParticles) {
     twin.Simulate(0.05f);
     ASSERT_EQ(ps->particleCount(), twin.particleCount());
     for (int i = 0; i < ps->particleCount(); ++i) {
-        EXPECT_EQ(ps->particles()[static_cast<size_t>(i)].velocity, twin.particles()[static_cast<size_t>(i)].velocity);
+        EXPECT_EQ(ps->particles()[static_cast<size_t>(i)].velocity,
+                  twin.particles()[static_cast<size_t>(i)].velocity);
     }
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 TEST(AnimationCurveTest, LinearCurveIsAStraightLine) {
     const AnimationCurve c = AnimationCurve::Linear(0.0f, 2.0f, 4.0f, 10.0f);
-    for (float t : {0.0f, 0.5f, 1.0f, 2.5f, 4.0f}) EXPECT_NEAR(c.Evaluate(t), 2.0f + 2.0f * t, 1e-5f);
+    for (float t : {0.0f, 0.5f, 1.0f, 2.5f, 4.0f})
+        EXPECT_NEAR(c.Evaluate(t), 2.0f + 2.0f * t, 1e-5f);
 }
 
 TEST(AnimationCurveTest, EaseInOutIsFlatAtTheEndsAndSymmetric) {

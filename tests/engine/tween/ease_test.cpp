@@ -9,26 +9,41 @@ namespace {
 
 struct EaseCase {
     Ease ease;
-    float atHalf;       // value at t = 0.5
-    bool overshoots;    // leaves [0, 1] somewhere
+    float atHalf;     // value at t = 0.5
+    bool overshoots;  // leaves [0, 1] somewhere
 };
 
 const EaseCase kCases[] = {
-    {Ease::Linear, 0.5f, false},        {Ease::InSine, 1.0f - std::sqrt(0.5f), false},
-    {Ease::OutSine, std::sqrt(0.5f), false}, {Ease::InOutSine, 0.5f, false},
-    {Ease::InQuad, 0.25f, false},       {Ease::OutQuad, 0.75f, false},
-    {Ease::InOutQuad, 0.5f, false},     {Ease::InCubic, 0.125f, false},
-    {Ease::OutCubic, 0.875f, false},    {Ease::InOutCubic, 0.5f, false},
-    {Ease::InQuart, 0.0625f, false},    {Ease::OutQuart, 0.9375f, false},
-    {Ease::InOutQuart, 0.5f, false},    {Ease::InQuint, 0.03125f, false},
-    {Ease::OutQuint, 0.96875f, false},  {Ease::InOutQuint, 0.5f, false},
-    {Ease::InExpo, 0.03125f, false},    {Ease::OutExpo, 0.96875f, false},
-    {Ease::InOutExpo, 0.5f, false},     {Ease::InCirc, 1.0f - std::sqrt(0.75f), false},
-    {Ease::OutCirc, std::sqrt(0.75f), false}, {Ease::InOutCirc, 0.5f, false},
-    {Ease::InBack, -0.0876975f, true},  {Ease::OutBack, 1.0876975f, true},
-    {Ease::InOutBack, 0.5f, true},      {Ease::InElastic, -0.015625f, true},
-    {Ease::OutElastic, 1.015625f, true}, {Ease::InOutElastic, 0.5f, true},
-    {Ease::InBounce, 0.234375f, false}, {Ease::OutBounce, 0.765625f, false},
+    {Ease::Linear, 0.5f, false},
+    {Ease::InSine, 1.0f - std::sqrt(0.5f), false},
+    {Ease::OutSine, std::sqrt(0.5f), false},
+    {Ease::InOutSine, 0.5f, false},
+    {Ease::InQuad, 0.25f, false},
+    {Ease::OutQuad, 0.75f, false},
+    {Ease::InOutQuad, 0.5f, false},
+    {Ease::InCubic, 0.125f, false},
+    {Ease::OutCubic, 0.875f, false},
+    {Ease::InOutCubic, 0.5f, false},
+    {Ease::InQuart, 0.0625f, false},
+    {Ease::OutQuart, 0.9375f, false},
+    {Ease::InOutQuart, 0.5f, false},
+    {Ease::InQuint, 0.03125f, false},
+    {Ease::OutQuint, 0.96875f, false},
+    {Ease::InOutQuint, 0.5f, false},
+    {Ease::InExpo, 0.03125f, false},
+    {Ease::OutExpo, 0.96875f, false},
+    {Ease::InOutExpo, 0.5f, false},
+    {Ease::InCirc, 1.0f - std::sqrt(0.75f), false},
+    {Ease::OutCirc, std::sqrt(0.75f), false},
+    {Ease::InOutCirc, 0.5f, false},
+    {Ease::InBack, -0.0876975f, true},
+    {Ease::OutBack, 1.0876975f, true},
+    {Ease::InOutBack, 0.5f, true},
+    {Ease::InElastic, -0.015625f, true},
+    {Ease::OutElastic, 1.015625f, true},
+    {Ease::InOutElastic, 0.5f, true},
+    {Ease::InBounce, 0.234375f, false},
+    {Ease::OutBounce, 0.765625f, false},
     {Ease::InOutBounce, 0.5f, false},
 };
 

@@ -24,11 +24,11 @@ protected:
 TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksKeepTheirTimes) {
     float a = -1, b = -1, c = -1, d = -1;
     Sequence s = tween::NewSequence();
-    s.Append(Linear(a, 0, 1, 1.0f))          // 0 .. 1
-        .Append(Linear(b, 0, 1, 1.0f))       // 1 .. 2
-        .Join(Linear(c, 0, 1, 0.5f))         // 1 .. 1.5, with b
-        .Insert(0.5f, Linear(d, 0, 1, 1.0f)) // 0.5 .. 1.5
-        .AppendInterval(0.5f)                // ends at 2.5
+    s.Append(Linear(a, 0, 1, 1.0f))           // 0 .. 1
+        .Append(Linear(b, 0, 1, 1.0f))        // 1 .. 2
+        .Join(Linear(c, 0, 1, 0.5f))          // 1 .. 1.5, with b
+        .Insert(0.5f, Linear(d, 0, 1, 1.0f))  // 0.5 .. 1.5
+        .AppendInterval(0.5f)                 // ends at 2.5
         .AppendCallback([&] { Log("end"); })
         .InsertCallback(0.25f, [&] { Log("quarter"); });
     s.OnComplete([&] { Log("complete"); });
@@ -57,7 +57,9 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksKeepTheirTimes) {
 TEST_F(SequenceTest, PrependIntervalDelaysEverything) {
     float a = -1;
     Sequence s = tween::NewSequence();
-    s.Append(Linear(a, 0, 1, 1.0f)).InsertCallback(0.0f, [&] { Log("start"); }).PrependInterval(0.5f);
+    s.Append(Linear(a, 0, 1, 1.0f))
+        .InsertCallback(0.0f, [&] { Log("start"); })
+        .PrependInterval(0.5f);
     EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
     Step(0.25f);
     EXPECT_FLOAT_EQ(a, -1.0f);
@@ -80,7 +82,9 @@ TEST_F(SequenceTest, AppendedMovesStartWhereThePreviousEnded) {
     Transform& t = MakeTransform();
     Sequence s = tween::NewSequence();
     s.Append(tween::LocalMove(t, {0, -160, 0}, 0.5f).SetEase(Ease::Linear))
-        .AppendCallback([&] { t.SetLocalPosition({0, 500, 0}); })
+        .AppendCallback([&] {
+            t.SetLocalPosition({0, 500, 0});
+        })
         .Append(tween::LocalMove(t, {0, 0, 0}, 0.5f).SetEase(Ease::Linear));
     Step(0.25f);
     EXPECT_NEAR(t.localPosition().y, -80.0f, kEps);
@@ -132,7 +136,9 @@ TEST_F(SequenceTest, KillingTheSequenceKillsItsTweensAndCompletingRunsTheRest) {
     EXPECT_TRUE(log.empty());
 
     Sequence done = tween::NewSequence();
-    done.Append(Linear(a, 0, 1, 1.0f)).Append(Linear(b, 0, 1, 1.0f)).AppendCallback([&] { Log("end"); });
+    done.Append(Linear(a, 0, 1, 1.0f)).Append(Linear(b, 0, 1, 1.0f)).AppendCallback([&] {
+        Log("end");
+    });
     done.Complete();
     EXPECT_FLOAT_EQ(a, 1.0f);
     EXPECT_FLOAT_EQ(b, 1.0f);

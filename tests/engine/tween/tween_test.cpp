@@ -70,8 +70,9 @@ TEST_F(TweenTest, RelativeMoveAddsToTheStart) {
 
 TEST_F(TweenTest, ValueTweensForEveryType) {
     glm::vec4 colour{0.0f};
-    tween::Value(glm::vec4(1, 1, 1, 0), glm::vec4(1, 1, 1, 1), 1.0f, [&](glm::vec4 c) { colour = c; })
-        .SetEase(Ease::Linear);
+    tween::Value(glm::vec4(1, 1, 1, 0), glm::vec4(1, 1, 1, 1), 1.0f, [&](glm::vec4 c) {
+        colour = c;
+    }).SetEase(Ease::Linear);
     glm::vec2 anchored{0.0f};
     tween::To([&] { return anchored; }, [&](glm::vec2 v) { anchored = v; }, glm::vec2(0, 30), 1.0f)
         .SetEase(Ease::Linear);
@@ -207,7 +208,8 @@ TEST_F(TweenTest, CompletingAnEndlessLoopEndsItsCurrentPass) {
 
 TEST_F(TweenTest, KillingADelayedCallNeverRunsIt) {
     int runs = 0;
-    Tween h = tween::DelayedCall(5.0f, [&] { ++runs; }, true);
+    Tween h = tween::DelayedCall(
+        5.0f, [&] { ++runs; }, true);
     Step(1.0f);
     h.Kill();
     Step(10.0f);
@@ -222,7 +224,8 @@ TEST_F(TweenTest, RealTimeRunsAtTimeScaleZero) {
     float real = 0.0f;
     float game = 0.0f;
     tween::DelayedCall(0.4f, [&] { ++gameRuns; });
-    tween::DelayedCall(0.4f, [&] { ++realRuns; }, true);
+    tween::DelayedCall(
+        0.4f, [&] { ++realRuns; }, true);
     tween::Value(0.0f, 1.0f, 1.0f, [&](float x) { real = x; }).SetRealTime().SetEase(Ease::Linear);
     tween::Value(0.0f, 1.0f, 1.0f, [&](float x) { game = x; }).SetEase(Ease::Linear);
     for (int i = 0; i < 5; ++i) tweens.Update(0.0f, 0.1f);  // the game is paused
@@ -361,7 +364,8 @@ TEST_F(TweenTest, KillByTargetGoesInStartOrderAndFollowsRetargeting) {
     int token = 0;
     std::vector<int> order;
     tween::LocalScale(a, 2.0f, 1.0f).OnKill([&] { order.push_back(1); });
-    Tween moved = tween::DelayedCall(1.0f, [] {}).SetTarget(a.Id()).OnKill([&] { order.push_back(2); });
+    Tween moved =
+        tween::DelayedCall(1.0f, [] {}).SetTarget(a.Id()).OnKill([&] { order.push_back(2); });
     tween::LocalMove(a, {1, 0, 0}, 1.0f).OnKill([&] { order.push_back(3); });
     Tween both = tween::DelayedCall(1.0f, [] {}).SetTarget(b.Id()).SetTarget(&token);
     moved.SetTarget(b.Id());  // no longer a's
@@ -422,7 +426,8 @@ TEST_F(TweenTest, KillByTargetStaysRightWhileRecordsAreReused) {
         for (size_t t = 0; t < targets.size(); ++t) {
             const bool expected = std::any_of(started.begin(), started.end(),
                                               [t](const Started& s) { return s.target == t; });
-            ASSERT_EQ(tween::IsTweening(targets[t]->Id()), expected) << "frame " << frame << " target " << t;
+            ASSERT_EQ(tween::IsTweening(targets[t]->Id()), expected)
+                << "frame " << frame << " target " << t;
         }
     }
 }

@@ -83,10 +83,11 @@ TEST_F(CanvasTest, ScreenAndLocalPointsRoundTrip) {
         rt.SetPivot(c.pivot);
         rt.transform().SetLocalEulerAngles({0, 0, c.rotation});
         rt.transform().SetLocalScale({c.scale, 1.0f});
-        for (const glm::vec2 screen : {glm::vec2(270, 480), glm::vec2(10, 900), glm::vec2(533, 2)}) {
+        for (const glm::vec2 screen :
+             {glm::vec2(270, 480), glm::vec2(10, 900), glm::vec2(533, 2)}) {
             glm::vec2 local;
-            ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screen, nullptr,
-                                                                                 local))
+            ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screen,
+                                                                                 nullptr, local))
                 << c.name;
             const glm::vec2 back = RectTransformUtility::LocalToScreenPoint(rt, local);
             EXPECT_NEAR(back.x, screen.x, 1e-2f) << c.name;
@@ -98,7 +99,8 @@ TEST_F(CanvasTest, ScreenAndLocalPointsRoundTrip) {
     rt.transform().SetLocalEulerAngles({0, 0, 0});
     rt.transform().SetLocalScale({1, 1, 1});
     glm::vec2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {290, 500}, nullptr, local));
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {290, 500}, nullptr, local));
     EXPECT_NEAR(local.x, 40.0f, 1e-3f);
     EXPECT_NEAR(local.y, 40.0f, 1e-3f);
 }
@@ -107,18 +109,22 @@ TEST_F(CanvasTest, ARectangleSeenEdgeOnOrCollapsedHasNoLocalPoint) {
     RectTransform& rt = Place(CreateUIObject("Element", root()), {540, 960}, {300, 200});
     glm::vec2 local;
     rt.transform().SetLocalEulerAngles({0, 90, 0});
-    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {540, 960}, nullptr, local));
+    EXPECT_FALSE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {540, 960}, nullptr, local));
     rt.transform().SetLocalEulerAngles({0, 0, 0});
     rt.transform().SetLocalScale({0, 0, 1});
-    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {540, 960}, nullptr, local));
+    EXPECT_FALSE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {540, 960}, nullptr, local));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {540, 960}));
 }
 
 TEST_F(CanvasTest, ContainmentHonoursRotation) {
     RectTransform& rt = Place(CreateUIObject("Diamond", root()), {540, 960}, {100, 100});
     rt.transform().SetLocalEulerAngles({0, 0, 45});
-    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, {540, 1025}));  // the top tip
-    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {588, 1008}));  // a box corner
+    EXPECT_TRUE(
+        RectTransformUtility::RectangleContainsScreenPoint(rt, {540, 1025}));  // the top tip
+    EXPECT_FALSE(
+        RectTransformUtility::RectangleContainsScreenPoint(rt, {588, 1008}));  // a box corner
 }
 
 class DrawItemsTest : public UiTest {
@@ -137,7 +143,8 @@ protected:
     }
     static std::string Sprites(const std::vector<UIDrawItem>& items) {
         std::string out;
-        for (const UIDrawItem& i : items) out += std::string(i.kind == UIDrawKind::Text ? i.text : i.sprite) + " ";
+        for (const UIDrawItem& i : items)
+            out += std::string(i.kind == UIDrawKind::Text ? i.text : i.sprite) + " ";
         return out;
     }
 };

@@ -133,8 +133,9 @@ TEST_F(EventSystemTest, ADragBackToThePressedElementStillGivesNoClick) {
     Move({350, 300});
     Move({300, 300});
     Up({300, 300});
-    EXPECT_EQ(Log(), "enter card; down card; begin-drag card; drag card; drag card; up card; "
-                     "drop card; end-drag card; exit card; ");
+    EXPECT_EQ(Log(),
+              "enter card; down card; begin-drag card; drag card; drag card; up card; "
+              "drop card; end-drag card; exit card; ");
 }
 
 TEST_F(EventSystemTest, ADragTakesThePressFromAButtonInsideADraggableArea) {

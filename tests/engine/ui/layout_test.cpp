@@ -102,14 +102,14 @@ TEST_F(LayoutTest, SkipsInactiveAndIgnoringChildrenAndFollowsChangesEachFrame) {
     free.ignoreLayout = true;
     free.GetComponent<RectTransform>()->SetAnchoredPosition({777, 0});
     Frame();  // the canvas lays out in LateUpdate
-    EXPECT_NEAR(last.GetComponent<RectTransform>()->rectInParent().xMin() - row->rect().xMin(), 100.0f,
-                1e-3f);
+    EXPECT_NEAR(last.GetComponent<RectTransform>()->rectInParent().xMin() - row->rect().xMin(),
+                100.0f, 1e-3f);
     EXPECT_NEAR(free.GetComponent<RectTransform>()->anchoredPosition().x, 777.0f, 1e-3f);
 
     children[0]->GetComponent<LayoutElement>()->preferredWidth = 300;  // a tab widening
     Frame();
-    EXPECT_NEAR(last.GetComponent<RectTransform>()->rectInParent().xMin() - row->rect().xMin(), 300.0f,
-                1e-3f);
+    EXPECT_NEAR(last.GetComponent<RectTransform>()->rectInParent().xMin() - row->rect().xMin(),
+                300.0f, 1e-3f);
 }
 
 TEST_F(LayoutTest, CrossAxisFillsUpToThePreferredHeight) {

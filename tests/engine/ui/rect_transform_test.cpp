@@ -30,14 +30,47 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeGiveTheRectangleInTheParent) {
     };
     // The parent's rectangle runs from (-500, -250) to (500, 250) around its pivot.
     const Case cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {-50, -25}, {100, 50}},
-        {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, {-490, -230}, {100, 50}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {0, 0},
+         {-50, -25},
+         {100, 50}},
+        {"bottom-left corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {100, 50},
+         {10, 20},
+         {-490, -230},
+         {100, 50}},
         {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -20}, {390, 180}, {100, 50}},
         {"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-500, -250}, {1000, 500}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -20}, {0, 0}, {-480, -240}, {960, 480}},
-        {"row stretched, hanging from its top", {0, 0.5f}, {1, 0.5f}, {0.5f, 1}, {-100, 80}, {0, 40},
-         {-450, -40}, {900, 80}},
-        {"off-centre pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.75f}, {200, 100}, {0, 0}, {-50, -75},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-40, -20},
+         {0, 0},
+         {-480, -240},
+         {960, 480}},
+        {"row stretched, hanging from its top",
+         {0, 0.5f},
+         {1, 0.5f},
+         {0.5f, 1},
+         {-100, 80},
+         {0, 40},
+         {-450, -40},
+         {900, 80}},
+        {"off-centre pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.25f, 0.75f},
+         {200, 100},
+         {0, 0},
+         {-50, -75},
          {200, 100}},
     };
     for (const Case& c : cases) {
@@ -63,7 +96,8 @@ TEST_F(RectTransformTest, WorldCornersFollowRotationAndScaleAboutThePivot) {
     // Parent centre (540, 960) + its top-right (500, 250): the pivot in the world.
     const glm::vec2 pivot(1040.0f, 1210.0f);
     ExpectNear(glm::vec2(corners[0]), pivot, "bottom-left");
-    ExpectNear(glm::vec2(corners[3]), pivot + glm::vec2(0.0f, 200.0f), "bottom-right: x turned to y");
+    ExpectNear(glm::vec2(corners[3]), pivot + glm::vec2(0.0f, 200.0f),
+               "bottom-right: x turned to y");
     ExpectNear(glm::vec2(corners[1]), pivot + glm::vec2(-100.0f, 0.0f), "top-left: y turned to -x");
     const Rect bounds = child->ScreenBounds();
     ExpectNear(bounds.size, {100.0f, 200.0f}, "bounds");
@@ -88,7 +122,8 @@ TEST_F(RectTransformTest, ParentResizeKeepsTheAnchoredPositionAndMovesTheObject)
 }
 
 TEST_F(RectTransformTest, ReparentingKeepsTheScreenPositionAndRederivesTheAnchoredPosition) {
-    RectTransform& other = Place(CreateUIObject("Other", root()), {200.0f, 300.0f}, {100.0f, 100.0f});
+    RectTransform& other =
+        Place(CreateUIObject("Other", root()), {200.0f, 300.0f}, {100.0f, 100.0f});
     Place(*child, {600.0f, 300.0f}, {10.0f, 10.0f});
     const glm::vec3 world = child->transform().position();
     child->transform().SetParent(&other.transform(), true);

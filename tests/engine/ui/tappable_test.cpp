@@ -19,7 +19,7 @@ constexpr int kDropLayer = 10;
 // A screen no list of names knows: buttons in every state a finger can meet, a drop place, and
 // world objects placed by a stand-in for the game camera.
 class TappableTest : public UiTest {
-  protected:
+protected:
     TappableTest() {
         query.dropLayers = LayerMask::Of(kDropLayer);
         query.worldCheck = [this](const GameObject& object) -> std::optional<TapTarget> {

@@ -41,8 +41,8 @@ TEST_F(SliderTest, ValueIsClampedAndRoundedAndOnlyChangesNotify) {
         float expected;
     };
     const Case cases[] = {
-        {-5, false, 0}, {15, false, 10}, {3.3f, false, 3.3f}, {3.6f, true, 4}, {3.4f, true, 3},
-        {std::nanf(""), false, 0}, {INFINITY, false, 0},
+        {-5, false, 0},  {15, false, 10},           {3.3f, false, 3.3f},  {3.6f, true, 4},
+        {3.4f, true, 3}, {std::nanf(""), false, 0}, {INFINITY, false, 0},
     };
     for (const Case& c : cases) {
         slider->SetWholeNumbers(c.whole);
@@ -105,8 +105,8 @@ protected:
         field->placeholder = &hint;
         field->onValueChanged.Subscribe([this](const std::string& s) { changes.push_back(s); });
         field->onEndEdit.Subscribe([this](const std::string& s) { ended.push_back(s); });
-        InputField::SetKeyboardHook({[this](const std::string& text) { opened.push_back(text); },
-                                     [this] { ++closed; }});
+        InputField::SetKeyboardHook(
+            {[this](const std::string& text) { opened.push_back(text); }, [this] { ++closed; }});
     }
     ~InputFieldTest() override { InputField::SetKeyboardHook({}); }
 

@@ -139,7 +139,8 @@ TEST_F(PlayerTest, UnreachableElementsStopTheScriptNamingLineElementAndReason) {
     };
     const Case cases[] = {
         {"wait 0\n\ntap nowhere\ntap button\n", "s.txt:3: cannot tap 'nowhere': no such name"},
-        {"tap panelButton\n", "s.txt:1: cannot tap 'panelButton': it is hidden ('panel' is inactive)"},
+        {"tap panelButton\n",
+         "s.txt:1: cannot tap 'panelButton': it is hidden ('panel' is inactive)"},
         {"tap greyButton\n", "s.txt:1: cannot tap 'greyButton': it is not interactable"},
         {"tap underFade\n", "s.txt:1: cannot tap 'underFade': 'fade' covers it at (70, 80)"},
         {"tap farAway\n", "s.txt:1: cannot tap 'farAway': it is off screen, at (-5, 10)"},
@@ -147,7 +148,8 @@ TEST_F(PlayerTest, UnreachableElementsStopTheScriptNamingLineElementAndReason) {
         {"drag underFade slot\n", "s.txt:1: cannot drag 'underFade': 'fade' covers it at (70, 80)"},
         {"tap button\ndrag button panelButton\n",
          "s.txt:2: cannot drag 'panelButton': it is hidden ('panel' is inactive)"},
-        {"down button\nmove farAway\n", "s.txt:2: cannot move to 'farAway': it is off screen, at (-5, 10)"},
+        {"down button\nmove farAway\n",
+         "s.txt:2: cannot move to 'farAway': it is off screen, at (-5, 10)"},
         {"drag button underFade\n", ""},
         {"drag button greyButton\n", ""},
         {"down button\nmove underFade\nup\n", ""},

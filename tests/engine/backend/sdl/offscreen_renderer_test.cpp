@@ -43,8 +43,8 @@ public:
     int width() const { return _surface->w; }
     int height() const { return _surface->h; }
     Rgba8 At(int x, int y) const {
-        const auto* row = static_cast<const uint8_t*>(_surface->pixels) +
-                          (_surface->h - 1 - y) * _surface->pitch;
+        const auto* row =
+            static_cast<const uint8_t*>(_surface->pixels) + (_surface->h - 1 - y) * _surface->pitch;
         const uint8_t* p = row + x * 4;
         return {p[0], p[1], p[2], p[3]};
     }
@@ -95,10 +95,10 @@ TEST_F(OffscreenRendererTest, ScreenshotShowsShapesAndTextWhereTheyWereDrawn) {
     EXPECT_EQ(png.height(), 160);
     const Rgba8 red{255, 0, 0, 255}, blue{0, 0, 255, 255}, bg = kBackground.ToRgba8();
     EXPECT_TRUE(Near(png.At(40, 30), red));
-    EXPECT_TRUE(Near(png.At(12, 12), red));     // bottom-left corner: y is up
+    EXPECT_TRUE(Near(png.At(12, 12), red));  // bottom-left corner: y is up
     EXPECT_TRUE(Near(png.At(150, 40), blue));
-    EXPECT_TRUE(Near(png.At(150, 62), blue));   // inside the rim
-    EXPECT_TRUE(Near(png.At(150, 68), bg));     // just outside it
+    EXPECT_TRUE(Near(png.At(150, 62), blue));  // inside the rim
+    EXPECT_TRUE(Near(png.At(150, 68), bg));    // just outside it
     EXPECT_TRUE(Near(png.At(120, 30), bg));
     EXPECT_TRUE(Near(png.At(5, 5), bg));
 

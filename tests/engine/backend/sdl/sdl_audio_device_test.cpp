@@ -13,9 +13,10 @@ namespace {
 
 class SdlAudioDeviceTest : public ::testing::Test {
 protected:
-    SdlAudioDeviceTest() : _previous(Log::SetSink([this](LogLevel level, std::string_view) {
-        if (level >= LogLevel::Warning) ++warnings;
-    })) {}
+    SdlAudioDeviceTest()
+        : _previous(Log::SetSink([this](LogLevel level, std::string_view) {
+              if (level >= LogLevel::Warning) ++warnings;
+          })) {}
     ~SdlAudioDeviceTest() override {
         Log::SetSink(_previous);
         unsetenv("SDL_AUDIODRIVER");

@@ -112,9 +112,10 @@ TEST_F(SdlWindowTest, KeysAndQuit) {
         SDL_Keycode code;
         Key key;
     };
-    const Case cases[] = {{SDLK_F1, Key::F1}, {SDLK_F4, Key::F4}, {SDLK_ESCAPE, Key::Escape},
-                          {SDLK_SPACE, Key::Space}, {SDLK_RETURN, Key::Enter},
-                          {SDLK_LEFT, Key::Left}, {SDLK_DOWN, Key::Down}};
+    const Case cases[] = {{SDLK_F1, Key::F1},         {SDLK_F4, Key::F4},
+                          {SDLK_ESCAPE, Key::Escape}, {SDLK_SPACE, Key::Space},
+                          {SDLK_RETURN, Key::Enter},  {SDLK_LEFT, Key::Left},
+                          {SDLK_DOWN, Key::Down}};
     for (const Case& c : cases) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;

@@ -25,8 +25,10 @@ TEST_F(SoftwareRasterizerTest, TrianglesSharingEdgesCoverEveryPixelOnce) {
     // A fan round an off-grid centre, half-transparent white on black: a pixel blended twice
     // would be brighter, one left out would stay black.
     const Rgba8 half{255, 255, 255, 128};
-    const std::vector<DrawVertex> v = {{{32.3f, 31.7f}, half}, {{4.2f, 4.9f}, half},
-                                       {{60.1f, 3.3f}, half},  {{59.4f, 60.6f}, half},
+    const std::vector<DrawVertex> v = {{{32.3f, 31.7f}, half},
+                                       {{4.2f, 4.9f}, half},
+                                       {{60.1f, 3.3f}, half},
+                                       {{59.4f, 60.6f}, half},
                                        {{3.7f, 58.8f}, half}};
     const std::vector<uint32_t> idx = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1};
     raster.DrawTriangles(v, idx);
@@ -39,7 +41,8 @@ TEST_F(SoftwareRasterizerTest, TrianglesSharingEdgesCoverEveryPixelOnce) {
 TEST_F(SoftwareRasterizerTest, ClipAndFlipAreHonoured) {
     const Rgba8 red{255, 0, 0, 255};
     // The bottom half of the picture in y-up terms is rows 32..63.
-    const std::vector<DrawVertex> v = {{{0, 0}, red}, {{64, 0}, red}, {{64, 32}, red}, {{0, 32}, red}};
+    const std::vector<DrawVertex> v = {
+        {{0, 0}, red}, {{64, 0}, red}, {{64, 32}, red}, {{0, 32}, red}};
     const std::vector<uint32_t> idx = {0, 1, 2, 0, 2, 3};
     raster.SetClip(0, 0, 16, kSize);
     raster.DrawTriangles(v, idx);
