@@ -103,6 +103,7 @@ public:
             AutoPlayerOptions autoplay;
             autoplay.seed = _options.seed;
             autoplay.battle = _scene.battlefield.gameplayController;
+            autoplay.gameManager = _scene.gameManager;
             _autoplayer = std::make_unique<AutoPlayer>(autoplay);
         }
         const bool wantsShot = !_options.screenshotFile.empty();

@@ -1,8 +1,5 @@
 #include "core/turrets_data.h"
 
-#include "core/game_manager.h"
-#include "engine/core/assert.h"
-
 const char* ToString(TurretType type) {
     switch (type) {
         case TurretType::Gun:
@@ -13,11 +10,8 @@ const char* ToString(TurretType type) {
     return "Unknown";
 }
 
-bool TurretData::isMaxLevel() const {
-    const Game::GameManager* manager = Game::GameManager::Instance();
-    GAME_ASSERT(manager != nullptr, "isMaxLevel reads the table of the settings in force");
-    const TurretsData* table = manager->gameSettings().turretsData;
-    return (table != nullptr) && level >= table->GetMaxLevelOfType(type);
+bool TurretData::isMaxLevel(const TurretsData& table) const {
+    return level >= table.GetMaxLevelOfType(type);
 }
 
 const TurretData* TurretsData::GetTurretDataOf(TurretType type, int level) const {

@@ -17,6 +17,8 @@ struct TurretStats {
     float bulletSpeed = 0.0f;   // world units per second
 };
 
+struct TurretsData;
+
 struct TurretData {
     int level = 0;
     TurretType type = TurretType::Gun;
@@ -29,8 +31,8 @@ struct TurretData {
     std::string muzzleParticle;
     std::string explosionParticle;
 
-    // Against the table of the settings in force (GameManager::gameSettings()).
-    bool isMaxLevel() const;
+    // The top row of its type in `table` (the table of the settings in force).
+    bool isMaxLevel(const TurretsData& table) const;
 };
 
 struct TurretsData {

@@ -48,7 +48,7 @@ void BGMController::CheckAudioEnabled() {
         _isEnabled = false;
         return;
     }
-    const Game::GameManager* gm = Game::GameManager::Instance();
+    const Game::GameManager* gm = gameManager.Get();
     const bool inMenu = gm && gm->CurrentGameState == Game::GameState::Menu;
     if (_hasBGMTween || !inMenu) {
         if (source) source->UnPause();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/event_manager.h"
+#include "core/game_manager.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
@@ -15,6 +16,8 @@
 
 class BGMController : public engine::Component {
 public:
+    // Whose menu state decides whether the theme plays when sound comes back; wired at build.
+    engine::Ref<Game::GameManager> gameManager;
     static constexpr float kStateFadeOut = 1.0f;
     static constexpr float kTrackFade = 10.0f;
     static constexpr float kMusicVolume = 0.5f;

@@ -33,12 +33,11 @@ void FinishFailPanel::OnShowPanel() {
 }
 
 void FinishFailPanel::Retry() {
-    if (Game::GameManager* gm = Game::GameManager::Instance()) gm->ReturnMenu();
+    if (Game::GameManager* gm = gameManager.Get()) gm->ReturnMenu();
 }
 
 void FinishFailPanel::Pass() {
-    Game::GameManager* gm = Game::GameManager::Instance();
-    if (!gm) return;
+    if (!gameManager) return;
     // A second tap before the menu opens would skip a second level.
     if (engine::CanvasGroup* group = canvasGroup()) {
         if (!group->interactable) return;
@@ -48,8 +47,8 @@ void FinishFailPanel::Pass() {
     // Two frames later, in real time: the skipped level's callback runs first.
     engine::tween::DelayedCall(
         2.0f * engine::Time::deltaTime(),
-        [] {
-            if (Game::GameManager* manager = Game::GameManager::Instance()) manager->ReturnMenu();
+        [gm = gameManager] {
+            if (gm) gm->ReturnMenu();
         },
         true);
     engine::AnalyticsService().DesignEvent("FailRewarded");

@@ -19,7 +19,7 @@ void FinishSuccessPanel::OnDestroy() {
 }
 
 void FinishSuccessPanel::Pass() {
-    if (Game::GameManager* gm = Game::GameManager::Instance()) gm->ReturnMenu();
+    if (Game::GameManager* gm = gameManager.Get()) gm->ReturnMenu();
 }
 
 void FinishSuccessPanel::OnShowPanel() {

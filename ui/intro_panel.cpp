@@ -8,8 +8,8 @@ namespace UI::Panels {
 void IntroPanel::OnShowPanel() {
     UIPanel::OnShowPanel();
     // Not cancelled if the intro is hidden sooner: the state machine ignores a second request.
-    engine::tween::DelayedCall(kShowLoadingAfter, [] {
-        if (Game::GameManager* gm = Game::GameManager::Instance()) gm->ShowLoading();
+    engine::tween::DelayedCall(kShowLoadingAfter, [gm = gameManager] {
+        if (gm) gm->ShowLoading();
     });
 }
 

@@ -64,7 +64,7 @@ engine::Routine LoadingPanel::Loading() {
         SetProgress(1.0f);
     }
     _isFirstLoad = false;
-    if (Game::GameManager* gm = Game::GameManager::Instance()) gm->OpenMenu();
+    if (Game::GameManager* gm = gameManager.Get()) gm->OpenMenu();
 }
 
 }  // namespace UI::Panels

@@ -17,8 +17,7 @@ void NoConnectionPanel::OnDestroy() {
 }
 
 void NoConnectionPanel::RetryConnection() {
-    if (Game::GameManager* gm = Game::GameManager::Instance())
-        gm->CheckConnectionAndStartGameplay();
+    if (Game::GameManager* gm = gameManager.Get()) gm->CheckConnectionAndStartGameplay();
 }
 
 }  // namespace UI::Panels

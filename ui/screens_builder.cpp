@@ -1,5 +1,6 @@
 #include "ui/screens_builder.h"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "ui/tap_to_start.h"
 #include "ui/widget_factory.h"
 
 namespace UI {
@@ -20,8 +22,8 @@ namespace {
 using engine::RectTransform;
 using engine::Transform;
 
-void BuildSound(engine::Scene& scene, const Game::GameManager& gameManager,
-                const ScreensAssets& assets, const engine::AudioClipBank& bank, Screens& out) {
+void BuildSound(engine::Scene& scene, Game::GameManager& gameManager, const ScreensAssets& assets,
+                const engine::AudioClipBank& bank, Screens& out) {
     engine::GameObject& audio = scene.CreateGameObject("AudioController");
     auto& effects = audio.AddComponent<AudioController>();
     effects.audioInfos = ResolveEffects(assets.sounds, bank);
@@ -39,6 +41,7 @@ void BuildSound(engine::Scene& scene, const Game::GameManager& gameManager,
     source.clock = engine::AudioClock::Real;
     auto& bgm = music.AddComponent<BGMController>();
     bgm.audioSource = &source;
+    bgm.gameManager = &gameManager;
     bgm.mainBGMClip = bank.Get(assets.sounds.theme);
     bgm.BGMClips = ResolveClips(assets.sounds.rotation, bank);
     bgm.ambianceClips = ResolveClips(assets.sounds.ambience, bank);
@@ -149,6 +152,18 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
     manager.noConnectionPanel = out.noConnection.Get();
     manager.startBattle = menu.startBattle;
     out.uiManager = &manager;
+
+    manager.gameManager = &gameManager;
+    // Every screen asks the one state machine for its state changes.
+    for (UIPanel* panel : std::initializer_list<UIPanel*>{
+             out.intro.Get(), out.loading.Get(), out.menu.Get(), out.menuTopBar.Get(),
+             out.gameplay.Get(), out.finishSuccess.Get(), out.finishFail.Get(),
+             out.noConnection.Get(), out.currency.Get(), out.settings.Get()}) {
+        if (panel) panel->gameManager = &gameManager;
+    }
+    if (auto* tap = out.menu->gameObject().GetComponentInChildren<TapToStart>(true)) {
+        tap->gameManager = &gameManager;
+    }
 
     gameManager.UIManager = &manager;
     gameManager.fadeTransitionList = ShippedFadeTransitions();

@@ -5,8 +5,7 @@
 namespace UI {
 
 void TapToStart::OnPointerDown(engine::PointerEventData&) {
-    if (Game::GameManager* gm = Game::GameManager::Instance())
-        gm->CheckConnectionAndStartGameplay();
+    if (Game::GameManager* gm = gameManager.Get()) gm->CheckConnectionAndStartGameplay();
 }
 
 }  // namespace UI

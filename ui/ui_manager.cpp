@@ -35,8 +35,7 @@ void UIManager::Start() {
     if (UIPanel* currency = currencyPanel.Get()) currency->HidePanel(false);
     if (engine::Button* button = startBattle.Get())
         button->onClick.Subscribe(this, &UIManager::StartBattle);
-    if (Game::GameManager* gm = Game::GameManager::Instance())
-        fadeTransitionList = gm->fadeTransitionList;
+    if (Game::GameManager* gm = gameManager.Get()) fadeTransitionList = gm->fadeTransitionList;
 }
 
 void UIManager::OnDestroy() {
@@ -101,8 +100,7 @@ void UIManager::OnGameStateFade(GameState gameState, EventManager::FadeCallback 
 }
 
 void UIManager::StartBattle() {
-    if (Game::GameManager* gm = Game::GameManager::Instance())
-        gm->CheckConnectionAndStartGameplay();
+    if (Game::GameManager* gm = gameManager.Get()) gm->CheckConnectionAndStartGameplay();
 }
 
 void UIManager::OpenNewPanel(GameState state) {

@@ -22,6 +22,9 @@ class UIManager : public engine::Component {
 public:
     using PanelTransition = Game::PanelTransition;
 
+    // The state machine whose changes it follows and whose start the start button asks for.
+    engine::Ref<Game::GameManager> gameManager;
+
     // Replaced before the first frame by the state machine's list, so both read one list.
     std::vector<PanelTransition> fadeTransitionList;
     engine::Ref<UIPanel> introPanel;

@@ -3,6 +3,7 @@
 // it is shown, raises OnPanelShown / OnPanelHidden after every show and hide, and lets derived
 // screens add their own steps (they call the base step first). The panel manager shows the screen
 // of each game state; other owners (the settings toggle, pop-ups) show and hide theirs directly.
+#include "core/game_manager.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
@@ -20,6 +21,8 @@ public:
 
     // Position in a row of panels; decides the slide direction there.
     int order = 0;
+    // The state machine the screen asks for state changes; wired by the screens' builder.
+    engine::Ref<Game::GameManager> gameManager;
     engine::Event<> OnPanelShown;
     engine::Event<> OnPanelHidden;
     // Cleared by the intro and loading screens; nothing reads it.

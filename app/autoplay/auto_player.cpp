@@ -109,7 +109,7 @@ void AutoPlayer::Step(float realDt) {
 }
 
 void AutoPlayer::Think() {
-    Game::GameManager* manager = Game::GameManager::Instance();
+    Game::GameManager* manager = _options.gameManager.Get();
     if (!manager) return;
     if (manager->CurrentGameState == Game::GameState::Gameplay) {
         ThinkInBattle();
@@ -125,7 +125,7 @@ bool AutoPlayer::ThinkOutsideBattle() {
         }
     }
     // The menu starts a battle from a touch anywhere on its start area.
-    Game::GameManager* manager = Game::GameManager::Instance();
+    Game::GameManager* manager = _options.gameManager.Get();
     if (manager && manager->CurrentGameState == Game::GameState::Menu) {
         const glm::vec2 centre(static_cast<float>(engine::Input::screenWidth()) * 0.5f,
                                static_cast<float>(engine::Input::screenHeight()) * 0.5f);

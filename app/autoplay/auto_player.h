@@ -26,6 +26,8 @@ struct AutoPlayerOptions {
     int dragFrames = 8;
     // The battle it plays: prices come from its economy, the camera blend from its rig.
     engine::Ref<GameplayController> battle;
+    // Whose state tells a battle from the screens around it.
+    engine::Ref<Game::GameManager> gameManager;
     // Tapped, first shown one first, whenever no battle is running.
     std::vector<std::string> menuElements = {"startBattleButton", "claimButton",
                                              "successPassButton", "retryButton",

@@ -209,7 +209,8 @@ TEST_F(TurretTest, LevelsBeyondTheTableBecomeTheTopLevel) {
     TurretController* t = field.gameplayController->CreateTurret(TurretType::Blade, 9);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->turretData.level, 3);
-    EXPECT_TRUE(t->turretData.isMaxLevel());
+    EXPECT_TRUE(
+        t->turretData.isMaxLevel(*BattleContext::Settings(field.context.Get()).turretsData));
 }
 
 TEST(BoundCalculatorTest, EmptyWithoutRenderersAndGrownOverChildren) {

@@ -268,9 +268,9 @@ TEST_F(TurretLookupTest, TheTopLevelIsTheLastRow) {
     EXPECT_EQ(table.GetMaxLevelOfType(TurretType::Blade), 3);
     EXPECT_EQ(table.GetMaxLevelOfType(TurretType::Gun), 7);
     EXPECT_EQ(table.GetMaxLevelOfType(static_cast<TurretType>(9)), 0);
-    EXPECT_TRUE(table.GetTurretDataOf(TurretType::Blade, 3)->isMaxLevel());
-    EXPECT_FALSE(table.GetTurretDataOf(TurretType::Blade, 2)->isMaxLevel());
-    EXPECT_FALSE(table.GetTurretDataOf(TurretType::Gun, 3)->isMaxLevel());
+    EXPECT_TRUE(table.GetTurretDataOf(TurretType::Blade, 3)->isMaxLevel(table));
+    EXPECT_FALSE(table.GetTurretDataOf(TurretType::Blade, 2)->isMaxLevel(table));
+    EXPECT_FALSE(table.GetTurretDataOf(TurretType::Gun, 3)->isMaxLevel(table));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ protected:
             source->playOnAwake = false;
             music = &go.AddComponent<BGMController>();
             music->audioSource = source;
+            music->gameManager = gm;
             music->mainBGMClip = &theme;
             music->BGMClips = {&track0, &track1, &track2};
             music->ambianceClips = {&ambience};

@@ -90,6 +90,7 @@ protected:
             manager->currencyPanel = panels["currency"];
             manager->fadePanel = fade;
             manager->startBattle = start;
+            manager->gameManager = gm;
         });
         runtime->world().LoadScene("Main");
         runtime->Tick(kDt);

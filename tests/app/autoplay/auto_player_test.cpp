@@ -58,7 +58,8 @@ TEST_F(AutoPlayerTest, BuysPlacesAndMergesThroughThePointer) {
     settings.startMoney = 40.0f;
     Build();
     StartBattle();
-    AutoPlayer player(AutoPlayerOptions{.seed = 11, .battle = field.gameplayController});
+    AutoPlayer player(
+        AutoPlayerOptions{.seed = 11, .battle = field.gameplayController, .gameManager = manager});
     Play(player, 60.0f);
 
     EXPECT_GE(Count("autoplay: buy turret (gold "), 2);
@@ -88,7 +89,8 @@ TEST_F(AutoPlayerTest, SameSeedMakesTheSameChoices) {
         }
         Build(3);
         StartBattle();
-        AutoPlayer player(AutoPlayerOptions{.seed = 5, .battle = field.gameplayController});
+        AutoPlayer player(AutoPlayerOptions{
+            .seed = 5, .battle = field.gameplayController, .gameManager = manager});
         Play(player, 30.0f);
         if (run == 0) first = choices;
     }
@@ -101,7 +103,8 @@ TEST_F(AutoPlayerTest, LeavesTheGamesRandomSequenceAlone) {
     engine::Random::InitState(99);
     const uint32_t expected = engine::Random::NextUInt();
     engine::Random::InitState(99);
-    AutoPlayer player(AutoPlayerOptions{.seed = 1, .battle = field.gameplayController});
+    AutoPlayer player(
+        AutoPlayerOptions{.seed = 1, .battle = field.gameplayController, .gameManager = manager});
     // Outside a battle it only looks; in any case it never draws from the game's source.
     for (int i = 0; i < 30; ++i) player.Step(kDt);
     EXPECT_EQ(engine::Random::NextUInt(), expected);
@@ -111,8 +114,8 @@ TEST_F(AutoPlayerTest, TapsTheMenuToStartAndLeavesTheBattleScreenAlone) {
     BuildToMenu();
     SetGold(100.0f);
     // Without named elements to tap, the menu's start area takes the tap.
-    AutoPlayer player(
-        AutoPlayerOptions{.seed = 3, .battle = field.gameplayController, .menuElements = {}});
+    AutoPlayer player(AutoPlayerOptions{
+        .seed = 3, .battle = field.gameplayController, .gameManager = manager, .menuElements = {}});
     Play(player, 1.0f);
     EXPECT_GE(Count("autoplay: tap the menu to start"), 1);
     EXPECT_EQ(Count("autoplay: buy"), 0);
@@ -123,7 +126,8 @@ TEST_F(AutoPlayerTest, PressesTheNextLevelButtonWhenItCan) {
     Build();
     StartBattle();
     SetGold(static_cast<float>(settings.moneyRequiredForLevel2));
-    AutoPlayer player(AutoPlayerOptions{.seed = 2, .battle = field.gameplayController});
+    AutoPlayer player(
+        AutoPlayerOptions{.seed = 2, .battle = field.gameplayController, .gameManager = manager});
     Play(player, 2.0f);
     EXPECT_EQ(Count("autoplay: next level"), 1);
     EXPECT_EQ(Save::LevelSaveData::GetLevel(), 2);
@@ -136,7 +140,8 @@ TEST_F(AutoPlayerTest, BuysABoardSlotWhenTurretsWaitForOne) {
     PutOnBoard(0, TurretType::Gun, 0);
     PutOnBench(0, TurretType::Blade, 1);
     SetGold(field.economy->GetRawValue(GameEconomyManager::ValueType::TurretSlotCost));
-    AutoPlayer player(AutoPlayerOptions{.seed = 4, .battle = field.gameplayController});
+    AutoPlayer player(
+        AutoPlayerOptions{.seed = 4, .battle = field.gameplayController, .gameManager = manager});
     Play(player, 3.0f);
     EXPECT_EQ(Count("autoplay: buy board slot"), 1);
     EXPECT_GE(Count("autoplay: place Blade 1"), 1);
@@ -153,7 +158,8 @@ TEST_F(AutoPlayerTest, BuysAnUpgradeOnceTheBoardIsManned) {
     PutOnBoard(1, TurretType::Blade, 0);
     PutOnBoard(2, TurretType::Gun, 1);
     SetGold(10.0f);
-    AutoPlayer player(AutoPlayerOptions{.seed = 8, .battle = field.gameplayController});
+    AutoPlayer player(
+        AutoPlayerOptions{.seed = 8, .battle = field.gameplayController, .gameManager = manager});
     Play(player, 1.5f);
     EXPECT_EQ(Count("autoplay: buy earning upgrade"), 1);
     EXPECT_EQ(Count("autoplay: buy turret"), 0);
