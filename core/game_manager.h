@@ -3,7 +3,7 @@
 // it stores the new state at once and announces it on the bus, directly or, for the pairs in
 // fadeTransitionList, through a fade that the panel manager plays first. It also checks the
 // network before a battle (retrying every 5 s of real time while there is none), picks the tuning
-// asset in force and exposes the vibration and sound settings. Reached through Instance().
+// asset in force and exposes the vibration and sound settings.
 #include <functional>
 #include <vector>
 
@@ -20,8 +20,9 @@ class GameManager : public engine::Component {
 public:
     using Callback = std::function<void()>;
 
+    // The design's one global entry point, set while a GameManager lives. The game's own objects
+    // get their state machine wired when the scene is built and do not read it.
     static GameManager* Instance() { return _instance.Get(); }
-    static void SetInstance(GameManager* instance) { _instance = instance; }
 
     engine::Ref<GameplayFlow> gameplayController;
     // The panel manager; ui/ reads its gameplay panel through it.
