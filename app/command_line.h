@@ -21,9 +21,9 @@ struct LaunchOptions {
     bool autoplay = false;
     std::string dumpStateFile;
     std::string screenshotFile;
+    std::string language;  // empty: the device's; else "de", "fr" or "en", reported as the device's
     double screenshotAt = 0.0;
     bool debug = false;
-    std::string language;  // empty: the device's; else "de", "fr" or "en", reported as the device's
     bool softwareRenderer = false;
     int windowWidth = 540;
     int windowHeight = 960;

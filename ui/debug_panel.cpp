@@ -14,6 +14,7 @@ namespace UI {
 namespace {
 
 using Member = void (DebugPanel::*)();
+using ConstMember = void (DebugPanel::*)() const;
 
 struct Entry {
     const char* name;
@@ -28,9 +29,6 @@ void DebugPanel::Awake() {
         engine::Ref<engine::Button>& button;
         Member action;
     } wiring[] = {
-        {nextLevelButton, &DebugPanel::NextLevel},
-        {restartLevelButton, &DebugPanel::RestartLevel},
-        {prevLevelButton, &DebugPanel::PrevLevel},
         {levelDownButton, &DebugPanel::LevelDown},
         {levelUpButton, &DebugPanel::LevelUp},
         {clearPreferencesButton, &DebugPanel::ClearPreferences},
@@ -38,9 +36,18 @@ void DebugPanel::Awake() {
     for (const auto& w : wiring) {
         if (engine::Button* b = w.button.Get()) b->onClick.Subscribe(this, w.action);
     }
-    // Going to the chosen level only reads the panel, so it is a const member of its own.
-    if (engine::Button* b = goToLevelButton.Get()) {
-        b->onClick.Subscribe(this, &DebugPanel::GoToLevel);
+    // The entries that act on the battle only read the panel, so they are const members.
+    const struct {
+        engine::Ref<engine::Button>& button;
+        ConstMember action;
+    } entries[] = {
+        {nextLevelButton, &DebugPanel::NextLevel},
+        {restartLevelButton, &DebugPanel::RestartLevel},
+        {prevLevelButton, &DebugPanel::PrevLevel},
+        {goToLevelButton, &DebugPanel::GoToLevel},
+    };
+    for (const auto& e : entries) {
+        if (engine::Button* b = e.button.Get()) b->onClick.Subscribe(this, e.action);
     }
     SetOpen(showAtStart);
 }
@@ -51,11 +58,13 @@ void DebugPanel::OnDestroy() {
                               goToLevelButton.Get(), clearPreferencesButton.Get()}) {
         if (!b) continue;
         for (Member m :
-             {&DebugPanel::NextLevel, &DebugPanel::RestartLevel, &DebugPanel::PrevLevel,
-              &DebugPanel::LevelDown, &DebugPanel::LevelUp, &DebugPanel::ClearPreferences}) {
+             {&DebugPanel::LevelDown, &DebugPanel::LevelUp, &DebugPanel::ClearPreferences}) {
             b->onClick.Unsubscribe(this, m);
         }
-        b->onClick.Unsubscribe(this, &DebugPanel::GoToLevel);
+        for (ConstMember m : {&DebugPanel::NextLevel, &DebugPanel::RestartLevel,
+                              &DebugPanel::PrevLevel, &DebugPanel::GoToLevel}) {
+            b->onClick.Unsubscribe(this, m);
+        }
     }
 }
 
@@ -81,9 +90,9 @@ void DebugPanel::Refresh() const {
         t->text = "Go to level " + std::to_string(_goToValue);
 }
 
-void DebugPanel::NextLevel() { options.NextLevel(); }
-void DebugPanel::RestartLevel() { options.RestartLevel(); }
-void DebugPanel::PrevLevel() { options.PrevLevel(); }
+void DebugPanel::NextLevel() const { options.NextLevel(); }
+void DebugPanel::RestartLevel() const { options.RestartLevel(); }
+void DebugPanel::PrevLevel() const { options.PrevLevel(); }
 
 void DebugPanel::LevelDown() {
     _goToValue = std::max(1, _goToValue - 1);

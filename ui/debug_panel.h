@@ -38,9 +38,9 @@ public:
     int goToValue() const { return _goToValue; }
 
 private:
-    void NextLevel();
-    void RestartLevel();
-    void PrevLevel();
+    void NextLevel() const;
+    void RestartLevel() const;
+    void PrevLevel() const;
     void LevelDown();
     void LevelUp();
     void GoToLevel() const;

@@ -99,7 +99,7 @@ void UIManager::OnGameStateFade(GameState gameState, EventManager::FadeCallback 
     fade->PlayFadeAnimation(std::move(closed), {});
 }
 
-void UIManager::StartBattle() {
+void UIManager::StartBattle() const {
     if (Game::GameManager* gm = gameManager.Get()) gm->CheckConnectionAndStartGameplay();
 }
 

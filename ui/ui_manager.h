@@ -51,7 +51,7 @@ public:
 private:
     void OnGameStateChanged(Game::GameState oldGameState, Game::GameState newGameState);
     void OnGameStateFade(Game::GameState gameState, Game::EventManager::FadeCallback onComplete);
-    void StartBattle();
+    void StartBattle() const;
     bool CheckIsFade(Game::GameState oldGameState, Game::GameState newGameState) const;
     void OpenNewPanel(Game::GameState state);
     void ShowPanel(UIPanel& panel);
