@@ -2,13 +2,9 @@
 
 #include "engine/platform/preference_store.h"
 
-namespace {
-
-float DefaultAmount(Game::CurrencyType type) {
-    return type == Game::CurrencyType::Gold ? 2.0f : 0.0f;
+float CurrencySaveController::DefaultAmount(CurrencyType currencyType) {
+    return currencyType == CurrencyType::Gold ? 2.0f : 0.0f;
 }
-
-}  // namespace
 
 std::string CurrencySaveController::GetKey(CurrencyType currencyType) {
     switch (currencyType) {

@@ -16,6 +16,8 @@ public:
 
     // Empty for a value outside the enumeration.
     static std::string GetKey(CurrencyType currencyType);
+    // What a missing key reads as: 2 for gold, 0 for the others.
+    static float DefaultAmount(CurrencyType currencyType);
     // 0 for a value outside the enumeration.
     static float GetCurrentAmount(CurrencyType currencyType);
     static void SetCurrencyAmount(CurrencyType currencyType, float amount);

@@ -1,5 +1,8 @@
 #include "persistence/wallet.h"
 
+#include <cmath>
+
+#include "engine/core/log.h"
 #include "engine/tween/tween.h"
 #include "persistence/currency_save_controller.h"
 
@@ -37,11 +40,19 @@ void Wallet::OnDestroy() {
 }
 
 // Views built beside the wallet may ask for a balance in their own Awake, before the wallet's.
+// A damaged save (a balance that is not a number or infinite) would poison every later write; it
+// reads as the currency's default instead, which the next change writes back.
 void Wallet::LoadOnce() {
     if (_loaded) return;
     for (CurrencyType type : kCurrencies) {
-        _balances[static_cast<size_t>(IndexOf(type))] =
-            CurrencySaveController::GetCurrentAmount(type);
+        float stored = CurrencySaveController::GetCurrentAmount(type);
+        if (!std::isfinite(stored)) {
+            const float fallback = CurrencySaveController::DefaultAmount(type);
+            engine::Log::Warning("preference '", CurrencySaveController::GetKey(type), "' holds ",
+                                 stored, ", which is no balance; it reads as ", fallback);
+            stored = fallback;
+        }
+        _balances[static_cast<size_t>(IndexOf(type))] = stored;
     }
     _loaded = true;
 }
@@ -57,6 +68,12 @@ void Wallet::Credit(CurrencyType type, float amount) {
     const int index = IndexOf(type);
     if (index < 0) return;
     float& balance = _balances[static_cast<size_t>(index)];
+    // The store never takes a non-finite number: such a credit (a broken tuning value) is dropped.
+    if (!std::isfinite(balance + amount)) {
+        engine::Log::Warning("wallet: a credit of ", amount, " to ", balance, " ",
+                             CurrencySaveController::GetKey(type), " is no balance; dropped");
+        return;
+    }
     balance += amount;
     CurrencySaveController::SetCurrencyAmount(type, balance);
     OnBalanceChanged.Raise(type, balance);

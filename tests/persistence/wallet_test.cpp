@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "core/game_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/platform/memory_stores.h"
 #include "engine/platform/save_file.h"
 #include "engine/platform/sqlite_preference_store.h"
@@ -120,6 +122,38 @@ TEST_F(WalletTest, CreditsOfEitherSignWriteOnceAndAnnounceTheNewBalance) {
     wallet->Credit(static_cast<CurrencyType>(7), 10.0f);
     EXPECT_TRUE(store->writes.empty());
     EXPECT_FLOAT_EQ(wallet->Balance(static_cast<CurrencyType>(7)), 0.0f);
+}
+
+TEST_F(WalletTest, ADamagedBalanceReadsAsTheDefaultAndNothingNonFiniteIsStored) {
+    std::vector<std::string> warnings;
+    engine::Log::Sink previous =
+        engine::Log::SetSink([&](engine::LogLevel level, std::string_view line) {
+            if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+        });
+    // Written before the scene loads, as a damaged save file would hold them.
+    auto damaged = std::make_unique<engine::MemoryPreferenceStore>();
+    damaged->SetFloat(CurrencySaveController::Gold, std::nanf(""));
+    damaged->SetFloat(CurrencySaveController::Diamond, std::numeric_limits<float>::infinity());
+    engine::SetPrefs(std::move(damaged));
+    runtime = std::make_unique<engine::Engine>();
+    runtime->world().RegisterScene("Main", [this](engine::Scene& scene) {
+        wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();
+    });
+    runtime->world().LoadScene("Main");
+    EXPECT_FLOAT_EQ(wallet->Balance(CurrencyType::Gold), 2.0f);
+    EXPECT_FLOAT_EQ(wallet->Balance(CurrencyType::Gem), 0.0f);
+    EXPECT_EQ(warnings.size(), 2u);
+
+    // A credit that would leave no finite balance is dropped and writes nothing.
+    wallet->Credit(CurrencyType::Gold, std::numeric_limits<float>::infinity());
+    wallet->Credit(CurrencyType::Gold, std::nanf(""));
+    EXPECT_FLOAT_EQ(wallet->Balance(CurrencyType::Gold), 2.0f);
+    EXPECT_TRUE(std::isnan(Stored(CurrencyType::Gold)))
+        << "nothing was written over the damage yet";
+    wallet->Credit(CurrencyType::Gold, 3.0f);
+    EXPECT_FLOAT_EQ(Stored(CurrencyType::Gold), 5.0f);
+    EXPECT_EQ(warnings.size(), 4u);
+    engine::Log::SetSink(std::move(previous));
 }
 
 TEST_F(WalletTest, EarningsLandOnTheNextUpdateInTheOrderRaised) {
