@@ -145,9 +145,10 @@ void GameplayController::ShowLeaderboard(std::function<void()> onFinishcallback)
 
 TurretController* GameplayController::CreateTurret(TurretType type, int level,
                                                    engine::Transform* parent) {
-    if (!turretPrefab) return nullptr;
+    const BattleContext* context = battleContext.Get();
+    if (!context || !context->turretPrefab) return nullptr;
     engine::World& world = gameObject().scene().world();
-    TurretController* turret = world.Instantiate(turretPrefab, parent);
+    TurretController* turret = world.Instantiate(context->turretPrefab, parent);
     if (!turret) return nullptr;
     if (!turret->Initialize(type, level)) {
         engine::Destroy(&turret->gameObject());

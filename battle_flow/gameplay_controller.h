@@ -48,7 +48,6 @@ public:
     engine::Ref<HitTextPool> hitTextPool;
     // The shop and bench.
     engine::Ref<InventoryReset> inventoryController;
-    engine::Prefab<TurretController> turretPrefab;
     engine::Ref<engine::Graphic> fogImage;
 
     bool IsActive() const { return _isActive; }
@@ -70,8 +69,8 @@ public:
     void SkipLevel() const;
     void ShowLeaderboard(std::function<void()> onFinishcallback) const;
 
-    // Makes a turret of the template for a type and level (null when the table has no such
-    // type); it waits inactive until something places it.
+    // Makes a turret of the context's template for a type and level (null when the table has no
+    // such type); it waits inactive until something places it.
     TurretController* CreateTurret(TurretType type, int level, engine::Transform* parent = nullptr);
 
 private:

@@ -213,8 +213,9 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
                                  const GameplayPanelOptions& options) {
     GameplayPanel out;
     out.root = &panel;
+    BattleContext* context = battle ? battle->battleContext.Get() : nullptr;
     out.turretPrefab =
-        WithBenchCard(battle ? battle->turretPrefab : engine::Prefab<TurretController>{}, panel);
+        WithBenchCard(context ? context->turretPrefab : engine::Prefab<TurretController>{}, panel);
 
     RectTransform& bench = engine::CreateUIObject("Bench", panel, glm::vec2(0.0f));
     bench.Stretch();
@@ -285,10 +286,8 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
     out.tapInput = &panel.gameObject().AddComponent<WorldTapInput>();
 
     if (battle) {
-        battle->turretPrefab = out.turretPrefab;
         battle->inventoryController = &inventory;
         // Every turret made from now on (bought, restored, merged) gets its bench card.
-        engine::Ref<BattleContext> context = battle->battleContext;
         if (context) context->turretPrefab = out.turretPrefab;
         for (const auto& slot : out.benchSlots) {
             if (slot) slot->battleContext = context;

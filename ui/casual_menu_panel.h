@@ -7,6 +7,7 @@
 #include "engine/events/event.h"
 #include "engine/ui/button.h"
 #include "ui/menu_panel.h"
+#include "ui/tap_to_start.h"
 #include "ui/ui_panel.h"
 
 namespace Casual::Scripts {
@@ -30,6 +31,7 @@ struct MenuScreen {
     CasualMenuPanel* menu = nullptr;
     UI::Panels::MenuPanel* topBar = nullptr;
     engine::Button* startBattle = nullptr;
+    UI::TapToStart* tapToStart = nullptr;
 };
 
 // Builds the menu screen under the screens' canvas.

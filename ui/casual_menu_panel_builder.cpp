@@ -20,7 +20,7 @@ MenuScreen BuildMenuPanel(engine::Transform& canvas) {
     // The whole screen starts a battle; the buttons above it take their own touches first.
     engine::Image& area = engine::CreateImage("tapToStart", t, {0.0f, 0.0f}, glm::vec4(0.0f));
     RectOf(area).Stretch();
-    area.gameObject().AddComponent<UI::TapToStart>();
+    out.tapToStart = &area.gameObject().AddComponent<UI::TapToStart>();
     GameTitle(t, 640.0f, 130);
 
     RectTransform& layout = engine::CreateUIObject("menuButtonLayout", t, {0.0f, 0.0f});

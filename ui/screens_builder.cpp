@@ -12,7 +12,6 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
-#include "ui/tap_to_start.h"
 #include "ui/widget_factory.h"
 
 namespace UI {
@@ -161,9 +160,7 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
              out.noConnection.Get(), out.currency.Get(), out.settings.Get()}) {
         if (panel) panel->gameManager = &gameManager;
     }
-    if (auto* tap = out.menu->gameObject().GetComponentInChildren<TapToStart>(true)) {
-        tap->gameManager = &gameManager;
-    }
+    if (menu.tapToStart) menu.tapToStart->gameManager = &gameManager;
 
     gameManager.UIManager = &manager;
     gameManager.fadeTransitionList = ShippedFadeTransitions();

@@ -451,7 +451,6 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     controller.bulletPoolsController = &bulletPools;
     controller.particlePoolsController = &particles;
     controller.hitTextPool = &labels;
-    controller.turretPrefab = TurretTemplate(&context);
     auto& economy = controller.gameObject().AddComponent<GameEconomyManager>();
     controller.economy = &economy;
     controller.battleContext = &context;
@@ -462,7 +461,7 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     context.hitTextPool = &labels;
     context.brain = &brain;
     context.economy = &economy;
-    context.turretPrefab = controller.turretPrefab;
+    context.turretPrefab = TurretTemplate(&context);
     // A battlefield built on its own (benchmarks, tools) keeps its balances in a wallet of its own.
     Wallet* wallet = options.wallet.Get();
     if (!wallet) wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();
