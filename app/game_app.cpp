@@ -28,7 +28,10 @@
 #include "inventory/inventory_state.h"
 #include "persistence/game_state_dump.h"
 #include "services/debug_options.h"
+#include "ui/bottom_menu_controller.h"
 #include "ui/debug_panel.h"
+#include "ui/game_settings_handler.h"
+#include "ui/gem_panel.h"
 #include "ui/screens_assets.h"
 
 #ifndef MD_SOURCE_ASSETS_DIR
@@ -245,6 +248,9 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["battle"] = BattleState(scene.battlefield);
     dump["inventory"] = InventoryState(scene.gameplay);
     dump["panels"] = UI::ShownPanels(scene.screens);
+    dump["gems"] = UI::GemBalance(scene.screens.gemPanel.Get());
+    dump["bottomMenu"] = UI::BottomMenuState(scene.screens.bottomMenuController.Get());
+    dump["features"] = UI::FeatureStates(scene.featureSwitches.Get());
     dump["time"] = engine::Time::time();
     dump["frames"] = engine::Time::frameCount();
     dump["tappable"] = SceneTargets().TappableNames();

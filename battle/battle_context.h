@@ -6,9 +6,11 @@
 // from their templates).
 #include "core/game_manager.h"
 #include "core/game_settings.h"
+#include "core/turrets_data.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/events/event.h"
 #include "engine/render/camera_brain.h"
 
 class ZombiePoolsController;
@@ -30,6 +32,8 @@ public:
     // What bought, restored and merged turrets are made from (with their bench card once the
     // inventory is built).
     engine::Prefab<TurretController> turretPrefab;
+    // A turret was made (bought, merged or restored) at this type and level of the table.
+    engine::Event<TurretType, int> OnTurretMade;
 
     // The tuning in force: the state machine's, or a new asset's defaults without one (or without
     // a context at all).

@@ -58,6 +58,8 @@ bool TurretController::Initialize(TurretType type, int level) {
             if (TurretHolder* holder = AsHolder(card)) holder->AttachTurret(*this);
         }
     }
+    if (BattleContext* context = battleContext.Get())
+        context->OnTurretMade.Raise(turretData.type, turretData.level);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "persistence/player_pref_keys.h"
 
 #include <chrono>
+#include <climits>
 
 #include "core/level_save_data.h"
 #include "engine/core/log.h"
@@ -34,6 +35,29 @@ engine::LocalDateTime GetDate(const char* key, engine::LocalDateTime defaultValu
     Store().SetString(key, written);
     // Read back through the text form, so a fresh read equals a later one (whole seconds).
     return *engine::ParseDateTime(written);
+}
+
+// An int key whose value must lie in [low, high]; anything else (another type, out of range)
+// is the default, with a warning, so a damaged save cannot unlock what was never reached.
+int GetIntInRange(const char* key, int low, int high, int defaultValue) {
+    if (!Store().HasKey(key)) return defaultValue;
+    const int value = Store().GetInt(key, INT_MIN);
+    if (value == INT_MIN) {
+        engine::Log::Warning("preference '", key, "' does not hold a whole number; it reads as ",
+                             defaultValue);
+        return defaultValue;
+    }
+    if (value < low || value > high) {
+        engine::Log::Warning("preference '", key, "' holds ", value, ", outside ", low, "..", high,
+                             "; it reads as ", defaultValue);
+        return defaultValue;
+    }
+    return value;
+}
+
+const char* TurretReachedKey(TurretType type) {
+    return type == TurretType::Blade ? PlayerPrefKeys::BladeTurretReached
+                                     : PlayerPrefKeys::GunTurretReached;
 }
 
 }  // namespace
@@ -154,6 +178,13 @@ float PlayerPrefKeys::GetSpawnRateUpgradesPurchased() {
 }
 void PlayerPrefKeys::SetSpawnRateUpgradesPurchased(float value) {
     Store().SetFloat(SpawnRateUpgradesPurchased, value);
+}
+
+int PlayerPrefKeys::GetTurretReached(TurretType type, int topLevel) {
+    return GetIntInRange(TurretReachedKey(type), -1, topLevel, -1);
+}
+void PlayerPrefKeys::SetTurretReached(TurretType type, int level) {
+    Store().SetInt(TurretReachedKey(type), level);
 }
 
 void PlayerPrefKeys::ResetGameData() { Store().DeleteAll(); }

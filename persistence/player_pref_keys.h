@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/preference_flag.h"
+#include "core/turrets_data.h"
 #include "engine/platform/clock.h"
 
 class PlayerPrefKeys {
@@ -27,6 +28,8 @@ public:
     static constexpr const char* TurretsPurchased = "TurretsPurchased";
     static constexpr const char* ZombieValueUpgradesPurchased = "ZombieValueUpgradesPurchased";
     static constexpr const char* SpawnRateUpgradesPurchased = "SpawnRateUpgradesPurchased";
+    static constexpr const char* GunTurretReached = "GunTurretReached";
+    static constexpr const char* BladeTurretReached = "BladeTurretReached";
 
     // Fixed parts of the composed keys.
     static constexpr const char* MissionCompletionSuffix = "Completion";
@@ -108,6 +111,12 @@ public:
     static void SetZombieValueUpgradesPurchased(float value);
     static float GetSpawnRateUpgradesPurchased();
     static void SetSpawnRateUpgradesPurchased(float value);
+
+    // The highest level of the type made so far, -1 before the first. A stored value that is
+    // not a whole number in -1..topLevel (the top row of the table in force) reads as -1, with a
+    // warning naming the key; nothing is written by the read.
+    static int GetTurretReached(TurretType type, int topLevel);
+    static void SetTurretReached(TurretType type, int level);
 
     // Deletes every key of the store: settings, level and balances included.
     static void ResetGameData();

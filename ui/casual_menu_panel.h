@@ -1,11 +1,19 @@
 #pragma once
-// CasualMenuPanel: the menu screen the panel manager shows in the menu state. Its button row is
-// hidden while an upgrade result is on screen (the result screen reports open and close).
+// CasualMenuPanel: the menu screen the panel manager shows in the menu state: the bottom menu's
+// sub-screens (the main menu with the start button, the turret collection, the upgrades) under
+// its button row (top bar and tabs). The button row is hidden while an upgrade result is on
+// screen (the result screen reports open and close).
+#include "core/turrets_data.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/events/event.h"
 #include "engine/ui/button.h"
+#include "ui/bottom_menu_controller.h"
+#include "ui/gem_panel.h"
+#include "ui/inventory_panel.h"
+#include "ui/inventory_panel_cards.h"
+#include "ui/main_menu.h"
 #include "ui/menu_panel.h"
 #include "ui/tap_to_start.h"
 #include "ui/ui_panel.h"
@@ -26,15 +34,28 @@ public:
 };
 
 // The menu screen as its builder hands it back: the screen, its settings toggle (wired to the
-// settings screen by the caller) and the start-battle button (wired by the panel manager).
+// settings screen by the caller), the start-battle button (wired by the panel manager), the
+// bottom menu with its sub-screens, the gem display (its wallet wired by the caller), the
+// collection cards (their collection wired by the caller) and the overlay above everything
+// else on the menu (for pop-ups such as an upgrade's result).
 struct MenuScreen {
     CasualMenuPanel* menu = nullptr;
     UI::Panels::MenuPanel* topBar = nullptr;
     engine::Button* startBattle = nullptr;
     UI::TapToStart* tapToStart = nullptr;
+    UI::MainMenu* mainMenu = nullptr;
+    UI::InventoryPanel* inventoryPanel = nullptr;
+    UI::UIPanel* upgradePanel = nullptr;
+    UI::InventoryPanelCards* collectionCards = nullptr;
+    // The object the feature switches deactivate: the tab row, the highlight, the controller.
+    engine::GameObject* bottomMenu = nullptr;
+    UI::BottomMenuController* bottomMenuController = nullptr;
+    UI::GemPanel* gemPanel = nullptr;
+    engine::Transform* overlay = nullptr;
 };
 
-// Builds the menu screen under the screens' canvas.
-MenuScreen BuildMenuPanel(engine::Transform& canvas);
+// Builds the menu screen under the screens' canvas; the collection shows every row of `turrets`
+// (none without a table).
+MenuScreen BuildMenuPanel(engine::Transform& canvas, const TurretsData* turrets);
 
 }  // namespace Casual::Scripts

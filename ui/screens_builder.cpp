@@ -26,9 +26,6 @@ void BuildSound(engine::Scene& scene, Game::GameManager& gameManager, const Scre
     engine::GameObject& audio = scene.CreateGameObject("AudioController");
     auto& effects = audio.AddComponent<AudioController>();
     effects.audioInfos = ResolveEffects(assets.sounds, bank);
-    // The level's switch for sound effects, applied before the controller is created.
-    const bool hasTuning = gameManager.gameSettingslv1 && gameManager.gameSettingslv2;
-    if (hasTuning && !gameManager.gameSettings().isAudioServiceActive) effects.Disable();
     auto& test = audio.AddComponent<engine::AudioSource>();
     test.playOnAwake = false;
     effects.testAudioSource = &test;
@@ -99,9 +96,19 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
 
     out.intro = &Panels::BuildIntroPanel(root);
     out.loading = &Panels::BuildLoadingPanel(root, assets.tips, assets.settings.loadingHalfSeconds);
-    const Casual::Scripts::MenuScreen menu = Casual::Scripts::BuildMenuPanel(root);
+    const bool hasTuning = gameManager.gameSettingslv1 && gameManager.gameSettingslv2;
+    const Casual::Scripts::MenuScreen menu = Casual::Scripts::BuildMenuPanel(
+        root, hasTuning ? gameManager.gameSettings().turretsData : nullptr);
     out.menu = menu.menu;
     out.menuTopBar = menu.topBar;
+    out.mainMenu = menu.mainMenu;
+    out.inventoryPanel = menu.inventoryPanel;
+    out.upgradePanel = menu.upgradePanel;
+    out.collectionCards = menu.collectionCards;
+    out.bottomMenu = menu.bottomMenu;
+    out.bottomMenuController = menu.bottomMenuController;
+    out.gemPanel = menu.gemPanel;
+    out.menuOverlay = menu.overlay;
 
     // The battle screen and the wallet are empty holders: the inventory's builder fills them.
     auto& gameplay = Widgets::Panel<Panels::GameplayPanel>("GameplayPanel", root);
@@ -157,7 +164,8 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
     for (UIPanel* panel : std::initializer_list<UIPanel*>{
              out.intro.Get(), out.loading.Get(), out.menu.Get(), out.menuTopBar.Get(),
              out.gameplay.Get(), out.finishSuccess.Get(), out.finishFail.Get(),
-             out.noConnection.Get(), out.currency.Get(), out.settings.Get()}) {
+             out.noConnection.Get(), out.currency.Get(), out.settings.Get(), out.mainMenu.Get(),
+             out.inventoryPanel.Get(), out.upgradePanel.Get()}) {
         if (panel) panel->gameManager = &gameManager;
     }
     if (menu.tapToStart) menu.tapToStart->gameManager = &gameManager;

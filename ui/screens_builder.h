@@ -8,6 +8,7 @@
 // they are built.
 //
 // Elements pointer scripts can find by name: tapToStart, startBattleButton, settingsButton,
+// tabShop, tabInventory, tabMainMenu, tabUpgrade, tabEvent,
 // vibrationToggle, soundToggle, privacyButton, settingsBackButton, qualityDropdown, claimButton,
 // noThanksButton, successPassButton, retryButton, failPassButton, retryConnectionButton, and the
 // debug panel's debug... buttons.
@@ -30,6 +31,7 @@
 #include "services/bgm_controller.h"
 #include "services/graphic_quality_controller.h"
 #include "services/performance_controller.h"
+#include "ui/bottom_menu_controller.h"
 #include "ui/casual_menu_panel.h"
 #include "ui/currency_panel.h"
 #include "ui/debug_panel.h"
@@ -37,8 +39,12 @@
 #include "ui/finish_fail_panel.h"
 #include "ui/finish_success_panel.h"
 #include "ui/gameplay_panel.h"
+#include "ui/gem_panel.h"
 #include "ui/intro_panel.h"
+#include "ui/inventory_panel.h"
+#include "ui/inventory_panel_cards.h"
 #include "ui/loading_panel.h"
+#include "ui/main_menu.h"
 #include "ui/menu_panel.h"
 #include "ui/no_connection_panel.h"
 #include "ui/screens_assets.h"
@@ -63,6 +69,16 @@ struct Screens {
     engine::Ref<Panels::LoadingPanel> loading;
     engine::Ref<Casual::Scripts::CasualMenuPanel> menu;
     engine::Ref<Panels::MenuPanel> menuTopBar;
+    // The menu's bottom menu: its sub-screens, the object the feature switch turns off, and the
+    // controller on it; the gem display, the collection's cards and the menu's overlay.
+    engine::Ref<MainMenu> mainMenu;
+    engine::Ref<InventoryPanel> inventoryPanel;
+    engine::Ref<UIPanel> upgradePanel;
+    engine::Ref<InventoryPanelCards> collectionCards;
+    engine::Ref<engine::GameObject> bottomMenu;
+    engine::Ref<BottomMenuController> bottomMenuController;
+    engine::Ref<GemPanel> gemPanel;
+    engine::Ref<engine::Transform> menuOverlay;
     engine::Ref<Panels::GameplayPanel> gameplay;
     engine::Ref<Panels::FinishSuccessPanel> finishSuccess;
     engine::Ref<Panels::FinishFailPanel> finishFail;

@@ -138,6 +138,17 @@ void RegisterSprites() {
             dl.Circle({0.5f, 0.5f}, 0.5f, engine::Color::White());
         });
     }
+    // The main menu's tab: a house with a door.
+    if (!engine::Sprites::Has(kHomeSprite)) {
+        engine::Sprites::Register(kHomeSprite, [](engine::DrawList& dl) {
+            dl.Triangle({0.5f, 0.94f}, {0.06f, 0.54f}, {0.94f, 0.54f}, Palette::Roof);
+            dl.Rect({0.68f, 0.66f, 0.1f, 0.2f}, Palette::RoofDark);
+            dl.Rect({0.17f, 0.08f, 0.66f, 0.48f}, Palette::PanelFill);
+            dl.RoundRect({0.41f, 0.08f, 0.18f, 0.3f}, 0.04f, Palette::PanelBorder);
+            dl.Rect({0.22f, 0.3f, 0.13f, 0.13f}, Palette::ButtonBlue);
+            dl.Rect({0.65f, 0.3f, 0.13f, 0.13f}, Palette::ButtonBlue);
+        });
+    }
 }
 
 }  // namespace UI::Widgets

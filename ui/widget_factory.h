@@ -29,6 +29,7 @@ struct Phrase {
 // Images the draw layer paints as rounded boxes, and the circle sprite of the fade.
 inline constexpr const char* kRounded = "ui_rounded";
 inline constexpr const char* kCircleSprite = "ui_circle";
+inline constexpr const char* kHomeSprite = "ui_home";
 
 inline glm::vec4 C(engine::Color c) { return c.ToVec4(); }
 inline engine::RectTransform& RectOf(const engine::Component& c) {

@@ -1,7 +1,6 @@
 #include "app/scenes/main_scene.h"
 
 #include "engine/core/game_object.h"
-#include "engine/platform/localisation.h"
 
 namespace {
 
@@ -26,6 +25,19 @@ void WireScreens(MainScene& out, const SceneData& data) {
     }
 }
 
+// The menu's views and the feature switches' objects (those of features the scene has).
+void WireMenu(MainScene& out, UI::GameSettingsHandler& switches) {
+    const UI::Screens& screens = out.screens;
+    if (UI::GemPanel* gems = screens.gemPanel.Get()) {
+        gems->wallet = out.battlefield.wallet;
+        switches.gemPanel = &gems->gameObject();
+    }
+    if (UI::InventoryPanelCards* cards = screens.collectionCards.Get())
+        cards->collection = out.turretCollection;
+    switches.audioController = screens.audio;
+    switches.bottomMenu = screens.bottomMenu;
+}
+
 void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& options,
                MainScene& out) {
     auto& gm = scene.CreateGameObject("GameManager").AddComponent<Game::GameManager>();
@@ -34,14 +46,24 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     gm.fadeTransitionList = UI::ShippedFadeTransitions();
     out.gameManager = &gm;
 
-    // The localisation switch decides the language before any text is built.
-    engine::LocalisationService().SetLocalisationActive(data.tuning->level1->isLocalizationActive);
+    // Right after the state machine, so the switches act before the screens wake; its references
+    // are set once the screens exist. It reads the level-1 asset: a later level's asset never
+    // switches a feature back on.
+    auto& switches =
+        scene.CreateGameObject("GameSettingsHandler").AddComponent<UI::GameSettingsHandler>();
+    switches.gameSettings = data.tuning->level1.get();
+    out.featureSwitches = &switches;
+    // Labels are translated as they are built: the language is decided first.
+    UI::GameSettingsHandler::ApplyLocalisation(*data.tuning->level1);
 
     // The battle controller must be wired to the state machine before the screens are built.
     BattlefieldOptions battlefield = options.battlefield;
     battlefield.wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();
     out.battlefield = BuildBattlefield(scene, *data.tuning, battlefield);
     ConnectBattlefield(gm, out.battlefield);
+    auto& collection = scene.CreateGameObject("TurretCollection").AddComponent<TurretCollection>();
+    collection.battleContext = out.battlefield.context;
+    out.turretCollection = &collection;
 
     UI::ScreensOptions screens;
     screens.assets = data.screens;
@@ -50,6 +72,7 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     screens.buildDebugPanel = options.buildDebugPanel;
     out.screens = UI::BuildScreens(scene, gm, screens);
     WireScreens(out, data);
+    WireMenu(out, switches);
     out.gameplay = BuildGameplayPanel(
         *out.screens.gameplayContent, out.battlefield.gameplayController.Get(),
         out.battlefield.boardAnchors, out.screens.currencyContent.Get(), options.gameplayPanel);

@@ -7,6 +7,8 @@
 #include "core/tuning.h"
 #include "engine/core/world.h"
 #include "inventory/gameplay_panel.h"
+#include "inventory/turret_collection.h"
+#include "ui/game_settings_handler.h"
 #include "ui/screens_assets.h"
 #include "ui/screens_builder.h"
 
@@ -18,6 +20,8 @@ struct MainScene {
     Battlefield battlefield;
     UI::Screens screens;
     GameplayPanel gameplay;
+    engine::Ref<UI::GameSettingsHandler> featureSwitches;
+    engine::Ref<TurretCollection> turretCollection;
 };
 
 // The designers' data the scene reads; it must outlive the world.

@@ -68,8 +68,10 @@ TEST_F(GameScreensTest, ALoadingScreenHiddenBeforeItsEndNeverOpensTheMenu) {
 TEST_F(GameScreensTest, ATapToStartOutsideTheMenuAndTheNoConnectionScreenChangesNothing) {
     assets.settings.loadingHalfSeconds = 1.0f;
     Launch();
-    auto& tap =
-        *screens.menu->transform().Find("tapToStart")->gameObject().GetComponent<UI::TapToStart>();
+    auto& tap = *screens.mainMenu->transform()
+                     .Find("tapToStart")
+                     ->gameObject()
+                     .GetComponent<UI::TapToStart>();
     engine::PointerEventData data;
     for (GameState state : {GameState::Intro, GameState::Loading, GameState::Gameplay,
                             GameState::FinishSuccess, GameState::FinishFail}) {
