@@ -10,7 +10,12 @@
 #include "ui/tap_to_start.h"
 #include "ui/ui_panel.h"
 
+struct UpgradeData;
+
 namespace Casual::Scripts {
+
+class UpgradePanel;
+class UpgradeResultPanel;
 
 class CasualMenuPanel : public UI::UIPanel {
 public:
@@ -32,9 +37,12 @@ struct MenuScreen {
     UI::Panels::MenuPanel* topBar = nullptr;
     engine::Button* startBattle = nullptr;
     UI::TapToStart* tapToStart = nullptr;
+    // The upgrade sub-screen and its result card, when the menu was given the upgrade table.
+    UpgradePanel* upgradePanel = nullptr;
+    UpgradeResultPanel* upgradeResult = nullptr;
 };
 
-// Builds the menu screen under the screens' canvas.
-MenuScreen BuildMenuPanel(engine::Transform& canvas);
+// Builds the menu screen under the screens' canvas; with an upgrade table, its upgrade screens.
+MenuScreen BuildMenuPanel(engine::Transform& canvas, const UpgradeData* upgrades = nullptr);
 
 }  // namespace Casual::Scripts

@@ -4,6 +4,7 @@
 #include "ui/casual_menu_panel.h"
 #include "ui/shine_effect.h"
 #include "ui/tap_to_start.h"
+#include "ui/upgrade_panel.h"
 #include "ui/widget_factory.h"
 
 namespace Casual::Scripts {
@@ -12,7 +13,7 @@ using namespace UI::Widgets;
 using engine::Palette;
 using engine::RectTransform;
 
-MenuScreen BuildMenuPanel(engine::Transform& canvas) {
+MenuScreen BuildMenuPanel(engine::Transform& canvas, const UpgradeData* upgrades) {
     MenuScreen out;
     auto& panel = Panel<CasualMenuPanel>("MenuPanel", canvas);
     engine::Transform& t = panel.transform();
@@ -64,6 +65,16 @@ MenuScreen BuildMenuPanel(engine::Transform& canvas) {
     engine::Text& level =
         ValueLabel("levelText", badge.transform(), {130.0f, 100.0f}, {95.0f, 0.0f}, " 1", 64);
     badge.gameObject().AddComponent<LevelTextSetter>().text = &level;
+
+    // The upgrade sub-screen, shown over the menu's content until the bottom menu hosts it.
+    if (upgrades) {
+        RectTransform& sub = engine::CreateUIObject("UpgradeSubScreen", t, {0.0f, 0.0f});
+        sub.Stretch();
+        const UpgradeScreen screen = BuildUpgradePanel(sub.transform(), t, *upgrades);
+        out.upgradePanel = screen.panel;
+        out.upgradeResult = screen.result;
+        panel.upgradeResultStateChanged = &screen.result->OnPanelStateChanged;
+    }
     return out;
 }
 

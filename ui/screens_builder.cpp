@@ -99,8 +99,11 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
 
     out.intro = &Panels::BuildIntroPanel(root);
     out.loading = &Panels::BuildLoadingPanel(root, assets.tips, assets.settings.loadingHalfSeconds);
-    const Casual::Scripts::MenuScreen menu = Casual::Scripts::BuildMenuPanel(root);
+    const Casual::Scripts::MenuScreen menu =
+        Casual::Scripts::BuildMenuPanel(root, options.upgrades);
     out.menu = menu.menu;
+    out.upgradePanel = menu.upgradePanel;
+    out.upgradeResult = menu.upgradeResult;
     out.menuTopBar = menu.topBar;
 
     // The battle screen and the wallet are empty holders: the inventory's builder fills them.

@@ -44,6 +44,7 @@
 #include "ui/screens_assets.h"
 #include "ui/settings_panel.h"
 #include "ui/ui_manager.h"
+#include "ui/upgrade_panel.h"
 
 namespace UI {
 
@@ -54,6 +55,8 @@ struct ScreensOptions {
     const engine::AudioClipBank* clips = nullptr;
     bool buildSound = true;
     bool buildDebugPanel = true;
+    // The upgrade table; without one the menu has no upgrade screens. Must outlive the scene.
+    const UpgradeData* upgrades = nullptr;
 };
 
 struct Screens {
@@ -63,6 +66,8 @@ struct Screens {
     engine::Ref<Panels::LoadingPanel> loading;
     engine::Ref<Casual::Scripts::CasualMenuPanel> menu;
     engine::Ref<Panels::MenuPanel> menuTopBar;
+    engine::Ref<Casual::Scripts::UpgradePanel> upgradePanel;
+    engine::Ref<Casual::Scripts::UpgradeResultPanel> upgradeResult;
     engine::Ref<Panels::GameplayPanel> gameplay;
     engine::Ref<Panels::FinishSuccessPanel> finishSuccess;
     engine::Ref<Panels::FinishFailPanel> finishFail;

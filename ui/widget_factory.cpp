@@ -7,6 +7,7 @@
 #include "engine/platform/localisation.h"
 #include "engine/ui/localised_text.h"
 #include "ui/button_animator.h"
+#include "ui/upgrade_item.h"
 
 namespace UI::Widgets {
 
@@ -138,6 +139,7 @@ void RegisterSprites() {
             dl.Circle({0.5f, 0.5f}, 0.5f, engine::Color::White());
         });
     }
+    Casual::Scripts::RegisterUpgradeIcons();
 }
 
 }  // namespace UI::Widgets

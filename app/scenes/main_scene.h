@@ -7,6 +7,8 @@
 #include "core/tuning.h"
 #include "engine/core/world.h"
 #include "inventory/gameplay_panel.h"
+#include "persistence/upgrade_data.h"
+#include "persistence/upgrade_save_data.h"
 #include "ui/screens_assets.h"
 #include "ui/screens_builder.h"
 
@@ -18,6 +20,8 @@ struct MainScene {
     Battlefield battlefield;
     UI::Screens screens;
     GameplayPanel gameplay;
+    // The upgrade levels (on the object "UpgradeSaveData").
+    engine::Ref<Save::UpgradeSaveData> upgradeSaveData;
 };
 
 // The designers' data the scene reads; it must outlive the world.
@@ -26,6 +30,8 @@ struct SceneData {
     const UI::ScreensAssets* screens = nullptr;
     // The debug panel open from the start (--debug).
     bool showDebugPanel = false;
+    // The upgrade table; without one the menu has no upgrade screens and no level counts.
+    const UpgradeData* upgrades = nullptr;
 };
 
 // How the scene is built; the defaults are the shipped game. Tests leave out the sound or the
