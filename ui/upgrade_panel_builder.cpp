@@ -48,7 +48,7 @@ UpgradeItem* BuildItem(engine::Transform& grid) {
                       {"UpgradeLevelShort", "Lv"}, 26, Palette::PanelBorder),
                 16)
         .alignment = engine::TextAnchor::MiddleRight;
-    engine::Text& level = ValueLabel("level", rt.transform(), {60.0f, 36.0f}, {30.0f, -66.0f}, "0",
+    engine::Text& level = ValueLabel("level", rt.transform(), {60.0f, 36.0f}, {38.0f, -66.0f}, "0",
                                      28, Palette::PanelBorder);
     level.alignment = engine::TextAnchor::MiddleLeft;
     item.levelText = &level;

@@ -1,5 +1,7 @@
 #include "ui/upgrade_result_panel.h"
 
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/localised_text.h"
 #include "ui/upgrade_item.h"
@@ -7,6 +9,27 @@
 namespace Casual::Scripts {
 
 namespace {
+
+// Labels do not wrap by themselves: break a record's text between words into short lines.
+std::string WrapWords(const std::string& text, size_t lineLength) {
+    std::string out;
+    size_t lineStart = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!out.empty() && out.size() - lineStart + 1 + word.size() > lineLength) {
+            out += '\n';
+            lineStart = out.size();
+        } else if (!out.empty()) {
+            out += ' ';
+        }
+        out += word;
+        start = end + 1;
+    }
+    return out;
+}
 
 void SetFixed(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.Get()) {
@@ -32,7 +55,7 @@ void UpgradeResultPanel::Show(const UpgradeItem& lastItem) {
         if (const engine::Image* shown = lastItem.icon.Get()) image->spriteName = shown->spriteName;
     }
     SetFixed(upgradeText, info.name);
-    SetFixed(upgradeDescription, info.description);
+    SetFixed(upgradeDescription, WrapWords(info.description, kDescriptionLineLength));
     const Save::UpgradeSaveData* levels = upgradeSaveData.Get();
     const float before = levels ? levels->GetCurrentValueOfUpgradeSaveItem(type) : 0.0f;
     OnItemUpgraded.Raise(type);

@@ -22,6 +22,7 @@ class UpgradeItem;
 class UpgradeResultPanel : public engine::Component, public engine::IPointerDownHandler {
 public:
     static constexpr float kExitDelay = 0.5f;  // real time
+    static constexpr size_t kDescriptionLineLength = 30;
 
     // True when the card opens, false when it closes.
     engine::Event<bool> OnPanelStateChanged;

@@ -190,9 +190,10 @@ protected:
         return engine::Serialization().Load("UpgradeSaveDataupgradeSaveDataItems").value_or("");
     }
 
-    engine::World world;
+    // Before the world: its components leave the report when it goes.
     UpgradeData data;
     engine::Event<UpgradeType> itemUpgraded;
+    engine::World world;
     engine::Log::Sink previousSink;
     std::vector<std::string> warnings;
 };
