@@ -27,12 +27,15 @@
 #include "inventory/gameplay_panel.h"
 #include "inventory/inventory_state.h"
 #include "persistence/game_state_dump.h"
+#include "persistence/upgrade_data.h"
 #include "services/debug_options.h"
 #include "ui/bottom_menu_controller.h"
 #include "ui/debug_panel.h"
 #include "ui/game_settings_handler.h"
 #include "ui/gem_panel.h"
 #include "ui/screens_assets.h"
+#include "ui/upgrade_item.h"
+#include "ui/upgrade_panel.h"
 
 #ifndef MD_SOURCE_ASSETS_DIR
 #define MD_SOURCE_ASSETS_DIR "assets"
@@ -254,6 +257,8 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["time"] = engine::Time::time();
     dump["frames"] = engine::Time::frameCount();
     dump["tappable"] = SceneTargets().TappableNames();
+    dump["upgrades"] = Casual::Scripts::UpgradesState(scene.screens.upgradePanel.Get(),
+                                                      scene.upgradeSaveData.Get());
     return dump;
 }
 
@@ -265,6 +270,8 @@ int RunGame(const LaunchOptions& options) {
     if (!tuning) return Fail(2, tuning.error().ToString());
     auto screensAssets = UI::LoadScreensAssets(assets);
     if (!screensAssets) return Fail(2, screensAssets.error().ToString());
+    auto upgrades = LoadUpgradeData(assets, Casual::Scripts::IsKnownUpgradeIcon);
+    if (!upgrades) return Fail(2, upgrades.error().ToString());
 
     engine::DesktopServiceOptions services;
     services.saveDirectory = options.saveDir;
@@ -310,7 +317,8 @@ int RunGame(const LaunchOptions& options) {
             engine::Input::SetScreen(options.windowWidth, options.windowHeight, 160.0f);
         }
         MainScene scene;
-        RegisterScenes(engine.world(), {&tuning.value(), &screensAssets.value(), options.debug},
+        RegisterScenes(engine.world(),
+                       {&tuning.value(), &screensAssets.value(), options.debug, &upgrades.value()},
                        scene);
         if (!engine.world().LoadScene(kMainSceneName))
             return Fail(1, "the main scene did not load");

@@ -4,6 +4,7 @@
 // pool, the camera brain, the economy and the state machine whose settings are in force. The
 // battlefield builder puts one on the battle and hands it to every piece (pooled copies get it
 // from their templates).
+#include "battle/turret_upgrades.h"
 #include "core/game_manager.h"
 #include "core/game_settings.h"
 #include "core/turrets_data.h"
@@ -34,10 +35,16 @@ public:
     engine::Prefab<TurretController> turretPrefab;
     // A turret was made (bought, merged or restored) at this type and level of the table.
     engine::Event<TurretType, int> OnTurretMade;
+    // What the upgrade levels do to the turrets; refreshed at the start of every battle.
+    TurretUpgrades upgrades;
 
     // The tuning in force: the state machine's, or a new asset's defaults without one (or without
     // a context at all).
     static const Game::GameSettings& Settings(const BattleContext* context);
+    // The context's turret upgrades; none without a context.
+    static TurretUpgrades Upgrades(const BattleContext* context) {
+        return context ? context->upgrades : TurretUpgrades{};
+    }
 };
 
 // A part of the context, or null when the component has no context.

@@ -39,7 +39,9 @@ void TurretAttackController::Start() {
         }
     } else if (controller->collider && model->body) {
         const engine::Bounds bounds = BoundCalculator::GetBounds(model->body->gameObject());
-        controller->collider->radius = 1.1f * bounds.extents.x;
+        _bladeRadius = 1.1f * bounds.extents.x;
+        controller->collider->radius =
+            BattleContext::Upgrades(battleContext.Get()).BladeReach(_bladeRadius);
     }
 }
 
@@ -59,9 +61,13 @@ void TurretAttackController::Update() {
 }
 
 void TurretAttackController::UpdateBlade(float dt) {
+    const TurretUpgrades upgrades = BattleContext::Upgrades(battleContext.Get());
+    // The battle's upgrades may have changed since this blade was placed.
+    if (turretController->collider && _bladeRadius > 0.0f)
+        turretController->collider->radius = upgrades.BladeReach(_bladeRadius);
     if (turretController->turretData.hasScaleSkill) {
         _scaleTimer += dt;
-        if (_scaleTimer > kSkillInterval) {
+        if (_scaleTimer > upgrades.SkillInterval(kSkillInterval)) {
             _scaleTimer = 0.0f;
             Scale();
         }
@@ -75,7 +81,8 @@ void TurretAttackController::UpdateBlade(float dt) {
 void TurretAttackController::Scale() {
     bladeSpeed *= 2.0f;
     engine::Transform& t = turretController ? turretController->transform() : transform();
-    engine::tween::LocalScale(t, 1.5f, 0.2f).SetEase(engine::Ease::OutBack);
+    const float grown = BattleContext::Upgrades(battleContext.Get()).SkillScale(1.5f);
+    engine::tween::LocalScale(t, grown, 0.2f).SetEase(engine::Ease::OutBack);
     engine::Ref<TurretAttackController> self(this);
     engine::tween::DelayedCall(0.8f, [self] {
         if (TurretAttackController* a = self.Get()) a->bladeSpeed *= 0.5f;
@@ -92,14 +99,15 @@ void TurretAttackController::OnTriggerEnter(engine::Collider& other) {
 }
 
 void TurretAttackController::UpdateGun(float dt) {
+    const TurretUpgrades upgrades = BattleContext::Upgrades(battleContext.Get());
     _searchTimer += dt;
     _bulletTimer += dt;
-    if (!_targetEnemy || _searchTimer >= kSearchInterval) {
+    if (!_targetEnemy || _searchTimer >= upgrades.SearchInterval(kSearchInterval)) {
         _searchTimer = 0.0f;
         _targetEnemy = SearchTarget();
     }
     Aim(dt);
-    const float attackSpeed = turretController->turretData.stats.attackSpeed;
+    const float attackSpeed = upgrades.AttackSpeed(turretController->turretData.stats.attackSpeed);
     if (_targetEnemy && attackSpeed > 0.0f && _bulletTimer > 1.0f / attackSpeed) {
         _bulletTimer = 0.0f;
         Fire();
@@ -108,7 +116,8 @@ void TurretAttackController::UpdateGun(float dt) {
 
 ZombieController* TurretAttackController::SearchTarget() {
     const glm::vec3 origin = transform().position();
-    const float range = turretController->turretData.stats.attackRange;
+    const float range = BattleContext::Upgrades(battleContext.Get())
+                            .Range(turretController->turretData.stats.attackRange);
     engine::Physics().OverlapSphere(origin, range, _found, enemyLayer,
                                     engine::QueryTriggerInteraction::Collide);
     ZombieController* best = nullptr;
@@ -136,8 +145,9 @@ void TurretAttackController::Aim(float dt) {
     }
     if (glm::length(d) <= 0.0001f) return;
     const glm::quat wanted = rotation_math::LookRotation(glm::vec3(-d.x, -d.y, 0.0f), body.up());
+    const float turnSpeed = BattleContext::Upgrades(battleContext.Get()).TurnSpeed(kTurnSpeed);
     body.SetLocalRotation(
-        rotation_math::RotateTowards(body.localRotation(), wanted, kTurnSpeed * dt));
+        rotation_math::RotateTowards(body.localRotation(), wanted, turnSpeed * dt));
 }
 
 void TurretAttackController::Fire() {
@@ -151,8 +161,10 @@ void TurretAttackController::Fire() {
     if (pool) {
         if (BulletController* bullet = pool->GetObjectFromPool()) {
             const TurretStats& stats = controller.turretData.stats;
+            const TurretUpgrades upgrades = BattleContext::Upgrades(battleContext.Get());
             bullet->Shoot(firePoint->position(), firePoint->forward(), enemyLayer,
-                          stats.attackDamage, stats.bulletSpeed, level);
+                          upgrades.Damage(stats.attackDamage),
+                          upgrades.BulletSpeed(stats.bulletSpeed), level);
             ++_shots;
         }
     }

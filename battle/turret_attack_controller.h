@@ -58,5 +58,7 @@ private:
     engine::Ref<ZombieController> _targetEnemy;
     engine::Ref<engine::ParticleSystem> _muzzleParticle;
     std::vector<engine::Collider*> _found;
+    // The blade's kill radius before upgrades.
+    float _bladeRadius = 0.0f;
     long _shots = 0;
 };

@@ -1,5 +1,6 @@
 #include "battle_flow/gameplay_controller.h"
 
+#include <array>
 #include <string>
 
 #include "battle/battle_assets.h"
@@ -59,9 +60,23 @@ void GameplayController::ResetMoney() {
 
 void GameplayController::StartGameplay() {
     _isActive = true;
+    RefreshUpgrades();
     Game::EventManager::OnGameplayStarted();
     ApplyLevelLook();
     ResetMoney();
+}
+
+void GameplayController::RefreshUpgrades() const {
+    BattleContext* context = battleContext.Get();
+    if (!context) return;
+    std::array<float, kUpgradeTypeCount> bonuses{};
+    if (const Save::UpgradeSaveData* levels = upgradeSaveData.Get()) {
+        for (int i = 0; i < kUpgradeTypeCount; ++i) {
+            bonuses[static_cast<size_t>(i)] =
+                levels->GetCurrentValueOfUpgradeSaveItem(static_cast<UpgradeType>(i));
+        }
+    }
+    context->upgrades = TurretUpgrades::FromBonuses(bonuses);
 }
 
 void GameplayController::FinishGameplay(bool success, float delay,

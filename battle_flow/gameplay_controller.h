@@ -21,6 +21,7 @@
 #include "levels/camera_controller.h"
 #include "levels/scene_level_controller.h"
 #include "persistence/game_economy_manager.h"
+#include "persistence/upgrade_save_data.h"
 #include "persistence/wallet.h"
 
 class GameplayController : public Game::GameplayFlow {
@@ -49,6 +50,8 @@ public:
     // The shop and bench.
     engine::Ref<InventoryReset> inventoryController;
     engine::Ref<engine::Graphic> fogImage;
+    // The upgrade levels; the turrets' bonuses are read from them at the start of every battle.
+    engine::Ref<Save::UpgradeSaveData> upgradeSaveData;
 
     bool IsActive() const { return _isActive; }
     void SetIsActive(bool active) { _isActive = active; }
@@ -72,6 +75,9 @@ public:
     // Makes a turret of the context's template for a type and level (null when the table has no
     // such type); it waits inactive until something places it.
     TurretController* CreateTurret(TurretType type, int level, engine::Transform* parent = nullptr);
+
+    // The battle context's turret bonuses from the upgrade levels now (none without levels).
+    void RefreshUpgrades() const;
 
 private:
     void ApplyLevelLook() const;

@@ -17,6 +17,7 @@
 #include "ui/menu_panel.h"
 #include "ui/tap_to_start.h"
 #include "ui/ui_panel.h"
+#include "ui/upgrade_panel.h"
 
 namespace Casual::Scripts {
 
@@ -45,7 +46,9 @@ struct MenuScreen {
     UI::TapToStart* tapToStart = nullptr;
     UI::MainMenu* mainMenu = nullptr;
     UI::InventoryPanel* inventoryPanel = nullptr;
-    UI::UIPanel* upgradePanel = nullptr;
+    // The upgrade sub-screen and its result card, when the menu was given the upgrade table.
+    UpgradePanel* upgradePanel = nullptr;
+    UpgradeResultPanel* upgradeResult = nullptr;
     UI::InventoryPanelCards* collectionCards = nullptr;
     // The object the feature switches deactivate: the tab row, the highlight, the controller.
     engine::GameObject* bottomMenu = nullptr;
@@ -55,7 +58,8 @@ struct MenuScreen {
 };
 
 // Builds the menu screen under the screens' canvas; the collection shows every row of `turrets`
-// (none without a table).
-MenuScreen BuildMenuPanel(engine::Transform& canvas, const TurretsData* turrets);
+// (none without a table), and the upgrade sub-screen exists when there is an upgrade table.
+MenuScreen BuildMenuPanel(engine::Transform& canvas, const TurretsData* turrets,
+                          const UpgradeData* upgrades);
 
 }  // namespace Casual::Scripts

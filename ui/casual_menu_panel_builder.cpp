@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "engine/ui/image.h"
@@ -248,16 +249,6 @@ UI::InventoryPanel& BuildInventorySubScreen(Transform& parent, const TurretsData
     return inventory;
 }
 
-// The upgrade sub-screen's place in the row until the upgrade feature builds its own screen
-// there (with its result pop-up under the overlay).
-UI::UIPanel& BuildUpgradeSubScreenPlaceholder(Transform& subScreenParent) {
-    auto& upgrades = Panel<UI::UIPanel>("UpgradePanel", subScreenParent);
-    upgrades.order = kUpgradeOrder;
-    Backdrop("UpgradeBackdrop", upgrades.transform(), Palette::TextOutline.Lighter(0.08f));
-    Title(upgrades.transform(), {"UpgradesTitle", "UPGRADES"}, 700.0f, 96);
-    return upgrades;
-}
-
 void BuildTopBar(Transform& parent, MenuScreen& out) {
     RectTransform& bar = engine::CreateUIObject("MenuTopBar", parent, {0.0f, 0.0f});
     bar.Stretch();
@@ -298,7 +289,8 @@ void BuildTopBar(Transform& parent, MenuScreen& out) {
 
 }  // namespace
 
-MenuScreen BuildMenuPanel(Transform& canvas, const TurretsData* turrets) {
+MenuScreen BuildMenuPanel(Transform& canvas, const TurretsData* turrets,
+                          const UpgradeData* upgrades) {
     MenuScreen out;
     auto& panel = Panel<CasualMenuPanel>("MenuPanel", canvas);
     Transform& t = panel.transform();
@@ -307,7 +299,17 @@ MenuScreen BuildMenuPanel(Transform& canvas, const TurretsData* turrets) {
     // Back to front: the sub-screens, the button row (top bar and tabs), the overlay.
     out.mainMenu = &BuildMainMenu(t, out);
     out.inventoryPanel = &BuildInventorySubScreen(t, turrets, out);
-    out.upgradePanel = &BuildUpgradeSubScreenPlaceholder(t);
+    // The overlay is made now, for the upgrade result, and moved in front of everything below.
+    RectTransform& overlay = engine::CreateUIObject("overlay", t, {0.0f, 0.0f});
+    overlay.Stretch();
+    out.overlay = &overlay.transform();
+    if (upgrades) {
+        const UpgradeScreen screen = BuildUpgradePanel(t, overlay.transform(), *upgrades);
+        screen.panel->order = kUpgradeOrder;
+        out.upgradePanel = screen.panel;
+        out.upgradeResult = screen.result;
+        panel.upgradeResultStateChanged = &screen.result->OnPanelStateChanged;
+    }
 
     RectTransform& layout = engine::CreateUIObject("menuButtonLayout", t, {0.0f, 0.0f});
     layout.Stretch();
@@ -318,10 +320,13 @@ MenuScreen BuildMenuPanel(Transform& canvas, const TurretsData* turrets) {
     bottom.inventoryPanel = out.inventoryPanel;
     bottom.upgradePanel = out.upgradePanel;
     out.bottomMenuController = &bottom;
-
-    RectTransform& overlay = engine::CreateUIObject("overlay", t, {0.0f, 0.0f});
-    overlay.Stretch();
-    out.overlay = &overlay.transform();
+    overlay.transform().SetAsLastSibling();
+    // Only the main menu is up when the menu first shows: the others would take its touches in
+    // the frame before the bottom menu's set-up hides them.
+    for (UI::UIPanel* hidden :
+         std::initializer_list<UI::UIPanel*>{out.inventoryPanel, out.upgradePanel}) {
+        if (hidden) hidden->gameObject().SetActive(false);
+    }
     return out;
 }
 

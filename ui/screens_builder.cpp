@@ -98,12 +98,13 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
     out.loading = &Panels::BuildLoadingPanel(root, assets.tips, assets.settings.loadingHalfSeconds);
     const bool hasTuning = gameManager.gameSettingslv1 && gameManager.gameSettingslv2;
     const Casual::Scripts::MenuScreen menu = Casual::Scripts::BuildMenuPanel(
-        root, hasTuning ? gameManager.gameSettings().turretsData : nullptr);
+        root, hasTuning ? gameManager.gameSettings().turretsData : nullptr, options.upgrades);
     out.menu = menu.menu;
     out.menuTopBar = menu.topBar;
     out.mainMenu = menu.mainMenu;
     out.inventoryPanel = menu.inventoryPanel;
     out.upgradePanel = menu.upgradePanel;
+    out.upgradeResult = menu.upgradeResult;
     out.collectionCards = menu.collectionCards;
     out.bottomMenu = menu.bottomMenu;
     out.bottomMenuController = menu.bottomMenuController;

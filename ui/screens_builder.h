@@ -50,6 +50,7 @@
 #include "ui/screens_assets.h"
 #include "ui/settings_panel.h"
 #include "ui/ui_manager.h"
+#include "ui/upgrade_panel.h"
 
 namespace UI {
 
@@ -60,6 +61,8 @@ struct ScreensOptions {
     const engine::AudioClipBank* clips = nullptr;
     bool buildSound = true;
     bool buildDebugPanel = true;
+    // The upgrade table; without one the menu has no upgrade screens. Must outlive the scene.
+    const UpgradeData* upgrades = nullptr;
 };
 
 struct Screens {
@@ -70,10 +73,12 @@ struct Screens {
     engine::Ref<Casual::Scripts::CasualMenuPanel> menu;
     engine::Ref<Panels::MenuPanel> menuTopBar;
     // The menu's bottom menu: its sub-screens, the object the feature switch turns off, and the
-    // controller on it; the gem display, the collection's cards and the menu's overlay.
+    // controller on it; the upgrade result, the gem display, the collection's cards and the
+    // menu's overlay.
     engine::Ref<MainMenu> mainMenu;
     engine::Ref<InventoryPanel> inventoryPanel;
-    engine::Ref<UIPanel> upgradePanel;
+    engine::Ref<Casual::Scripts::UpgradePanel> upgradePanel;
+    engine::Ref<Casual::Scripts::UpgradeResultPanel> upgradeResult;
     engine::Ref<InventoryPanelCards> collectionCards;
     engine::Ref<engine::GameObject> bottomMenu;
     engine::Ref<BottomMenuController> bottomMenuController;

@@ -7,6 +7,7 @@
 #include "engine/platform/localisation.h"
 #include "engine/ui/localised_text.h"
 #include "ui/button_animator.h"
+#include "ui/upgrade_item.h"
 
 namespace UI::Widgets {
 
@@ -149,6 +150,7 @@ void RegisterSprites() {
             dl.Rect({0.65f, 0.3f, 0.13f, 0.13f}, Palette::ButtonBlue);
         });
     }
+    Casual::Scripts::RegisterUpgradeIcons();
 }
 
 }  // namespace UI::Widgets

@@ -1,6 +1,8 @@
 #include "app/scenes/main_scene.h"
 
 #include "engine/core/game_object.h"
+#include "engine/platform/localisation.h"
+#include "persistence/save_manager.h"
 
 namespace {
 
@@ -38,6 +40,25 @@ void WireMenu(MainScene& out, UI::GameSettingsHandler& switches) {
     switches.bottomMenu = screens.bottomMenu;
 }
 
+// The saved upgrade levels, read by the upgrade screens and by every battle's start. The save
+// manager comes first: it loads the saveable components created after it.
+void WireUpgrades(engine::Scene& scene, const SceneData& data, MainScene& out) {
+    scene.CreateGameObject("SaveManager").AddComponent<Save::SaveManager>();
+    auto& levels = scene.CreateGameObject(Save::UpgradeSaveData::kObjectName)
+                       .AddComponent<Save::UpgradeSaveData>();
+    levels.upgradeData = data.upgrades;
+    if (Casual::Scripts::UpgradeResultPanel* result = out.screens.upgradeResult.Get()) {
+        levels.upgradePanel = &result->OnItemUpgraded;
+        levels.upgradePanelOwner = result;
+        result->upgradeSaveData = &levels;
+    }
+    if (Casual::Scripts::UpgradePanel* panel = out.screens.upgradePanel.Get())
+        panel->upgradeSaveData = &levels;
+    if (GameplayController* battle = out.battlefield.gameplayController.Get())
+        battle->upgradeSaveData = &levels;
+    out.upgradeSaveData = &levels;
+}
+
 void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& options,
                MainScene& out) {
     auto& gm = scene.CreateGameObject("GameManager").AddComponent<Game::GameManager>();
@@ -70,12 +91,14 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     screens.clips = options.clips;
     screens.buildSound = options.buildSound;
     screens.buildDebugPanel = options.buildDebugPanel;
+    screens.upgrades = data.upgrades;
     out.screens = UI::BuildScreens(scene, gm, screens);
     WireScreens(out, data);
     WireMenu(out, switches);
     out.gameplay = BuildGameplayPanel(
         *out.screens.gameplayContent, out.battlefield.gameplayController.Get(),
         out.battlefield.boardAnchors, out.screens.currencyContent.Get(), options.gameplayPanel);
+    WireUpgrades(scene, data, out);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/core/world.h"
 #include "inventory/gameplay_panel.h"
 #include "inventory/turret_collection.h"
+#include "persistence/upgrade_data.h"
+#include "persistence/upgrade_save_data.h"
 #include "ui/game_settings_handler.h"
 #include "ui/screens_assets.h"
 #include "ui/screens_builder.h"
@@ -22,6 +24,8 @@ struct MainScene {
     GameplayPanel gameplay;
     engine::Ref<UI::GameSettingsHandler> featureSwitches;
     engine::Ref<TurretCollection> turretCollection;
+    // The upgrade levels (on the object "UpgradeSaveData").
+    engine::Ref<Save::UpgradeSaveData> upgradeSaveData;
 };
 
 // The designers' data the scene reads; it must outlive the world.
@@ -30,6 +34,8 @@ struct SceneData {
     const UI::ScreensAssets* screens = nullptr;
     // The debug panel open from the start (--debug).
     bool showDebugPanel = false;
+    // The upgrade table; without one the menu has no upgrade screens and no level counts.
+    const UpgradeData* upgrades = nullptr;
 };
 
 // How the scene is built; the defaults are the shipped game. Tests leave out the sound or the

@@ -48,19 +48,22 @@ TEST_F(TurretCollectionTest, AMergeRecordsItsLevelAndTheRecordSurvivesARestart) 
     Step();
     EXPECT_EQ(collection().Reached(TurretType::Gun), 2);
 
-    Restart();
+    TearDownWorld();
+    BuildToMenu(harness.options.seed);
     EXPECT_EQ(collection().Reached(TurretType::Gun), 2);
     EXPECT_EQ(collection().Reached(TurretType::Blade), -1);
     // The cards follow when the collection is shown.
-    harness.scene().screens.inventoryPanel->ShowPanel();
+    harness.Tap("tabInventory");
     ExpectCards(2, -1);
 }
 
 TEST_F(TurretCollectionTest, TheCardsRefreshWhenTheCollectionIsShown) {
     BuildToMenu();
+    harness.Tap("tabInventory");
     ExpectCards(-1, -1);
     collection().OnTurretMade(TurretType::Blade, 1);
-    harness.scene().screens.inventoryPanel->ShowPanel();
+    harness.Tap("tabMainMenu");
+    harness.Tap("tabInventory");
     ExpectCards(-1, 1);
     // One card per row of the table in force.
     const TurretsData& table = *harness.gameManager().gameSettings().turretsData;

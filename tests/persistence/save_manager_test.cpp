@@ -149,12 +149,12 @@ TEST_F(SaveManagerTest, UpgradeLevelsAreTheOnlySavedPartOfTheUpgradeProgress) {
     world.BeginConstruction();
     auto& upgrades = engine::GameObject::Create("Upgrades").AddComponent<UpgradeSaveData>();
     world.EndConstruction();
-    upgrades.UpgradeSave(2);
+    upgrades.UpgradeSave(UpgradeType::AttackSpeed);
     EXPECT_EQ(Stored("UpgradesupgradeSaveDataItems"), "[0,0,1]");
     EXPECT_FALSE(engine::Serialization().HasKey("UpgradesupgradeData"));
     EXPECT_FALSE(engine::Serialization().HasKey("UpgradesupgradePanel"));
-    EXPECT_EQ(upgrades.GetUpgradeSaveItem(2), 1);
-    EXPECT_EQ(upgrades.GetUpgradeSaveItem(5), 0);
+    EXPECT_EQ(upgrades.GetUpgradeSaveItem(UpgradeType::AttackSpeed), 1);
+    EXPECT_EQ(upgrades.GetUpgradeSaveItem(UpgradeType::T3), 0);
 }
 
 TEST_F(SaveManagerTest, PlayerPositionIsStoredAsThreeNumbers) {

@@ -28,6 +28,7 @@
 #include "persistence/currency_save_controller.h"
 #include "ui/debug_panel.h"
 #include "ui/screens_builder.h"
+#include "ui/upgrade_item.h"
 
 namespace test_support {
 
@@ -68,6 +69,12 @@ SceneHarness::SceneHarness(SceneHarnessOptions harnessOptions)
         screensAssets = std::move(screens.value());
     } else if (loadError.empty()) {
         loadError = screens.error().ToString();
+    }
+    auto upgradeTable = LoadUpgradeData(assets, Casual::Scripts::IsKnownUpgradeIcon);
+    if (upgradeTable.ok()) {
+        upgrades = std::move(upgradeTable.value());
+    } else if (loadError.empty()) {
+        loadError = upgradeTable.error().ToString();
     }
     EXPECT_EQ(loadError, "") << "the shipped assets did not load";
     _busListeners = BusListenerCounts();
@@ -167,8 +174,8 @@ void SceneHarness::Build() {
     }
     sceneOptions.clips = options.sound == SceneSound::Effects ? &_effects : nullptr;
     sceneOptions.buildDebugPanel = options.debugPanel;
-    RegisterScenes(_engine->world(), {&tuning, &screensAssets, options.debugPanelOpen}, _scene,
-                   sceneOptions);
+    RegisterScenes(_engine->world(), {&tuning, &screensAssets, options.debugPanelOpen, &upgrades},
+                   _scene, sceneOptions);
     ASSERT_NE(_engine->world().LoadScene(kMainSceneName), nullptr) << "the main scene did not load";
     ASSERT_TRUE(_scene.gameManager) << "the main scene has no state machine";
     Step();
@@ -230,9 +237,10 @@ void SceneHarness::BootToMenu(float dt) {
 
 void SceneHarness::StartBattle() {
     ASSERT_EQ(gameManager().CurrentGameState, Game::GameState::Menu);
+    const std::string why = SceneTargets().Find("startBattleButton").why;
     Tap("startBattleButton");
     ASSERT_EQ(gameManager().CurrentGameState, Game::GameState::Gameplay)
-        << "the start button did not start a battle; shown: " << ShownPanels();
+        << "the start button did not start a battle (" << why << "); shown: " << ShownPanels();
 }
 
 void SceneHarness::SettleCamera(float limitSeconds) {

@@ -26,6 +26,7 @@
 #include "engine/platform/reachability.h"
 #include "engine/platform/url_opener.h"
 #include "engine/runtime/engine.h"
+#include "persistence/upgrade_data.h"
 #include "ui/screens_assets.h"
 
 namespace test_support {
@@ -66,6 +67,7 @@ public:
     // it would read the assets, and it outlives the scene.
     Game::Tuning tuning;
     UI::ScreensAssets screensAssets;
+    UpgradeData upgrades;
     SceneHarnessOptions options;
     // Why the shipped data did not load (the harness has then failed the test).
     std::string loadError;
