@@ -21,9 +21,11 @@ constexpr std::size_t kMaxNameBytes = 256;
 // "MM/dd/yyyy HH:mm:ss" and a little room.
 constexpr std::size_t kMaxDateBytes = 64;
 
-// An index (a clip, a picture, a flag, a day) is never negative; one beyond its list is the
-// list's business.
-int ReadIndex(const std::string& key) { return StoredValueReader::ReadInt(key, 0, 0, kMaxInt); }
+// An index into a list (a clip, a picture, a flag) is any whole number: one outside its list is
+// the list's business (the music wraps it to the first track).
+int ReadIndex(const std::string& key) { return StoredValueReader::ReadInt(key, 0); }
+// A day of the login track only counts up from 0.
+int ReadDay(const std::string& key) { return StoredValueReader::ReadInt(key, 0, 0, kMaxInt); }
 
 int GetIntWrittenAtFirstRead(const char* key, int defaultValue) {
     const int value = StoredValueReader::ReadInt(key, defaultValue);
@@ -88,7 +90,7 @@ void PlayerPrefKeys::SetLastLoginRewardClaimDate(engine::LocalDateTime dateTime)
     Store().SetString(LastLoginRewardClaimDate, FormatDate(dateTime));
 }
 
-int PlayerPrefKeys::GetLoginRewardsDay() { return ReadIndex(LoginRewardsDay); }
+int PlayerPrefKeys::GetLoginRewardsDay() { return ReadDay(LoginRewardsDay); }
 void PlayerPrefKeys::SetLoginRewardsDay(int day) { Store().SetInt(LoginRewardsDay, day); }
 
 int PlayerPrefKeys::GetSelectedCountry() { return ReadIndex(SelectedCountryIndex); }

@@ -291,10 +291,14 @@ TEST(ScreensAssetsTest, BadScreenSettingsAndTipsNameThePath) {
         EXPECT_EQ(parsed.error().path, c.path) << parsed.error().ToString();
     }
     for (const char* tips :
-         {R"({"tips":[]})", R"({"tips":["ok",""]})", R"({"tip":["x"]})",
-          R"({"tips":[{"text":"x"}]})", R"({"tips":[{"phrase":"TipA","text":""}]})"}) {
+         {R"({"tips":["ok",""]})", R"({"tip":["x"]})", R"({"tips":[{"text":"x"}]})",
+          R"({"tips":[{"phrase":"TipA","text":""}]})"}) {
         EXPECT_FALSE(UI::ParseTips(tips, "assets/tips.json").ok()) << tips;
     }
+    // No tips at all is allowed: the loading screen then shows none.
+    auto none = UI::ParseTips(R"({"tips":[]})", "assets/tips.json");
+    ASSERT_TRUE(none.ok()) << none.error().ToString();
+    EXPECT_TRUE(none.value().empty());
     auto ok =
         UI::ParseScreensSettings(R"({"loadingHalfSeconds":2,"fadeType":"Grow"})", "assets/ui.json");
     ASSERT_TRUE(ok.ok());

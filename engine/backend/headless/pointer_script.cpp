@@ -130,7 +130,7 @@ ScriptParseResult ParsePointerScript(const std::string& text, const std::string&
         if (verb == "wait") {
             c.kind = ScriptCommand::Kind::Wait;
             if (w.size() != 2 || !ParseSeconds(w[1], c.seconds)) {
-                fail("'wait' takes one finite number of seconds, at least 0");
+                fail("'wait' takes one number of seconds, finite and at least 0");
                 return result;
             }
         } else if (verb == "tap" || verb == "down" || verb == "move") {
