@@ -54,6 +54,20 @@ TEST_F(GameScreensTest, LoadingHalvesEndAtFiftyOrALittleAboveAndAtExactlyAHundre
     EXPECT_EQ(gm->CurrentGameState, GameState::Menu);
 }
 
+TEST_F(GameScreensTest, WithoutTipsTheLoadingScreenShowsNoneAndStillOpensTheMenu) {
+    assets.settings.loadingHalfSeconds = 1.0f;
+    assets.tips.clear();
+    Launch();
+    ASSERT_TRUE(RunUntil(GameState::Loading, 2.0f));
+    UI::Panels::LoadingPanel& loading = *screens.loading;
+    for (int i = 0; i < 10 && gm->CurrentGameState == GameState::Loading; ++i) {
+        runtime->Tick(0.3f);
+        EXPECT_EQ(loading.loadingInfo->text, "");
+    }
+    EXPECT_EQ(loading.loadingText->text, "100%");
+    EXPECT_EQ(gm->CurrentGameState, GameState::Menu);
+}
+
 TEST_F(GameScreensTest, ALoadingScreenHiddenBeforeItsEndNeverOpensTheMenu) {
     assets.settings.loadingHalfSeconds = 1.0f;
     Launch();
