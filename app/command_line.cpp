@@ -1,6 +1,73 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+constexpr double kMaxSeconds = 1.0e7;  // about 115 days of game time
+constexpr long long kMaxFrames = 1'000'000'000;
+
+// A value echoed in a refusal is cut: a command line can carry megabytes.
+std::string Quoted(const std::string& text) {
+    constexpr size_t kShown = 40;
+    if (text.size() <= kShown) return "'" + text + "'";
+    return "'" + text.substr(0, kShown) + "...' (" + std::to_string(text.size()) + " characters)";
+}
+
+std::string Plain(double value) {
+    std::ostringstream out;
+    out.precision(10);
+    out << value;
+    return out.str();
+}
+
+// These run on the text before CLI11 converts it, so NaN, infinities and numbers too big for
+// their type are refused in words instead of running forever or printing a 309-digit bound.
+CLI::Validator FiniteNumber(double min, bool minIncluded, double max, const std::string& unit) {
+    const std::string wanted = "a number of " + unit + (minIncluded ? " from " : " above ") +
+                               Plain(min) + (minIncluded ? " to " : " and at most ") + Plain(max);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double value = 0.0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (ec != std::errc() || ptr != end || text.empty()) {
+                return "must be " + wanted + ", not " + Quoted(text);
+            }
+            if (!std::isfinite(value)) {
+                return "must be " + wanted + "; " + Quoted(text) + " is not a finite number";
+            }
+            if ((minIncluded ? value < min : value <= min) || value > max) {
+                return "must be " + wanted + ", not " + Quoted(text);
+            }
+            return "";
+        },
+        wanted);
+}
+
+CLI::Validator WholeNumber(long long min, long long max, const std::string& unit) {
+    const std::string wanted =
+        "a whole number of " + unit + " from " + std::to_string(min) + " to " + std::to_string(max);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            long long value = 0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (ec == std::errc::result_out_of_range) {
+                return "must be " + wanted + "; " + Quoted(text) + " is far too large";
+            }
+            if (ec != std::errc() || ptr != end || value < min || value > max) {
+                return "must be " + wanted + ", not " + Quoted(text);
+            }
+            return "";
+        },
+        wanted);
+}
+
+}  // namespace
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     LaunchOptions o;
@@ -9,12 +76,17 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--headless", o.headless, "Run without a window, with a fixed time step");
     auto* seconds =
         app.add_option("--seconds", o.seconds, "Headless: stop after this much game time")
-            ->check(CLI::PositiveNumber);
+            ->check(FiniteNumber(0.0, false, kMaxSeconds, "seconds"));
     auto* frames = app.add_option("--frames", o.frames, "Headless: stop after this many frames")
-                       ->check(CLI::PositiveNumber);
+                       ->check(WholeNumber(1, kMaxFrames, "frames"));
     seconds->excludes(frames);
-    app.add_option("--dt", o.dt, "Headless: seconds per frame")->check(CLI::Range(0.0001, 1.0));
+    app.add_option("--dt", o.dt, "Headless: seconds per frame")
+        ->check(FiniteNumber(0.0001, true, 1.0, "seconds"));
     app.add_option("--seed", o.seed, "Seed of the game's random numbers");
+    app.set_version_flag(
+        "--version",
+        std::string("merge-defence ") + MD_VERSION + " (commit " + MD_BUILD_COMMIT + ")",
+        "Print the version and the commit it was built from");
     app.add_option("--save-dir", o.saveDir, "Folder of the save file and the analytics file");
     app.add_option("--assets", o.assetsDir, "Folder of the tuning assets")
         ->check(CLI::ExistingDirectory);
@@ -22,17 +94,17 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
                    "Start the device clock at this local time, e.g. 2026-06-01T10:00:00");
     app.add_option("--clock-speed", o.clockSpeed,
                    "How fast the device clock runs against real time")
-        ->check(CLI::Range(0.0, 1.0e6));
+        ->check(FiniteNumber(0.0, true, 1.0e6, "times real time"));
     app.add_flag("--offline", o.offline, "Report no network connection");
     app.add_option("--until-level", o.untilLevel, "Stop once the menu of this level shows")
-        ->check(CLI::Range(1, 1000000));
+        ->check(WholeNumber(1, 1000000, "levels"));
     app.add_option("--script", o.scriptFile, "Play timed pointer events from this file")
         ->check(CLI::ExistingFile);
     app.add_flag("--autoplay", o.autoplay, "Let the automatic player play");
     app.add_option("--dump-state", o.dumpStateFile, "Write the game's state as JSON at the end");
     app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the screen");
     app.add_option("--screenshot-at", o.screenshotAt, "Game time of the screenshot, in seconds")
-        ->check(CLI::NonNegativeNumber);
+        ->check(FiniteNumber(0.0, true, kMaxSeconds, "seconds"));
     app.add_flag("--debug", o.debug, "Show the debug panel");
     app.add_option("--language", o.language,
                    "Report this language as the device's: de, fr or en (the game follows it when "
@@ -41,14 +113,16 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--software-renderer", o.softwareRenderer,
                  "Window: draw with the software renderer instead of the graphics card");
     app.add_option("--width", o.windowWidth, "Window width in pixels")
-        ->check(CLI::Range(120, 8192));
+        ->check(WholeNumber(120, 8192, "pixels"));
     app.add_option("--height", o.windowHeight, "Window height in pixels")
-        ->check(CLI::Range(160, 8192));
+        ->check(WholeNumber(160, 8192, "pixels"));
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         return {std::nullopt, 0, app.help()};
+    } catch (const CLI::CallForVersion& e) {
+        return {std::nullopt, 0, e.what()};
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, 2,
                 std::string("merge-defence: ") + e.what() + "\nRun with --help for the options."};

@@ -60,13 +60,6 @@ fs::path FindAssets(const LaunchOptions& options) {
     return MD_SOURCE_ASSETS_DIR;
 }
 
-bool ReadFile(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return true;
-}
-
 bool WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -183,12 +176,7 @@ private:
     }
 
     bool LoadScript() {
-        std::string text;
-        if (!ReadFile(_options.scriptFile, text)) {
-            Fail(2, "cannot read the script " + _options.scriptFile);
-            return false;
-        }
-        auto parsed = engine::ParsePointerScript(text, _options.scriptFile);
+        auto parsed = engine::LoadPointerScript(_options.scriptFile);
         if (!parsed.ok()) {
             Fail(2, parsed.error);
             return false;

@@ -1,24 +1,27 @@
 #include "core/level_save_data.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "core/stored_value_reader.h"
 #include "engine/platform/preference_store.h"
 
 namespace Save {
 
 int LevelSaveData::GetLevel() {
     auto& prefs = engine::Prefs();
-    if (!prefs.HasKey(Level)) {
-        prefs.SetInt(Level, 1);
-        return 1;
-    }
-    return prefs.GetInt(Level, 1);
+    // Level 0 is what the debug entry "go to level 1" leaves; no play stores a negative level.
+    const int level =
+        Game::StoredValueReader::ReadInt(Level, 1, 0, std::numeric_limits<int>::max());
+    // Missing, or unusable and removed by the reader: the first read writes the default.
+    if (!prefs.HasKey(Level)) prefs.SetInt(Level, level);
+    return level;
 }
 
 void LevelSaveData::SetLevel(int level) { engine::Prefs().SetInt(Level, level); }
 
 int LevelSaveData::IncreaseLevel() {
-    const int level = GetLevel() + 1;
+    const int level = Game::StoredValueReader::SaturatingIncrement(GetLevel());
     SetLevel(level);
     return level;
 }

@@ -4,6 +4,7 @@
 // constants.
 #include <string>
 
+#include "core/stored_value_reader.h"
 #include "engine/platform/preference_store.h"
 
 namespace Game {
@@ -15,7 +16,7 @@ inline constexpr const char* Level = "Level";
 }  // namespace CoreKeys
 
 inline bool ReadFlag(const std::string& key, bool defaultValue) {
-    return engine::Prefs().GetInt(key, defaultValue ? 1 : 0) == 1;
+    return StoredValueReader::ReadFlag(key, defaultValue);
 }
 
 inline void WriteFlag(const std::string& key, bool value) {

@@ -22,16 +22,14 @@ constexpr int kMaxDecimals = 30;
 
 float PowerOfTen(int exponent) { return std::pow(10.0f, static_cast<float>(exponent)); }
 
-// The single-precision base-10 exponent, nudged so that exact powers of ten land on their own
-// exponent even where the logarithm comes out a hair low or high.
+// The single-precision base-10 logarithm truncated: numbers just under a power of ten whose
+// logarithm rounds up to it already take the next suffix (999999.9 shows 1.00M, 999999 still
+// 1000.00K). Only an exact power of ten whose logarithm came out a hair low is lifted.
 int Exponent(float number) {
     const float logarithm = std::log10(number);
     if (std::isnan(logarithm)) return 0;
     int e = static_cast<int>(logarithm);
-    if (number > 0.0f) {
-        if (PowerOfTen(e) > number) --e;
-        if (PowerOfTen(e + 1) <= number) ++e;
-    }
+    if (number > 0.0f && PowerOfTen(e + 1) == number) ++e;
     return e;
 }
 

@@ -18,7 +18,7 @@ void SceneLevelController::CalculateCurrentLevelIndex() {
     }
     // A saved level of 0 or below (debug options only) would give a negative remainder; the list
     // cycles backwards instead, so the index always names a scene.
-    _index = (level - 1) % count;
+    _index = static_cast<int>((static_cast<long long>(level) - 1) % count);
     if (_index < 0) _index += count;
 }
 

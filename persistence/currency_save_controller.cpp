@@ -1,5 +1,6 @@
 #include "persistence/currency_save_controller.h"
 
+#include "core/stored_value_reader.h"
 #include "engine/platform/preference_store.h"
 
 float CurrencySaveController::DefaultAmount(CurrencyType currencyType) {
@@ -23,7 +24,9 @@ float CurrencySaveController::GetCurrentAmount(CurrencyType currencyType) {
     if (key.empty()) {
         return 0.0f;
     }
-    return engine::Prefs().GetFloat(key, DefaultAmount(currencyType));
+    // Any finite balance is one play can hold, a negative one included; a number beyond a float
+    // (1e300) or no number at all reads as the default.
+    return Game::StoredValueReader::ReadFloat(key, DefaultAmount(currencyType));
 }
 
 void CurrencySaveController::SetCurrencyAmount(CurrencyType currencyType, float amount) {

@@ -1,9 +1,12 @@
 #include "persistence/game_economy_manager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/event_manager.h"
 #include "core/game_manager.h"
+#include "core/stored_value_reader.h"
 #include "engine/core/log.h"
 #include "persistence/currency_save_controller.h"
 #include "persistence/player_pref_keys.h"
@@ -12,19 +15,14 @@ namespace {
 
 using ValueType = GameEconomyManager::ValueType;
 
+// A value beyond a float (a long run of upgrades with a coefficient above 1) stays at the largest
+// float: a price nobody can pay and a burst the spawner caps, never an infinity or a NaN that
+// would make every purchase free.
 float Formula(float base, float coefficient, float count) {
-    return base * std::pow(coefficient, count);
-}
-
-// Counters are whole numbers from 0 up; a damaged save holding anything else starts the count
-// again rather than giving absurd prices.
-float CheckedCounter(const char* key, float stored) {
-    if (std::isfinite(stored) && stored >= 0.0f && std::floor(stored) == stored) {
-        return stored;
-    }
-    engine::Log::Warning("preference '", key, "' holds ", stored,
-                         ", which is not a purchase count; it reads as 0");
-    return 0.0f;
+    const float value = base * std::pow(coefficient, count);
+    if (std::isnan(value)) return std::numeric_limits<float>::max();
+    return std::clamp(value, std::numeric_limits<float>::lowest(),
+                      std::numeric_limits<float>::max());
 }
 
 }  // namespace
@@ -92,7 +90,7 @@ bool GameEconomyManager::MakePurchase(ValueType type) {
     // The gold wallet lowers the balance inside this raise, while the counter still has its old
     // value, so balance listeners see the old prices.
     Game::EventManager::OnGameCurrencySpent(Game::CurrencyType::Gold, price);
-    *counter += 1.0f;
+    *counter = Game::StoredValueReader::SaturatingIncrement(*counter);
     SaveValues();
     if (type == ValueType::TurretSlotCost) {
         OnPurchasedTurretSlot.Raise();
@@ -116,13 +114,8 @@ void GameEconomyManager::SaveValues() const {
 }
 
 void GameEconomyManager::ReadValues() {
-    turretSlotsPurchased = CheckedCounter(PlayerPrefKeys::TurretSlotsPurchased,
-                                          PlayerPrefKeys::GetTurretSlotsPurchased());
-    turretsPurchased =
-        CheckedCounter(PlayerPrefKeys::TurretsPurchased, PlayerPrefKeys::GetTurretsPurchased());
-    zombieValueUpgradesPurchased =
-        CheckedCounter(PlayerPrefKeys::ZombieValueUpgradesPurchased,
-                       PlayerPrefKeys::GetZombieValueUpgradesPurchased());
-    spawnRateUpgradesPurchased = CheckedCounter(PlayerPrefKeys::SpawnRateUpgradesPurchased,
-                                                PlayerPrefKeys::GetSpawnRateUpgradesPurchased());
+    turretSlotsPurchased = PlayerPrefKeys::GetTurretSlotsPurchased();
+    turretsPurchased = PlayerPrefKeys::GetTurretsPurchased();
+    zombieValueUpgradesPurchased = PlayerPrefKeys::GetZombieValueUpgradesPurchased();
+    spawnRateUpgradesPurchased = PlayerPrefKeys::GetSpawnRateUpgradesPurchased();
 }

@@ -1,30 +1,43 @@
 #include "persistence/player_pref_keys.h"
 
 #include <chrono>
-#include <climits>
+#include <limits>
 
 #include "core/level_save_data.h"
+#include "core/stored_value_reader.h"
 #include "engine/core/log.h"
 #include "engine/platform/localisation.h"
 #include "persistence/slot_code.h"
 
 namespace {
 
+using Game::StoredValueReader;
+
 engine::PreferenceStore& Store() { return engine::Prefs(); }
 
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+// Far beyond any name a player types; what is longer is damage, not a name.
+constexpr std::size_t kMaxNameBytes = 256;
+// "MM/dd/yyyy HH:mm:ss" and a little room.
+constexpr std::size_t kMaxDateBytes = 64;
+
+// An index into a list (a clip, a picture, a flag) is any whole number: one outside its list is
+// the list's business (the music wraps it to the first track).
+int ReadIndex(const std::string& key) { return StoredValueReader::ReadInt(key, 0); }
+// A day of the login track only counts up from 0.
+int ReadDay(const std::string& key) { return StoredValueReader::ReadInt(key, 0, 0, kMaxInt); }
+
 int GetIntWrittenAtFirstRead(const char* key, int defaultValue) {
-    if (!Store().HasKey(key)) {
-        Store().SetInt(key, defaultValue);
-        return defaultValue;
-    }
-    return Store().GetInt(key, defaultValue);
+    const int value = StoredValueReader::ReadInt(key, defaultValue);
+    if (!Store().HasKey(key)) Store().SetInt(key, value);
+    return value;
 }
 
 // A missing date, or one that does not parse (a hand-edited or damaged save), is replaced by
 // its default, which is written back so that the next read finds a good value.
 engine::LocalDateTime GetDate(const char* key, engine::LocalDateTime defaultValue) {
     if (Store().HasKey(key)) {
-        const std::string text = Store().GetString(key, "");
+        const std::string text = StoredValueReader::ReadString(key, "", kMaxDateBytes);
         if (auto parsed = engine::ParseDateTime(text)) {
             return *parsed;
         }
@@ -35,24 +48,6 @@ engine::LocalDateTime GetDate(const char* key, engine::LocalDateTime defaultValu
     Store().SetString(key, written);
     // Read back through the text form, so a fresh read equals a later one (whole seconds).
     return *engine::ParseDateTime(written);
-}
-
-// An int key whose value must lie in [low, high]; anything else (another type, out of range)
-// is the default, with a warning, so a damaged save cannot unlock what was never reached.
-int GetIntInRange(const char* key, int low, int high, int defaultValue) {
-    if (!Store().HasKey(key)) return defaultValue;
-    const int value = Store().GetInt(key, INT_MIN);
-    if (value == INT_MIN) {
-        engine::Log::Warning("preference '", key, "' does not hold a whole number; it reads as ",
-                             defaultValue);
-        return defaultValue;
-    }
-    if (value < low || value > high) {
-        engine::Log::Warning("preference '", key, "' holds ", value, ", outside ", low, "..", high,
-                             "; it reads as ", defaultValue);
-        return defaultValue;
-    }
-    return value;
 }
 
 const char* TurretReachedKey(TurretType type) {
@@ -83,7 +78,7 @@ void PlayerPrefKeys::SetDidClaimRewardMultiplier(bool didClaim) {
     Game::WriteFlag(DidClaimRewardMultiplier, didClaim);
 }
 
-int PlayerPrefKeys::GetBGMClipIndex() { return Store().GetInt(BGMClipIndex, 0); }
+int PlayerPrefKeys::GetBGMClipIndex() { return ReadIndex(BGMClipIndex); }
 void PlayerPrefKeys::SetBGMClipIndex(int index) { Store().SetInt(BGMClipIndex, index); }
 
 engine::LocalDateTime PlayerPrefKeys::GetLastWheelRewardDate() {
@@ -100,23 +95,21 @@ void PlayerPrefKeys::SetLastLoginRewardClaimDate(engine::LocalDateTime dateTime)
     Store().SetString(LastLoginRewardClaimDate, FormatDate(dateTime));
 }
 
-int PlayerPrefKeys::GetLoginRewardsDay() { return Store().GetInt(LoginRewardsDay, 0); }
+int PlayerPrefKeys::GetLoginRewardsDay() { return ReadDay(LoginRewardsDay); }
 void PlayerPrefKeys::SetLoginRewardsDay(int day) { Store().SetInt(LoginRewardsDay, day); }
 
-int PlayerPrefKeys::GetSelectedCountry() { return Store().GetInt(SelectedCountryIndex, 0); }
+int PlayerPrefKeys::GetSelectedCountry() { return ReadIndex(SelectedCountryIndex); }
 void PlayerPrefKeys::SetSelectedCountry(int index) { Store().SetInt(SelectedCountryIndex, index); }
 
 std::string PlayerPrefKeys::GetPlayerName() {
-    if (Store().HasKey(PlayerName)) {
-        return Store().GetString(PlayerName, "");
-    }
-    return engine::LocalisationService().Translate("You", "You");
+    const std::string fallback = engine::LocalisationService().Translate("You", "You");
+    return StoredValueReader::ReadString(PlayerName, fallback, kMaxNameBytes);
 }
 void PlayerPrefKeys::SetPlayerName(const std::string& playerName) {
     Store().SetString(PlayerName, playerName);
 }
 
-int PlayerPrefKeys::GetSelectedIcon() { return Store().GetInt(SelectedIconIndex, 0); }
+int PlayerPrefKeys::GetSelectedIcon() { return ReadIndex(SelectedIconIndex); }
 void PlayerPrefKeys::SetSelectedIcon(int index) { Store().SetInt(SelectedIconIndex, index); }
 
 engine::LocalDateTime PlayerPrefKeys::GetLastDailyMissionsResetDate() {
@@ -134,7 +127,7 @@ void PlayerPrefKeys::SetMainMissionRewardClaimed(bool claimed) {
 }
 
 float PlayerPrefKeys::GetMissionCompletionPercent(const std::string& id) {
-    return Store().GetFloat(id + MissionCompletionSuffix, 0.0f);
+    return StoredValueReader::ReadFloat(id + MissionCompletionSuffix, 0.0f, 0.0f);
 }
 void PlayerPrefKeys::SetMissionCompletionPercent(const std::string& id, float percent) {
     Store().SetFloat(id + MissionCompletionSuffix, percent);
@@ -147,41 +140,46 @@ void PlayerPrefKeys::SetMissionCompleted(const std::string& id, bool completed) 
 }
 
 int PlayerPrefKeys::GetTurretSlotInfo(const std::string& slotID) {
-    return Store().GetInt(TurretSlotPrefix + slotID, SlotCode::Locked);
+    return StoredValueReader::ReadInt(TurretSlotPrefix + slotID, SlotCode::Locked, SlotCode::Locked,
+                                      SlotCode::kMaxCode);
 }
 void PlayerPrefKeys::SetTurretSlotInfo(const std::string& slotID, int value) {
     Store().SetInt(TurretSlotPrefix + slotID, value);
 }
 int PlayerPrefKeys::GetInventorySlotInfo(const std::string& slotID) {
-    return Store().GetInt(InventorySlotPrefix + slotID, SlotCode::Empty);
+    return StoredValueReader::ReadInt(InventorySlotPrefix + slotID, SlotCode::Empty,
+                                      SlotCode::Locked, SlotCode::kMaxCode);
 }
 void PlayerPrefKeys::SetInventorySlotInfo(const std::string& slotID, int value) {
     Store().SetInt(InventorySlotPrefix + slotID, value);
 }
 
 float PlayerPrefKeys::GetTurretSlotsPurchased() {
-    return Store().GetFloat(TurretSlotsPurchased, 0.0f);
+    return StoredValueReader::ReadCount(TurretSlotsPurchased);
 }
 void PlayerPrefKeys::SetTurretSlotsPurchased(float value) {
     Store().SetFloat(TurretSlotsPurchased, value);
 }
-float PlayerPrefKeys::GetTurretsPurchased() { return Store().GetFloat(TurretsPurchased, 0.0f); }
+float PlayerPrefKeys::GetTurretsPurchased() {
+    return StoredValueReader::ReadCount(TurretsPurchased);
+}
 void PlayerPrefKeys::SetTurretsPurchased(float value) { Store().SetFloat(TurretsPurchased, value); }
 float PlayerPrefKeys::GetZombieValueUpgradesPurchased() {
-    return Store().GetFloat(ZombieValueUpgradesPurchased, 0.0f);
+    return StoredValueReader::ReadCount(ZombieValueUpgradesPurchased);
 }
 void PlayerPrefKeys::SetZombieValueUpgradesPurchased(float value) {
     Store().SetFloat(ZombieValueUpgradesPurchased, value);
 }
 float PlayerPrefKeys::GetSpawnRateUpgradesPurchased() {
-    return Store().GetFloat(SpawnRateUpgradesPurchased, 0.0f);
+    return StoredValueReader::ReadCount(SpawnRateUpgradesPurchased);
 }
 void PlayerPrefKeys::SetSpawnRateUpgradesPurchased(float value) {
     Store().SetFloat(SpawnRateUpgradesPurchased, value);
 }
 
 int PlayerPrefKeys::GetTurretReached(TurretType type, int topLevel) {
-    return GetIntInRange(TurretReachedKey(type), -1, topLevel, -1);
+    // Outside the table's rows (another type, a damaged save) nothing is reached.
+    return Game::StoredValueReader::ReadInt(TurretReachedKey(type), -1, -1, topLevel);
 }
 void PlayerPrefKeys::SetTurretReached(TurretType type, int level) {
     Store().SetInt(TurretReachedKey(type), level);

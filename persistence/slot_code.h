@@ -10,6 +10,8 @@ struct SlotCode {
     static constexpr int Empty = -1;
     static constexpr int Locked = -2;
     static constexpr int kBladeOffset = 8;
+    // A blade of the top table level; no code above it is ever stored.
+    static constexpr int kMaxCode = kBladeOffset + 7;
 
     struct Turret {
         TurretType type = TurretType::Gun;

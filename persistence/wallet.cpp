@@ -40,19 +40,12 @@ void Wallet::OnDestroy() {
 }
 
 // Views built beside the wallet may ask for a balance in their own Awake, before the wallet's.
-// A damaged save (a balance that is not a number or infinite) would poison every later write; it
-// reads as the currency's default instead, which the next change writes back.
+// The currency store's checked read turns a damaged balance into the currency's default.
 void Wallet::LoadOnce() {
     if (_loaded) return;
     for (CurrencyType type : kCurrencies) {
-        float stored = CurrencySaveController::GetCurrentAmount(type);
-        if (!std::isfinite(stored)) {
-            const float fallback = CurrencySaveController::DefaultAmount(type);
-            engine::Log::Warning("preference '", CurrencySaveController::GetKey(type), "' holds ",
-                                 stored, ", which is no balance; it reads as ", fallback);
-            stored = fallback;
-        }
-        _balances[static_cast<size_t>(IndexOf(type))] = stored;
+        _balances[static_cast<size_t>(IndexOf(type))] =
+            CurrencySaveController::GetCurrentAmount(type);
     }
     _loaded = true;
 }

@@ -35,7 +35,7 @@ Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view j
         return Error(file, "/tips", "expected a list of tips");
     }
     const nlohmann::json& list = root.at("tips");
-    if (list.empty()) return Error(file, "/tips", "expected at least one tip, found none");
+    // An empty list is allowed: the loading screen then runs without a tip.
     std::vector<Panels::LoadingTip> tips;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string at = "/tips/" + std::to_string(i);

@@ -1,5 +1,7 @@
 #include "engine/platform/clock.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -102,8 +104,15 @@ DateTimeFields ToFields(LocalDateTime time) {
     return f;
 }
 
+LocalDateTime ClampToTextRange(LocalDateTime time) {
+    const LocalDateTime earliest = local_days{year{1} / January / 1};
+    const LocalDateTime latest =
+        local_days{year{9999} / December / 31} + hours{23} + minutes{59} + seconds{59};
+    return std::clamp(time, earliest, latest);
+}
+
 std::string FormatDateTime(LocalDateTime time) {
-    DateTimeFields f = ToFields(time);
+    DateTimeFields f = ToFields(ClampToTextRange(time));
     char text[48];
     std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", f.month, f.day, f.year,
                   f.hour, f.minute, f.second);
@@ -118,7 +127,7 @@ std::optional<LocalDateTime> ParseDateTime(std::string_view text) {
 }
 
 std::string FormatIsoDateTime(LocalDateTime time) {
-    DateTimeFields f = ToFields(time);
+    DateTimeFields f = ToFields(ClampToTextRange(time));
     char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", f.year, f.month, f.day,
                   f.hour, f.minute, f.second);
@@ -165,7 +174,12 @@ LocalDateTime SystemClock::Now() {
 FakeClock::FakeClock(LocalDateTime start, double speed) : _start(start) { SetSpeed(speed); }
 
 LocalDateTime FakeClock::Now() {
-    return _start + duration_cast<microseconds>(duration<double>(_elapsedSeconds));
+    // Past the year 9999 the clock stands still; the cast below could not hold the distance.
+    const LocalDateTime latest = ClampToTextRange(LocalDateTime::max());
+    const double room = duration<double>(latest - ClampToTextRange(_start)).count();
+    if (_elapsedSeconds >= room) return latest;
+    return ClampToTextRange(_start +
+                            duration_cast<microseconds>(duration<double>(_elapsedSeconds)));
 }
 
 void FakeClock::Advance(double realSeconds) {

@@ -27,6 +27,11 @@ struct DateTimeFields {
 std::optional<LocalDateTime> MakeLocalDateTime(const DateTimeFields& fields);
 DateTimeFields ToFields(LocalDateTime time);
 
+// The text forms hold the years 0001 to 9999. A date outside (a fast clock left running, a date
+// arithmetic at the edge) is brought to the nearest end by the clock and by every formatter, so
+// nothing is ever written that the parsers refuse.
+LocalDateTime ClampToTextRange(LocalDateTime time);
+
 // The invariant text form the save uses, "MM/dd/yyyy HH:mm:ss". Fractions of a second are
 // dropped (truncated, never rounded up).
 std::string FormatDateTime(LocalDateTime time);

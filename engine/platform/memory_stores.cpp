@@ -1,5 +1,9 @@
 #include "engine/platform/memory_stores.h"
 
+#include <cmath>
+
+#include "engine/core/log.h"
+
 namespace engine {
 namespace {
 std::unique_ptr<PreferenceStore>& PrefsSlot() {
@@ -49,6 +53,22 @@ std::string MemoryPreferenceStore::GetString(const std::string& key,
     if (it == _values.end()) return defaultValue;
     if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
     return defaultValue;
+}
+
+void MemoryPreferenceStore::SetFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("preference \"", key, "\": ", value, " is not a finite number; not stored");
+        return;
+    }
+    _values[key] = value;
+}
+
+std::optional<double> MemoryPreferenceStore::GetNumber(const std::string& key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::nullopt;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    if (const float* v = std::get_if<float>(&it->second)) return *v;
+    return std::nullopt;
 }
 
 std::optional<std::string> MemorySerializationStore::Load(const std::string& key) {

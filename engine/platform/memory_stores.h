@@ -14,10 +14,11 @@ public:
     float GetFloat(const std::string& key, float defaultValue) override;
     std::string GetString(const std::string& key, const std::string& defaultValue) override;
     void SetInt(const std::string& key, int value) override { _values[key] = value; }
-    void SetFloat(const std::string& key, float value) override { _values[key] = value; }
+    void SetFloat(const std::string& key, float value) override;
     void SetString(const std::string& key, const std::string& value) override {
         _values[key] = value;
     }
+    std::optional<double> GetNumber(const std::string& key) override;
     bool HasKey(const std::string& key) override { return _values.contains(key); }
     void DeleteKey(const std::string& key) override { _values.erase(key); }
     void DeleteAll() override { _values.clear(); }

@@ -2,6 +2,7 @@
 // The string-keyed preference store: int, float and string values with a default on read, a key
 // test, delete one and delete all. The game reaches the store in force through Prefs().
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -13,8 +14,14 @@ public:
     virtual float GetFloat(const std::string& key, float defaultValue = 0.0f) = 0;
     virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") = 0;
     virtual void SetInt(const std::string& key, int value) = 0;
+    // A number that is not finite is refused (logged, nothing written): it would poison every
+    // later read of the key.
     virtual void SetFloat(const std::string& key, float value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
+    // The stored value as a number whatever its type (an int, a float, or a number the file
+    // holds that fits neither); none when the key is missing or holds text. The game's checked
+    // reader (core/stored_value_reader.h) judges it against the key's range.
+    virtual std::optional<double> GetNumber(const std::string& key) = 0;
     virtual bool HasKey(const std::string& key) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;

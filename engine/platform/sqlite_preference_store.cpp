@@ -1,8 +1,11 @@
 #include "engine/platform/sqlite_preference_store.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
@@ -29,6 +32,47 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::shared_ptr<SaveFile> file)
     Load();
 }
 
+namespace {
+
+// A number as the declared type wants it: an int key keeps a whole number in the int range as an
+// int, a float key keeps a number in the float range as a float; anything else stays a double.
+SqlitePreferenceStore::Value NumberFor(StoredType type, double number) {
+    if (type == StoredType::Int && number >= std::numeric_limits<int>::min() &&
+        number <= std::numeric_limits<int>::max() && std::floor(number) == number) {
+        return static_cast<int>(number);
+    }
+    // A whole number a float cannot hold exactly (16777217) stays a double, so a count is not
+    // silently moved to its neighbour.
+    if (type == StoredType::Float && std::isfinite(number) &&
+        std::fabs(number) <= std::numeric_limits<float>::max()) {
+        const auto asFloat = static_cast<float>(number);
+        const bool wholeButInexact =
+            std::floor(number) == number && static_cast<double>(asFloat) != number;
+        if (!wholeButInexact) return asFloat;
+    }
+    return number;
+}
+
+std::optional<double> ParseNumber(const std::string& text) {
+    double number = 0.0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin < end && *begin == ' ') ++begin;
+    while (end > begin && end[-1] == ' ') --end;
+    if (begin < end && *begin == '+') ++begin;
+    auto [ptr, ec] = std::from_chars(begin, end, number);
+    if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
+    return number;
+}
+
+// Earlier saves kept a NaN as its bit pattern in an integer column; such a row is no number.
+bool IsNanBitPattern(sqlite3_int64 stored) {
+    if (stored < 0 || stored > 0xffffffffLL) return false;
+    return std::isnan(std::bit_cast<float>(static_cast<uint32_t>(stored)));
+}
+
+}  // namespace
+
 void SqlitePreferenceStore::Load() {
     SqliteStatement select(_file->Handle(), "SELECT key, type, value FROM prefs");
     if (!select.Ok()) {
@@ -38,17 +82,29 @@ void SqlitePreferenceStore::Load() {
     int rc;
     while ((rc = select.Step()) == SQLITE_ROW) {
         std::string key = select.ColumnText(0);
-        int type = sqlite3_column_int(select.Get(), 1);
-        int column = sqlite3_column_type(select.Get(), 2);
-        if (type == static_cast<int>(StoredType::Int) && column == SQLITE_INTEGER) {
-            _values[key] = static_cast<int>(sqlite3_column_int64(select.Get(), 2));
-        } else if (type == static_cast<int>(StoredType::Float) && column == SQLITE_FLOAT) {
-            _values[key] = static_cast<float>(sqlite3_column_double(select.Get(), 2));
-        } else if (type == static_cast<int>(StoredType::Float) && column == SQLITE_INTEGER) {
-            _values[key] =
-                std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(select.Get(), 2)));
-        } else if (type == static_cast<int>(StoredType::String) && column == SQLITE_TEXT) {
-            _values[key] = select.ColumnText(2);
+        const int typeCode = sqlite3_column_int(select.Get(), 1);
+        const int column = sqlite3_column_type(select.Get(), 2);
+        const auto type = static_cast<StoredType>(typeCode);
+        const bool numeric = type == StoredType::Int || type == StoredType::Float;
+        // A value edited by hand may carry another SQLite type than the game writes: an integer
+        // under a float key, a real or a text holding a number under an int key. It reads as
+        // the number it holds.
+        std::optional<Value> value;
+        if (numeric && column == SQLITE_INTEGER) {
+            const sqlite3_int64 stored = sqlite3_column_int64(select.Get(), 2);
+            if (!(type == StoredType::Float && IsNanBitPattern(stored))) {
+                value = NumberFor(type, static_cast<double>(stored));
+            }
+        } else if (numeric && column == SQLITE_FLOAT) {
+            value = NumberFor(type, sqlite3_column_double(select.Get(), 2));
+        } else if (numeric && column == SQLITE_TEXT) {
+            if (auto number = ParseNumber(select.ColumnText(2))) value = NumberFor(type, *number);
+        } else if (type == StoredType::String &&
+                   (column == SQLITE_TEXT || column == SQLITE_INTEGER || column == SQLITE_FLOAT)) {
+            value = select.ColumnText(2);
+        }
+        if (value) {
+            _values[key] = std::move(*value);
         } else {
             Log::Warning("save file ", _file->Path().string(), ": preference \"", key,
                          "\" has an unreadable value and reads as missing");
@@ -74,6 +130,15 @@ float SqlitePreferenceStore::GetFloat(const std::string& key, float defaultValue
     return defaultValue;
 }
 
+std::optional<double> SqlitePreferenceStore::GetNumber(const std::string& key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::nullopt;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    if (const float* v = std::get_if<float>(&it->second)) return *v;
+    if (const double* v = std::get_if<double>(&it->second)) return *v;
+    return std::nullopt;
+}
+
 std::string SqlitePreferenceStore::GetString(const std::string& key,
                                              const std::string& defaultValue) {
     auto it = _values.find(key);
@@ -83,7 +148,14 @@ std::string SqlitePreferenceStore::GetString(const std::string& key,
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int value) { Write(key, value); }
-void SqlitePreferenceStore::SetFloat(const std::string& key, float value) { Write(key, value); }
+void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("save file ", _file->Path().string(), ": preference \"", key, "\": ", value,
+                   " is not a finite number; not stored");
+        return;
+    }
+    Write(key, value);
+}
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
     Write(key, value);
 }
@@ -95,15 +167,13 @@ void SqlitePreferenceStore::Write(const std::string& key, Value value) {
         _upsert.BindInt(3, *i);
     } else if (const float* f = std::get_if<float>(&value)) {
         _upsert.BindInt(2, static_cast<int>(StoredType::Float));
-        // SQLite turns a NaN into NULL, so a NaN keeps its exact bits as an integer instead.
-        if (std::isnan(*f)) {
-            _upsert.BindInt(3, std::bit_cast<uint32_t>(*f));
-        } else {
-            _upsert.BindDouble(3, *f);
-        }
-    } else {
+        _upsert.BindDouble(3, *f);
+    } else if (const std::string* text = std::get_if<std::string>(&value)) {
         _upsert.BindInt(2, static_cast<int>(StoredType::String));
-        _upsert.BindText(3, std::get<std::string>(value));
+        _upsert.BindText(3, *text);
+    } else {
+        GAME_ASSERT(false, "only numbers read from the file are doubles; nothing writes one");
+        return;
     }
     _file->ReportWriteResult(_upsert.Run(), "preference \"" + key + "\"");
     // The cache follows even when the disk refused, so this session plays on consistently.

@@ -21,11 +21,15 @@ public:
     void SetInt(const std::string& key, int value) override;
     void SetFloat(const std::string& key, float value) override;
     void SetString(const std::string& key, const std::string& value) override;
+    std::optional<double> GetNumber(const std::string& key) override;
     bool HasKey(const std::string& key) override { return _values.contains(key); }
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
 
-    using Value = std::variant<int, float, std::string>;
+    // A double is a number the file holds under an int or float key that fits neither type (an
+    // edited 1e300, a level beyond the int range): GetInt and GetFloat answer their default for
+    // it, GetNumber tells the checked reader what was there.
+    using Value = std::variant<int, float, std::string, double>;
 
 private:
     void Write(const std::string& key, Value value);

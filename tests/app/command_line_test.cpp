@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -70,6 +71,50 @@ TEST(CommandLine, BadArgumentsExitWithTwoAndSayWhy) {
         EXPECT_EQ(r.exitCode, 2) << c.args[0];
         EXPECT_NE(r.message.find(c.mentions), std::string::npos) << r.message;
     }
+}
+
+// Values that once ran forever, exited 0 or printed a 309-digit bound: each is refused in words,
+// and a long value is not echoed whole.
+TEST(CommandLine, NumbersThatAreNotFiniteOrTooLargeAreRefusedInWords) {
+    const std::string longNumber(5000, '9');
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--seconds", "nan"}, "'nan' is not a finite number"},
+        {{"--seconds", "inf"}, "'inf' is not a finite number"},
+        {{"--seconds", "1e300"}, "at most 10000000"},
+        {{"--seconds", "-5"}, "above 0 and at most 10000000, not '-5'"},
+        {{"--dt", "nan", "--seconds", "1"}, "--dt: must be a number of seconds from 0.0001 to 1"},
+        {{"--dt", "nan", "--frames", "10"}, "'nan' is not a finite number"},
+        {{"--frames", "99999999999999999999"}, "is far too large"},
+        {{"--frames", "-1"}, "from 1 to 1000000000, not '-1'"},
+        {{"--frames", "2.5"}, "a whole number of frames"},
+        {{"--clock-speed", "nan"}, "--clock-speed"},
+        {{"--clock-speed", "-inf"}, "not a finite number"},
+        {{"--screenshot-at", "nan"}, "--screenshot-at"},
+        {{"--until-level", "1e9"}, "a whole number of levels"},
+        {{"--seconds", longNumber.c_str()}, "(5000 characters)"},
+    };
+    for (const Case& c : cases) {
+        auto r = Parse(c.args);
+        EXPECT_FALSE(r.options) << c.args[1];
+        EXPECT_EQ(r.exitCode, 2) << c.args[1];
+        EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+        EXPECT_LT(r.message.size(), 300u) << r.message.substr(0, 300);
+    }
+    auto week = Parse({"--headless", "--seconds", "604800", "--clock-speed", "0"});
+    ASSERT_TRUE(week.options) << week.message;
+    EXPECT_EQ(*week.options->seconds, 604800.0);
+}
+
+TEST(CommandLine, VersionNamesTheBuildsCommit) {
+    auto r = Parse({"--version"});
+    EXPECT_FALSE(r.options);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.message.rfind("merge-defence ", 0), 0u) << r.message;
+    EXPECT_NE(r.message.find("(commit "), std::string::npos) << r.message;
 }
 
 TEST(CommandLine, HelpExitsWithZero) {

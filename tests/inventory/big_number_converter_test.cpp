@@ -34,6 +34,21 @@ TEST(BigNumberConverterTest, PrefixLeadsTheText) {
     EXPECT_EQ(BigNumberConverter::ConvertBigNumber(1e34f, 2, "$"), "");
 }
 
+// The suffix comes from the single-precision logarithm: just under a power of ten, where that
+// logarithm rounds up to it, the next suffix already starts.
+TEST(BigNumberConverterTest, TheSuffixFollowsTheSinglePrecisionLogarithmAtEveryBoundary) {
+    const Case cases[] = {
+        {999999.0f, "1000.00K"}, {999999.9f, "1.00M"},    {999999.5f, "1.00M"},
+        {999999.94f, "1.00M"},   {999999999.0f, "1.00B"}, {999990000.0f, "999.99M"},
+        {9999.0f, "10.00K"},     {99999.0f, "100.00K"},
+    };
+    for (const Case& c : cases) {
+        const std::string got = BigNumberConverter::ConvertBigNumber(c.number, 2, "");
+        EXPECT_EQ(got, c.text) << c.number << " (single-precision logarithm "
+                               << std::log10(c.number) << ")";
+    }
+}
+
 TEST(BigNumberConverterTest, ExactPowersOfTenStartTheirSuffix) {
     const Case cases[] = {
         {1e3f, "1.00K"},    {1e4f, "10.00K"},     {1e5f, "100.00K"},  {1e6f, "1.00M"},

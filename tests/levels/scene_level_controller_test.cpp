@@ -53,14 +53,17 @@ TEST_F(SceneLevelTest, SavedLevelsCycleThroughTheList) {
     struct Case {
         int level;
         int index;
+        int readAs;
     };
-    const Case cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 0}, {5, 1}, {0, 2}, {-1, 1}};
+    // Level 0 is what the debug entry leaves; no play stores a negative level, which reads as 1.
+    const Case cases[] = {{1, 0, 1}, {2, 1, 2}, {3, 2, 3},  {4, 0, 4},
+                          {5, 1, 5}, {0, 2, 0}, {-1, 0, 1}, {2147483647, 0, 2147483647}};
     SceneLevelController& c = Make({"A", "B", "C"});
     for (const Case& k : cases) {
         LevelSaveData::SetLevel(k.level);
         c.CalculateCurrentLevelIndex();
         EXPECT_EQ(c.index(), k.index) << "level " << k.level;
-        EXPECT_EQ(c.levelCount, k.level);
+        EXPECT_EQ(c.levelCount, k.readAs);
     }
 }
 

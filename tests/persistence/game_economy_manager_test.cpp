@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/game_manager.h"
 #include "core/level_save_data.h"
+#include "core/stored_value_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/memory_stores.h"
@@ -217,6 +219,34 @@ TEST_F(GameEconomyManagerTest, ADamagedCounterReadsAsZero) {
         economy->ReadValues();
         EXPECT_FLOAT_EQ(economy->turretsPurchased, 0.0f) << bad;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A count at the top of what the save holds, with coefficients above 1, gives prices and values
+// at the largest float: nobody can pay them and nothing turns infinite or free.
+TEST_F(GameEconomyManagerTest, ValuesStayFiniteAtTheTopOfTheCount) {
+    const float top = Game::StoredValueReader::kMaxCount;
+    economy->turretsPurchased = top;
+    economy->turretSlotsPurchased = top;
+    economy->zombieValueUpgradesPurchased = top;
+    economy->spawnRateUpgradesPurchased = top;
+    for (Value v : {Value::TurretCost, Value::TurretSlotCost, Value::ZombieValueUpgradeCost,
+                    Value::SpawnRateCost, Value::ZombieValue, Value::SpawnRate}) {
+        EXPECT_EQ(economy->GetRawValue(v), std::numeric_limits<float>::max())
+            << static_cast<int>(v);
+    }
+    SetGold(1.0e38f);
+    AddGoldWallet();
+    EXPECT_FALSE(economy->MakePurchase(Value::TurretCost));
+    EXPECT_EQ(Gold(), 1.0e38f);
+    // A count at the top stays there when bought once more.
+    economy->turretsPurchased = top;
+    level1.turretCostCoefficient = 0.5f;
+    EXPECT_TRUE(economy->MakePurchase(Value::TurretCost));
+    EXPECT_EQ(economy->turretsPurchased, top);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,11 +131,21 @@ TEST_F(WalletTest, ADamagedBalanceReadsAsTheDefaultAndNothingNonFiniteIsStored) 
         engine::Log::SetSink([&](engine::LogLevel level, std::string_view line) {
             if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
         });
-    // Written before the scene loads, as a damaged save file would hold them.
-    auto damaged = std::make_unique<engine::MemoryPreferenceStore>();
-    damaged->SetFloat(CurrencySaveController::Gold, std::nanf(""));
-    damaged->SetFloat(CurrencySaveController::Diamond, std::numeric_limits<float>::infinity());
-    engine::SetPrefs(std::move(damaged));
+    // Written behind the game's back, as a damaged save file holds them: a NaN as text and an
+    // infinity as SQLite's real.
+    engine::test::TempDir dir;
+    { ASSERT_NE(engine::SaveFile::Open(dir / "save.db"), nullptr); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs(key, type, value) VALUES('GoldCurrency', 1, 'nan'), "
+                           "('DiamondCurrency', 1, 9e999)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto file = engine::SaveFile::Open(dir / "save.db");
+    ASSERT_NE(file, nullptr);
+    engine::SetPrefs(std::make_unique<engine::SqlitePreferenceStore>(file));
     runtime = std::make_unique<engine::Engine>();
     runtime->world().RegisterScene("Main", [this](engine::Scene& scene) {
         wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();
@@ -148,8 +159,8 @@ TEST_F(WalletTest, ADamagedBalanceReadsAsTheDefaultAndNothingNonFiniteIsStored) 
     wallet->Credit(CurrencyType::Gold, std::numeric_limits<float>::infinity());
     wallet->Credit(CurrencyType::Gold, std::nanf(""));
     EXPECT_FLOAT_EQ(wallet->Balance(CurrencyType::Gold), 2.0f);
-    EXPECT_TRUE(std::isnan(Stored(CurrencyType::Gold)))
-        << "nothing was written over the damage yet";
+    EXPECT_FALSE(engine::Prefs().HasKey(CurrencySaveController::Gold))
+        << "the damage was removed and nothing written in its place";
     wallet->Credit(CurrencyType::Gold, 3.0f);
     EXPECT_FLOAT_EQ(Stored(CurrencyType::Gold), 5.0f);
     EXPECT_EQ(warnings.size(), 4u);

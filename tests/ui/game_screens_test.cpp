@@ -54,6 +54,20 @@ TEST_F(GameScreensTest, LoadingHalvesEndAtFiftyOrALittleAboveAndAtExactlyAHundre
     EXPECT_EQ(gm->CurrentGameState, GameState::Menu);
 }
 
+TEST_F(GameScreensTest, WithoutTipsTheLoadingScreenShowsNoneAndStillOpensTheMenu) {
+    assets.settings.loadingHalfSeconds = 1.0f;
+    assets.tips.clear();
+    Launch();
+    ASSERT_TRUE(RunUntil(GameState::Loading, 2.0f));
+    UI::Panels::LoadingPanel& loading = *screens.loading;
+    for (int i = 0; i < 10 && gm->CurrentGameState == GameState::Loading; ++i) {
+        runtime->Tick(0.3f);
+        EXPECT_EQ(loading.loadingInfo->text, "");
+    }
+    EXPECT_EQ(loading.loadingText->text, "100%");
+    EXPECT_EQ(gm->CurrentGameState, GameState::Menu);
+}
+
 TEST_F(GameScreensTest, ALoadingScreenHiddenBeforeItsEndNeverOpensTheMenu) {
     assets.settings.loadingHalfSeconds = 1.0f;
     Launch();
@@ -293,10 +307,14 @@ TEST(ScreensAssetsTest, BadScreenSettingsAndTipsNameThePath) {
         EXPECT_EQ(parsed.error().path, c.path) << parsed.error().ToString();
     }
     for (const char* tips :
-         {R"({"tips":[]})", R"({"tips":["ok",""]})", R"({"tip":["x"]})",
-          R"({"tips":[{"text":"x"}]})", R"({"tips":[{"phrase":"TipA","text":""}]})"}) {
+         {R"({"tips":["ok",""]})", R"({"tip":["x"]})", R"({"tips":[{"text":"x"}]})",
+          R"({"tips":[{"phrase":"TipA","text":""}]})"}) {
         EXPECT_FALSE(UI::ParseTips(tips, "assets/tips.json").ok()) << tips;
     }
+    // No tips at all is allowed: the loading screen then shows none.
+    auto none = UI::ParseTips(R"({"tips":[]})", "assets/tips.json");
+    ASSERT_TRUE(none.ok()) << none.error().ToString();
+    EXPECT_TRUE(none.value().empty());
     auto ok =
         UI::ParseScreensSettings(R"({"loadingHalfSeconds":2,"fadeType":"Grow"})", "assets/ui.json");
     ASSERT_TRUE(ok.ok());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <fstream>
 #include <sstream>
 
 #include "engine/input/input.h"
@@ -9,25 +11,53 @@
 namespace engine {
 namespace {
 
-bool ParseFloat(const std::string& s, float& out) {
-    const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && ptr == end;
+// A word echoed in an error is cut: one line of a damaged file can be megabytes long.
+std::string Shown(const std::string& word) {
+    constexpr size_t kShown = 40;
+    if (word.size() <= kShown) return "'" + word + "'";
+    return "'" + word.substr(0, kShown) + "...' (" + std::to_string(word.size()) + " characters)";
 }
 
-// A point is either two numbers or one name.
-bool ParsePoint(const std::vector<std::string>& words, size_t& i, ScriptPoint& out) {
+enum class Number { Ok, NotANumber, NotFinite };
+
+Number ParseFloat(const std::string& s, float& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    if (ec == std::errc::result_out_of_range && ptr == end) return Number::NotFinite;
+    if (ec != std::errc() || ptr != end) return Number::NotANumber;
+    return std::isfinite(out) ? Number::Ok : Number::NotFinite;
+}
+
+// A point is either two numbers or one name. `error` is set for a number that is not finite.
+bool ParsePoint(const std::vector<std::string>& words, size_t& i, ScriptPoint& out,
+                std::string& error) {
     if (i >= words.size()) return false;
     float x = 0.0f;
-    if (ParseFloat(words[i], x)) {
+    const Number first = ParseFloat(words[i], x);
+    if (first == Number::NotFinite) {
+        error = "coordinate " + Shown(words[i]) + " is not a finite number";
+        return false;
+    }
+    if (first == Number::Ok) {
         float y = 0.0f;
-        if (i + 1 >= words.size() || !ParseFloat(words[i + 1], y)) return false;
+        if (i + 1 >= words.size()) return false;
+        const Number second = ParseFloat(words[i + 1], y);
+        if (second == Number::NotFinite) {
+            error = "coordinate " + Shown(words[i + 1]) + " is not a finite number";
+            return false;
+        }
+        if (second != Number::Ok) return false;
         out.pixels = glm::vec2(x, y);
         i += 2;
         return true;
     }
     out.name = words[i++];
     return true;
+}
+
+// A duration: a finite number of seconds, at least 0.
+bool ParseSeconds(const std::string& word, float& out) {
+    return ParseFloat(word, out) == Number::Ok && out >= 0.0f;
 }
 
 const char* VerbOf(ScriptCommand::Kind kind) {
@@ -50,8 +80,35 @@ const char* VerbOf(ScriptCommand::Kind kind) {
 
 }  // namespace
 
+ScriptParseResult LoadPointerScript(const std::string& path) {
+    ScriptParseResult result;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        result.error = "cannot read the script " + path;
+        return result;
+    }
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) {
+        result.error = "cannot read the script " + path;
+        return result;
+    }
+    if (text.size() > kMaxScriptBytes) {
+        result.error = path + ": a script is at most " + std::to_string(kMaxScriptBytes >> 20) +
+                       " MB; this one is larger";
+        return result;
+    }
+    return ParsePointerScript(text, path);
+}
+
 ScriptParseResult ParsePointerScript(const std::string& text, const std::string& fileName) {
     ScriptParseResult result;
+    if (text.size() > kMaxScriptBytes) {
+        result.error = fileName + ": a script is at most " + std::to_string(kMaxScriptBytes >> 20) +
+                       " MB; this one is larger";
+        return result;
+    }
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -72,27 +129,31 @@ ScriptParseResult ParsePointerScript(const std::string& text, const std::string&
         size_t i = 1;
         if (verb == "wait") {
             c.kind = ScriptCommand::Kind::Wait;
-            if (w.size() != 2 || !ParseFloat(w[1], c.seconds) || c.seconds < 0.0f) {
-                fail("'wait' takes one number of seconds, at least 0");
+            if (w.size() != 2 || !ParseSeconds(w[1], c.seconds)) {
+                fail("'wait' takes one number of seconds, finite and at least 0");
                 return result;
             }
         } else if (verb == "tap" || verb == "down" || verb == "move") {
             c.kind = verb == "tap"    ? ScriptCommand::Kind::Tap
                      : verb == "down" ? ScriptCommand::Kind::Down
                                       : ScriptCommand::Kind::Move;
-            if (!ParsePoint(w, i, c.from) || i != w.size()) {
-                fail("'" + verb + "' takes a point: two numbers or an element name");
+            std::string why;
+            if (!ParsePoint(w, i, c.from, why) || i != w.size()) {
+                fail("'" + verb + "' takes a point: two finite numbers or an element name" +
+                     (why.empty() ? "" : "; " + why));
                 return result;
             }
         } else if (verb == "drag") {
             c.kind = ScriptCommand::Kind::Drag;
             c.seconds = 0.3f;
-            if (!ParsePoint(w, i, c.from) || !ParsePoint(w, i, c.to)) {
-                fail("'drag' takes two points and an optional duration");
+            std::string why;
+            if (!ParsePoint(w, i, c.from, why) || !ParsePoint(w, i, c.to, why)) {
+                fail("'drag' takes two points and an optional duration" +
+                     (why.empty() ? "" : "; " + why));
                 return result;
             }
-            if (i < w.size() && (!ParseFloat(w[i++], c.seconds) || c.seconds < 0.0f)) {
-                fail("'drag' duration must be a number of seconds, at least 0");
+            if (i < w.size() && !ParseSeconds(w[i++], c.seconds)) {
+                fail("'drag' duration must be a finite number of seconds, at least 0");
                 return result;
             }
             if (i != w.size()) {
@@ -113,7 +174,7 @@ ScriptParseResult ParsePointerScript(const std::string& text, const std::string&
             }
             c.action = w[1];
         } else {
-            fail("unknown command '" + verb + "' (wait, tap, drag, down, move, up, action)");
+            fail("unknown command " + Shown(verb) + " (wait, tap, drag, down, move, up, action)");
             return result;
         }
         result.commands.push_back(std::move(c));
@@ -144,7 +205,8 @@ bool PointerScriptPlayer::Resolve(const ScriptPoint& p, const ScriptCommand& c, 
     found.why = "the game names no elements";
     if (_resolver) found = _resolver(p.name);
     if (press ? !found.tappable() || !found.point : !found.point) {
-        Fail(c.line, "cannot " + std::string(VerbOf(c.kind)) + " '" + p.name + "': " + found.why);
+        Fail(c.line,
+             "cannot " + std::string(VerbOf(c.kind)) + " " + Shown(p.name) + ": " + found.why);
         return false;
     }
     out = *found.point;
@@ -226,7 +288,7 @@ void PointerScriptPlayer::Step(float realDelta) {
                 return;
             case ScriptCommand::Kind::Action:
                 if (!_actions || !_actions(c.action)) {
-                    Fail(c.line, "unknown action '" + c.action + "'");
+                    Fail(c.line, "unknown action " + Shown(c.action));
                     return;
                 }
                 continue;

@@ -15,6 +15,7 @@
 // drag) needs an element on screen. Otherwise the script stops with an error naming the line, the
 // element and why: no such name, hidden, not interactable, covered by another element, or off
 // screen.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,7 +49,13 @@ struct ScriptParseResult {
     bool ok() const { return error.empty(); }
 };
 
+// Far more than any hand-written or recorded script; a bigger file is a mistake (a device, a log).
+inline constexpr std::size_t kMaxScriptBytes = 4u << 20;
+
+// Numbers must be finite; a word echoed in an error is cut to a few dozen characters.
 ScriptParseResult ParsePointerScript(const std::string& text, const std::string& fileName);
+// Reads at most kMaxScriptBytes from the file (a pipe or a device has no size to ask first).
+ScriptParseResult LoadPointerScript(const std::string& path);
 
 class PointerScriptPlayer {
 public:

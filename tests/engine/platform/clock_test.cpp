@@ -118,6 +118,29 @@ TEST(FakeClock, AdvancesWithRealTimeTimesSpeed) {
     EXPECT_EQ(clock.Now(), start);
 }
 
+// A fast clock left running at the end of 9999 stops at its last second, and every text written
+// from it (the save's dates, the analytics lines) reads back through the game's own parsers.
+TEST(FakeClock, StopsAtTheLastDateTheTextFormsHold) {
+    const LocalDateTime last = At(9999, 12, 31, 23, 59, 59);
+    FakeClock clock(At(9999, 12, 31, 23, 0, 0), 1.0e6);
+    for (double step : {1.0, 3600.0 * 24 * 365, 1.0e300}) {
+        clock.Advance(step);
+        EXPECT_EQ(clock.Now(), last) << step;
+        EXPECT_EQ(ParseDateTime(FormatDateTime(clock.Now())), last);
+        EXPECT_EQ(ParseIsoDateTime(FormatIsoDateTime(clock.Now())).value, last);
+    }
+    // Date arithmetic past either end writes the nearest end, never a five-digit or zero year.
+    const LocalDateTime first = At(1, 1, 1, 0, 0, 0);
+    const struct {
+        LocalDateTime time;
+        LocalDateTime writtenAs;
+    } edges[] = {{last + hours(24 * 3), last}, {first - hours(24 * 3), first}};
+    for (const auto& e : edges) {
+        EXPECT_EQ(ParseDateTime(FormatDateTime(e.time)), e.writtenAs);
+        EXPECT_EQ(ParseIsoDateTime(FormatIsoDateTime(e.time)).value, e.writtenAs);
+    }
+}
+
 TEST(FakeClock, AnHourOfSixtiethsDoesNotDrift) {
     const LocalDateTime start = At(2026, 6, 1, 10, 0, 0);
     FakeClock clock(start, 24.0);

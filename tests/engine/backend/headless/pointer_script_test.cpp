@@ -32,6 +32,26 @@ TEST(PointerScriptParse, ReadsEveryCommand) {
     EXPECT_EQ(r.commands[8].action, "NextLevel");
 }
 
+// A damaged or wrong file may hold megabytes on one line: what is echoed is cut.
+TEST(PointerScriptParse, AnUnknownWordIsEchoedCut) {
+    const std::string word(1 << 20, 'x');
+    auto r = ParsePointerScript(word + "\n", "s.txt");
+    EXPECT_FALSE(r.ok());
+    EXPECT_LT(r.error.size(), 200u);
+    EXPECT_NE(r.error.find("(1048576 characters)"), std::string::npos) << r.error.substr(0, 200);
+}
+
+TEST(PointerScriptLoad, AFileBeyondTheLimitIsRefusedWithoutReadingItAll) {
+    // /dev/zero never ends; reading stops at the limit.
+    auto endless = LoadPointerScript("/dev/zero");
+    EXPECT_FALSE(endless.ok());
+    EXPECT_NE(endless.error.find("at most 4 MB"), std::string::npos) << endless.error;
+    EXPECT_FALSE(LoadPointerScript("/no/such/script.txt").ok());
+    auto empty = LoadPointerScript("/dev/null");
+    EXPECT_TRUE(empty.ok()) << empty.error;
+    EXPECT_TRUE(empty.commands.empty());
+}
+
 TEST(PointerScriptParse, BadLinesNameTheirLine) {
     struct Case {
         const char* text;
@@ -46,6 +66,15 @@ TEST(PointerScriptParse, BadLinesNameTheirLine) {
         {"drag a b x\n", "s.txt:1: 'drag' duration"},
         {"up now\n", "s.txt:1: 'up' takes nothing"},
         {"action\n", "s.txt:1: 'action' takes one action name"},
+        {"wait nan\n", "s.txt:1: 'wait' takes one number"},
+        {"wait inf\n", "s.txt:1: 'wait' takes one number"},
+        {"wait 1e99\n", "s.txt:1: 'wait' takes one number"},
+        {"tap inf -inf\n",
+         "s.txt:1: 'tap' takes a point: two finite numbers or an element name; "
+         "coordinate 'inf' is not a finite number"},
+        {"tap 10 nan\n", "s.txt:1: 'tap' takes a point"},
+        {"drag a b nan\n", "s.txt:1: 'drag' duration"},
+        {"drag 1 2 3 1e40\n", "s.txt:1: 'drag' takes two points"},
     };
     for (const Case& c : cases) {
         auto r = ParsePointerScript(c.text, "s.txt");

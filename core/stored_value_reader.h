@@ -1,0 +1,39 @@
+#pragma once
+// StoredValueReader: the one way the game reads a number or a text from the preference store.
+// A stored value must have the key's type and lie in the range the game can have written (whole
+// where the game counts); anything else (a hand-edited file, a damaged save) reads as the key's
+// default, with one warning naming the key, and the bad value is removed so that it cannot
+// poison a later write. Every key of the key table, and every key a feature adds, reads here.
+#include <cstddef>
+#include <limits>
+#include <string>
+
+namespace Game {
+
+class StoredValueReader {
+public:
+    // Counts are whole numbers from 0 that a float holds exactly; a count at the top stays there.
+    static constexpr float kMaxCount = 16777216.0f;
+
+    // A whole number in [min, max].
+    static int ReadInt(const std::string& key, int defaultValue,
+                       int min = std::numeric_limits<int>::min(),
+                       int max = std::numeric_limits<int>::max());
+    // A finite number in [min, max].
+    static float ReadFloat(const std::string& key, float defaultValue,
+                           float min = std::numeric_limits<float>::lowest(),
+                           float max = std::numeric_limits<float>::max());
+    // A purchase or progress count: whole, in [0, kMaxCount].
+    static float ReadCount(const std::string& key, float defaultValue = 0.0f);
+    // 1 reads true and any other whole number false; what is no whole number is the default.
+    static bool ReadFlag(const std::string& key, bool defaultValue);
+    // Text of at most maxBytes bytes.
+    static std::string ReadString(const std::string& key, const std::string& defaultValue,
+                                  std::size_t maxBytes);
+
+    // The next value of a count or a level that must never overflow.
+    static int SaturatingIncrement(int value);
+    static float SaturatingIncrement(float count);
+};
+
+}  // namespace Game
