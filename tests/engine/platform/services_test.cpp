@@ -185,7 +185,11 @@ TEST(Localisation, BadTableIsNamedWithWhatIsWrongAndFallbacksShow) {
         const char* mentions;
     };
     const Case cases[] = {
-        {R"({"Loading": "Laden",)", "not valid JSON"},
+        {R"({"Loading": "Laden",)", "line 1, column 21: expected more JSON, found the end"},
+        {R"({"Loading": "Laden" "x"})", "line 1, column 21: expected JSON, found \"x\"}"},
+        {R"({"": "Laden"})", "/: expected a phrase name of 1 to 100 characters"},
+        {R"({"Loading": [[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]})",
+         "line 1, column 28: expected lists and objects nested at most 16 deep"},
         {R"(["Loading"])", "/: expected an object of phrase texts, found array"},
         {R"({"Loading": 3})", "/Loading: expected a string, found number"},
         {R"({"a/b": null})", "/a~1b: expected a string, found null"},
