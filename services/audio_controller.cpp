@@ -136,7 +136,7 @@ void AudioController::RequestAudio(AudioType audioType) {
     if (!_enabled || !_canPlay) return;
     const auto info = audioInfos.find(audioType);
     if (info == audioInfos.end()) return;
-    const float now = engine::Time::time();
+    const double now = engine::Time::time();
     const float window = info->second.window;
     if (window > 0.0f && now - _lastPlayedTimes[audioType] <= window + kWindowSlack) return;
     _lastPlayedTimes[audioType] = now;

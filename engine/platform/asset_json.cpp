@@ -196,6 +196,8 @@ std::string PointerStep(std::string_view key) {
             out += "~0";
         else if (c == '/')
             out += "~1";
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            out += '?';  // a key may hold a newline; the message stays one line
         else
             out += c;
     }

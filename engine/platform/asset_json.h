@@ -41,7 +41,8 @@ AssetJsonResult ParseAssetJson(std::string_view text, const AssetJsonLimits& lim
 std::string CutForMessage(std::string_view text, size_t maxChars = 40);
 std::string CutValueForMessage(const nlohmann::json& value, size_t maxChars = 40);
 
-// A JSON pointer step for an object key ("/" and "~" escaped), the key cut for messages.
+// A JSON pointer step for an object key ("/" and "~" escaped), the key cut for messages and
+// control characters shown as '?'.
 std::string PointerStep(std::string_view key);
 
 // The first key of an object that is not among `known`: a misspelt key is refused rather than

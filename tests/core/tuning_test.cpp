@@ -252,6 +252,13 @@ TEST(TuningTest, NotJsonIsReportedWithLineAndColumn) {
     EXPECT_EQ(result.error().ToString(), "z.json: line 3, column 17: expected JSON, found ,}");
 }
 
+// Found by fuzzing: a key holding a newline split the refusal over two lines.
+TEST(TuningTest, AKeyWithAControlCharacterIsNamedOnOneLine) {
+    auto result = ParseZombiesData("{\"zom\\nbies\": []}", "z.json");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().ToString(), "z.json: /zom?bies: unknown key");
+}
+
 TEST(TuningTest, AMissingSettingsFileIsReported) {
     AssetFolder folder;
     fs::remove(folder.dir() / "game_settings.json");

@@ -107,6 +107,7 @@ TEST(AssetJson, CutsKeepMessagesShortAndValidText) {
     EXPECT_EQ(CutForMessage("a\nb\tc"), "a?b?c");
     EXPECT_EQ(CutValueForMessage(nlohmann::json(std::string(100, 'q'))).size(), 43u);
     EXPECT_EQ(PointerStep("a/b~c"), "/a~1b~0c");
+    EXPECT_EQ(PointerStep("line\nbreak"), "/line?break");
     EXPECT_EQ(PointerStep(std::string(100, 'k')), "/" + std::string(60, 'k') + "...");
 }
 
