@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <limits>
 #include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -434,7 +435,7 @@ TuningResult<T> Parse(std::string_view text, const std::string& file, Read read)
     }
 }
 
-// The settings field that named a table, so a table that cannot be read is reported there.
+// The settings field that named a table, so a table that is not there is reported at the field.
 struct NamedBy {
     std::string file;
     std::string path;
@@ -448,7 +449,8 @@ TuningResult<T> LoadFile(const std::filesystem::path& path,
     engine::AssetTextResult text =
         engine::ReadAssetText(path, engine::AssetJsonLimits{}.maxFileBytes);
     if (!text.text) {
-        if (namedBy) {
+        std::error_code ec;
+        if (namedBy && !std::filesystem::exists(path, ec)) {
             return TuningError{namedBy->file, namedBy->path,
                                "names " + path.filename().string() + ": " + text.error};
         }

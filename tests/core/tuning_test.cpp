@@ -252,6 +252,44 @@ TEST(TuningTest, NotJsonIsReportedWithLineAndColumn) {
     EXPECT_EQ(result.error().ToString(), "z.json: line 3, column 17: expected JSON, found ,}");
 }
 
+TEST(TuningTest, AFileThatIsNoAssetIsRefusedWithItsName) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(const fs::path&)> spoil;
+        std::string expected;  // after the file's path
+    };
+    const Case cases[] = {
+        {"SettingsAreAFolder", "game_settings_level1.json",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+         },
+         ": expected a file, found a folder"},
+        {"TurretsTooBig", "turrets.json",
+         [](const fs::path& p) { WriteText(p, std::string(1024 * 1024 + 1, ' ')); },
+         ": expected a file of at most 1048576 bytes, found 1048577 bytes"},
+        {"ZombiesDeeplyNested", "zombies.json",
+         [](const fs::path& p) { WriteText(p, "{\"zombies\":\n" + std::string(100000, '[')); },
+         ": line 2, column 16: expected lists and objects nested at most 16 deep, found deeper"},
+        {"HealthBeyondADouble", "zombies.json",
+         [](const fs::path& p) { WriteText(p, R"({"zombies": [{"level": 0, "health": 1e400}]})"); },
+         ": line 1, column 37: expected a number that fits a double, found 1e400"},
+        {"ALongLineIsNotEchoed", "game_settings.json",
+         [](const fs::path& p) { WriteText(p, "{\"a\": " + std::string(900000, 'x') + "}"); },
+         ": line 1, column 7: expected JSON, found "
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+    };
+    for (const Case& c : cases) {
+        AssetFolder folder;
+        const fs::path file = folder.dir() / c.file;
+        c.spoil(file);
+        auto result = LoadTuning(folder.dir());
+        ASSERT_FALSE(result.ok()) << c.name;
+        EXPECT_EQ(result.error().ToString(), file.generic_string() + c.expected) << c.name;
+    }
+}
+
 // Found by fuzzing: a key holding a newline split the refusal over two lines.
 TEST(TuningTest, AKeyWithAControlCharacterIsNamedOnOneLine) {
     auto result = ParseZombiesData("{\"zom\\nbies\": []}", "z.json");
