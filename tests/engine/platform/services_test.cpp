@@ -462,13 +462,34 @@ TEST(Notifications, ScheduleIsKeptInAFileAndASecondSendReplaces) {
 }
 
 TEST(Notifications, UnreadableScheduleStartsEmptyWithAWarning) {
-    test::TempDir dir;
-    const fs::path path = dir / "notifications.json";
-    WriteFile(path, R"({"channels": [], "pending": [{"id": 100, "fireTime": "soon"}]})");
-    test::CapturedLog log;
-    FileNotifications notifications(path);
-    EXPECT_TRUE(notifications.Pending().empty());
-    EXPECT_TRUE(log.Has(LogLevel::Warning, path.string()));
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const std::string channel = R"({"id": "c", "name": "n", "description": "d", "importance": )";
+    const std::string pending = R"({"channel": "c", "title": "t", "text": "x", )"
+                                R"("fireTime": "2026-06-01T10:00:00", "id": )";
+    const Case cases[] = {
+        {R"({"channels": [], "pending": [{"id": 100, "fireTime": "soon"}]})", "unreadable"},
+        // A number beyond an int would be undefined to convert.
+        {R"({"channels": [)" + channel + R"(1e300}], "pending": []})",
+         "importance: expected an integer that fits an int, found 1e+300"},
+        {R"({"channels": [], "pending": [)" + pending + "3000000000}]}",
+         "id: expected an integer that fits an int, found 3000000000"},
+        {R"({"channels": [], "pending": )" + std::string(100000, '['),
+         "line 1, column 44: expected lists and objects nested at most 16 deep"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const fs::path path = dir / "notifications.json";
+        WriteFile(path, c.text);
+        test::CapturedLog log;
+        FileNotifications notifications(path);
+        EXPECT_TRUE(notifications.Pending().empty());
+        EXPECT_TRUE(notifications.Channels().empty());
+        EXPECT_TRUE(log.Has(LogLevel::Warning, path.string())) << c.says;
+        EXPECT_TRUE(log.Has(LogLevel::Warning, c.says)) << c.says;
+    }
 }
 
 // --- Save folder
