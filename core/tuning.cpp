@@ -276,6 +276,10 @@ std::vector<TurretData> ReadTurretList(const ObjectReader& r, const char* key, T
                        " rows (slot codes hold gun levels 0 to 7), found " +
                        std::to_string(rows.size()));
     }
+    if (type == TurretType::Blade && rows.size() > static_cast<size_t>(kMaxBladeTurretRows)) {
+        Fail(path, "expected at most " + std::to_string(kMaxBladeTurretRows) + " rows, found " +
+                       std::to_string(rows.size()));
+    }
     std::vector<TurretData> out;
     out.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -299,6 +303,10 @@ ZombiesData ReadZombies(const json& root) {
     if (rows.size() < static_cast<size_t>(kZombieTierCount)) {
         Fail("/zombies", "expected at least " + std::to_string(kZombieTierCount) +
                              " rows (one per spawn tier), found " + std::to_string(rows.size()));
+    }
+    if (rows.size() > static_cast<size_t>(kMaxZombieRows)) {
+        Fail("/zombies", "expected at most " + std::to_string(kMaxZombieRows) + " rows, found " +
+                             std::to_string(rows.size()));
     }
     ZombiesData data;
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -15,7 +15,7 @@
 namespace engine {
 
 struct AssetJsonLimits {
-    size_t maxFileBytes = 1024 * 1024;
+    size_t maxFileBytes = size_t{1024} * 1024;
     int maxDepth = 16;
     size_t maxStringBytes = 4096;
 };

@@ -239,6 +239,24 @@ const BrokenCase kBrokenCases[] = {
      [](json& j) { j["moneyRequiredForLevel2"] = 2000000000; },
      "game_settings.json: /moneyRequiredForLevel2: expected an integer from 1 to 1000000000, found "
      "2000000000"},
+    {"TooManyZombieRows", "zombies.json",
+     [](json& j) {
+         while (j["zombies"].size() < 65) {
+             json row = j["zombies"].back();
+             row["level"] = j["zombies"].size();
+             j["zombies"].push_back(row);
+         }
+     },
+     "zombies.json: /zombies: expected at most 64 rows, found 65"},
+    {"TooManyBladeRows", "turrets.json",
+     [](json& j) {
+         while (j["bladeTurrets"].size() < 65) {
+             json row = j["bladeTurrets"].back();
+             row["level"] = j["bladeTurrets"].size();
+             j["bladeTurrets"].push_back(row);
+         }
+     },
+     "turrets.json: /bladeTurrets: expected at most 64 rows, found 65"},
     {"UnknownKeyWithASlash", "zombies.json", [](json& j) { j["zombies"][0]["a/b"] = 1; },
      "zombies.json: /zombies/0/a~1b: unknown key"},
 };

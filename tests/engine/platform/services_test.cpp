@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -208,6 +209,41 @@ TEST(Localisation, BadTableIsNamedWithWhatIsWrongAndFallbacksShow) {
     ASSERT_TRUE(localisation.SetLanguage("German"));
     EXPECT_EQ(localisation.Translate("Loading", "Loading"), "Loading");
     EXPECT_TRUE(log.Has(LogLevel::Error, (dir / "German.json").string() + ": /Loading"));
+}
+
+TEST(Localisation, TheStartCheckRefusesADamagedOrStrayTable) {
+    EXPECT_EQ(Localisation::CheckTables(SourceDir() / "assets" / "localisation"), std::nullopt);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        std::string expected;  // after the folder's path
+    };
+    const Case cases[] = {
+        {"EnglishMissing", [](const fs::path& d) { fs::remove(d / "English.json"); },
+         "/English.json: expected a file, found none"},
+        {"EnglishDamaged", [](const fs::path& d) { WriteFile(d / "English.json", "{\"Play\": "); },
+         "/English.json: line 1, column 10: expected more JSON, found the end"},
+        {"GermanIsAFolder",
+         [](const fs::path& d) {
+             fs::remove(d / "German.json");
+             fs::create_directory(d / "German.json");
+         },
+         "/German.json: expected a file, found a folder"},
+        {"FrenchHasAStrayPhrase",
+         [](const fs::path& d) {
+             WriteFile(d / "French.json", R"({"Play": "Jouer", "Plya": "x"})");
+         },
+         "/French.json: /Plya: unknown phrase (not in English.json)"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        WriteFile(dir / "English.json", R"({"Play": "Play"})");
+        WriteFile(dir / "German.json", R"({"Play": "Spielen"})");
+        WriteFile(dir / "French.json", R"({"Play": "Jouer"})");
+        c.spoil(dir.Path());
+        EXPECT_EQ(Localisation::CheckTables(dir.Path()), dir.Path().string() + c.expected)
+            << c.name;
+    }
 }
 
 TEST(Localisation, LanguageNamesThatAreNotWordsAreRefused) {
