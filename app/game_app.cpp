@@ -23,6 +23,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/desktop_services.h"
+#include "engine/platform/localisation.h"
 #include "engine/runtime/engine.h"
 #include "inventory/gameplay_panel.h"
 #include "inventory/inventory_state.h"
@@ -260,6 +261,9 @@ int RunGame(const LaunchOptions& options) {
     if (!screensAssets) return Fail(2, screensAssets.error().ToString());
     auto upgrades = LoadUpgradeData(assets, Casual::Scripts::IsKnownUpgradeIcon);
     if (!upgrades) return Fail(2, upgrades.error().ToString());
+    if (auto error = engine::Localisation::CheckTables(assets / "localisation")) {
+        return Fail(2, *error);
+    }
 
     engine::DesktopServiceOptions services;
     services.saveDirectory = options.saveDir;

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/asset_json.h"
 
 namespace Game {
 
@@ -20,6 +24,21 @@ std::string TuningError::ToString() const {
 namespace {
 
 using nlohmann::json;
+
+// Ceilings far above any shipped value and far below where a float stops being exact enough to
+// count money, health or zombies with.
+constexpr float kMaxMoney = 1e9f;
+constexpr int kMaxMoneyRequired = 1000000000;
+constexpr float kMaxHealth = 1e9f;
+constexpr float kMaxDamage = 1e9f;
+constexpr float kMaxAttackSpeed = 100.0f;
+constexpr float kMaxDistance = 1000.0f;
+constexpr float kMaxBulletSpeed = 10000.0f;
+constexpr float kMaxScale = 10.0f;
+constexpr float kMaxCoefficient = 10.0f;
+constexpr float kMaxSpawnRate = 1000.0f;
+constexpr float kMinSpawnInterval = 0.05f;
+constexpr float kMaxSpawnInterval = 3600.0f;
 
 // Thrown inside this file only; every entry point turns it into a TuningError.
 struct Failure {
@@ -56,6 +75,16 @@ std::string Format(float value) {
     return out.str();
 }
 
+// Checked before the narrowing: a double beyond the float range is undefined behaviour to convert.
+float FloatOf(const json& v, const std::string& path) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) ||
+        std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        Fail(path, "expected a number that fits a float, found " + engine::CutValueForMessage(v));
+    }
+    return static_cast<float>(d);
+}
+
 // A JSON object with its pointer, read one checked key at a time.
 class ObjectReader {
 public:
@@ -77,7 +106,9 @@ public:
         }
     }
 
-    [[nodiscard]] std::string PathOf(const std::string& key) const { return _path + "/" + key; }
+    [[nodiscard]] std::string PathOf(const std::string& key) const {
+        return _path + engine::PointerStep(key);
+    }
     bool Has(const char* key) const { return _object.contains(key); }
 
     const json& Require(const char* key) const {
@@ -93,23 +124,16 @@ public:
         if (!v.is_number()) {
             Fail(PathOf(key), "expected a number, found " + TypeName(v));
         }
-        const float f = v.get<float>();
-        if (!std::isfinite(f)) {
-            Fail(PathOf(key), "expected a number that fits a float, found " + v.dump());
-        }
-        return f;
+        return FloatOf(v, PathOf(key));
     }
-    float Positive(const char* key) const {
+    // A number from `min` (excluded when `minOpen`) to `max`: every number the game multiplies
+    // or counts with has a ceiling, so no asset makes a price, a health or a burst infinite.
+    float Within(const char* key, float min, float max, bool minOpen = false) const {
         const float v = Number(key);
-        if (!(v > 0.0f)) {
-            Fail(PathOf(key), "expected a positive number, found " + Format(v));
-        }
-        return v;
-    }
-    float NonNegative(const char* key) const {
-        const float v = Number(key);
-        if (v < 0.0f) {
-            Fail(PathOf(key), "expected a number of at least 0, found " + Format(v));
+        if (v > max || v < min || (minOpen && v == min)) {
+            Fail(PathOf(key), std::string("expected a number ") + (minOpen ? "above " : "from ") +
+                                  Format(min) + (minOpen ? " and at most " : " to ") + Format(max) +
+                                  ", found " + Format(v));
         }
         return v;
     }
@@ -128,12 +152,13 @@ public:
                 !(v.is_number_unsigned() && v.get<unsigned long long>() > 2147483647ULL) &&
                 wide >= -2147483648LL && wide <= 2147483647LL;
             if (!fits) {
-                Fail(PathOf(key), "expected an integer that fits an int, found " + v.dump());
+                Fail(PathOf(key), "expected an integer that fits an int, found " +
+                                      engine::CutValueForMessage(v));
             }
             return static_cast<int>(wide);
         }
         if (v.is_number()) {
-            Fail(PathOf(key), "expected an integer, found " + v.dump());
+            Fail(PathOf(key), "expected an integer, found " + engine::CutValueForMessage(v));
         }
         Fail(PathOf(key), "expected an integer, found " + TypeName(v));
     }
@@ -166,35 +191,31 @@ private:
 };
 
 json ParseJson(std::string_view text) {
-    try {
-        return json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // Line and column read better than a byte offset in a hand-edited file.
-        size_t line = 1;
-        size_t column = 1;
-        const size_t end = std::min(e.byte == 0 ? 0 : e.byte - 1, text.size());
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        throw Failure{"", "not valid JSON at line " + std::to_string(line) + ", column " +
-                              std::to_string(column)};
+    engine::AssetJsonResult parsed = engine::ParseAssetJson(text);
+    if (!parsed.value) {
+        throw Failure{"", std::move(parsed.error)};
     }
+    return std::move(*parsed.value);
 }
+
+// Well below any file system's limit on a name.
+constexpr size_t kMaxTableFileNameChars = 100;
 
 // A plain file name beside the settings asset; never a path that leaves the assets folder.
 std::string TableFileName(const ObjectReader& r, const char* key) {
     std::string name = r.String(key);
+    if (name.size() > kMaxTableFileNameChars) {
+        Fail(r.PathOf(key), "expected a file name of at most " +
+                                std::to_string(kMaxTableFileNameChars) + " characters, found " +
+                                std::to_string(name.size()) + " characters starting " +
+                                engine::CutValueForMessage(json(name)));
+    }
     const bool plain = !name.empty() && name != "." && name != ".." &&
                        name.find('/') == std::string::npos &&
                        name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
     if (!plain) {
-        Fail(r.PathOf(key),
-             "expected a file name in the assets folder, found " + json(name).dump());
+        Fail(r.PathOf(key), "expected a file name in the assets folder, found " +
+                                engine::CutValueForMessage(json(name)));
     }
     return name;
 }
@@ -212,7 +233,8 @@ TurretData ReadTurretRow(const json& row, const std::string& path, TurretType li
     const std::string type = r.String("type");
     const std::string expectedType = ToString(listType);
     if (type != expectedType) {
-        Fail(r.PathOf("type"), "expected \"" + expectedType + "\", found " + json(type).dump());
+        Fail(r.PathOf("type"),
+             "expected \"" + expectedType + "\", found " + engine::CutValueForMessage(json(type)));
     }
     data.type = listType;
     if (listType == TurretType::Blade) {
@@ -224,15 +246,15 @@ TurretData ReadTurretRow(const json& row, const std::string& path, TurretType li
         ObjectReader s(r.Require("stats"), r.PathOf("stats"),
                        {"attackDamage", "attackSpeed", "attackRange", "bulletSpeed"});
         if (listType == TurretType::Gun) {
-            data.stats.attackDamage = s.Positive("attackDamage");
-            data.stats.attackSpeed = s.Positive("attackSpeed");
-            data.stats.attackRange = s.Positive("attackRange");
-            data.stats.bulletSpeed = s.Positive("bulletSpeed");
+            data.stats.attackDamage = s.Within("attackDamage", 0.0f, kMaxDamage, true);
+            data.stats.attackSpeed = s.Within("attackSpeed", 0.0f, kMaxAttackSpeed, true);
+            data.stats.attackRange = s.Within("attackRange", 0.0f, kMaxDistance, true);
+            data.stats.bulletSpeed = s.Within("bulletSpeed", 0.0f, kMaxBulletSpeed, true);
         } else {
-            data.stats.attackDamage = s.NonNegative("attackDamage");
-            data.stats.attackSpeed = s.NonNegative("attackSpeed");
-            data.stats.attackRange = s.NonNegative("attackRange");
-            data.stats.bulletSpeed = s.NonNegative("bulletSpeed");
+            data.stats.attackDamage = s.Within("attackDamage", 0.0f, kMaxDamage);
+            data.stats.attackSpeed = s.Within("attackSpeed", 0.0f, kMaxAttackSpeed);
+            data.stats.attackRange = s.Within("attackRange", 0.0f, kMaxDistance);
+            data.stats.bulletSpeed = s.Within("bulletSpeed", 0.0f, kMaxBulletSpeed);
         }
     }
     data.sprite = r.OptionalString("sprite");
@@ -252,6 +274,10 @@ std::vector<TurretData> ReadTurretList(const ObjectReader& r, const char* key, T
     if (type == TurretType::Gun && rows.size() > static_cast<size_t>(kMaxGunTurretRows)) {
         Fail(path, "expected at most " + std::to_string(kMaxGunTurretRows) +
                        " rows (slot codes hold gun levels 0 to 7), found " +
+                       std::to_string(rows.size()));
+    }
+    if (type == TurretType::Blade && rows.size() > static_cast<size_t>(kMaxBladeTurretRows)) {
+        Fail(path, "expected at most " + std::to_string(kMaxBladeTurretRows) + " rows, found " +
                        std::to_string(rows.size()));
     }
     std::vector<TurretData> out;
@@ -278,6 +304,10 @@ ZombiesData ReadZombies(const json& root) {
         Fail("/zombies", "expected at least " + std::to_string(kZombieTierCount) +
                              " rows (one per spawn tier), found " + std::to_string(rows.size()));
     }
+    if (rows.size() > static_cast<size_t>(kMaxZombieRows)) {
+        Fail("/zombies", "expected at most " + std::to_string(kMaxZombieRows) + " rows, found " +
+                             std::to_string(rows.size()));
+    }
     ZombiesData data;
     for (size_t i = 0; i < rows.size(); ++i) {
         ObjectReader z(rows[i], "/zombies/" + std::to_string(i),
@@ -288,9 +318,9 @@ ZombiesData ReadZombies(const json& root) {
             Fail(z.PathOf("level"),
                  "expected " + std::to_string(i) + ", found " + std::to_string(row.level));
         }
-        row.health = z.Positive("health");
-        row.value = z.NonNegative("value");
-        row.scale = z.Positive("scale");
+        row.health = z.Within("health", 0.0f, kMaxHealth, true);
+        row.value = z.Within("value", 0.0f, kMaxMoney);
+        row.scale = z.Within("scale", 0.0f, kMaxScale, true);
         row.material = z.OptionalString("material");
         data.zombies.push_back(std::move(row));
     }
@@ -358,33 +388,38 @@ GameSettingsAsset ReadSettings(const json& root) {
         if (!fog[i].is_number()) {
             Fail(path, "expected a number, found " + TypeName(fog[i]));
         }
-        const float c = fog[i].get<float>();
+        const float c = FloatOf(fog[i], path);
         if (c < 0.0f || c > 1.0f) {
             Fail(path, "expected a number in [0, 1], found " + Format(c));
         }
         s.fogColor[static_cast<int>(i)] = c;
     }
 
-    s.startMoney = r.NonNegative("startMoney");
+    s.startMoney = r.Within("startMoney", 0.0f, kMaxMoney);
     s.moneyRequiredForLevel2 = r.Integer("moneyRequiredForLevel2");
-    if (s.moneyRequiredForLevel2 <= 0) {
-        Fail("/moneyRequiredForLevel2",
-             "expected a positive integer, found " + std::to_string(s.moneyRequiredForLevel2));
+    if (s.moneyRequiredForLevel2 <= 0 || s.moneyRequiredForLevel2 > kMaxMoneyRequired) {
+        Fail("/moneyRequiredForLevel2", "expected an integer from 1 to " +
+                                            std::to_string(kMaxMoneyRequired) + ", found " +
+                                            std::to_string(s.moneyRequiredForLevel2));
     }
     s.gunTurretRate = r.Probability("gunTurretRate");
-    s.turretCostBase = r.Positive("turretCostBase");
-    s.turretCostCoefficient = r.Positive("turretCostCoefficient");
-    s.slotCostBase = r.Positive("slotCostBase");
-    s.slotCostCoefficient = r.Positive("slotCostCoefficient");
-    s.zombieSpawnRateBase = r.Positive("zombieSpawnRateBase");
-    s.zombieSpawnRateCoefficient = r.Positive("zombieSpawnRateCoefficient");
-    s.zombieSpawnRateUpgradeCostBase = r.Positive("zombieSpawnRateUpgradeCostBase");
-    s.zombieSpawnRateCostCoefficient = r.Positive("zombieSpawnRateCostCoefficient");
-    s.zombieSpawnInterval = r.Positive("zombieSpawnInterval");
-    s.zombieValueBase = r.NonNegative("zombieValueBase");
-    s.zombieValueCoefficient = r.Positive("zombieValueCoefficient");
-    s.zombieValueUpgradeCostBase = r.Positive("zombieValueUpgradeCostBase");
-    s.zombieValueUpgradeCostCoefficient = r.Positive("zombieValueUpgradeCostCoefficient");
+    s.turretCostBase = r.Within("turretCostBase", 0.0f, kMaxMoney, true);
+    s.turretCostCoefficient = r.Within("turretCostCoefficient", 0.0f, kMaxCoefficient, true);
+    s.slotCostBase = r.Within("slotCostBase", 0.0f, kMaxMoney, true);
+    s.slotCostCoefficient = r.Within("slotCostCoefficient", 0.0f, kMaxCoefficient, true);
+    s.zombieSpawnRateBase = r.Within("zombieSpawnRateBase", 0.0f, kMaxSpawnRate, true);
+    s.zombieSpawnRateCoefficient =
+        r.Within("zombieSpawnRateCoefficient", 0.0f, kMaxCoefficient, true);
+    s.zombieSpawnRateUpgradeCostBase =
+        r.Within("zombieSpawnRateUpgradeCostBase", 0.0f, kMaxMoney, true);
+    s.zombieSpawnRateCostCoefficient =
+        r.Within("zombieSpawnRateCostCoefficient", 0.0f, kMaxCoefficient, true);
+    s.zombieSpawnInterval = r.Within("zombieSpawnInterval", kMinSpawnInterval, kMaxSpawnInterval);
+    s.zombieValueBase = r.Within("zombieValueBase", 0.0f, kMaxMoney);
+    s.zombieValueCoefficient = r.Within("zombieValueCoefficient", 0.0f, kMaxCoefficient, true);
+    s.zombieValueUpgradeCostBase = r.Within("zombieValueUpgradeCostBase", 0.0f, kMaxMoney, true);
+    s.zombieValueUpgradeCostCoefficient =
+        r.Within("zombieValueUpgradeCostCoefficient", 0.0f, kMaxCoefficient, true);
     s.T1ZombieSpawnRate = r.Probability("T1ZombieSpawnRate");
     s.T2ZombieSpawnRate = r.Probability("T2ZombieSpawnRate");
     s.T3ZombieSpawnRate = r.Probability("T3ZombieSpawnRate");
@@ -408,31 +443,28 @@ TuningResult<T> Parse(std::string_view text, const std::string& file, Read read)
     }
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return out.str();
-}
+// The settings field that named a table, so a table that is not there is reported at the field.
+struct NamedBy {
+    std::string file;
+    std::string path;
+};
 
 template <typename T>
 TuningResult<T> LoadFile(const std::filesystem::path& path,
-                         TuningResult<T> (*parse)(std::string_view, const std::string&)) {
+                         TuningResult<T> (*parse)(std::string_view, const std::string&),
+                         const std::optional<NamedBy>& namedBy = std::nullopt) {
     const std::string name = path.generic_string();
-    if (std::filesystem::is_directory(path)) {
-        return TuningError{name, "", "is a folder, not a file"};
+    engine::AssetTextResult text =
+        engine::ReadAssetText(path, engine::AssetJsonLimits{}.maxFileBytes);
+    if (!text.text) {
+        std::error_code ec;
+        if (namedBy && !std::filesystem::exists(path, ec)) {
+            return TuningError{namedBy->file, namedBy->path,
+                               "names " + path.filename().string() + ": " + text.error};
+        }
+        return TuningError{name, "", text.error};
     }
-    std::optional<std::string> text = ReadFile(path);
-    if (!text) {
-        return TuningError{name, "", "cannot be read (missing or not readable)"};
-    }
-    return parse(*text, name);
+    return parse(*text.text, name);
 }
 
 }  // namespace
@@ -461,7 +493,9 @@ TuningResult<Tuning> LoadTuning(const std::filesystem::path& assetsDirectory) {
 
         auto& turrets = tuning.turretTables[a.turretsFile];
         if (!turrets) {
-            auto t = LoadFile<TurretsData>(assetsDirectory / a.turretsFile, ParseTurretsData);
+            auto t = LoadFile<TurretsData>(
+                assetsDirectory / a.turretsFile, ParseTurretsData,
+                NamedBy{(assetsDirectory / fileName).generic_string(), "/turretsData"});
             if (!t) {
                 return t.error();
             }
@@ -469,7 +503,9 @@ TuningResult<Tuning> LoadTuning(const std::filesystem::path& assetsDirectory) {
         }
         auto& zombies = tuning.zombieTables[a.zombiesFile];
         if (!zombies) {
-            auto z = LoadFile<ZombiesData>(assetsDirectory / a.zombiesFile, ParseZombiesData);
+            auto z = LoadFile<ZombiesData>(
+                assetsDirectory / a.zombiesFile, ParseZombiesData,
+                NamedBy{(assetsDirectory / fileName).generic_string(), "/zombiesData"});
             if (!z) {
                 return z.error();
             }

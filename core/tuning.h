@@ -56,6 +56,9 @@ struct GameSettingsAsset {
 inline constexpr int kMaxGunTurretRows = 8;
 // The spawner draws three zombie tiers.
 inline constexpr int kZombieTierCount = 3;
+// Far more rows than a designer writes; a table is never a way to make the game count without end.
+inline constexpr int kMaxBladeTurretRows = 64;
+inline constexpr int kMaxZombieRows = 64;
 
 // Parsing from text; `file` names the source in messages.
 TuningResult<TurretsData> ParseTurretsData(std::string_view json, const std::string& file);

@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/asset_json.h"
 
 namespace {
 
@@ -111,12 +111,9 @@ UpgradeInfo ParseInfo(const json& value, const std::string& path, UpgradeType ty
 }
 
 UpgradeData Parse(std::string_view text, const SpriteCheck& knownSprite) {
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        throw Failure{"", std::string("not valid JSON (") + e.what() + ")"};
-    }
+    engine::AssetJsonResult parsed = engine::ParseAssetJson(text);
+    if (!parsed.value) throw Failure{"", parsed.error};
+    const json& root = *parsed.value;
     RequireObject(root, "", {"upgradeInfos"});
     const std::string tablePath = "/upgradeInfos";
     const json& table = Require(root, "", "upgradeInfos");
@@ -220,11 +217,8 @@ Game::TuningResult<UpgradeData> ParseUpgradeData(std::string_view json, const st
 Game::TuningResult<UpgradeData> LoadUpgradeData(const std::filesystem::path& assetsDirectory,
                                                 const SpriteCheck& knownSprite) {
     const std::filesystem::path path = assetsDirectory / kUpgradeDataFile;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Game::TuningError{path.generic_string(), "",
-                                 "cannot be read (missing or not readable)"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseUpgradeData(text.str(), path.generic_string(), knownSprite);
+    const engine::AssetTextResult text =
+        engine::ReadAssetText(path, engine::AssetJsonLimits{}.maxFileBytes);
+    if (!text.text) return Game::TuningError{path.generic_string(), "", text.error};
+    return ParseUpgradeData(*text.text, path.generic_string(), knownSprite);
 }

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/platform/analytics.h"
+#include "engine/platform/asset_json.h"
 #include "engine/ui/ui_tweens.h"
 #include "persistence/player_pref_keys.h"
 #include "services/extension_method.h"
@@ -187,10 +188,14 @@ void RewardMultiplier::ReturnMenu() {
 
 Game::TuningResult<RewardMultiplierTuning> ParseRewardMultiplierTuning(std::string_view json,
                                                                        const std::string& file) {
-    const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded())
-        return Error(file, "", "expected JSON, found text that does not parse");
-    if (!root.is_object()) return Error(file, "", "expected an object");
+    engine::AssetJsonResult parsed = engine::ParseAssetJson(json);
+    if (!parsed.value) return Error(file, "", parsed.error);
+    const nlohmann::json& root = *parsed.value;
+    if (!root.is_object())
+        return Error(file, "", "expected an object, found " + engine::CutValueForMessage(root));
+    if (auto key = engine::UnknownKey(root, {"rewardMultipliers", "rotateAngle"})) {
+        return Error(file, engine::PointerStep(*key), "unknown key");
+    }
     RewardMultiplierTuning tuning;
     if (!root.contains("rewardMultipliers") || !root.at("rewardMultipliers").is_array()) {
         return Error(file, "/rewardMultipliers", "expected a list of 5 multipliers");
@@ -203,11 +208,13 @@ Game::TuningResult<RewardMultiplierTuning> ParseRewardMultiplierTuning(std::stri
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string path = "/rewardMultipliers/" + std::to_string(i);
         if (!list[i].is_number())
-            return Error(file, path, "expected a number, found " + list[i].dump());
+            return Error(file, path,
+                         "expected a number, found " + engine::CutValueForMessage(list[i]));
         const double v = list[i].get<double>();
         if (!std::isfinite(v) || v <= 0.0 || v > 100.0) {
             return Error(file, path,
-                         "expected a multiplier above 0 and at most 100, found " + list[i].dump());
+                         "expected a multiplier above 0 and at most 100, found " +
+                             engine::CutValueForMessage(list[i]));
         }
         tuning.rewardMultipliers.push_back(static_cast<float>(v));
     }
@@ -215,24 +222,27 @@ Game::TuningResult<RewardMultiplierTuning> ParseRewardMultiplierTuning(std::stri
         const nlohmann::json& angle = root.at("rotateAngle");
         if (!angle.is_array() || angle.size() != 2 || !angle[0].is_number() ||
             !angle[1].is_number()) {
-            return Error(file, "/rotateAngle",
-                         "expected two angles in degrees, found " + angle.dump());
+            return Error(
+                file, "/rotateAngle",
+                "expected two angles in degrees, found " + engine::CutValueForMessage(angle));
         }
-        tuning.rotateAngle = {angle[0].get<float>(), angle[1].get<float>()};
-        for (int i = 0; i < 2; ++i) {
-            if (!std::isfinite(tuning.rotateAngle[i]) || std::fabs(tuning.rotateAngle[i]) > 90.0f) {
+        // Checked as doubles: a double beyond the float range is undefined to narrow.
+        for (size_t i = 0; i < 2; ++i) {
+            const double degrees = angle[i].get<double>();
+            if (!std::isfinite(degrees) || std::fabs(degrees) > 90.0) {
                 return Error(file, "/rotateAngle/" + std::to_string(i),
                              "expected an angle from -90 to 90, found " +
-                                 angle[static_cast<size_t>(i)].dump());
+                                 engine::CutValueForMessage(angle[i]));
             }
+            tuning.rotateAngle[static_cast<int>(i)] = static_cast<float>(degrees);
         }
     }
     return tuning;
 }
 
 Game::TuningResult<RewardMultiplierTuning> LoadRewardMultiplierTuning(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Error(path, "", "expected a readable file, found none");
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    return ParseRewardMultiplierTuning(text, path);
+    engine::AssetTextResult text =
+        engine::ReadAssetText(path, engine::AssetJsonLimits{}.maxFileBytes);
+    if (!text.text) return Error(path, "", text.error);
+    return ParseRewardMultiplierTuning(*text.text, path);
 }

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libtweeny-dev
   clang-format
+  clang libclang-rt-14-dev
 )
 
 missing=()

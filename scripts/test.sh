@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What CI runs: installs what is missing, checks the formatting, builds everything with the
 # sanitizers on and runs the whole test suite, then builds and tests everything again in Release,
-# where the optimiser finds warnings the debug build does not. Any failing step fails the script.
+# where the optimiser finds warnings the debug build does not. Between the two it runs each fuzz
+# target for a short time (MD_FUZZ_SECONDS each, 20 by default). Any failing step fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,6 +14,9 @@ echo "== debug build with sanitizers, whole test suite"
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug -j "$(nproc)"
+
+echo "== fuzzing, ${MD_FUZZ_SECONDS:-20} s per target"
+bash scripts/fuzz.sh "${MD_FUZZ_SECONDS:-20}"
 
 # Named on the command line, so a build/release configured without tests or benchmarks gets them.
 echo "== release build (game, tests, benchmarks) and its tests"

@@ -12,6 +12,7 @@
 #include "engine/audio/clip_synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/platform/asset_json.h"
 #include "services/extension_method.h"
 
 namespace {
@@ -28,7 +29,7 @@ Game::TuningError Error(const std::string& file, std::string path, std::string m
     return Game::TuningError{file, std::move(path), std::move(message)};
 }
 
-std::string Found(const nlohmann::json& value) { return value.dump().substr(0, 40); }
+std::string Found(const nlohmann::json& value) { return engine::CutValueForMessage(value); }
 
 // A clip name that the synthesizer makes.
 std::optional<Game::TuningError> ReadClip(const nlohmann::json& value, const std::string& file,
@@ -36,7 +37,7 @@ std::optional<Game::TuningError> ReadClip(const nlohmann::json& value, const std
     if (!value.is_string()) return Error(file, path, "expected a clip name, found " + Found(value));
     out = value.get<std::string>();
     if (!IsSynthClip(out)) {
-        return Error(file, path, "expected one of the synthesized clips, found \"" + out + "\"");
+        return Error(file, path, "expected one of the synthesized clips, found " + Found(value));
     }
     return std::nullopt;
 }
@@ -46,7 +47,7 @@ std::optional<Game::TuningError> ReadNumber(const nlohmann::json& object, const 
                                             float min, float max, float& out) {
     if (!object.contains(key)) return std::nullopt;
     const nlohmann::json& v = object.at(key);
-    const std::string at = path + "/" + key;
+    const std::string at = path + engine::PointerStep(key);
     if (!v.is_number()) return Error(file, at, "expected a number, found " + Found(v));
     const double d = v.get<double>();
     if (!std::isfinite(d) || d < min || d > max) {
@@ -135,7 +136,7 @@ void AudioController::RequestAudio(AudioType audioType) {
     if (!_enabled || !_canPlay) return;
     const auto info = audioInfos.find(audioType);
     if (info == audioInfos.end()) return;
-    const float now = engine::Time::time();
+    const double now = engine::Time::time();
     const float window = info->second.window;
     if (window > 0.0f && now - _lastPlayedTimes[audioType] <= window + kWindowSlack) return;
     _lastPlayedTimes[audioType] = now;
@@ -155,27 +156,33 @@ void AudioController::AudioTest(AudioType audioType) {
 }
 
 Game::TuningResult<SoundsAsset> ParseSoundsAsset(std::string_view json, const std::string& file) {
-    const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded())
-        return Error(file, "", "expected JSON, found text that does not parse");
+    engine::AssetJsonResult parsed = engine::ParseAssetJson(json);
+    if (!parsed.value) return Error(file, "", parsed.error);
+    const nlohmann::json& root = *parsed.value;
     if (!root.is_object()) return Error(file, "", "expected an object, found " + Found(root));
+    if (auto key = engine::UnknownKey(root, {"effects", "music"})) {
+        return Error(file, engine::PointerStep(*key), "unknown key");
+    }
     SoundsAsset asset;
     if (!root.contains("effects") || !root.at("effects").is_object()) {
         return Error(file, "/effects", "expected an object of effects by sound type");
     }
     for (const auto& [key, value] : root.at("effects").items()) {
-        const std::string path = "/effects/" + key;
+        const std::string path = "/effects" + engine::PointerStep(key);
         std::optional<AudioType> type;
         for (AudioType t : kAudioTypes) {
             if (key == AudioTypeName(t)) type = t;
         }
         if (!type) {
             return Error(file, path,
-                         "expected ButtonClick, PanelOpen, PanelClose, Success or Fail, found \"" +
-                             key + "\"");
+                         "expected ButtonClick, PanelOpen, PanelClose, Success or Fail, found " +
+                             Found(nlohmann::json(key)));
         }
         if (!value.is_object())
             return Error(file, path, "expected an object, found " + Found(value));
+        if (auto unknown = engine::UnknownKey(value, {"clip", "volume", "pitch", "window"})) {
+            return Error(file, path + engine::PointerStep(*unknown), "unknown key");
+        }
         SoundEffectEntry entry;
         if (!value.contains("clip"))
             return Error(file, path + "/clip", "expected a clip name, found nothing");
@@ -189,6 +196,9 @@ Game::TuningResult<SoundsAsset> ParseSoundsAsset(std::string_view json, const st
         return Error(file, "/music", "expected an object with theme, rotation and ambience");
     }
     const nlohmann::json& music = root.at("music");
+    if (auto unknown = engine::UnknownKey(music, {"theme", "rotation", "ambience"})) {
+        return Error(file, "/music" + engine::PointerStep(*unknown), "unknown key");
+    }
     if (!music.contains("theme"))
         return Error(file, "/music/theme", "expected a clip name, found nothing");
     if (auto e = ReadClip(music.at("theme"), file, "/music/theme", asset.theme)) return *e;
@@ -198,10 +208,10 @@ Game::TuningResult<SoundsAsset> ParseSoundsAsset(std::string_view json, const st
 }
 
 Game::TuningResult<SoundsAsset> LoadSoundsAsset(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Error(path, "", "expected a readable file, found none");
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    return ParseSoundsAsset(text, path);
+    engine::AssetTextResult text =
+        engine::ReadAssetText(path, engine::AssetJsonLimits{}.maxFileBytes);
+    if (!text.text) return Error(path, "", text.error);
+    return ParseSoundsAsset(*text.text, path);
 }
 
 AudioDictionary ResolveEffects(const SoundsAsset& asset, const engine::AudioClipBank& bank) {

@@ -72,7 +72,7 @@ private:
     bool _canPlay = true;
     bool _subscribed = false;
     std::map<AudioType, engine::Ref<engine::AudioSource>> _audioSources;
-    std::map<AudioType, float> _lastPlayedTimes;
+    std::map<AudioType, double> _lastPlayedTimes;
 };
 
 // assets/sounds.json as written: clip names of the synthesized bank.

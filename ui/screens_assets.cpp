@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/asset_json.h"
 #include "engine/platform/url_opener.h"
 
 namespace UI {
@@ -17,31 +18,35 @@ Game::TuningError Error(const std::string& file, std::string path, std::string m
     return Game::TuningError{file, std::move(path), std::move(message)};
 }
 
-bool ReadText(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return true;
-}
+std::string Found(const nlohmann::json& value) { return engine::CutValueForMessage(value); }
 
 }  // namespace
 
 Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view json,
                                                               const std::string& file) {
-    const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded())
-        return Error(file, "", "expected JSON, found text that does not parse");
-    if (!root.is_object() || !root.contains("tips") || !root.at("tips").is_array()) {
-        return Error(file, "/tips", "expected a list of tips");
+    engine::AssetJsonResult parsed = engine::ParseAssetJson(json);
+    if (!parsed.value) return Error(file, "", parsed.error);
+    const nlohmann::json& root = *parsed.value;
+    if (!root.is_object()) return Error(file, "", "expected an object, found " + Found(root));
+    if (auto key = engine::UnknownKey(root, {"tips"})) {
+        return Error(file, engine::PointerStep(*key), "unknown key");
     }
+    if (!root.contains("tips") || !root.at("tips").is_array()) {
+        return Error(file, "/tips",
+                     "expected a list of tips, found " +
+                         (root.contains("tips") ? Found(root.at("tips")) : std::string("none")));
+    }
+    // An empty list is allowed: the loading screen then shows no tip.
     const nlohmann::json& list = root.at("tips");
-    // An empty list is allowed: the loading screen then runs without a tip.
     std::vector<Panels::LoadingTip> tips;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string at = "/tips/" + std::to_string(i);
         if (!list[i].is_object()) {
             return Error(file, at,
-                         R"(expected a tip {"phrase": ..., "text": ...}, found )" + list[i].dump());
+                         R"(expected a tip {"phrase": ..., "text": ...}, found )" + Found(list[i]));
+        }
+        if (auto key = engine::UnknownKey(list[i], {"phrase", "text"})) {
+            return Error(file, at + engine::PointerStep(*key), "unknown key");
         }
         Panels::LoadingTip tip;
         for (auto [key, out] :
@@ -51,7 +56,7 @@ Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view j
                 field->get<std::string>().empty()) {
                 return Error(file, at + "/" + key,
                              std::string("expected a non-empty text, found ") +
-                                 (field == list[i].end() ? "none" : field->dump()));
+                                 (field == list[i].end() ? "none" : Found(*field)));
             }
             *out = field->get<std::string>();
         }
@@ -62,16 +67,20 @@ Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view j
 
 Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json,
                                                          const std::string& file) {
-    const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded())
-        return Error(file, "", "expected JSON, found text that does not parse");
-    if (!root.is_object()) return Error(file, "", "expected an object");
+    engine::AssetJsonResult parsed = engine::ParseAssetJson(json);
+    if (!parsed.value) return Error(file, "", parsed.error);
+    const nlohmann::json& root = *parsed.value;
+    if (!root.is_object()) return Error(file, "", "expected an object, found " + Found(root));
+    if (auto key = engine::UnknownKey(
+            root, {"privacyPolicyUrl", "loadingHalfSeconds", "fadeType", "fadeDuration"})) {
+        return Error(file, engine::PointerStep(*key), "unknown key");
+    }
     ScreensSettings s;
     if (root.contains("privacyPolicyUrl")) {
         const nlohmann::json& v = root.at("privacyPolicyUrl");
         if (!v.is_string() || !engine::IsOpenableUrl(v.get<std::string>())) {
             return Error(file, "/privacyPolicyUrl",
-                         "expected an http:// or https:// address, found " + v.dump());
+                         "expected an http:// or https:// address, found " + Found(v));
         }
         s.privacyPolicyUrl = v.get<std::string>();
     }
@@ -83,7 +92,7 @@ Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json,
             v.get<double>() > max) {
             return Error(file, std::string("/") + key,
                          "expected seconds from " + nlohmann::json(min).dump() + " to " +
-                             nlohmann::json(max).dump() + ", found " + v.dump());
+                             nlohmann::json(max).dump() + ", found " + Found(v));
         }
         out = v.get<float>();
         return std::nullopt;
@@ -102,7 +111,7 @@ Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json,
             s.fadeType = FadeType::Grow;
         } else {
             return Error(file, "/fadeType",
-                         "expected VerticalFade, HorizontalFade or Grow, found " + v.dump());
+                         "expected VerticalFade, HorizontalFade or Grow, found " + Found(v));
         }
     }
     return s;
@@ -110,17 +119,18 @@ Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json,
 
 Game::TuningResult<ScreensAssets> LoadScreensAssets(const std::filesystem::path& assetsDirectory) {
     ScreensAssets assets;
-    std::string text;
+    const size_t maxBytes = engine::AssetJsonLimits{}.maxFileBytes;
     const std::string tipsFile = (assetsDirectory / "tips.json").string();
-    if (!ReadText(tipsFile, text))
-        return Error(tipsFile, "", "expected a readable file, found none");
-    auto tips = ParseTips(text, tipsFile);
+    engine::AssetTextResult text = engine::ReadAssetText(tipsFile, maxBytes);
+    if (!text.text) return Error(tipsFile, "", text.error);
+    auto tips = ParseTips(*text.text, tipsFile);
     if (!tips) return tips.error();
     assets.tips = std::move(tips.value());
 
     const std::string uiFile = (assetsDirectory / "ui.json").string();
-    if (!ReadText(uiFile, text)) return Error(uiFile, "", "expected a readable file, found none");
-    auto settings = ParseScreensSettings(text, uiFile);
+    text = engine::ReadAssetText(uiFile, maxBytes);
+    if (!text.text) return Error(uiFile, "", text.error);
+    auto settings = ParseScreensSettings(*text.text, uiFile);
     if (!settings) return settings.error();
     assets.settings = settings.value();
 

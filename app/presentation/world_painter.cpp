@@ -166,11 +166,14 @@ void Clouds(DrawList& dl, glm::vec2 screen, Color sky) {
     };
     constexpr Puff kPuffs[] = {
         {0.16f, 0.9f, 0.13f, 4.0f}, {0.72f, 0.95f, 0.1f, 6.0f}, {0.55f, 0.8f, 0.08f, 3.0f}};
-    const float time = engine::Time::time();
+    const double time = engine::Time::time();
     for (const Puff& p : kPuffs) {
         const float w = screen.x * p.size;
         const float span = screen.x + 4.0f * w;
-        const float x = std::fmod(p.x * screen.x + time * p.speed + 2.0f * w, span) - 2.0f * w;
+        // Wrapped in double: a float product of a long session's time would move in jumps.
+        const float x =
+            static_cast<float>(std::fmod(p.x * screen.x + time * p.speed + 2.0f * w, span)) -
+            2.0f * w;
         const V c(x, p.y * screen.y);
         const Color cloud = Color::White(alpha);
         dl.Circle(c + V(-w * 0.55f, -w * 0.05f), w * 0.42f, cloud);
@@ -343,11 +346,11 @@ void WorldPainter::AddShadow(const engine::Component& source, glm::vec3 worldCen
 
 float WorldPainter::DeathProgress(const ZombieController& zombie) {
     if (zombie.isAlive()) return 0.0f;
-    const float now = engine::Time::time();
+    const double now = engine::Time::time();
     for (Dying& d : _dying) {
         if (d.zombie.Get() == &zombie && d.life == zombie.life()) {
             d.seen = true;
-            return std::clamp((now - d.since) / 1.6f, 0.0f, 1.0f);
+            return std::clamp(static_cast<float>(now - d.since) / 1.6f, 0.0f, 1.0f);
         }
     }
     _dying.push_back({&zombie, zombie.life(), now, true});

@@ -83,7 +83,7 @@ private:
     struct Dying {
         engine::Ref<const ZombieController> zombie;
         uint32_t life = 0;
-        float since = 0.0f;
+        double since = 0.0;
         bool seen = false;
     };
 

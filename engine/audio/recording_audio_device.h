@@ -28,7 +28,7 @@ struct AudioCallRecord {
     float volume = 0.0f;
     float pitch = 1.0f;
     bool loop = false;
-    float time = 0.0f;  // Time::unscaledTime() at the call
+    double time = 0.0;  // Time::unscaledTime() at the call
 };
 
 class RecordingAudioDevice final : public AudioDevice {

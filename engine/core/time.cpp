@@ -12,7 +12,8 @@ void Time::BeginFrame(float realDelta) {
 }
 
 void Time::Reset() {
-    _deltaTime = _unscaledDeltaTime = _time = _unscaledTime = 0.0f;
+    _deltaTime = _unscaledDeltaTime = 0.0f;
+    _time = _unscaledTime = 0.0;
     _timeScale = 1.0f;
     _frameCount = 0;
     _targetFrameRate = 60;

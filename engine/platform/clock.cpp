@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "engine/core/log.h"
+#include "engine/platform/asset_json.h"
 
 namespace engine {
 namespace {
@@ -135,8 +136,8 @@ std::string FormatIsoDateTime(LocalDateTime time) {
 }
 
 IsoParseResult ParseIsoDateTime(std::string_view text) {
-    std::string shown = "\"";
-    shown.append(text.substr(0, 40)).append("\"");
+    // Cut and on one line: a flag or a stored text may hold anything.
+    const std::string shown = "\"" + CutForMessage(text) + "\"";
     DateTimeFields fields;
     std::string shape = ReadFields(text, kIso, fields);
     if (!shape.empty()) {

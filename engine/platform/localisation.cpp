@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/asset_json.h"
 
 namespace engine {
 namespace {
@@ -39,19 +40,8 @@ bool IsPlainWord(const std::string& text) {
 
 std::string JsonTypeName(const nlohmann::json& value) { return value.type_name(); }
 
-// A phrase name as a JSON pointer step ("/" and "~" escaped).
-std::string PointerStep(const std::string& key) {
-    std::string out = "/";
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
+// A phrase name is a short identifier written by a designer.
+constexpr size_t kMaxPhraseNameChars = 100;
 }  // namespace
 
 Localisation::Localisation(std::filesystem::path tablesDirectory)
@@ -111,14 +101,20 @@ std::string Localisation::Translate(std::string_view phraseName, std::string_vie
 
 Localisation::TableResult Localisation::ParseTable(std::string_view json,
                                                    const std::string& sourceName) {
-    nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded()) return {std::nullopt, sourceName + ": not valid JSON"};
+    AssetJsonResult parsed = ParseAssetJson(json);
+    if (!parsed.value) return {std::nullopt, sourceName + ": " + parsed.error};
+    const nlohmann::json& root = *parsed.value;
     if (!root.is_object()) {
         return {std::nullopt, sourceName + ": /: expected an object of phrase texts, found " +
                                   JsonTypeName(root)};
     }
     Table table;
     for (const auto& [name, text] : root.items()) {
+        if (name.empty() || name.size() > kMaxPhraseNameChars) {
+            return {std::nullopt, sourceName + ": " + PointerStep(name) +
+                                      ": expected a phrase name of 1 to " +
+                                      std::to_string(kMaxPhraseNameChars) + " characters"};
+        }
         if (!text.is_string()) {
             return {std::nullopt, sourceName + ": " + PointerStep(name) +
                                       ": expected a string, found " + JsonTypeName(text)};
@@ -128,6 +124,42 @@ Localisation::TableResult Localisation::ParseTable(std::string_view json,
     return {std::move(table), {}};
 }
 
+namespace {
+Localisation::TableResult ReadTableFile(const std::filesystem::path& file) {
+    AssetTextResult text = ReadAssetText(file, AssetJsonLimits{}.maxFileBytes);
+    if (!text.text) return {std::nullopt, file.string() + ": " + text.error};
+    return Localisation::ParseTable(*text.text, file.string());
+}
+}  // namespace
+
+std::optional<std::string> Localisation::CheckTables(const std::filesystem::path& tablesDirectory) {
+    const std::filesystem::path englishFile = tablesDirectory / "English.json";
+    TableResult english = ReadTableFile(englishFile);
+    if (!english.table) return english.error;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(tablesDirectory, ec);
+    if (ec) return tablesDirectory.string() + ": expected a readable folder of tables";
+    std::vector<std::filesystem::path> files;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) return tablesDirectory.string() + ": expected a readable folder of tables";
+        if (it->path().extension() == ".json" && it->path() != englishFile) {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+        TableResult table = ReadTableFile(file);
+        if (!table.table) return table.error;
+        for (const auto& [name, text] : *table.table) {
+            if (!english.table->contains(name)) {
+                return file.string() + ": " + PointerStep(name) +
+                       ": unknown phrase (not in English.json)";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void Localisation::SetTable(const std::string& language, Table table) {
     _tables.insert_or_assign(language, std::move(table));
 }
@@ -135,16 +167,14 @@ void Localisation::SetTable(const std::string& language, Table table) {
 void Localisation::LoadTable(const std::string& language) {
     if (_directory.empty() || _tables.contains(language)) return;
     std::filesystem::path file = _directory / (language + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         Log::Info("no localisation table for ", language, " (", file.string(),
                   "); texts show their fallbacks");
         _tables.emplace(language, Table{});
         return;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    TableResult result = ParseTable(text.str(), file.string());
+    TableResult result = ReadTableFile(file);
     if (!result.table) {
         Log::Error(result.error, "; texts show their fallbacks");
         _tables.emplace(language, Table{});

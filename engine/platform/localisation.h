@@ -42,6 +42,10 @@ public:
         std::string error;  // "<source>: <JSON path>: <what is wrong>" when table is empty
     };
     static TableResult ParseTable(std::string_view json, const std::string& sourceName);
+    // Start-up check of a tables folder: the English table must be there, and every table must
+    // read and hold only phrases the English one has (a misspelt phrase would never show).
+    // Returns the first problem as one line.
+    static std::optional<std::string> CheckTables(const std::filesystem::path& tablesDirectory);
     // Puts a table in place of the file's one (tools, tests).
     void SetTable(const std::string& language, Table table);
 

@@ -3,9 +3,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/asset_json.h"
 
 namespace engine {
 namespace {
@@ -30,10 +32,23 @@ json ToJson(const Notification& n) {
                 {"largeIcon", n.largeIcon}};
 }
 
+// An int checked before it is converted: a stored 1e300 would overflow the conversion.
+int IntOf(const json& value, const char* what) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned() ? value.get<unsigned long long>() <= 2147483647ULL
+                                       : (value.get<long long>() >= -2147483648LL &&
+                                          value.get<long long>() <= 2147483647LL)) {
+            return static_cast<int>(value.get<long long>());
+        }
+    }
+    throw std::runtime_error(std::string(what) + ": expected an integer that fits an int, found " +
+                             CutValueForMessage(value));
+}
+
 // Throws json errors on a wrong shape; Load turns them into one warning.
 Notification FromJson(const json& j) {
     Notification n;
-    n.id = j.at("id").get<int>();
+    n.id = IntOf(j.at("id"), "id");
     n.channelId = j.at("channel").get<std::string>();
     n.title = j.at("title").get<std::string>();
     n.text = j.at("text").get<std::string>();
@@ -51,18 +66,29 @@ FileNotifications::FileNotifications(std::filesystem::path path) : _path(std::mo
 }
 
 void FileNotifications::Load() {
-    std::ifstream in(_path, std::ios::binary);
-    if (!in) return;
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::error_code ec;
+    if (!std::filesystem::exists(_path, ec)) return;
+    AssetTextResult text = ReadAssetText(_path, AssetJsonLimits{}.maxFileBytes);
+    if (!text.text) {
+        Log::Warning("notification schedule ", _path.string(), ": ", text.error,
+                     "; starting with an empty schedule");
+        return;
+    }
+    AssetJsonResult parsed = ParseAssetJson(*text.text);
+    if (!parsed.value) {
+        Log::Warning("notification schedule ", _path.string(), ": ", parsed.error,
+                     "; starting with an empty schedule");
+        return;
+    }
     try {
-        json root = json::parse(text.str());
+        const json& root = *parsed.value;
         std::map<std::string, NotificationChannel> channels;
         std::map<int, Notification> pending;
         for (const json& c : root.at("channels")) {
             NotificationChannel channel{
                 c.at("id").get<std::string>(), c.at("name").get<std::string>(),
-                c.at("description").get<std::string>(), c.value("importance", 3)};
+                c.at("description").get<std::string>(),
+                c.contains("importance") ? IntOf(c.at("importance"), "importance") : 3};
             channels[channel.id] = channel;
         }
         for (const json& n : root.at("pending")) {
@@ -72,7 +98,8 @@ void FileNotifications::Load() {
         _channels = std::move(channels);
         _pending = std::move(pending);
     } catch (const std::exception& e) {
-        Log::Warning("notification schedule ", _path.string(), " is unreadable (", e.what(),
+        Log::Warning("notification schedule ", _path.string(), " is unreadable (",
+                     CutForMessage(std::string_view(e.what()), 120),
                      "); starting with an empty schedule");
     }
 }

@@ -134,7 +134,8 @@ const BrokenCase kBrokenCases[] = {
      "turrets.json: /gunTurrets/0/level: expected an integer, found 0.5"},
     {"ZeroAttackSpeed", "turrets.json",
      [](json& j) { j["gunTurrets"][2]["stats"]["attackSpeed"] = 0; },
-     "turrets.json: /gunTurrets/2/stats/attackSpeed: expected a positive number, found 0"},
+     "turrets.json: /gunTurrets/2/stats/attackSpeed: expected a number above 0 and at most 100, "
+     "found 0"},
     {"MissingStats", "turrets.json", [](json& j) { j["gunTurrets"][5].erase("stats"); },
      "turrets.json: /gunTurrets/5/stats: missing required key"},
     {"MisspeltStat", "turrets.json",
@@ -167,9 +168,9 @@ const BrokenCase kBrokenCases[] = {
     {"TwoZombieTiers", "zombies.json", [](json& j) { j["zombies"].erase(2); },
      "zombies.json: /zombies: expected at least 3 rows (one per spawn tier), found 2"},
     {"ZombieWithoutHealth", "zombies.json", [](json& j) { j["zombies"][1]["health"] = 0; },
-     "zombies.json: /zombies/1/health: expected a positive number, found 0"},
+     "zombies.json: /zombies/1/health: expected a number above 0 and at most 1e+09, found 0"},
     {"NegativeZombieValue", "zombies.json", [](json& j) { j["zombies"][0]["value"] = -1; },
-     "zombies.json: /zombies/0/value: expected a number of at least 0, found -1"},
+     "zombies.json: /zombies/0/value: expected a number from 0 to 1e+09, found -1"},
     {"ZombieLevelOutOfOrder", "zombies.json", [](json& j) { j["zombies"][2]["level"] = 1; },
      "zombies.json: /zombies/2/level: expected 2, found 1"},
     {"ProbabilityAboveOne", "game_settings_level1.json", [](json& j) { j["gunTurretRate"] = 1.5; },
@@ -185,7 +186,8 @@ const BrokenCase kBrokenCases[] = {
      "at most 1, found 1.25"},
     {"ZeroSpawnInterval", "game_settings_level1.json",
      [](json& j) { j["zombieSpawnInterval"] = 0; },
-     "game_settings_level1.json: /zombieSpawnInterval: expected a positive number, found 0"},
+     "game_settings_level1.json: /zombieSpawnInterval: expected a number from 0.05 to 3600, "
+     "found 0"},
     {"MissingStartMoney", "game_settings_level1.json", [](json& j) { j.erase("startMoney"); },
      "game_settings_level1.json: /startMoney: missing required key"},
     {"FlagAsNumber", "game_settings_level1.json", [](json& j) { j["isGemActive"] = 0; },
@@ -210,7 +212,53 @@ const BrokenCase kBrokenCases[] = {
      "\"../turrets.json\""},
     {"TableThatDoesNotExist", "game_settings_level1.json",
      [](json& j) { j["zombiesData"] = "zombies_v2.json"; },
-     "zombies_v2.json: cannot be read (missing or not readable)"},
+     "game_settings_level1.json: /zombiesData: names zombies_v2.json: expected a file, found none"},
+    {"TableNameTooLong", "game_settings.json",
+     [](json& j) { j["turretsData"] = std::string(300, 't') + ".json"; },
+     "game_settings.json: /turretsData: expected a file name of at most 100 characters, found 305 "
+     "characters starting \"ttttttttttttttttttttttttttttttttttttttt..."},
+    {"SpawnRateCoefficientHuge", "game_settings.json",
+     [](json& j) { j["zombieSpawnRateCoefficient"] = 1e20; },
+     "game_settings.json: /zombieSpawnRateCoefficient: expected a number above 0 and at most 10, "
+     "found 1e+20"},
+    {"CostBeyondAnyPrice", "game_settings.json", [](json& j) { j["turretCostBase"] = 1e38; },
+     "game_settings.json: /turretCostBase: expected a number above 0 and at most 1e+09, found "
+     "1e+38"},
+    {"NumberBeyondAFloat", "game_settings.json", [](json& j) { j["slotCostBase"] = 1e300; },
+     "game_settings.json: /slotCostBase: expected a number that fits a float, found 1e+300"},
+    {"ZombieHealthHuge", "zombies.json", [](json& j) { j["zombies"][2]["health"] = 9.2e18; },
+     "zombies.json: /zombies/2/health: expected a number above 0 and at most 1e+09, found "
+     "9.2e+18"},
+    {"StartMoneyHuge", "game_settings_level1.json", [](json& j) { j["startMoney"] = 5e9; },
+     "game_settings_level1.json: /startMoney: expected a number from 0 to 1e+09, found 5e+09"},
+    {"GunDamageHuge", "turrets.json",
+     [](json& j) { j["gunTurrets"][0]["stats"]["attackDamage"] = 3e9; },
+     "turrets.json: /gunTurrets/0/stats/attackDamage: expected a number above 0 and at most "
+     "1e+09, found 3e+09"},
+    {"LevelPriceBeyondTheCeiling", "game_settings.json",
+     [](json& j) { j["moneyRequiredForLevel2"] = 2000000000; },
+     "game_settings.json: /moneyRequiredForLevel2: expected an integer from 1 to 1000000000, found "
+     "2000000000"},
+    {"TooManyZombieRows", "zombies.json",
+     [](json& j) {
+         while (j["zombies"].size() < 65) {
+             json row = j["zombies"].back();
+             row["level"] = j["zombies"].size();
+             j["zombies"].push_back(row);
+         }
+     },
+     "zombies.json: /zombies: expected at most 64 rows, found 65"},
+    {"TooManyBladeRows", "turrets.json",
+     [](json& j) {
+         while (j["bladeTurrets"].size() < 65) {
+             json row = j["bladeTurrets"].back();
+             row["level"] = j["bladeTurrets"].size();
+             j["bladeTurrets"].push_back(row);
+         }
+     },
+     "turrets.json: /bladeTurrets: expected at most 64 rows, found 65"},
+    {"UnknownKeyWithASlash", "zombies.json", [](json& j) { j["zombies"][0]["a/b"] = 1; },
+     "zombies.json: /zombies/0/a~1b: unknown key"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Assets, BrokenAssetTest, ::testing::ValuesIn(kBrokenCases),
@@ -219,7 +267,52 @@ INSTANTIATE_TEST_SUITE_P(Assets, BrokenAssetTest, ::testing::ValuesIn(kBrokenCas
 TEST(TuningTest, NotJsonIsReportedWithLineAndColumn) {
     auto result = ParseZombiesData("{\n  \"zombies\": [\n    {\"level\": 0,,}\n  ]\n}", "z.json");
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error().ToString(), "z.json: not valid JSON at line 3, column 17");
+    EXPECT_EQ(result.error().ToString(), "z.json: line 3, column 17: expected JSON, found ,}");
+}
+
+TEST(TuningTest, AFileThatIsNoAssetIsRefusedWithItsName) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(const fs::path&)> spoil;
+        std::string expected;  // after the file's path
+    };
+    const Case cases[] = {
+        {"SettingsAreAFolder", "game_settings_level1.json",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+         },
+         ": expected a file, found a folder"},
+        {"TurretsTooBig", "turrets.json",
+         [](const fs::path& p) { WriteText(p, std::string(1024 * 1024 + 1, ' ')); },
+         ": expected a file of at most 1048576 bytes, found 1048577 bytes"},
+        {"ZombiesDeeplyNested", "zombies.json",
+         [](const fs::path& p) { WriteText(p, "{\"zombies\":\n" + std::string(100000, '[')); },
+         ": line 2, column 16: expected lists and objects nested at most 16 deep, found deeper"},
+        {"HealthBeyondADouble", "zombies.json",
+         [](const fs::path& p) { WriteText(p, R"({"zombies": [{"level": 0, "health": 1e400}]})"); },
+         ": line 1, column 37: expected a number that fits a double, found 1e400"},
+        {"ALongLineIsNotEchoed", "game_settings.json",
+         [](const fs::path& p) { WriteText(p, "{\"a\": " + std::string(900000, 'x') + "}"); },
+         ": line 1, column 7: expected JSON, found "
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+    };
+    for (const Case& c : cases) {
+        AssetFolder folder;
+        const fs::path file = folder.dir() / c.file;
+        c.spoil(file);
+        auto result = LoadTuning(folder.dir());
+        ASSERT_FALSE(result.ok()) << c.name;
+        EXPECT_EQ(result.error().ToString(), file.generic_string() + c.expected) << c.name;
+    }
+}
+
+// Found by fuzzing: a key holding a newline split the refusal over two lines.
+TEST(TuningTest, AKeyWithAControlCharacterIsNamedOnOneLine) {
+    auto result = ParseZombiesData("{\"zom\\nbies\": []}", "z.json");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().ToString(), "z.json: /zom?bies: unknown key");
 }
 
 TEST(TuningTest, AMissingSettingsFileIsReported) {
@@ -228,7 +321,7 @@ TEST(TuningTest, AMissingSettingsFileIsReported) {
     auto result = LoadTuning(folder.dir());
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().ToString(), (folder.dir() / "game_settings.json").generic_string() +
-                                             ": cannot be read (missing or not readable)");
+                                             ": expected a file, found none");
 }
 
 class TurretLookupTest : public ::testing::Test {

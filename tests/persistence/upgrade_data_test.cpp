@@ -147,7 +147,8 @@ TEST(UpgradeDataTest, BadTablesNameTheFileThePathAndWhatWasExpected) {
     const auto broken = ParseUpgradeData("{\"upgradeInfos\": [", "u.json", KnownSprite);
     ASSERT_FALSE(broken.ok());
     EXPECT_EQ(broken.error().file, "u.json");
-    EXPECT_NE(broken.error().message.find("not valid JSON"), std::string::npos);
+    // Where the text stops being JSON, as every asset's refusal says it.
+    EXPECT_EQ(broken.error().message.rfind("line 1, column ", 0), 0u) << broken.error().message;
     const auto good = ParseUpgradeData(Table(3).dump(), "u.json", KnownSprite);
     ASSERT_TRUE(good.ok()) << good.error().ToString();
     EXPECT_EQ(good.value().upgradeInfos.at(UpgradeType::AttackSpeed).PrintValue(10.0f), "+10%");
@@ -157,7 +158,7 @@ TEST(UpgradeDataTest, AMissingFileIsOneMessage) {
     const auto loaded = LoadUpgradeData("/nonexistent-assets", {});
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error().ToString(),
-              "/nonexistent-assets/upgrades.json: cannot be read (missing or not readable)");
+              "/nonexistent-assets/upgrades.json: expected a file, found none");
 }
 
 class UpgradeSaveDataTest : public ::testing::Test {

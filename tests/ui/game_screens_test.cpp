@@ -300,6 +300,10 @@ TEST(ScreensAssetsTest, BadScreenSettingsAndTipsNameThePath) {
         {R"({"loadingHalfSeconds":-1})", "/loadingHalfSeconds"},
         {R"({"fadeType":"Spin"})", "/fadeType"},
         {"{", ""},
+        {R"({"fadeTyp":"Grow"})", "/fadeTyp"},
+        {R"({"loadingHalfSeconds":1e400})", ""},
+        {R"({"fadeType":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["Grow"]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+         ""},
     };
     for (const Case& c : settingsCases) {
         auto parsed = UI::ParseScreensSettings(c.json, "assets/ui.json");
@@ -307,7 +311,8 @@ TEST(ScreensAssetsTest, BadScreenSettingsAndTipsNameThePath) {
         EXPECT_EQ(parsed.error().path, c.path) << parsed.error().ToString();
     }
     for (const char* tips :
-         {R"({"tips":["ok",""]})", R"({"tip":["x"]})", R"({"tips":[{"text":"x"}]})",
+         {R"({"tips":["ok",""]})", R"({"tip":["x"]})", R"({"tips":[],"extra":1})",
+          R"({"tips":[{"phrase":"TipA","text":"x","colour":"red"}]})", R"({"tips":[{"text":"x"}]})",
           R"({"tips":[{"phrase":"TipA","text":""}]})"}) {
         EXPECT_FALSE(UI::ParseTips(tips, "assets/tips.json").ok()) << tips;
     }
@@ -319,6 +324,10 @@ TEST(ScreensAssetsTest, BadScreenSettingsAndTipsNameThePath) {
         UI::ParseScreensSettings(R"({"loadingHalfSeconds":2,"fadeType":"Grow"})", "assets/ui.json");
     ASSERT_TRUE(ok.ok());
     EXPECT_FLOAT_EQ(ok.value().loadingHalfSeconds, 2.0f);
+    // No tips is allowed: the loading screen then shows none.
+    auto noTips = UI::ParseTips(R"({"tips":[]})", "assets/tips.json");
+    ASSERT_TRUE(noTips.ok()) << noTips.error().ToString();
+    EXPECT_TRUE(noTips.value().empty());
     EXPECT_EQ(ok.value().fadeType, UI::Panels::FadePanel::FadeType::Grow);
 }
 

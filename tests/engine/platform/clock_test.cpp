@@ -92,6 +92,25 @@ TEST(IsoClockArgument, BadTextIsRefusedWithAMessageSayingWhy) {
     }
 }
 
+// Found by fuzzing: the text was echoed with its newline and NUL, splitting the message.
+TEST(IsoClockArgument, TheQuotedTextIsCutToOneShortLine) {
+    struct Case {
+        std::string text;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {std::string("02/2922:\n\0", 10), "\"02/2922:??\""},
+        {std::string(10000, '9'), "\"" + std::string(40, '9') + "...\""},
+    };
+    for (const Case& c : cases) {
+        IsoParseResult r = ParseIsoDateTime(c.text);
+        EXPECT_FALSE(r.value.has_value());
+        EXPECT_EQ(r.error.rfind(c.quoted, 0), 0u) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+        EXPECT_LE(r.error.size(), 200u) << r.error;
+    }
+}
+
 TEST(FakeClock, AdvancesWithRealTimeTimesSpeed) {
     const LocalDateTime start = At(2026, 6, 1, 10, 0, 0);
     FakeClock clock(start);

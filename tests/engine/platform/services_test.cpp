@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -185,7 +186,11 @@ TEST(Localisation, BadTableIsNamedWithWhatIsWrongAndFallbacksShow) {
         const char* mentions;
     };
     const Case cases[] = {
-        {R"({"Loading": "Laden",)", "not valid JSON"},
+        {R"({"Loading": "Laden",)", "line 1, column 21: expected more JSON, found the end"},
+        {R"({"Loading": "Laden" "x"})", "line 1, column 21: expected JSON, found \"x\"}"},
+        {R"({"": "Laden"})", "/: expected a phrase name of 1 to 100 characters"},
+        {R"({"Loading": [[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]})",
+         "line 1, column 28: expected lists and objects nested at most 16 deep"},
         {R"(["Loading"])", "/: expected an object of phrase texts, found array"},
         {R"({"Loading": 3})", "/Loading: expected a string, found number"},
         {R"({"a/b": null})", "/a~1b: expected a string, found null"},
@@ -204,6 +209,41 @@ TEST(Localisation, BadTableIsNamedWithWhatIsWrongAndFallbacksShow) {
     ASSERT_TRUE(localisation.SetLanguage("German"));
     EXPECT_EQ(localisation.Translate("Loading", "Loading"), "Loading");
     EXPECT_TRUE(log.Has(LogLevel::Error, (dir / "German.json").string() + ": /Loading"));
+}
+
+TEST(Localisation, TheStartCheckRefusesADamagedOrStrayTable) {
+    EXPECT_EQ(Localisation::CheckTables(SourceDir() / "assets" / "localisation"), std::nullopt);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        std::string expected;  // after the folder's path
+    };
+    const Case cases[] = {
+        {"EnglishMissing", [](const fs::path& d) { fs::remove(d / "English.json"); },
+         "/English.json: expected a file, found none"},
+        {"EnglishDamaged", [](const fs::path& d) { WriteFile(d / "English.json", "{\"Play\": "); },
+         "/English.json: line 1, column 10: expected more JSON, found the end"},
+        {"GermanIsAFolder",
+         [](const fs::path& d) {
+             fs::remove(d / "German.json");
+             fs::create_directory(d / "German.json");
+         },
+         "/German.json: expected a file, found a folder"},
+        {"FrenchHasAStrayPhrase",
+         [](const fs::path& d) {
+             WriteFile(d / "French.json", R"({"Play": "Jouer", "Plya": "x"})");
+         },
+         "/French.json: /Plya: unknown phrase (not in English.json)"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        WriteFile(dir / "English.json", R"({"Play": "Play"})");
+        WriteFile(dir / "German.json", R"({"Play": "Spielen"})");
+        WriteFile(dir / "French.json", R"({"Play": "Jouer"})");
+        c.spoil(dir.Path());
+        EXPECT_EQ(Localisation::CheckTables(dir.Path()), dir.Path().string() + c.expected)
+            << c.name;
+    }
 }
 
 TEST(Localisation, LanguageNamesThatAreNotWordsAreRefused) {
@@ -458,13 +498,34 @@ TEST(Notifications, ScheduleIsKeptInAFileAndASecondSendReplaces) {
 }
 
 TEST(Notifications, UnreadableScheduleStartsEmptyWithAWarning) {
-    test::TempDir dir;
-    const fs::path path = dir / "notifications.json";
-    WriteFile(path, R"({"channels": [], "pending": [{"id": 100, "fireTime": "soon"}]})");
-    test::CapturedLog log;
-    FileNotifications notifications(path);
-    EXPECT_TRUE(notifications.Pending().empty());
-    EXPECT_TRUE(log.Has(LogLevel::Warning, path.string()));
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const std::string channel = R"({"id": "c", "name": "n", "description": "d", "importance": )";
+    const std::string pending = R"({"channel": "c", "title": "t", "text": "x", )"
+                                R"("fireTime": "2026-06-01T10:00:00", "id": )";
+    const Case cases[] = {
+        {R"({"channels": [], "pending": [{"id": 100, "fireTime": "soon"}]})", "unreadable"},
+        // A number beyond an int would be undefined to convert.
+        {R"({"channels": [)" + channel + R"(1e300}], "pending": []})",
+         "importance: expected an integer that fits an int, found 1e+300"},
+        {R"({"channels": [], "pending": [)" + pending + "3000000000}]}",
+         "id: expected an integer that fits an int, found 3000000000"},
+        {R"({"channels": [], "pending": )" + std::string(100000, '['),
+         "line 1, column 44: expected lists and objects nested at most 16 deep"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const fs::path path = dir / "notifications.json";
+        WriteFile(path, c.text);
+        test::CapturedLog log;
+        FileNotifications notifications(path);
+        EXPECT_TRUE(notifications.Pending().empty());
+        EXPECT_TRUE(notifications.Channels().empty());
+        EXPECT_TRUE(log.Has(LogLevel::Warning, path.string())) << c.says;
+        EXPECT_TRUE(log.Has(LogLevel::Warning, c.says)) << c.says;
+    }
 }
 
 // --- Save folder

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer and
+# float-cast-overflow) in build/fuzz and runs each for a bounded time, as many at once as there are
+# cores. Fails when a target finds a crash, a hang or a breach of its checks; the input that did it
+# is kept in build/fuzz/artifacts/<target>/ and the output in build/fuzz/logs/<target>.log.
+#
+#   bash scripts/fuzz.sh                   every target, 30 s each
+#   bash scripts/fuzz.sh 600 tuning date   the named targets, 600 s each
+#
+# The seed corpus in tools/fuzz/corpus/<target>/ is copied into build/fuzz/corpus/<target>/, which
+# grows between runs; the seeds in the repository stay as they are.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-30}"
+shift || true
+all_targets=(tuning screens_assets localisation pointer_script date stored_values)
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then targets=("${all_targets[@]}"); fi
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
+  echo "error: the time per target is a whole number of seconds, found '$seconds'" >&2
+  exit 2
+fi
+
+if ! command -v clang++ >/dev/null; then
+  echo "error: clang++ is missing (scripts/setup.sh installs it)" >&2
+  exit 1
+fi
+
+flags="-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all"
+flags+=" -fno-omit-frame-pointer"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMD_BUILD_TESTS=OFF -DMD_BUILD_BENCH=OFF -DMD_FUZZ=ON -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+build_targets=()
+for t in "${targets[@]}"; do build_targets+=("fuzz_$t"); done
+cmake --build build/fuzz --target "${build_targets[@]}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+mkdir -p build/fuzz/logs
+jobs_at_once="$(nproc)"
+pids=()
+names=()
+run_one() {
+  local t="$1"
+  local corpus="build/fuzz/corpus/$t"
+  local artifacts="build/fuzz/artifacts/$t"
+  mkdir -p "$corpus" "$artifacts"
+  cp -n tools/fuzz/corpus/"$t"/* "$corpus"/ 2>/dev/null || true
+  # -timeout catches a hang; -rss_limit_mb a loader that grows without bound.
+  "build/fuzz/tools/fuzz/fuzz_$t" "$corpus" -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" >"build/fuzz/logs/$t.log" 2>&1
+}
+
+failed=0
+summarise() {
+  local t="$1" rc="$2"
+  local execs
+  execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "build/fuzz/logs/$t.log" | grep -o '[0-9]*$' || echo '?')"
+  if [ "$rc" -eq 0 ]; then
+    echo "fuzz $t: ok, $execs runs in ${seconds} s"
+  else
+    echo "fuzz $t: FAILED (exit $rc); see build/fuzz/logs/$t.log and build/fuzz/artifacts/$t/"
+    grep -m 5 -E 'ERROR|runtime error|fuzz check failed|SUMMARY' "build/fuzz/logs/$t.log" || true
+    failed=1
+  fi
+}
+
+for t in "${targets[@]}"; do
+  if [ ${#pids[@]} -ge "$jobs_at_once" ]; then
+    rc=0
+    wait "${pids[0]}" || rc=$?
+    summarise "${names[0]}" "$rc"
+    pids=("${pids[@]:1}")
+    names=("${names[@]:1}")
+  fi
+  run_one "$t" &
+  pids+=("$!")
+  names+=("$t")
+done
+for i in "${!pids[@]}"; do
+  rc=0
+  wait "${pids[$i]}" || rc=$?
+  summarise "${names[$i]}" "$rc"
+done
+exit "$failed"
