@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/platform/analytics.h"
+#include "engine/platform/preference_store.h"
 #include "engine/ui/ui_tweens.h"
 #include "persistence/player_pref_keys.h"
 #include "services/extension_method.h"
@@ -136,6 +137,7 @@ void RewardMultiplier::PayGold(float amount) const {
 }
 
 void RewardMultiplier::ClaimReward() {
+    engine::SaveAction action;  // the gold and the claimed flag together
     const int reward = Reward();
     if (PlayerPrefKeys::GetDidClaimRewardMultiplier()) {
         ClaimGoldReward(reward);

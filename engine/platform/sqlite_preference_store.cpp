@@ -105,6 +105,7 @@ void SqlitePreferenceStore::Write(const std::string& key, Value value) {
         _upsert.BindInt(2, static_cast<int>(StoredType::String));
         _upsert.BindText(3, std::get<std::string>(value));
     }
+    _file->BeforeWrite();
     _file->ReportWriteResult(_upsert.Run(), "preference \"" + key + "\"");
     // The cache follows even when the disk refused, so this session plays on consistently.
     _values.insert_or_assign(key, std::move(value));
@@ -112,11 +113,13 @@ void SqlitePreferenceStore::Write(const std::string& key, Value value) {
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     _delete.BindText(1, key);
+    _file->BeforeWrite();
     _file->ReportWriteResult(_delete.Run(), "the removal of preference \"" + key + "\"");
     _values.erase(key);
 }
 
 void SqlitePreferenceStore::DeleteAll() {
+    _file->BeforeWrite();
     _file->ReportWriteResult(_deleteAll.Run(), "the removal of all preferences");
     _values.clear();
 }
