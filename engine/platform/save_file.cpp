@@ -191,32 +191,40 @@ Attempt TableIsExact(sqlite3* db, const TableShape& table, bool& exact) {
 // a table without its key, with extra columns, or a view in its place turns into the real
 // table. A missing column cannot be repaired and leaves the file as it was.
 Attempt RepairSchema(sqlite3* db, const std::vector<std::pair<std::string, std::string>>& objects) {
-    std::string sql = "BEGIN IMMEDIATE;";
-    for (const auto& [type, name] : objects) {
-        // Indexes go with their tables; triggers and views could refuse or redirect writes.
-        if (IsOurName(name) || type == "index") continue;
-        const char* keyword = type == "trigger" ? "TRIGGER" : type == "view" ? "VIEW" : "TABLE";
-        std::string quoted;
-        for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-        sql += std::string("DROP ") + keyword + " IF EXISTS \"" + quoted + "\";";
-    }
-    for (const TableShape& table : kTables) {
-        std::string kind;
+    auto dropOthers = [&](const std::string& kind, const char* keyword) {
+        std::string out;
         for (const auto& [type, name] : objects) {
-            if (name == table.name) kind = type;
+            if (type != kind || IsOurName(name)) continue;
+            std::string quoted;
+            for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            out += std::string("DROP ") + keyword + " IF EXISTS \"" + quoted + "\";";
         }
-        std::string oldName = std::string("old_") + table.name;
-        if (kind == "table") {
-            sql += std::string("ALTER TABLE ") + table.name + " RENAME TO " + oldName + ";";
-        } else if (kind == "view") {
-            sql += "CREATE TEMP TABLE " + oldName + " AS SELECT * FROM " + table.name + ";";
-            sql += std::string("DROP VIEW ") + table.name + ";";
+        return out;
+    };
+    auto kindOf = [&](const char* wanted) {
+        for (const auto& [type, name] : objects) {
+            if (name == wanted) return type;
         }
+        return std::string();
+    };
+    // Triggers first, then our views are read into tables before the tables they read go;
+    // indexes go with their tables.
+    std::string sql = "BEGIN IMMEDIATE;" + dropOthers("trigger", "TRIGGER");
+    for (const TableShape& table : kTables) {
+        if (kindOf(table.name) != "view") continue;
+        sql += std::string("CREATE TEMP TABLE old_") + table.name + " AS SELECT * FROM " +
+               table.name + "; DROP VIEW " + table.name + ";";
+    }
+    sql += dropOthers("view", "VIEW");
+    for (const TableShape& table : kTables) {
+        if (kindOf(table.name) != "table") continue;
+        sql += std::string("ALTER TABLE ") + table.name + " RENAME TO old_" + table.name + ";";
+    }
+    sql += dropOthers("table", "TABLE");
+    for (const TableShape& table : kTables) {
         sql += std::string(table.create) + ";";
-        if (!kind.empty()) {
-            sql += std::string(table.copy) + ";";
-            sql += "DROP TABLE " + oldName + ";";
-        }
+        if (kindOf(table.name).empty()) continue;
+        sql += std::string(table.copy) + "; DROP TABLE old_" + table.name + ";";
     }
     sql += "PRAGMA application_id=1296323414; PRAGMA user_version=1; COMMIT;";
     static_assert(kApplicationId == 1296323414);
@@ -341,6 +349,13 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
     }
     if (ours && std::atoi(text.c_str()) > kSchemaVersion) {
         return fail({OpenOutcome::Unavailable, "written by a newer version of the game"});
+    }
+    // A log left by another database would show its header instead of the file's own.
+    if (Attempt a = QueryText(db, "PRAGMA application_id", text); a.outcome != OpenOutcome::Ok) {
+        return fail(a);
+    }
+    if (!header.empty && static_cast<unsigned>(std::atoll(text.c_str())) != header.applicationId) {
+        return fail({OpenOutcome::Damaged, "its log file belongs to another database"});
     }
     if (Attempt a = PrepareSchema(db, ours); a.outcome != OpenOutcome::Ok) return fail(a);
     std::string mode;
