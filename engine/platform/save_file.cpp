@@ -527,14 +527,15 @@ SaveFile::~SaveFile() {
 
 void SaveFile::BeginAction() { ++_actionDepth; }
 
-void SaveFile::EndAction() {
-    if (_actionDepth == 0) return;
-    if (--_actionDepth > 0) return;
-    if (_inTransaction) Commit();
+bool SaveFile::EndAction() {
+    if (_actionDepth == 0) return true;
+    if (--_actionDepth > 0) return true;
+    const bool ok = !_inTransaction || Commit();
     if (_backupPending) {
         _backupPending = false;
         Backup();
     }
+    return ok;
 }
 
 void SaveFile::BeforeWrite() {
@@ -543,13 +544,15 @@ void SaveFile::BeforeWrite() {
     if (!_inTransaction) ReportWriteResult(false, "the start of a game action");
 }
 
-void SaveFile::Commit() {
+bool SaveFile::Commit() {
     _inTransaction = false;
-    const bool ok = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = !_actionFailed && sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) {
-        ReportWriteResult(false, "a game action");
+        if (!_actionFailed) ReportWriteResult(false, "a game action");
         sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    _actionFailed = false;
+    return ok;
 }
 
 bool SaveFile::Backup() {
@@ -616,6 +619,7 @@ void SaveFile::ReportWriteResult(bool ok, const std::string& what) {
         _failedWrites = 0;
         return;
     }
+    if (_inTransaction) _actionFailed = true;
     if (IsDamageCode(sqlite3_extended_errcode(_db)) && !_foundDamage) {
         _foundDamage = true;
         // The next start replaces the file with its newest good backup.

@@ -54,8 +54,10 @@ public:
 
     // Writes between BeginAction and the matching EndAction commit together or not at all;
     // scopes nest, the outermost end commits. Outside a scope every write commits alone.
+    // EndAction is true when the action reached the disk (or is still open in an outer scope);
+    // an action in which a write failed is rolled back whole.
     void BeginAction();
-    void EndAction();
+    bool EndAction();
     // The stores call this before each write so an open scope takes it in.
     void BeforeWrite();
 
@@ -74,7 +76,7 @@ public:
 
 private:
     SaveFile(sqlite3* db, std::filesystem::path path, int lockFd);
-    void Commit();
+    bool Commit();
 
     sqlite3* _db = nullptr;
     std::filesystem::path _path;
@@ -84,6 +86,7 @@ private:
     long _failedWrites = 0;
     int _actionDepth = 0;
     bool _inTransaction = false;
+    bool _actionFailed = false;
     bool _backupPending = false;
     bool _foundDamage = false;
 };
