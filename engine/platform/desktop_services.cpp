@@ -49,7 +49,9 @@ DesktopServicesReport InstallDesktopServices(const DesktopServiceOptions& option
     } else {
         SetPrefs(std::make_unique<MemoryPreferenceStore>());
         SetSerialization(std::make_unique<MemorySerializationStore>());
-        Log::Warning("playing without a save file: progress of this session will not be kept");
+        if (!report.saveInUse) {
+            Log::Warning("playing without a save file: progress of this session will not be kept");
+        }
     }
 
     if (report.saveDirectory) {
