@@ -276,6 +276,21 @@ TEST_F(SaveFileChecksTest, ADamagedSaveGivesWayToItsNewestGoodBackup) {
     }
 }
 
+TEST_F(SaveFileChecksTest, ASaveWhoseWritesFailedForDamageIsReplacedAtTheNextStart) {
+    StoreProgress(2, 10.0f, true);
+    StoreProgress(3, 20.0f, false);
+    // What a write refused for damage leaves behind.
+    WriteBytes(fs::path(SavePath()) += ".damaged", "database disk image is malformed\n");
+    SaveOpenReport report;
+    std::shared_ptr<SaveFile> file =
+        SaveFile::Open(SavePath(), SaveDurability::ProcessCrash, &report);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(report.movedAside.has_value());
+    ASSERT_TRUE(report.restoredFrom.has_value());
+    EXPECT_EQ(SqlitePreferenceStore(file).GetInt("Level", 1), 2);
+    EXPECT_FALSE(fs::exists(fs::path(SavePath()) += ".damaged"));
+}
+
 TEST_F(SaveFileChecksTest, OnlyTheNewestBackupsAreKeptAndADayGetsOne) {
     for (int level = 1; level <= 5; ++level) StoreProgress(level, 0.0f, true);
     std::vector<fs::path> names;
