@@ -38,7 +38,7 @@ std::string CheckPref(const json& entry, const std::string& at) {
         return at + "/key: expected a non-empty string";
     }
     if (!entry.contains("type") || !entry["type"].is_string()) {
-        return at + "/type: expected \"int\", \"float\" or \"string\"";
+        return at + R"(/type: expected "int", "float" or "string")";
     }
     if (!entry.contains("value")) return at + "/value: missing";
     const std::string type = entry["type"].get<std::string>();
@@ -57,7 +57,7 @@ std::string CheckPref(const json& entry, const std::string& at) {
         if (value.is_string()) {
             const std::string text = value.get<std::string>();
             if (text != "nan" && text != "inf" && text != "-inf") {
-                return at + "/value: expected a number, \"nan\", \"inf\" or \"-inf\", found " +
+                return at + R"(/value: expected a number, "nan", "inf" or "-inf", found )" +
                        Describe(value);
             }
         } else if (!value.is_number() ||
@@ -68,7 +68,7 @@ std::string CheckPref(const json& entry, const std::string& at) {
     } else if (type == "string") {
         if (!value.is_string()) return at + "/value: expected a string, found " + Describe(value);
     } else {
-        return at + "/type: expected \"int\", \"float\" or \"string\", found " +
+        return at + R"(/type: expected "int", "float" or "string", found )" +
                Describe(entry["type"]);
     }
     return {};

@@ -153,6 +153,12 @@ Attempt SchemaObjects(sqlite3* db, std::vector<std::pair<std::string, std::strin
 
 bool IsOurName(const std::string& name) { return name == "prefs" || name == "serialized"; }
 
+std::string ForeignObject(const std::string& type, const std::string& name) {
+    std::string text = "not a save file of this game (it has a ";
+    text.append(type).append(" ").append(name).append(")");
+    return text;
+}
+
 // True when the table is exactly ours: its columns, their types, NOT NULL and the key.
 Attempt TableIsExact(sqlite3* db, const TableShape& table, bool& exact) {
     exact = false;
@@ -246,8 +252,7 @@ Attempt PrepareSchema(sqlite3* db, bool ours) {
         if (type == "index") continue;
         if (type == "table" && IsOurName(name)) continue;
         if (!ours && !(type == "view" && IsOurName(name))) {
-            return {OpenOutcome::Foreign,
-                    "not a save file of this game (it has a " + type + " " + name + ")"};
+            return {OpenOutcome::Foreign, ForeignObject(type, name)};
         }
         repairNeeded = true;
     }
@@ -293,8 +298,7 @@ Attempt InspectUnmarked(const fs::path& path) {
         for (const auto& [type, name] : objects) {
             if (result.outcome != OpenOutcome::Ok) break;
             if (!IsOurName(name) && type != "index") {
-                result = {OpenOutcome::Foreign,
-                          "not a save file of this game (it has a " + type + " " + name + ")"};
+                result = {OpenOutcome::Foreign, ForeignObject(type, name)};
             }
         }
     }
