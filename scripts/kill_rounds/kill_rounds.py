@@ -12,7 +12,7 @@ and hold whole actions only:
   - turrets: every bought turret is on the bench or the board, counted as 2^level (a merge of two
     level-L turrets makes one of level L+1), so their sum equals the purchase counter. One card
     in the player's hand (the automatic player's last noted drag, of the level it names) is lost
-    by design and allowed; nothing else is.
+    by design and allowed, and what earlier rounds lost so stays lacking; nothing else is.
   - a finished level: its counters reset and the bench emptied go together; the board is cleared
     in a later action, so a reset battle with board turrets left is sound.
   - the level never goes back.
@@ -62,8 +62,11 @@ def level_of(code):
     return code - 8 if code > 7 else code
 
 
-def check_state(prefs, log, previous_level):
-    """Empty when the state is whole; else what is torn."""
+def check_state(prefs, log, previous_level, deficit):
+    """(problem, deficit): the problem is empty when the state is whole. The deficit is how many
+    bought turrets (counted as 2^level) the save lacks by design: cards lost in the hand in
+    earlier rounds, or, negative, a finished battle's board kept when a kill came before it
+    was cleared. It carries over from round to round until the next battle starts afresh."""
     bench = {k: int(v) for k, v in prefs.items() if k.startswith("islot")}
     board = {k: int(v) for k, v in prefs.items() if k.startswith("tslot")}
     held = sum(2 ** level_of(c) for c in list(bench.values()) + list(board.values()) if c >= 0)
@@ -73,17 +76,20 @@ def check_state(prefs, log, previous_level):
                                                   "SpawnRateUpgradesPurchased")]
     level = int(prefs.get("Level", 1))
     if level < previous_level:
-        return f"level went back from {previous_level} to {level}"
-    if held == bought:
-        return ""
+        return f"level went back from {previous_level} to {level}", deficit
     if all(c == 0 for c in counters) and all(c < 0 for c in bench.values()):
-        return ""  # a finished battle whose board is cleared by the next action
+        # A finished battle: its board is cleared by the next action, or kept if a kill
+        # comes first.
+        return "", -held
+    missing = bought - held
+    if missing == deficit:
+        return "", deficit
     notes = [m for m in NOTE.finditer(log)]
-    if notes and bought - held == 2 ** int(notes[-1].group(3)):
-        return ""  # the card in the player's hand
+    if notes and missing == deficit + 2 ** int(notes[-1].group(3)):
+        return "", missing  # the card in the player's hand
     last = notes[-1].group(0) if notes else "no drag noted"
-    return (f"{bought:g} turrets bought but {held} held (bench {bench}, board {board}; "
-            f"last drag: {last})")
+    return (f"{bought:g} turrets bought but {held} held, {deficit:g} lacking by design before "
+            f"(bench {bench}, board {board}; last drag: {last})"), deficit
 
 
 def opens(game, folder):
@@ -116,7 +122,7 @@ def random_job(args):
     folder = os.path.join(work, f"random{job}")
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
-    torn, killed, previous_level = [], 0, 1
+    torn, killed, previous_level, deficit = [], 0, 1, 0
     for r in range(rounds):
         delay = rng.uniform(min_s, max_s)
         cmd = [game, "--headless", "--autoplay", "--seconds", "100000", "--seed",
@@ -125,13 +131,15 @@ def random_job(args):
         killed += code == -signal.SIGKILL
         prefs, check = read_state(folder)
         problem = "" if check == "ok" else f"integrity check: {check}"
-        problem = problem or check_state(prefs, log, previous_level) or opens(game, folder)
+        if not problem:
+            problem, deficit = check_state(prefs, log, previous_level, deficit)
+        problem = problem or opens(game, folder)
         if problem:
             torn.append(f"random job {job} round {r} (killed after {delay:.3f} s): {problem}")
             # Go on from a sound save, so one fault is not counted again in every later round.
             shutil.rmtree(folder, ignore_errors=True)
             os.makedirs(folder)
-            previous_level = 1
+            previous_level, deficit = 1, 0
         else:
             previous_level = int(prefs.get("Level", 1))
     return torn, killed, previous_level
@@ -154,7 +162,7 @@ def sweep_point(args):
     else:
         prefs, check = read_state(folder)
         problem = "" if check == "ok" else f"integrity check: {check}"
-        problem = problem or check_state(prefs, log, 1) or opens(game, folder)
+        problem = problem or check_state(prefs, log, 1, 0)[0] or opens(game, folder)
     shutil.rmtree(folder, ignore_errors=True)
     return n, problem
 
