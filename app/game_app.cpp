@@ -24,6 +24,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/desktop_services.h"
 #include "engine/platform/localisation.h"
+#include "engine/platform/preference_store.h"
 #include "engine/runtime/engine.h"
 #include "inventory/gameplay_panel.h"
 #include "inventory/inventory_state.h"
@@ -116,6 +117,8 @@ public:
                 dt = _window->WaitForNextFrame();
             }
             const auto frameStart = std::chrono::steady_clock::now();
+            // What a frame wrote reaches the disk whole when the frame ends.
+            const engine::SaveAction frameWrites;
             if (_script) {
                 _script->Step(dt);
                 if (!_script->error().empty()) return Fail(2, _script->error());
@@ -278,6 +281,11 @@ int RunGame(const LaunchOptions& options) {
         services.clockStart = parsed.value;
     }
     const auto report = engine::InstallDesktopServices(services);
+    if (report.saveInUse) {
+        engine::UninstallDesktopServices();
+        return Fail(1, "the save in " + report.saveDirectory->string() +
+                           " is in use by another copy of the game");
+    }
     if (!report.saveOpen) engine::Log::Warning("no save file: progress of this run is not kept");
 
     // The window and the sound device come first: sounds may start as soon as the scene does.

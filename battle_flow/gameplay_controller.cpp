@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/haptics.h"
+#include "engine/platform/preference_store.h"
 #include "engine/render/render_settings.h"
 #include "persistence/game_economy_manager.h"
 
@@ -82,6 +83,8 @@ void GameplayController::RefreshUpgrades() const {
 void GameplayController::FinishGameplay(bool success, float delay,
                                         std::function<void()> onFinished) {
     _isActive = false;
+    // Level, counters, gold and bench change as one; the board is cleared with the announcement.
+    engine::SaveAction action;
     engine::AnalyticsService().ProgressionEvent(
         success ? engine::ProgressionStatus::Complete : engine::ProgressionStatus::Fail,
         std::to_string(Save::LevelSaveData::GetLevel()));
@@ -101,6 +104,8 @@ void GameplayController::FinishGameplay(bool success, float delay,
             [success, onFinished = std::move(onFinished)] {
                 if (onFinished) onFinished();
                 Game::EventManager::OnGameplayFinished(success);
+                // A won level is worth a copy, taken once the cleared board has been written.
+                if (success) engine::Prefs().KeepBackup();
                 Haptic(success ? engine::HapticType::Success : engine::HapticType::Failure);
             },
             true)

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/platform/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "inventory/big_number_converter.h"
@@ -105,6 +106,7 @@ InventorySlot* InventoryController::FirstEmptySlot() const {
 }
 
 void InventoryController::OnClickedBuyButton() const {
+    engine::SaveAction action;  // one purchase: gold, counters and the new turret together
     InventorySlot* slot = FirstEmptySlot();
     if (!slot) return;
     GameEconomyManager* counters = economy.Get();
@@ -128,16 +130,19 @@ void InventoryController::OnClickedBuyButton() const {
 }
 
 void InventoryController::OnClickedEarningUpgradeButton() const {
+    engine::SaveAction action;
     if (economy && economy->MakePurchase(ValueType::ZombieValueUpgradeCost)) {
         UpdateEarningUpgradeButton();
     }
 }
 
 void InventoryController::OnClickedSpawnRateUpgradeButton() const {
+    engine::SaveAction action;
     if (economy && economy->MakePurchase(ValueType::SpawnRateCost)) UpdateSpawnRateUpgradeButton();
 }
 
 void InventoryController::ResetInventory() {
+    engine::SaveAction action;
     for (const engine::Ref<InventorySlot>& slot : inventorySlots) {
         if (!slot) continue;
         InventoryItemController* card = slot->GetPlacedItem();

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
 #include "inventory/inventory_item_controller.h"
@@ -129,6 +130,7 @@ bool PlaceOnPreviousSlotIfPossible(TurretController& turret) {
 
 bool PlaceOnSlot(TurretController& turret, TurretSlot& slot) {
     if (!slot.IsSlotUnlocked()) return false;
+    engine::SaveAction action;  // the slot left and the slot taken together
     if (TurretController* occupant = slot.GetPlacedTurret()) {
         if (occupant == &turret || !CanMergeWith(turret, *occupant)) return false;
         MergeWith(turret, *occupant, slot);
@@ -156,6 +158,7 @@ bool CanMergeWith(const TurretController& turret, const TurretController& other)
 }
 
 void MergeWith(TurretController& turret, TurretController& other, InventorySlot& targetSlot) {
+    engine::SaveAction action;  // both turrets leave and the merged one arrives together
     LeaveBench(turret);
     LeaveBench(other);
     if (TurretController* merged = MakeMerged(turret)) {
@@ -172,6 +175,7 @@ void MergeWith(TurretController& turret, TurretController& other, InventorySlot&
 }
 
 void MergeWith(TurretController& turret, TurretController& other, TurretSlot& targetSlot) {
+    engine::SaveAction action;
     RemoveFromSlotIfPlaced(turret);
     RemoveFromSlotIfPlaced(other);
     LeaveBench(turret);

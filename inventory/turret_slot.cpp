@@ -2,6 +2,7 @@
 
 #include "core/event_manager.h"
 #include "engine/core/log.h"
+#include "engine/platform/preference_store.h"
 #include "inventory/big_number_converter.h"
 #include "inventory/turret_placement.h"
 #include "persistence/currency_save_controller.h"
@@ -59,6 +60,7 @@ void TurretSlot::OnGoldCurrencyUpdated(float /*amount*/) const { SetSlot(); }
 
 void TurretSlot::OnTap() {
     if (_isUnlocked) return;
+    engine::SaveAction action;  // the price paid and the slot unlocked together
     GameEconomyManager* counters = economy.Get();
     if (!counters || !counters->MakePurchase(GameEconomyManager::ValueType::TurretSlotCost)) return;
     _isUnlocked = true;

@@ -11,6 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/asset_json.h"
+#include "engine/platform/preference_store.h"
 #include "engine/ui/ui_tweens.h"
 #include "persistence/player_pref_keys.h"
 #include "services/extension_method.h"
@@ -137,6 +138,7 @@ void RewardMultiplier::PayGold(float amount) const {
 }
 
 void RewardMultiplier::ClaimReward() {
+    engine::SaveAction action;  // the gold and the claimed flag together
     const int reward = Reward();
     if (PlayerPrefKeys::GetDidClaimRewardMultiplier()) {
         ClaimGoldReward(reward);

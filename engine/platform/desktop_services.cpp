@@ -39,15 +39,19 @@ DesktopServicesReport InstallDesktopServices(const DesktopServiceOptions& option
 
     std::shared_ptr<SaveFile> save;
     if (report.saveDirectory)
-        save = SaveFile::Open(*report.saveDirectory / "save.db", options.durability);
+        save = SaveFile::Open(*report.saveDirectory / "save.db", options.durability, &report.open);
+    report.saveInUse = report.open.inUse;
     if (save) {
+        save->BackupOncePerDay();
         SetPrefs(std::make_unique<SqlitePreferenceStore>(save));
         SetSerialization(std::make_unique<SqliteSerializationStore>(save));
         report.saveOpen = true;
     } else {
         SetPrefs(std::make_unique<MemoryPreferenceStore>());
         SetSerialization(std::make_unique<MemorySerializationStore>());
-        Log::Warning("playing without a save file: progress of this session will not be kept");
+        if (!report.saveInUse) {
+            Log::Warning("playing without a save file: progress of this session will not be kept");
+        }
     }
 
     if (report.saveDirectory) {

@@ -24,7 +24,9 @@ struct DesktopServiceOptions {
 
 struct DesktopServicesReport {
     std::optional<std::filesystem::path> saveDirectory;
-    bool saveOpen = false;  // false: in-memory stores answer and nothing is kept
+    bool saveOpen = false;   // false: in-memory stores answer and nothing is kept
+    bool saveInUse = false;  // another process holds the save: the game should not start
+    SaveOpenReport open;     // what opening the save found (moved aside, restored)
 };
 
 // Installs the clock, the preference and serialization stores on <save dir>/save.db, analytics

@@ -18,6 +18,9 @@ std::unique_ptr<SerializationStore>& SerializationSlot() {
 
 PreferenceStore& Prefs() { return *PrefsSlot(); }
 
+SaveAction::SaveAction() : _store(Prefs()) { _store.BeginAction(); }
+SaveAction::~SaveAction() { _store.EndAction(); }
+
 std::unique_ptr<PreferenceStore> SetPrefs(std::unique_ptr<PreferenceStore> store) {
     if (!store) store = std::make_unique<MemoryPreferenceStore>();
     std::swap(store, PrefsSlot());

@@ -25,6 +25,25 @@ public:
     virtual bool HasKey(const std::string& key) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
+
+    // Writes between BeginAction and the matching EndAction reach the disk together or not at
+    // all; scopes nest. A store without a file has nothing to group.
+    virtual void BeginAction() {}
+    virtual void EndAction() {}
+    // Keeps a copy of the save as it is now (after a won level, once a day).
+    virtual void KeepBackup() {}
+};
+
+// One game action's writes, kept together for as long as this lives.
+class SaveAction {
+public:
+    SaveAction();
+    ~SaveAction();
+    SaveAction(const SaveAction&) = delete;
+    SaveAction& operator=(const SaveAction&) = delete;
+
+private:
+    PreferenceStore& _store;
 };
 
 // The store in force. Until one is installed, an in-memory store answers (tests, tools).

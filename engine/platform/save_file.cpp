@@ -1,9 +1,16 @@
 #include "engine/platform/save_file.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -16,29 +23,35 @@ namespace {
 namespace fs = std::filesystem;
 
 // Marks our files in the database header ("MDSV"), so a database of another program is told apart.
-constexpr int kApplicationId = 0x4D445356;
+constexpr unsigned kApplicationId = 0x4D445356;
 constexpr int kSchemaVersion = 1;
 
+struct ColumnShape {
+    const char* name;
+    const char* type;
+    bool notNull;
+    bool primaryKey;
+};
 struct TableShape {
     const char* name;
-    std::vector<std::string> columns;
+    std::vector<ColumnShape> columns;
+    const char* create;
+    const char* copy;  // the rows a repaired table keeps, from a table or view of the same name
 };
 const TableShape kTables[] = {
-    {"prefs", {"key", "type", "value"}},
-    {"serialized", {"key", "json"}},
+    {"prefs",
+     {{"key", "TEXT", true, true}, {"type", "INTEGER", true, false}, {"value", "", false, false}},
+     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+     "INSERT OR REPLACE INTO prefs(key, type, value) SELECT key, type, value FROM old_prefs"
+     " WHERE key IS NOT NULL AND type IS NOT NULL"},
+    {"serialized",
+     {{"key", "TEXT", true, true}, {"json", "TEXT", true, false}},
+     "CREATE TABLE serialized(key TEXT PRIMARY KEY NOT NULL, json TEXT NOT NULL)",
+     "INSERT OR REPLACE INTO serialized(key, json) SELECT key, json FROM old_serialized"
+     " WHERE key IS NOT NULL AND json IS NOT NULL"},
 };
 
-constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
-    " value);"
-    "CREATE TABLE IF NOT EXISTS serialized(key TEXT PRIMARY KEY NOT NULL, json TEXT NOT NULL);"
-    "PRAGMA application_id=1296323414;"
-    "PRAGMA user_version=1;"
-    "COMMIT;";
-static_assert(kApplicationId == 1296323414);
-
-enum class OpenOutcome { Ok = 0, Damaged = 1, Unavailable = 2 };
+enum class OpenOutcome { Ok = 0, Damaged = 1, Unavailable = 2, Foreign = 3 };
 
 struct Attempt {
     OpenOutcome outcome = OpenOutcome::Ok;
@@ -51,12 +64,53 @@ bool IsDamageCode(int rc) {
 }
 
 Attempt FromCode(sqlite3* db, int rc, const std::string& during) {
-    std::string message = during + ": " + sqlite3_errmsg(db);
+    std::string message = during + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     if (IsDamageCode(rc)) return {OpenOutcome::Damaged, message};
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
         return {OpenOutcome::Unavailable, message + " (is another copy of the game running?)"};
     }
     return {OpenOutcome::Unavailable, message};
+}
+
+fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
+    fs::path p = path;
+    p += suffix;
+    return p;
+}
+
+// The database header, read as bytes so nothing in the file can change before it is known.
+struct Header {
+    bool empty = false;
+    bool sqlite = false;
+    unsigned applicationId = 0;
+    int userVersion = 0;
+};
+
+unsigned BigEndian32(const unsigned char* p) {
+    return (unsigned{p[0]} << 24) | (unsigned{p[1]} << 16) | (unsigned{p[2]} << 8) | p[3];
+}
+
+Header ReadHeader(const fs::path& path) {
+    Header h;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        h.empty = true;
+        return h;
+    }
+    if (!fs::is_regular_file(path, ec)) return h;
+    if (fs::file_size(path, ec) == 0 && !ec) {
+        h.empty = true;
+        return h;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::array<unsigned char, 100> bytes{};
+    in.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return h;
+    static constexpr char kMagic[] = "SQLite format 3";
+    h.sqlite = std::equal(kMagic, kMagic + sizeof kMagic, bytes.begin());
+    h.userVersion = static_cast<int>(BigEndian32(bytes.data() + 60));
+    h.applicationId = BigEndian32(bytes.data() + 68);
+    return h;
 }
 
 // Runs a one-row, one-column query; the text of that cell, or the failure.
@@ -75,8 +129,9 @@ Attempt QueryText(sqlite3* db, const char* sql, std::string& out) {
     return FromCode(db, rc, sql);
 }
 
+// The full check: a page that only quick_check passes would fail every later write.
 Attempt CheckIntegrity(sqlite3* db) {
-    SqliteStatement stmt(db, "PRAGMA quick_check");
+    SqliteStatement stmt(db, "PRAGMA integrity_check(1)");
     if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), "integrity check");
     int rc = stmt.Step();
     if (rc != SQLITE_ROW) return FromCode(db, rc, "integrity check");
@@ -85,77 +140,199 @@ Attempt CheckIntegrity(sqlite3* db) {
     return {};
 }
 
-Attempt CheckTableShape(sqlite3* db, const TableShape& table) {
-    SqliteStatement stmt(db, "SELECT name FROM pragma_table_info(?1) ORDER BY cid");
+// Names and kinds of everything in the schema except SQLite's own entries.
+Attempt SchemaObjects(sqlite3* db, std::vector<std::pair<std::string, std::string>>& out) {
+    SqliteStatement stmt(db, "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'");
+    if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), "schema check");
+    int rc;
+    while ((rc = stmt.Step()) == SQLITE_ROW)
+        out.emplace_back(stmt.ColumnText(0), stmt.ColumnText(1));
+    if (rc != SQLITE_DONE) return FromCode(db, rc, "schema check");
+    return {};
+}
+
+bool IsOurName(const std::string& name) { return name == "prefs" || name == "serialized"; }
+
+std::string ForeignObject(const std::string& type, const std::string& name) {
+    std::string text = "not a save file of this game (it has a ";
+    text.append(type).append(" ").append(name).append(")");
+    return text;
+}
+
+// True when the table is exactly ours: its columns, their types, NOT NULL and the key.
+Attempt TableIsExact(sqlite3* db, const TableShape& table, bool& exact) {
+    exact = false;
+    SqliteStatement kind(db, "SELECT type FROM sqlite_schema WHERE name = ?1");
+    if (!kind.Ok()) return FromCode(db, sqlite3_errcode(db), "schema check");
+    kind.BindText(1, table.name);
+    int rc = kind.Step();
+    if (rc == SQLITE_DONE) return {};
+    if (rc != SQLITE_ROW) return FromCode(db, rc, "schema check");
+    if (kind.ColumnText(0) != "table") return {};
+
+    SqliteStatement stmt(db,
+                         "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info(?1)"
+                         " ORDER BY cid");
     if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), "schema check");
     stmt.BindText(1, table.name);
-    std::vector<std::string> columns;
-    int rc;
-    while ((rc = stmt.Step()) == SQLITE_ROW) columns.push_back(stmt.ColumnText(0));
+    size_t index = 0;
+    bool same = true;
+    while ((rc = stmt.Step()) == SQLITE_ROW) {
+        if (index >= table.columns.size()) {
+            same = false;
+            ++index;
+            continue;
+        }
+        const ColumnShape& want = table.columns[index++];
+        same = same && stmt.ColumnText(0) == want.name && stmt.ColumnText(1) == want.type &&
+               (sqlite3_column_int(stmt.Get(), 2) != 0) == want.notNull &&
+               (sqlite3_column_int(stmt.Get(), 3) != 0) == want.primaryKey;
+    }
     if (rc != SQLITE_DONE) return FromCode(db, rc, "schema check");
-    if (columns != table.columns) {
-        return {OpenOutcome::Damaged,
-                std::string("table ") + table.name + " is missing or has other columns"};
+    exact = same && index == table.columns.size();
+    return {};
+}
+
+// Rebuilds our two tables in one transaction, keeping every row that has what the game reads:
+// a table without its key, with extra columns, or a view in its place turns into the real
+// table. A missing column cannot be repaired and leaves the file as it was.
+Attempt RepairSchema(sqlite3* db, const std::vector<std::pair<std::string, std::string>>& objects) {
+    auto dropOthers = [&](const std::string& kind, const char* keyword) {
+        std::string out;
+        for (const auto& [type, name] : objects) {
+            if (type != kind || IsOurName(name)) continue;
+            std::string quoted;
+            for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            out += std::string("DROP ") + keyword + " IF EXISTS \"" + quoted + "\";";
+        }
+        return out;
+    };
+    auto kindOf = [&](const char* wanted) {
+        for (const auto& [type, name] : objects) {
+            if (name == wanted) return type;
+        }
+        return std::string();
+    };
+    // Triggers first, then our views are read into tables before the tables they read go;
+    // indexes go with their tables.
+    std::string sql = "BEGIN IMMEDIATE;" + dropOthers("trigger", "TRIGGER");
+    for (const TableShape& table : kTables) {
+        if (kindOf(table.name) != "view") continue;
+        sql += std::string("CREATE TEMP TABLE old_") + table.name + " AS SELECT * FROM " +
+               table.name + "; DROP VIEW " + table.name + ";";
+    }
+    sql += dropOthers("view", "VIEW");
+    for (const TableShape& table : kTables) {
+        if (kindOf(table.name) != "table") continue;
+        sql += std::string("ALTER TABLE ") + table.name + " RENAME TO old_" + table.name + ";";
+    }
+    sql += dropOthers("table", "TABLE");
+    for (const TableShape& table : kTables) {
+        sql += std::string(table.create) + ";";
+        if (kindOf(table.name).empty()) continue;
+        sql += std::string(table.copy) + "; DROP TABLE old_" + table.name + ";";
+    }
+    sql += "PRAGMA application_id=1296323414; PRAGMA user_version=1; COMMIT;";
+    static_assert(kApplicationId == 1296323414);
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    if (rc == SQLITE_OK) return {};
+    std::string message = error ? error : sqlite3_errstr(rc);
+    sqlite3_free(error);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_BUSY) return FromCode(db, rc, "repairing the tables");
+    return {OpenOutcome::Damaged, "its tables cannot be repaired: " + message};
+}
+
+Attempt PrepareSchema(sqlite3* db, bool ours) {
+    std::vector<std::pair<std::string, std::string>> objects;
+    if (Attempt a = SchemaObjects(db, objects); a.outcome != OpenOutcome::Ok) return a;
+    bool repairNeeded = false;
+    for (const auto& [type, name] : objects) {
+        if (type == "index") continue;
+        if (type == "table" && IsOurName(name)) continue;
+        if (!ours && !(type == "view" && IsOurName(name))) {
+            return {OpenOutcome::Foreign, ForeignObject(type, name)};
+        }
+        repairNeeded = true;
+    }
+    for (const TableShape& table : kTables) {
+        bool exact = false;
+        if (Attempt a = TableIsExact(db, table, exact); a.outcome != OpenOutcome::Ok) return a;
+        repairNeeded = repairNeeded || !exact;
+    }
+    if (!repairNeeded && ours) return {};
+    if (repairNeeded && ours) {
+        Log::Warning("save file tables are not in their expected shape; they are rebuilt");
+    }
+    if (Attempt a = RepairSchema(db, objects); a.outcome != OpenOutcome::Ok) return a;
+    for (const TableShape& table : kTables) {
+        bool exact = false;
+        if (Attempt a = TableIsExact(db, table, exact); a.outcome != OpenOutcome::Ok) return a;
+        if (!exact) return {OpenOutcome::Damaged, std::string("table ") + table.name + " is wrong"};
     }
     return {};
 }
 
-Attempt PrepareSchema(sqlite3* db) {
-    std::string text;
-    if (Attempt a = QueryText(db, "PRAGMA application_id", text); a.outcome != OpenOutcome::Ok) {
-        return a;
-    }
-    int applicationId = std::atoi(text.c_str());
-    if (Attempt a = QueryText(db, "PRAGMA user_version", text); a.outcome != OpenOutcome::Ok) {
-        return a;
-    }
-    int version = std::atoi(text.c_str());
-
-    if (applicationId == kApplicationId) {
-        if (version > kSchemaVersion) {
-            // Never move aside a save that a newer game wrote: it is not damaged.
-            return {OpenOutcome::Unavailable,
-                    "written by a newer version of the game (save version " +
-                        std::to_string(version) + ")"};
-        }
-        if (version == kSchemaVersion) {
-            for (const TableShape& table : kTables) {
-                if (Attempt a = CheckTableShape(db, table); a.outcome != OpenOutcome::Ok) return a;
-            }
-            return {};
-        }
-    } else if (applicationId != 0) {
-        return {OpenOutcome::Damaged, "not a save file of this game"};
-    }
-
-    // A new file, or one whose creation was cut short: only our own tables may be there.
-    SqliteStatement tables(db, "SELECT name FROM sqlite_schema WHERE type='table'");
-    if (!tables.Ok()) return FromCode(db, sqlite3_errcode(db), "schema check");
-    int rc;
-    while ((rc = tables.Step()) == SQLITE_ROW) {
-        std::string name = tables.ColumnText(0);
-        if (name != "prefs" && name != "serialized") {
-            return {OpenOutcome::Damaged,
-                    "not a save file of this game (it has a table " + name + ")"};
+// Looks at a file whose header does not mark it as ours without changing anything in it.
+Attempt InspectUnmarked(const fs::path& path) {
+    sqlite3* db = nullptr;
+    std::string uri = "file:";
+    for (char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
         }
     }
-    if (rc != SQLITE_DONE) return FromCode(db, rc, "schema check");
-    char* error = nullptr;
-    rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, &error);
+    uri += "?immutable=1";
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Attempt result;
     if (rc != SQLITE_OK) {
-        Attempt a = FromCode(db, rc, "creating the tables");
-        sqlite3_free(error);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return a;
+        result = FromCode(db, rc, "inspecting");
+    } else {
+        std::vector<std::pair<std::string, std::string>> objects;
+        result = SchemaObjects(db, objects);
+        for (const auto& [type, name] : objects) {
+            if (result.outcome != OpenOutcome::Ok) break;
+            if (!IsOurName(name) && type != "index") {
+                result = {OpenOutcome::Foreign, ForeignObject(type, name)};
+            }
+        }
     }
-    for (const TableShape& table : kTables) {
-        if (Attempt a = CheckTableShape(db, table); a.outcome != OpenOutcome::Ok) return a;
-    }
-    return {};
+    sqlite3_close_v2(db);
+    return result;
 }
 
 Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) {
     out = nullptr;
+    std::error_code ec;
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+        return {OpenOutcome::Damaged, "it is not a plain file"};
+    }
+    if (fs::exists(WithSuffix(path, ".damaged"), ec)) {
+        return {OpenOutcome::Damaged, "writes to it failed for damage in an earlier session"};
+    }
+    const Header header = ReadHeader(path);
+    const bool ours = header.applicationId == kApplicationId;
+    if (!header.empty) {
+        if (!header.sqlite) return {OpenOutcome::Damaged, "it is not a database"};
+        if (header.applicationId != 0 && !ours) {
+            return {OpenOutcome::Foreign, "not a save file of this game"};
+        }
+        if (ours && header.userVersion > kSchemaVersion) {
+            // Never move aside a save that a newer game wrote: it is not damaged.
+            return {OpenOutcome::Unavailable,
+                    "written by a newer version of the game (save version " +
+                        std::to_string(header.userVersion) + ")"};
+        }
+        if (!ours) {
+            if (Attempt a = InspectUnmarked(path); a.outcome != OpenOutcome::Ok) return a;
+        }
+    }
+
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -163,17 +340,28 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
         sqlite3_close_v2(db);
         return a;
     };
-    if (rc != SQLITE_OK) {
-        std::error_code ec;
-        bool odd = fs::exists(path, ec) && !fs::is_regular_file(path, ec);
-        Attempt a = FromCode(db, rc, "opening");
-        if (odd) a.outcome = OpenOutcome::Damaged;
-        return fail(a);
-    }
+    if (rc != SQLITE_OK) return fail(FromCode(db, rc, "opening"));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
+    // Until the file has passed its checks, closing must not fold a log into it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     if (Attempt a = CheckIntegrity(db); a.outcome != OpenOutcome::Ok) return fail(a);
+    std::string text;
+    if (Attempt a = QueryText(db, "PRAGMA user_version", text); a.outcome != OpenOutcome::Ok) {
+        return fail(a);
+    }
+    if (ours && std::atoi(text.c_str()) > kSchemaVersion) {
+        return fail({OpenOutcome::Unavailable, "written by a newer version of the game"});
+    }
+    // A log left by another database would show its header instead of the file's own.
+    if (Attempt a = QueryText(db, "PRAGMA application_id", text); a.outcome != OpenOutcome::Ok) {
+        return fail(a);
+    }
+    if (!header.empty && static_cast<unsigned>(std::atoll(text.c_str())) != header.applicationId) {
+        return fail({OpenOutcome::Damaged, "its log file belongs to another database"});
+    }
+    if (Attempt a = PrepareSchema(db, ours); a.outcome != OpenOutcome::Ok) return fail(a);
     std::string mode;
     if (Attempt a = QueryText(db, "PRAGMA journal_mode=WAL", mode); a.outcome != OpenOutcome::Ok) {
         return fail(a);
@@ -184,7 +372,7 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
     if (sqlite3_exec(db, sync, nullptr, nullptr, nullptr) != SQLITE_OK) {
         return fail(FromCode(db, sqlite3_errcode(db), sync));
     }
-    if (Attempt a = PrepareSchema(db); a.outcome != OpenOutcome::Ok) return fail(a);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     out = db;
     return {};
 }
@@ -199,61 +387,224 @@ std::string Timestamp() {
 
 // Moves the file and its companions aside; the new name, or nullopt when that failed.
 std::optional<fs::path> MoveAside(const fs::path& path) {
-    fs::path target = path;
-    target += ".corrupt-" + Timestamp();
+    fs::path target = WithSuffix(path, ".corrupt-" + Timestamp());
     std::error_code ec;
-    for (int n = 1; fs::exists(target, ec) || fs::exists(fs::path(target) += "-wal", ec); ++n) {
-        target = path;
-        target += ".corrupt-" + Timestamp() + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(target, ec) || fs::exists(WithSuffix(target, "-wal"), ec); ++n) {
+        target = WithSuffix(path, ".corrupt-" + Timestamp() + "-" + std::to_string(n));
     }
-    fs::rename(path, target, ec);
-    if (ec) {
-        Log::Error("save file ", path.string(), " could not be moved aside: ", ec.message());
-        return std::nullopt;
+    if (fs::exists(path, ec)) {
+        fs::rename(path, target, ec);
+        if (ec) {
+            Log::Error("save file ", path.string(), " could not be moved aside: ", ec.message());
+            return std::nullopt;
+        }
     }
     // A stale log next to a fresh database would be replayed into it, so it goes too.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        fs::path companion = path;
-        companion += suffix;
+        fs::path companion = WithSuffix(path, suffix);
         if (!fs::exists(companion, ec)) continue;
-        fs::path companionTarget = target;
-        companionTarget += suffix;
-        fs::rename(companion, companionTarget, ec);
+        fs::rename(companion, WithSuffix(target, suffix), ec);
         if (ec) fs::remove(companion, ec);
     }
+    fs::remove(WithSuffix(path, ".damaged"), ec);
     return target;
+}
+
+// Backups are named save-<time>-<sequence>.db; the sequence orders them whatever the clock did.
+struct BackupName {
+    fs::path path;
+    long sequence = 0;
+    std::string day;
+};
+
+std::vector<BackupName> ListBackups(const fs::path& folder) {
+    std::vector<BackupName> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // save-YYYYMMDD-HHMMSS-NNNNNN.db
+        if (name.size() != 30 || name.rfind("save-", 0) != 0 || name.substr(27) != ".db") continue;
+        char* end = nullptr;
+        long sequence = std::strtol(name.c_str() + 21, &end, 10);
+        if (end != name.c_str() + 27) continue;
+        out.push_back({entry.path(), sequence, name.substr(5, 8)});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const BackupName& a, const BackupName& b) { return a.sequence > b.sequence; });
+    return out;
+}
+
+int TakeLock(const fs::path& path, bool& inUse) {
+    inUse = false;
+    fs::path lockPath = WithSuffix(path, ".lock");
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        inUse = errno == EWOULDBLOCK;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Puts the newest backup that passes every check in place of the save; its path, or nullopt.
+std::optional<fs::path> RestoreNewestBackup(const fs::path& path, SaveDurability durability) {
+    for (const BackupName& backup : ListBackups(SaveFile::BackupFolder(path))) {
+        std::error_code ec;
+        fs::copy_file(backup.path, path, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            Log::Error("backup ", backup.path.string(), " could not be copied: ", ec.message());
+            continue;
+        }
+        sqlite3* db = nullptr;
+        Attempt check = TryOpen(path, durability, db);
+        sqlite3_close_v2(db);
+        if (check.outcome == OpenOutcome::Ok) return backup.path;
+        Log::Warning("backup ", backup.path.string(), " is not usable either: ", check.problem);
+        fs::remove(path, ec);
+        for (const char* suffix : {"-wal", "-shm"}) fs::remove(WithSuffix(path, suffix), ec);
+    }
+    return std::nullopt;
 }
 }  // namespace
 
-std::shared_ptr<SaveFile> SaveFile::Open(const fs::path& path, SaveDurability durability) {
+fs::path SaveFile::BackupFolder(const fs::path& savePath) {
+    return savePath.parent_path() / "backups";
+}
+
+std::shared_ptr<SaveFile> SaveFile::Open(const fs::path& path, SaveDurability durability,
+                                         SaveOpenReport* report) {
+    SaveOpenReport local;
+    SaveOpenReport& r = report ? *report : local;
+    r = {};
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
 
-    std::optional<fs::path> movedAside;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        sqlite3* db = nullptr;
-        Attempt result = TryOpen(path, durability, db);
-        if (result.outcome == OpenOutcome::Ok) {
-            std::shared_ptr<SaveFile> file(new SaveFile(db, path));
-            file->_movedAside = movedAside;
-            return file;
-        }
-        if (result.outcome == OpenOutcome::Unavailable || attempt > 0) {
-            Log::Error("save file ", path.string(), " cannot be used: ", result.problem,
-                       "; progress of this session will not be kept");
-            return nullptr;
-        }
-        movedAside = MoveAside(path);
-        if (!movedAside) return nullptr;
-        Log::Warning("save file ", path.string(), " was damaged (", result.problem,
-                     "); it was moved to ", movedAside->string(), " and a fresh save was started");
+    const int lockFd = TakeLock(path, r.inUse);
+    if (lockFd < 0) {
+        r.problem = r.inUse ? "the save is in use by another copy of the game"
+                            : "its lock file cannot be made";
+        Log::Error("save file ", path.string(), " cannot be used: ", r.problem);
+        return nullptr;
     }
-    return nullptr;
+
+    sqlite3* db = nullptr;
+    Attempt result = TryOpen(path, durability, db);
+    if (result.outcome == OpenOutcome::Damaged || result.outcome == OpenOutcome::Foreign) {
+        r.problem = result.problem;
+        r.movedAside = MoveAside(path);
+        if (r.movedAside) {
+            r.restoredFrom = RestoreNewestBackup(path, durability);
+            if (r.restoredFrom) {
+                Log::Warning("save file ", path.string(), " was damaged (", result.problem,
+                             "); it was moved to ", r.movedAside->string(), " and the backup ",
+                             r.restoredFrom->string(), " was restored");
+            } else {
+                Log::Warning("save file ", path.string(), " was damaged (", result.problem,
+                             "); it was moved to ", r.movedAside->string(),
+                             " and, with no good backup, a fresh save was started");
+            }
+            result = TryOpen(path, durability, db);
+        }
+    }
+    if (result.outcome != OpenOutcome::Ok) {
+        if (r.problem.empty()) r.problem = result.problem;
+        Log::Error("save file ", path.string(), " cannot be used: ", result.problem,
+                   "; progress of this session will not be kept");
+        ::close(lockFd);
+        return nullptr;
+    }
+    std::shared_ptr<SaveFile> file(new SaveFile(db, path, lockFd));
+    file->_movedAside = r.movedAside;
+    file->_restoredFrom = r.restoredFrom;
+    return file;
 }
 
-SaveFile::SaveFile(sqlite3* db, std::filesystem::path path) : _db(db), _path(std::move(path)) {}
+SaveFile::SaveFile(sqlite3* db, std::filesystem::path path, int lockFd)
+    : _db(db), _path(std::move(path)), _lockFd(lockFd) {}
 
-SaveFile::~SaveFile() { sqlite3_close_v2(_db); }
+SaveFile::~SaveFile() {
+    if (_inTransaction) Commit();
+    sqlite3_close_v2(_db);
+    if (_lockFd >= 0) ::close(_lockFd);
+}
+
+void SaveFile::BeginAction() { ++_actionDepth; }
+
+bool SaveFile::EndAction() {
+    if (_actionDepth == 0) return true;
+    if (--_actionDepth > 0) return true;
+    const bool ok = !_inTransaction || Commit();
+    if (_backupPending) {
+        _backupPending = false;
+        Backup();
+    }
+    return ok;
+}
+
+void SaveFile::BeforeWrite() {
+    if (_actionDepth == 0 || _inTransaction) return;
+    _inTransaction = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!_inTransaction) ReportWriteResult(false, "the start of a game action");
+}
+
+bool SaveFile::Commit() {
+    _inTransaction = false;
+    bool ok = !_actionFailed && sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        if (!_actionFailed) ReportWriteResult(false, "a game action");
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    _actionFailed = false;
+    return ok;
+}
+
+bool SaveFile::Backup() {
+    if (_actionDepth > 0) {
+        _backupPending = true;
+        return true;
+    }
+    const fs::path folder = BackupFolder(_path);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::vector<BackupName> existing = ListBackups(folder);
+    const long sequence = existing.empty() ? 1 : existing.front().sequence + 1;
+    char name[40];
+    std::snprintf(name, sizeof name, "save-%s-%06ld.db", Timestamp().c_str(), sequence % 1000000);
+    const fs::path target = folder / name;
+    const fs::path partial = WithSuffix(target, ".partial");
+
+    sqlite3* out = nullptr;
+    bool ok = sqlite3_open_v2(partial.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* copy = sqlite3_backup_init(out, "main", _db, "main");
+        ok = copy != nullptr && sqlite3_backup_step(copy, -1) == SQLITE_DONE;
+        ok = sqlite3_backup_finish(copy) == SQLITE_OK && ok;
+        // A backup is a plain one-file database, whatever the save's own log mode.
+        ok = ok && sqlite3_exec(out, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) ==
+                       SQLITE_OK;
+    }
+    sqlite3_close_v2(out);
+    if (ok) fs::rename(partial, target, ec);
+    if (!ok || ec) {
+        fs::remove(partial, ec);
+        Log::Error("save file ", _path.string(), ": a backup could not be made in ",
+                   folder.string());
+        return false;
+    }
+    existing.insert(existing.begin(), {target, sequence, {}});
+    for (size_t i = kKeptBackups; i < existing.size(); ++i) fs::remove(existing[i].path, ec);
+    Log::Info("save file ", _path.string(), " backed up to ", target.string());
+    return true;
+}
+
+void SaveFile::BackupOncePerDay() {
+    std::vector<BackupName> existing = ListBackups(BackupFolder(_path));
+    const std::string today = Timestamp().substr(0, 8);
+    if (!existing.empty() && existing.front().day == today) return;
+    Backup();
+}
 
 bool SaveFile::Execute(const char* sql) {
     char* error = nullptr;
@@ -271,6 +622,14 @@ void SaveFile::ReportWriteResult(bool ok, const std::string& what) {
         }
         _failedWrites = 0;
         return;
+    }
+    if (_inTransaction) _actionFailed = true;
+    if (IsDamageCode(sqlite3_extended_errcode(_db)) && !_foundDamage) {
+        _foundDamage = true;
+        // The next start replaces the file with its newest good backup.
+        std::ofstream(WithSuffix(_path, ".damaged")) << sqlite3_errmsg(_db) << "\n";
+        Log::Error("save file ", _path.string(), " is damaged (", sqlite3_errmsg(_db),
+                   "); the next start restores its newest good backup");
     }
     if (_failedWrites++ == 0) {
         Log::Error("save file ", _path.string(), ": could not write ", what, ": ",

@@ -1,7 +1,11 @@
 #pragma once
 // One player's save: a SQLite database file holding the preference table and the serialization
-// table. Open() repairs what it can: a file that is not a usable save is moved aside and a fresh
-// one is started. Both stores hold the SaveFile, so the connection lives as long as either store.
+// table. Open() checks a file fully before it uses it: its identity from the header (before
+// anything in it may change), a full integrity check and the tables with their keys. A file
+// that fails is moved aside with its companions and the newest good backup comes in its place;
+// only without one does a fresh save start. One process at a time holds a save (an advisory
+// lock that dies with the process). Both stores hold the SaveFile, so the connection lives as
+// long as either store.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,12 +23,23 @@ enum class SaveDurability {
     PowerLoss = 1,
 };
 
+// What Open() found and did, for the log and the player.
+struct SaveOpenReport {
+    bool inUse = false;  // another process holds the save: nothing was touched
+    std::optional<std::filesystem::path> movedAside;
+    std::optional<std::filesystem::path> restoredFrom;  // the backup now in use
+    std::string problem;                                // why the file was not used
+};
+
 class SaveFile {
 public:
-    // Opens or creates the file. Returns null only when not even a fresh file can be created
-    // (for example an unwritable folder); the reason is in the error log.
+    static constexpr int kKeptBackups = 3;
+
+    // Opens or creates the file. Returns null when the save is in use by another process, was
+    // written by a newer game, or not even a fresh file can be created; the reason is logged.
     static std::shared_ptr<SaveFile> Open(const std::filesystem::path& path,
-                                          SaveDurability durability = SaveDurability::ProcessCrash);
+                                          SaveDurability durability = SaveDurability::ProcessCrash,
+                                          SaveOpenReport* report = nullptr);
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
@@ -33,19 +48,47 @@ public:
     const std::filesystem::path& Path() const { return _path; }
     // Where a damaged file was moved at this open, if one was.
     const std::optional<std::filesystem::path>& MovedAside() const { return _movedAside; }
+    const std::optional<std::filesystem::path>& RestoredFrom() const { return _restoredFrom; }
+    // <save folder>/backups: the newest good copies, oldest dropped beyond kKeptBackups.
+    static std::filesystem::path BackupFolder(const std::filesystem::path& savePath);
+
+    // Writes between BeginAction and the matching EndAction commit together or not at all;
+    // scopes nest, the outermost end commits. Outside a scope every write commits alone.
+    // EndAction is true when the action reached the disk (or is still open in an outer scope);
+    // an action in which a write failed is rolled back whole.
+    void BeginAction();
+    bool EndAction();
+    // The stores call this before each write so an open scope takes it in.
+    void BeforeWrite();
+
+    // Copies the save into the backup folder (online, from this connection); inside an action
+    // the copy waits for its commit. False and a log line when the copy could not be made.
+    bool Backup();
+    // A backup unless one was made on the clock's current day.
+    void BackupOncePerDay();
 
     // Runs statements without parameters (schema, pragmas); false and an error log on failure.
     bool Execute(const char* sql);
-    // Counts failed writes so a full disk is reported once, not at every kill of a battle.
+    // Counts failed writes so a full disk is reported once, not at every kill of a battle. A
+    // write refused because the file is damaged marks the save so the next open replaces it.
     void ReportWriteResult(bool ok, const std::string& what);
+    bool FoundDamage() const { return _foundDamage; }
 
 private:
-    SaveFile(sqlite3* db, std::filesystem::path path);
+    SaveFile(sqlite3* db, std::filesystem::path path, int lockFd);
+    bool Commit();
 
     sqlite3* _db = nullptr;
     std::filesystem::path _path;
+    int _lockFd = -1;
     std::optional<std::filesystem::path> _movedAside;
+    std::optional<std::filesystem::path> _restoredFrom;
     long _failedWrites = 0;
+    int _actionDepth = 0;
+    bool _inTransaction = false;
+    bool _actionFailed = false;
+    bool _backupPending = false;
+    bool _foundDamage = false;
 };
 
 }  // namespace engine

@@ -175,6 +175,7 @@ void SqlitePreferenceStore::Write(const std::string& key, Value value) {
         GAME_ASSERT(false, "only numbers read from the file are doubles; nothing writes one");
         return;
     }
+    _file->BeforeWrite();
     _file->ReportWriteResult(_upsert.Run(), "preference \"" + key + "\"");
     // The cache follows even when the disk refused, so this session plays on consistently.
     _values.insert_or_assign(key, std::move(value));
@@ -182,11 +183,13 @@ void SqlitePreferenceStore::Write(const std::string& key, Value value) {
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     _delete.BindText(1, key);
+    _file->BeforeWrite();
     _file->ReportWriteResult(_delete.Run(), "the removal of preference \"" + key + "\"");
     _values.erase(key);
 }
 
 void SqlitePreferenceStore::DeleteAll() {
+    _file->BeforeWrite();
     _file->ReportWriteResult(_deleteAll.Run(), "the removal of all preferences");
     _values.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The player's preference store on disk: reads come from a cache filled at open, and every
-// setter has written its value to the save file before it returns. One store per SaveFile.
+// setter has written its value to the save file before it returns (inside an action, it is
+// written with the action's last write). One store per SaveFile.
 #include <map>
 #include <memory>
 #include <variant>
@@ -25,6 +26,10 @@ public:
     bool HasKey(const std::string& key) override { return _values.contains(key); }
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    // Actions and backups are the file's, so serialization writes inside a scope join it.
+    void BeginAction() override { _file->BeginAction(); }
+    void EndAction() override { _file->EndAction(); }
+    void KeepBackup() override { _file->Backup(); }
 
     // A double is a number the file holds under an int or float key that fits neither type (an
     // edited 1e300, a level beyond the int range): GetInt and GetFloat answer their default for

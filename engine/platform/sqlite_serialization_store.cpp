@@ -47,6 +47,7 @@ void SqliteSerializationStore::Save(const std::string& key, const std::string& j
     }
     _upsert.BindText(1, key);
     _upsert.BindText(2, json);
+    _file->BeforeWrite();
     _file->ReportWriteResult(_upsert.Run(), "saved value \"" + key + "\"");
     _values.insert_or_assign(key, json);
 }
@@ -59,11 +60,13 @@ std::optional<std::string> SqliteSerializationStore::Load(const std::string& key
 
 void SqliteSerializationStore::DeleteKey(const std::string& key) {
     _delete.BindText(1, key);
+    _file->BeforeWrite();
     _file->ReportWriteResult(_delete.Run(), "the removal of saved value \"" + key + "\"");
     _values.erase(key);
 }
 
 void SqliteSerializationStore::DeleteAll() {
+    _file->BeforeWrite();
     _file->ReportWriteResult(_deleteAll.Run(), "the removal of all saved values");
     _values.clear();
 }

@@ -54,6 +54,12 @@ protected:
         engine::SetPrefs(std::make_unique<engine::SqlitePreferenceStore>(_file));
     }
 
+    // Lets go of the save, as a closing game does (one holder at a time).
+    void Close() {
+        engine::SetPrefs(nullptr);
+        _file.reset();
+    }
+
     engine::test::TempDir dir;
 
 private:
@@ -175,7 +181,7 @@ TEST_F(StoredValuesTest, TheStoreRefusesANonFiniteNumberAndKeepsTheOldOne) {
         EXPECT_EQ(engine::Prefs().GetFloat("GoldCurrency", 0.0f), 12.5f);
     }
     // And on disk: a fresh open finds the old balance.
-    engine::SetPrefs(nullptr);
+    Close();
     auto file = engine::SaveFile::Open(dir / "save.db");
     ASSERT_NE(file, nullptr);
     engine::SqlitePreferenceStore reopened(file);

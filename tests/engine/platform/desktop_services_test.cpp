@@ -8,6 +8,7 @@
 #include "engine/platform/preference_store.h"
 #include "engine/platform/reachability.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/save_file.h"
 #include "engine/platform/serialization_store.h"
 #include "engine/platform/url_opener.h"
 #include "tests/engine/platform/test_support.h"
@@ -78,6 +79,22 @@ TEST_F(DesktopServicesTest, NoUsableSaveFolderMeansPlayingOnInMemoryStores) {
     Prefs().SetInt("Level", 3);
     EXPECT_EQ(Prefs().GetInt("Level", 1), 3);
     EXPECT_TRUE(log.Has(LogLevel::Warning, "without a save file"));
+}
+
+TEST_F(DesktopServicesTest, ASaveHeldByAnotherProcessIsReportedInUseAndNotTouched) {
+    std::shared_ptr<SaveFile> held = SaveFile::Open(dir / "save" / "save.db");
+    ASSERT_NE(held, nullptr);
+    DesktopServicesReport report = InstallDesktopServices(Options());
+    EXPECT_TRUE(report.saveInUse);
+    EXPECT_FALSE(report.saveOpen);
+    EXPECT_FALSE(fs::exists(dir / "save" / "backups")) << "a held save was copied";
+    UninstallDesktopServices();
+    held.reset();
+    report = InstallDesktopServices(Options());
+    EXPECT_FALSE(report.saveInUse);
+    EXPECT_TRUE(report.saveOpen);
+    // The first start of a day keeps a copy.
+    EXPECT_TRUE(fs::exists(dir / "save" / "backups"));
 }
 
 }  // namespace

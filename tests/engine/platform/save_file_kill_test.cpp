@@ -131,5 +131,76 @@ TEST(SaveFileKillTest, KilledWriterNeverLosesAReturnedWriteNorTheFile) {
     }
 }
 
+// The child makes purchases: each one lowers the gold, counts itself, puts its turret code on a
+// bench slot and records the upgrade list, all in one action. After each action it reports its
+// number. It never stops by itself.
+[[noreturn]] void RunPurchaser(const fs::path& path, int reportFd) {
+    std::shared_ptr<SaveFile> file = SaveFile::Open(path);
+    if (!file) _exit(3);
+    SqlitePreferenceStore prefs(file);
+    SqliteSerializationStore store(file);
+    int bought = static_cast<int>(prefs.GetFloat("TurretsPurchased", 0.0f));
+    for (;;) {
+        ++bought;
+        prefs.BeginAction();
+        prefs.SetFloat("GoldCurrency", 100000.0f - static_cast<float>(bought));
+        prefs.SetFloat("TurretsPurchased", static_cast<float>(bought));
+        prefs.SetInt("islot" + std::to_string(bought % 5), bought);
+        store.Save("progress", "[" + std::to_string(bought) + "]");
+        prefs.SetInt("lastBought", bought);
+        prefs.EndAction();
+        if (write(reportFd, &bought, sizeof bought) != sizeof bought) _exit(4);
+    }
+}
+
+TEST(SaveFileKillTest, AKilledActionLeavesAllOfItsWritesOrNone) {
+    test::TempDir dir;
+    const fs::path path = dir / "save.db";
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfter(0, 30000);
+    int stored = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            RunPurchaser(path, fds[1]);
+        }
+        close(fds[1]);
+        int reported = 0;
+        std::string partial;
+        ReadReports(
+            fds[0], reported, partial,
+            std::chrono::steady_clock::now() + std::chrono::microseconds(killAfter(random)));
+        kill(pid, SIGKILL);
+        ReadReports(fds[0], reported, partial, std::nullopt);
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+
+        std::shared_ptr<SaveFile> file = SaveFile::Open(path);
+        ASSERT_NE(file, nullptr);
+        ASSERT_FALSE(file->MovedAside().has_value());
+        SqlitePreferenceStore prefs(file);
+        SqliteSerializationStore store(file);
+        const int bought = static_cast<int>(prefs.GetFloat("TurretsPurchased", 0.0f));
+        EXPECT_GE(bought, reported);
+        EXPECT_GE(bought, stored);
+        if (bought > 0) {
+            EXPECT_EQ(prefs.GetFloat("GoldCurrency", 0.0f), 100000.0f - static_cast<float>(bought));
+            EXPECT_EQ(prefs.GetInt("islot" + std::to_string(bought % 5), -1), bought);
+            EXPECT_EQ(store.Load("progress"), "[" + std::to_string(bought) + "]");
+            EXPECT_EQ(prefs.GetInt("lastBought", 0), bought);
+        }
+        stored = bought;
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,139 @@
+#include "app/save_tool.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/platform/save_directory.h"
+#include "engine/platform/save_exchange.h"
+#include "engine/platform/save_file.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct SaveToolOptions {
+    std::string action;
+    std::string file;
+    std::string saveDir;
+};
+
+// The folder of the save: --save-dir, else the per-user default; empty with `err` set when none.
+fs::path SaveFolder(const SaveToolOptions& options, std::string& err) {
+    if (!options.saveDir.empty()) return options.saveDir;
+    if (std::optional<fs::path> folder = engine::DefaultSaveDirectory()) return *folder;
+    err = "merge-defence save: no save folder; use --save-dir";
+    return {};
+}
+
+int Export(const SaveToolOptions& options, std::string& out, std::string& err) {
+    const fs::path folder = SaveFolder(options, err);
+    if (folder.empty()) return 1;
+    std::error_code ec;
+    if (!fs::is_regular_file(folder / "save.db", ec)) {
+        err = "merge-defence save export: there is no save in " + folder.string();
+        return 1;
+    }
+    engine::SaveOpenReport report;
+    std::shared_ptr<engine::SaveFile> file =
+        engine::SaveFile::Open(folder / "save.db", engine::SaveDurability::ProcessCrash, &report);
+    if (!file) {
+        err = "merge-defence save export: the save in " + folder.string() +
+              " cannot be read: " + report.problem;
+        return 1;
+    }
+    std::vector<std::string> skipped;
+    const nlohmann::json document = engine::SaveExchange::Export(*file, skipped);
+    const fs::path partial = fs::path(options.file) += ".partial";
+    {
+        std::ofstream stream(partial, std::ios::binary | std::ios::trunc);
+        stream << document.dump(2) << "\n";
+        if (!stream.flush()) {
+            err = "merge-defence save export: cannot write " + options.file;
+            fs::remove(partial, ec);
+            return 1;
+        }
+    }
+    fs::rename(partial, options.file, ec);
+    if (ec) {
+        err = "merge-defence save export: cannot write " + options.file + ": " + ec.message();
+        fs::remove(partial, ec);
+        return 1;
+    }
+    for (const std::string& line : skipped)
+        err += "merge-defence save export: left out " + line + "\n";
+    out = "exported " + std::to_string(document["prefs"].size()) + " preferences and " +
+          std::to_string(document["serialized"].size()) + " saved values to " + options.file;
+    return 0;
+}
+
+int Import(const SaveToolOptions& options, std::string& out, std::string& err) {
+    std::ifstream stream(options.file, std::ios::binary);
+    if (!stream) {
+        err = "merge-defence save import: cannot read " + options.file;
+        return 2;
+    }
+    std::stringstream text;
+    text << stream.rdbuf();
+    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    if (document.is_discarded()) {
+        err = "merge-defence save import: " + options.file + ": not valid JSON";
+        return 2;
+    }
+    if (std::string problem = engine::SaveExchange::Validate(document); !problem.empty()) {
+        err = "merge-defence save import: " + options.file + ": " + problem +
+              "; the save was not changed";
+        return 2;
+    }
+    const fs::path folder = SaveFolder(options, err);
+    if (folder.empty()) return 1;
+    engine::SaveOpenReport report;
+    std::shared_ptr<engine::SaveFile> file =
+        engine::SaveFile::Open(folder / "save.db", engine::SaveDurability::ProcessCrash, &report);
+    if (!file) {
+        err = "merge-defence save import: the save in " + folder.string() +
+              " cannot be opened: " + report.problem;
+        return 1;
+    }
+    if (std::string problem = engine::SaveExchange::Import(file, document); !problem.empty()) {
+        err = "merge-defence save import: " + problem;
+        return 1;
+    }
+    out = "imported " + std::to_string(document["prefs"].size()) + " preferences and " +
+          std::to_string(document["serialized"].size()) + " saved values into " +
+          (folder / "save.db").string() + "; the old save is kept in " +
+          engine::SaveFile::BackupFolder(folder / "save.db").string();
+    return 0;
+}
+}  // namespace
+
+bool IsSaveToolCall(int argc, const char* const* argv) {
+    return argc >= 2 && std::string(argv[1]) == "save";
+}
+
+int RunSaveTool(int argc, const char* const* argv, std::string& out, std::string& err) {
+    SaveToolOptions options;
+    CLI::App app{"Export the save as JSON, or replace it with an exported one."};
+    app.name("merge-defence save");
+    app.require_subcommand(1);
+    for (const char* action : {"export", "import"}) {
+        CLI::App* sub = app.add_subcommand(
+            action, std::string(action) == "export" ? "Write every stored key with its type to FILE"
+                                                    : "Check FILE and replace the save with it");
+        sub->add_option("FILE", options.file, "The JSON document")->required();
+        sub->add_option("--save-dir", options.saveDir, "Folder of the save file");
+        sub->callback([&options, action] { options.action = action; });
+    }
+    try {
+        app.parse(argc - 1, argv + 1);
+    } catch (const CLI::CallForHelp&) {
+        out = app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err = std::string("merge-defence save: ") + e.what() +
+              "\nRun `merge-defence save --help` for the options.";
+        return 2;
+    }
+    return options.action == "export" ? Export(options, out, err) : Import(options, out, err);
+}

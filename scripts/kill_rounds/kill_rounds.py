@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""Kills the real game (headless, automatic player) and checks what it left in its save.
+
+Two kinds of rounds:
+  random: one save folder per job; each round continues the save, runs the game and kills it with
+          SIGKILL after a random moment.
+  sweep:  a fresh seeded run up to the menu of level 2, killed just before its Nth write to the
+          save (counted by write_counter.so); every Nth write when --sweep-stride is 1.
+
+After each kill the save must pass integrity_check, open in the game without being set aside,
+and hold whole actions only:
+  - turrets: every bought turret is on the bench or the board, counted as 2^level (a merge of two
+    level-L turrets makes one of level L+1), so their sum equals the purchase counter. One card
+    in the player's hand (the automatic player's last noted drag, of the level it names) is lost
+    by design and allowed, and what earlier rounds lost so stays lacking; nothing else is.
+  - a finished level: its counters reset and the bench emptied go together; the board is cleared
+    in a later action, so a reset battle with board turrets left is sound.
+  - the level never goes back.
+Prints one line per torn round and a summary; exit 1 when any round tore or a save did not open.
+"""
+import argparse
+import multiprocessing
+import os
+import random
+import re
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+NOTE = re.compile(r"autoplay: (place|merge) (Gun|Blade) (\d+) .*\((\w+) -> (\w+)\)")
+CLOCK = "2026-06-01T10:00:00"
+
+
+def read_state(folder):
+    """The save's preferences as of the kill, read from a copy so nothing is folded into it."""
+    with tempfile.TemporaryDirectory() as tmp:
+        for suffix in ("", "-wal"):
+            src = os.path.join(folder, "save.db" + suffix)
+            if os.path.exists(src):
+                shutil.copy(src, os.path.join(tmp, "save.db" + suffix))
+        path = os.path.join(tmp, "save.db")
+        if not os.path.exists(path):
+            return {}, "ok"
+        db = sqlite3.connect(path)
+        try:
+            check = db.execute("PRAGMA integrity_check").fetchone()[0]
+            made = db.execute("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'").fetchone()
+            # Killed before the tables were made: the game starts it as a new save.
+            rows = db.execute("SELECT key, value FROM prefs").fetchall() if made[0] else []
+        except sqlite3.DatabaseError as e:
+            return {}, str(e)
+        finally:
+            db.close()
+    return dict(rows), check
+
+
+def level_of(code):
+    return code - 8 if code > 7 else code
+
+
+def check_state(prefs, log, previous_level, deficit):
+    """(problem, deficit): the problem is empty when the state is whole. The deficit is how many
+    bought turrets (counted as 2^level) the save lacks by design: cards lost in the hand in
+    earlier rounds, or, negative, a finished battle's board kept when a kill came before it
+    was cleared. It carries over from round to round until the next battle starts afresh."""
+    bench = {k: int(v) for k, v in prefs.items() if k.startswith("islot")}
+    board = {k: int(v) for k, v in prefs.items() if k.startswith("tslot")}
+    held = sum(2 ** level_of(c) for c in list(bench.values()) + list(board.values()) if c >= 0)
+    bought = float(prefs.get("TurretsPurchased", 0.0))
+    counters = [float(prefs.get(k, 0.0)) for k in ("TurretsPurchased", "TurretSlotsPurchased",
+                                                  "ZombieValueUpgradesPurchased",
+                                                  "SpawnRateUpgradesPurchased")]
+    level = int(prefs.get("Level", 1))
+    if level < previous_level:
+        return f"level went back from {previous_level} to {level}", deficit
+    if all(c == 0 for c in counters) and all(c < 0 for c in bench.values()):
+        # A finished battle: its board is cleared by the next action, or kept if a kill
+        # comes first.
+        return "", -held
+    missing = bought - held
+    if missing == deficit:
+        return "", deficit
+    notes = [m for m in NOTE.finditer(log)]
+    if notes and missing == deficit + 2 ** int(notes[-1].group(3)):
+        return "", missing  # the card in the player's hand
+    last = notes[-1].group(0) if notes else "no drag noted"
+    return (f"{bought:g} turrets bought but {held} held, {deficit:g} lacking by design before "
+            f"(bench {bench}, board {board}; last drag: {last})"), deficit
+
+
+def opens(game, folder):
+    result = subprocess.run([game, "--headless", "--frames", "1", "--save-dir", folder,
+                             "--clock", CLOCK], capture_output=True, text=True, timeout=120)
+    bad = [line for line in result.stderr.splitlines()
+           if "damaged" in line or "cannot be used" in line or "moved to" in line]
+    if result.returncode != 0 or bad:
+        return f"the game did not open the save (exit {result.returncode}): {' | '.join(bad)}"
+    return ""
+
+
+def run_killed(cmd, env, after_seconds):
+    """Runs the game, kills it after the time given (None: it kills itself); its log."""
+    with tempfile.TemporaryFile(mode="w+") as err:
+        proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=err, env=env)
+        if after_seconds is not None:
+            try:
+                proc.wait(timeout=after_seconds)
+            except subprocess.TimeoutExpired:
+                proc.send_signal(signal.SIGKILL)
+        code = proc.wait()
+        err.seek(0)
+        return code, err.read()
+
+
+def random_job(args):
+    game, job, rounds, seed, work, min_s, max_s = args
+    rng = random.Random(seed * 1000 + job)
+    folder = os.path.join(work, f"random{job}")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    torn, killed, previous_level, deficit = [], 0, 1, 0
+    for r in range(rounds):
+        delay = rng.uniform(min_s, max_s)
+        cmd = [game, "--headless", "--autoplay", "--seconds", "100000", "--seed",
+               str(rng.randrange(1, 1 << 30)), "--save-dir", folder, "--clock", CLOCK]
+        code, log = run_killed(cmd, os.environ.copy(), delay)
+        killed += code == -signal.SIGKILL
+        prefs, check = read_state(folder)
+        problem = "" if check == "ok" else f"integrity check: {check}"
+        if not problem:
+            problem, deficit = check_state(prefs, log, previous_level, deficit)
+        problem = problem or opens(game, folder)
+        if problem:
+            torn.append(f"random job {job} round {r} (killed after {delay:.3f} s): {problem}")
+            # Go on from a sound save, so one fault is not counted again in every later round.
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            previous_level, deficit = 1, 0
+        else:
+            previous_level = int(prefs.get("Level", 1))
+    return torn, killed, previous_level
+
+
+def sweep_point(args):
+    game, preload, n, work = args
+    folder = os.path.join(work, f"sweep{n}")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    env = os.environ.copy()
+    env["LD_PRELOAD"] = preload
+    env["KILL_AT_WRITE"] = str(n)
+    cmd = [game, "--headless", "--autoplay", "--until-level", "2", "--seed", "1", "--save-dir",
+           folder, "--clock", CLOCK]
+    code, log = run_killed(cmd, env, None)
+    problem = ""
+    if code != -signal.SIGKILL:
+        problem = f"the run was not killed at write {n} (exit {code})"
+    else:
+        prefs, check = read_state(folder)
+        problem = "" if check == "ok" else f"integrity check: {check}"
+        problem = problem or check_state(prefs, log, 1, 0)[0] or opens(game, folder)
+    shutil.rmtree(folder, ignore_errors=True)
+    return n, problem
+
+
+def count_writes(game, preload, work):
+    folder = os.path.join(work, "count")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    env = os.environ.copy()
+    env["LD_PRELOAD"] = preload
+    env["KILL_AT_WRITE"] = "0"
+    env["COUNT_FILE"] = os.path.join(work, "count.txt")
+    cmd = [game, "--headless", "--autoplay", "--until-level", "2", "--seed", "1", "--save-dir",
+           folder, "--clock", CLOCK]
+    code = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env).returncode
+    if code != 0:
+        sys.exit(f"kill_rounds: the uncut level-1 run failed (exit {code})")
+    with open(env["COUNT_FILE"]) as f:
+        return int(f.read())
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--preload", required=True, help="write_counter.so")
+    parser.add_argument("--rounds", type=int, default=0, help="random rounds in all")
+    parser.add_argument("--sweep", action="store_true", help="kill before the writes of level 1")
+    parser.add_argument("--sweep-stride", type=int, default=1, help="every Nth write")
+    parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--min-seconds", type=float, default=0.05)
+    parser.add_argument("--max-seconds", type=float, default=1.5)
+    args = parser.parse_args()
+    if args.rounds < 0 or args.sweep_stride < 1 or args.jobs < 1:
+        parser.error("--rounds must be >= 0, --sweep-stride and --jobs >= 1")
+    if not os.access(args.game, os.X_OK):
+        parser.error(f"--game {args.game}: not an executable")
+
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="md-kill-") as work, \
+            multiprocessing.Pool(args.jobs) as pool:
+        if args.rounds:
+            start = time.time()
+            per_job = [args.rounds // args.jobs + (j < args.rounds % args.jobs)
+                       for j in range(args.jobs)]
+            results = pool.map(random_job, [(args.game, j, n, args.seed, work, args.min_seconds,
+                                             args.max_seconds) for j, n in enumerate(per_job) if n])
+            killed = sum(r[1] for r in results)
+            torn = [line for r in results for line in r[0]]
+            failures += torn
+            top = max(r[2] for r in results)
+            print(f"random: {args.rounds} rounds, {killed} killed mid-run, {len(torn)} torn, "
+                  f"highest level reached {top}, {time.time() - start:.1f} s")
+        if args.sweep:
+            start = time.time()
+            total = count_writes(args.game, args.preload, work)
+            points = list(range(1, total + 1, args.sweep_stride))
+            torn = [f"sweep kill before write {n}: {p}"
+                    for n, p in pool.imap_unordered(sweep_point, [(args.game, args.preload, n, work)
+                                                                  for n in points]) if p]
+            failures += sorted(torn)
+            print(f"sweep: level-1 run makes {total} writes; killed before {len(points)} of them "
+                  f"(every {args.sweep_stride}), {len(torn)} torn, {time.time() - start:.1f} s")
+    for line in failures:
+        print(line)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

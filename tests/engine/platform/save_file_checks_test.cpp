@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/platform/clock.h"
+#include "engine/platform/save_file.h"
+#include "engine/platform/sqlite_preference_store.h"
+#include "engine/platform/sqlite_serialization_store.h"
+#include "tests/engine/platform/test_support.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs SQL on a plain connection (no checks of ours); false when SQLite refused it.
+bool RunSql(const fs::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+std::string Pragma(const fs::path& path, const char* pragma) {
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+constexpr const char* kOurMark = "PRAGMA application_id=1296323414; PRAGMA user_version=1;";
+
+class SaveFileChecksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _previousClock = SetClockService(
+            std::make_unique<FakeClock>(*ParseIsoDateTime("2026-06-01T10:00:00").value));
+    }
+    void TearDown() override { SetClockService(std::move(_previousClock)); }
+
+    fs::path SavePath() const { return dir / "save.db"; }
+
+    // Writes the level and gold into the save, closing it again.
+    void StoreProgress(int level, float gold, bool backup) {
+        std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+        ASSERT_NE(file, nullptr);
+        SqlitePreferenceStore prefs(file);
+        prefs.SetInt("Level", level);
+        prefs.SetFloat("GoldCurrency", gold);
+        if (backup) {
+            ASSERT_TRUE(file->Backup());
+        }
+    }
+
+    test::TempDir dir;
+
+private:
+    std::unique_ptr<Clock> _previousClock;
+};
+
+// A save of ours whose tables differ from the expected ones: a table without its key, a view, an
+// extra or a missing column, a trigger that refuses writes. None may stop the game.
+struct SchemaCase {
+    const char* name;
+    const char* sql;
+    bool keepsRows;  // false: it cannot be repaired and is moved aside
+};
+
+const SchemaCase kSchemaCases[] = {
+    {"no primary key",
+     "CREATE TABLE prefs(key TEXT, type INTEGER, value);"
+     "CREATE TABLE serialized(key TEXT, json TEXT);"
+     "INSERT INTO prefs VALUES('Level', 0, 4), ('Level', 0, 4), (NULL, 0, 1);"
+     "INSERT INTO serialized VALUES('Upgrades', '[1]');",
+     true},
+    {"a view in place of a table",
+     "CREATE TABLE data(key TEXT, type INTEGER, value);"
+     "CREATE VIEW prefs AS SELECT key, type, value FROM data;"
+     "CREATE TABLE serialized(key TEXT PRIMARY KEY NOT NULL, json TEXT NOT NULL);"
+     "INSERT INTO data VALUES('Level', 0, 4); INSERT INTO serialized VALUES('Upgrades', '[1]');",
+     true},
+    {"an extra column",
+     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, note);"
+     "CREATE TABLE serialized(key TEXT PRIMARY KEY NOT NULL, json TEXT NOT NULL, at INTEGER);"
+     "INSERT INTO prefs VALUES('Level', 0, 4, 'x');"
+     "INSERT INTO serialized VALUES('Upgrades', '[1]', 5);",
+     true},
+    {"a trigger that refuses writes and a table of nobody's",
+     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+     "CREATE TABLE serialized(key TEXT PRIMARY KEY NOT NULL, json TEXT NOT NULL);"
+     "INSERT INTO prefs VALUES('Level', 0, 4); INSERT INTO serialized VALUES('Upgrades', '[1]');"
+     "CREATE TRIGGER no BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;"
+     "CREATE TABLE x(a); INSERT INTO x VALUES(1);",
+     true},
+    {"a missing column",
+     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);"
+     "CREATE TABLE serialized(key TEXT PRIMARY KEY NOT NULL, json TEXT NOT NULL);"
+     "INSERT INTO prefs VALUES('Level', 4);",
+     false},
+};
+
+TEST_F(SaveFileChecksTest, TablesOfAnotherShapeAreRebuiltOrTheFileSetAsideNeverAnAbort) {
+    for (const SchemaCase& c : kSchemaCases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir caseDir;
+        const fs::path path = caseDir / "save.db";
+        ASSERT_TRUE(RunSql(path, std::string(c.sql) + kOurMark));
+        {
+            std::shared_ptr<SaveFile> file = SaveFile::Open(path);
+            ASSERT_NE(file, nullptr);
+            SqlitePreferenceStore prefs(file);
+            SqliteSerializationStore store(file);
+            if (c.keepsRows) {
+                EXPECT_FALSE(file->MovedAside().has_value());
+                EXPECT_EQ(prefs.GetInt("Level", 1), 4);
+                EXPECT_EQ(store.Load("Upgrades"), "[1]");
+            } else {
+                ASSERT_TRUE(file->MovedAside().has_value());
+                EXPECT_FALSE(prefs.HasKey("Level"));
+            }
+            // Whatever came of it, the save takes writes and keeps them.
+            test::CapturedLog log;
+            prefs.SetInt("Level", 9);
+            store.Save("Upgrades", "[2]");
+            EXPECT_FALSE(log.Has(LogLevel::Error, "could not write"));
+        }
+        std::shared_ptr<SaveFile> again = SaveFile::Open(path);
+        ASSERT_NE(again, nullptr);
+        EXPECT_FALSE(again->MovedAside().has_value());
+        EXPECT_EQ(SqlitePreferenceStore(again).GetInt("Level", 1), 9);
+        EXPECT_EQ(SqliteSerializationStore(again).Load("Upgrades"), "[2]");
+    }
+}
+
+TEST_F(SaveFileChecksTest, AFileThatOnlyTheQuickCheckPassesIsSetAside) {
+    StoreProgress(3, 10.0f, false);
+    // The index now claims to cover another column than the one it was built from.
+    ASSERT_TRUE(RunSql(SavePath(),
+                       "CREATE INDEX byValue ON prefs(value);"
+                       "INSERT INTO prefs VALUES('a', 0, 100), ('b', 0, 200);"));
+    ASSERT_TRUE(RunSql(SavePath(),
+                       "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql="
+                       "'CREATE INDEX byValue ON prefs(type)' WHERE name='byValue';"));
+    ASSERT_EQ(Pragma(SavePath(), "PRAGMA quick_check"), "ok");
+    ASSERT_NE(Pragma(SavePath(), "PRAGMA integrity_check"), "ok");
+
+    test::CapturedLog log;
+    std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->MovedAside().has_value());
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "integrity check failed"));
+    EXPECT_FALSE(SqlitePreferenceStore(file).HasKey("Level"));
+}
+
+// Another program's databases: whatever their log mode or mark, not one byte of them changes.
+struct ForeignCase {
+    const char* name;
+    const char* sql;
+};
+const ForeignCase kForeignCases[] = {
+    {"no mark", "CREATE TABLE users(name TEXT); INSERT INTO users VALUES('x');"},
+    {"another mark", "PRAGMA application_id=42; CREATE TABLE prefs(key TEXT PRIMARY KEY, v);"},
+    {"a view of our name", "CREATE TABLE t(a); CREATE VIEW prefs AS SELECT a FROM t;"},
+};
+
+TEST_F(SaveFileChecksTest, AForeignDatabaseIsSetAsideByteForByte) {
+    for (const ForeignCase& c : kForeignCases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir caseDir;
+        const fs::path path = caseDir / "save.db";
+        ASSERT_TRUE(RunSql(path, c.sql));
+        const std::string before = ReadBytes(path);
+        std::shared_ptr<SaveFile> file = SaveFile::Open(path);
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(file->MovedAside().has_value());
+        EXPECT_EQ(ReadBytes(*file->MovedAside()), before);
+        EXPECT_EQ(before.substr(18, 2), std::string("\x01\x01", 2)) << "still in its own log mode";
+    }
+}
+
+TEST_F(SaveFileChecksTest, ALogLeftByAnotherDatabaseIsSetAsideWithTheSave) {
+    StoreProgress(3, 10.0f, false);
+    const std::string saveBytes = ReadBytes(SavePath());
+    // Another database's log, caught before its checkpoint.
+    const fs::path other = dir / "other.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                           "CREATE TABLE users(name TEXT); INSERT INTO users VALUES('x');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    fs::copy_file(fs::path(other) += "-wal", fs::path(SavePath()) += "-wal");
+    sqlite3_close(db);
+
+    std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->MovedAside().has_value());
+    EXPECT_EQ(ReadBytes(*file->MovedAside()), saveBytes);
+    EXPECT_TRUE(fs::exists(fs::path(*file->MovedAside()) += "-wal"));
+    SqlitePreferenceStore prefs(file);
+    EXPECT_FALSE(prefs.HasKey("users"));
+}
+
+// What is in the backup folder when the save turns out damaged, and what the player gets.
+struct RestoreCase {
+    const char* name;
+    int backups;        // good backups of levels 2, 3, ... in that order
+    bool damageNewest;  // the newest backup is garbage too
+    int expectedLevel;  // 0: a fresh save
+};
+const RestoreCase kRestoreCases[] = {
+    {"the newest of two", 2, false, 3},
+    {"the older when the newest is damaged", 2, true, 2},
+    {"a fresh save without any", 0, false, 0},
+    {"a fresh save when the only one is damaged", 1, true, 0},
+};
+
+TEST_F(SaveFileChecksTest, ADamagedSaveGivesWayToItsNewestGoodBackup) {
+    for (const RestoreCase& c : kRestoreCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(SaveFile::BackupFolder(SavePath()));
+        fs::remove(SavePath());
+        for (int i = 0; i < c.backups; ++i) StoreProgress(2 + i, 100.0f * (i + 1), true);
+        if (c.damageNewest) {
+            std::vector<fs::path> names;
+            for (const auto& e : fs::directory_iterator(SaveFile::BackupFolder(SavePath())))
+                names.push_back(e.path());
+            std::sort(names.begin(), names.end());
+            ASSERT_FALSE(names.empty());
+            WriteBytes(names.back(), std::string(4096, 'x'));
+        }
+        StoreProgress(7, 1.0f, false);  // progress after the last backup, then damage
+        WriteBytes(SavePath(), std::string(4096, '\x5a'));
+
+        test::CapturedLog log;
+        SaveOpenReport report;
+        std::shared_ptr<SaveFile> file =
+            SaveFile::Open(SavePath(), SaveDurability::ProcessCrash, &report);
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(report.movedAside.has_value());
+        SqlitePreferenceStore prefs(file);
+        if (c.expectedLevel == 0) {
+            EXPECT_FALSE(report.restoredFrom.has_value());
+            EXPECT_FALSE(prefs.HasKey("Level"));
+            EXPECT_TRUE(log.Has(LogLevel::Warning, "no good backup"));
+        } else {
+            ASSERT_TRUE(report.restoredFrom.has_value());
+            EXPECT_EQ(prefs.GetInt("Level", 1), c.expectedLevel);
+            EXPECT_TRUE(log.Has(LogLevel::Warning, report.restoredFrom->string()));
+        }
+        fs::remove(*report.movedAside);
+    }
+}
+
+TEST_F(SaveFileChecksTest, ASaveWhoseWritesFailedForDamageIsReplacedAtTheNextStart) {
+    StoreProgress(2, 10.0f, true);
+    StoreProgress(3, 20.0f, false);
+    // What a write refused for damage leaves behind.
+    WriteBytes(fs::path(SavePath()) += ".damaged", "database disk image is malformed\n");
+    SaveOpenReport report;
+    std::shared_ptr<SaveFile> file =
+        SaveFile::Open(SavePath(), SaveDurability::ProcessCrash, &report);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(report.movedAside.has_value());
+    ASSERT_TRUE(report.restoredFrom.has_value());
+    EXPECT_EQ(SqlitePreferenceStore(file).GetInt("Level", 1), 2);
+    EXPECT_FALSE(fs::exists(fs::path(SavePath()) += ".damaged"));
+}
+
+TEST_F(SaveFileChecksTest, OnlyTheNewestBackupsAreKeptAndADayGetsOne) {
+    for (int level = 1; level <= 5; ++level) StoreProgress(level, 0.0f, true);
+    std::vector<fs::path> names;
+    for (const auto& e : fs::directory_iterator(SaveFile::BackupFolder(SavePath())))
+        names.push_back(e.path());
+    ASSERT_EQ(names.size(), static_cast<size_t>(SaveFile::kKeptBackups));
+    std::sort(names.begin(), names.end());
+    {
+        std::shared_ptr<SaveFile> oldest = SaveFile::Open(names.front());
+        ASSERT_NE(oldest, nullptr);
+        EXPECT_EQ(SqlitePreferenceStore(oldest).GetInt("Level", 0), 3);
+    }
+    fs::remove_all(SaveFile::BackupFolder(SavePath()));
+    std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+    ASSERT_NE(file, nullptr);
+    file->BackupOncePerDay();
+    file->BackupOncePerDay();
+    EXPECT_EQ(std::distance(fs::directory_iterator(SaveFile::BackupFolder(SavePath())),
+                            fs::directory_iterator()),
+              1);
+}
+
+TEST_F(SaveFileChecksTest, BackupInsideAnActionWaitsForItsCommit) {
+    std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+    ASSERT_NE(file, nullptr);
+    SqlitePreferenceStore prefs(file);
+    prefs.BeginAction();
+    prefs.SetInt("Level", 5);
+    prefs.KeepBackup();
+    prefs.SetFloat("GoldCurrency", 8.0f);
+    EXPECT_FALSE(fs::exists(SaveFile::BackupFolder(SavePath())));
+    prefs.EndAction();
+    auto it = fs::directory_iterator(SaveFile::BackupFolder(SavePath()));
+    ASSERT_NE(it, fs::directory_iterator());
+    std::shared_ptr<SaveFile> copy = SaveFile::Open(it->path());
+    ASSERT_NE(copy, nullptr);
+    SqlitePreferenceStore copied(copy);
+    EXPECT_EQ(copied.GetInt("Level", 0), 5);
+    EXPECT_EQ(copied.GetFloat("GoldCurrency", 0.0f), 8.0f);
+}
+
+TEST_F(SaveFileChecksTest, OneProcessHoldsASaveAndAKilledOneLetsGo) {
+    std::shared_ptr<SaveFile> first = SaveFile::Open(SavePath());
+    ASSERT_NE(first, nullptr);
+    SaveOpenReport report;
+    EXPECT_EQ(SaveFile::Open(SavePath(), SaveDurability::ProcessCrash, &report), nullptr);
+    EXPECT_TRUE(report.inUse);
+    first.reset();
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::shared_ptr<SaveFile> held = SaveFile::Open(SavePath());
+        char byte = held ? 'y' : 'n';
+        if (write(ready[1], &byte, 1) != 1) _exit(4);
+        for (;;) pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    EXPECT_EQ(SaveFile::Open(SavePath(), SaveDurability::ProcessCrash, &report), nullptr);
+    EXPECT_TRUE(report.inUse);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    std::shared_ptr<SaveFile> after =
+        SaveFile::Open(SavePath(), SaveDurability::ProcessCrash, &report);
+    EXPECT_NE(after, nullptr);
+    EXPECT_FALSE(report.inUse);
+}
+
+TEST_F(SaveFileChecksTest, AnActionCommitsWholeOrNotAtAll) {
+    {
+        std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+        ASSERT_NE(file, nullptr);
+        SqlitePreferenceStore prefs(file);
+        SqliteSerializationStore store(file);
+        prefs.SetInt("Level", 1);
+        prefs.BeginAction();
+        prefs.BeginAction();  // a nested scope commits with the outer one
+        prefs.SetInt("Level", 2);
+        prefs.EndAction();
+        store.Save("Upgrades", "[3]");
+        // Another connection sees nothing of the action until it ends.
+        EXPECT_EQ(Pragma(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "1");
+        prefs.EndAction();
+        EXPECT_EQ(Pragma(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "2");
+        EXPECT_EQ(Pragma(SavePath(), "SELECT json FROM serialized WHERE key='Upgrades'"), "[3]");
+        prefs.EndAction();  // an end too many changes nothing
+        prefs.SetInt("Level", 3);
+        EXPECT_EQ(Pragma(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "3");
+    }
+}
+
+}  // namespace
+}  // namespace engine
