@@ -84,6 +84,10 @@ def check_state(prefs, log, previous_level, deficit):
     missing = bought - held
     if missing == deficit:
         return "", deficit
+    if 0 <= missing < deficit:
+        # Fewer lacking than earlier rounds assumed (a card taken for lost in the hand was
+        # still in its slot): nothing is lost, and no turret is there twice.
+        return "", missing
     notes = [m for m in NOTE.finditer(log)]
     if notes and missing == deficit + 2 ** int(notes[-1].group(3)):
         return "", missing  # the card in the player's hand

@@ -26,7 +26,7 @@ using Game::CurrencyType;
 struct Row {
     const char* key;
     int type;
-    std::string literal;  // an SQL literal, so any SQLite type can be stored
+    const char* literal;  // an SQL literal, so any SQLite type can be stored
 };
 
 class StoredValuesTest : public ::testing::Test {
@@ -141,7 +141,7 @@ TEST_F(StoredValuesTest, EachBadValueReadsAsWhatTheKeyAllows) {
         {{"M1Completion", 1, "0.5"}, mission, "0.5", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.row.key) + " = " + c.row.literal.substr(0, 40));
+        SCOPED_TRACE(std::string(c.row.key) + " = " + std::string(c.row.literal).substr(0, 40));
         // Text where a number belongs is refused when the file opens, the rest at the read.
         engine::test::CapturedLog log;
         OpenWith(c.row);
