@@ -238,6 +238,13 @@ private:
     std::vector<double> _frameMs;
 };
 
+// A save that was set aside is told on screen too: restored from a backup, or a fresh start.
+UI::SaveNotice::Kind SaveNoticeFor(const engine::SaveOpenReport& open) {
+    if (open.restoredFrom) return UI::SaveNotice::Kind::Restored;
+    if (open.movedAside) return UI::SaveNotice::Kind::StartedFresh;
+    return UI::SaveNotice::Kind::None;
+}
+
 nlohmann::json StateDump(MainScene& scene) {
     nlohmann::json dump = DumpGameState(scene.gameManager.Get(), scene.battlefield.economy.Get());
     dump["battle"] = BattleState(scene.battlefield);
@@ -317,9 +324,11 @@ int RunGame(const LaunchOptions& options) {
             engine::Input::SetScreen(options.windowWidth, options.windowHeight, 160.0f);
         }
         MainScene scene;
+        MainSceneOptions sceneOptions;
+        sceneOptions.saveNotice = SaveNoticeFor(report.open);
         RegisterScenes(engine.world(),
                        {&tuning.value(), &screensAssets.value(), options.debug, &upgrades.value()},
-                       scene);
+                       scene, sceneOptions);
         if (!engine.world().LoadScene(kMainSceneName))
             return Fail(1, "the main scene did not load");
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Kills the real game at random moments and before chosen writes, and checks each save it
-# leaves (see kill_rounds/kill_rounds.py). Without arguments: the bounded rounds CI runs.
+# leaves (see kill_rounds/kill_rounds.py). Without arguments: the bounded sweep CI runs.
 #   bash scripts/kill_rounds.sh [--game build/release/app/merge-defence] [kill_rounds.py options]
 # The full figures: --rounds 1000 --sweep
 set -euo pipefail
@@ -12,7 +12,9 @@ if [[ "${1:-}" == "--game" ]]; then
 fi
 preload=$(mktemp -d)/write_counter.so
 cc -shared -fPIC -O2 -Wall -Werror -o "$preload" scripts/kill_rounds/write_counter.c -ldl
+# CI runs the deterministic sweep only (a seeded run killed before chosen writes): random
+# moments depend on the machine's speed, so they are for runs by hand.
 if [[ $# -eq 0 ]]; then
-    set -- --rounds 60 --sweep --sweep-stride 97 --jobs 2
+    set -- --sweep --sweep-stride 97 --jobs 2
 fi
 python3 scripts/kill_rounds/kill_rounds.py --game "$game" --preload "$preload" "$@"

@@ -141,6 +141,7 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
     out.quality = &qualityController;
 
     out.fade = &Panels::BuildFadePanel(assets.settings.fadeType, assets.settings.fadeDuration);
+    out.saveNotice = BuildSaveNotice(options.saveNotice);
     if (options.buildDebugPanel) {
         engine::Canvas& debugCanvas = engine::CreateCanvas("DebugCanvas", 50);
         out.debug = &BuildDebugPanel(debugCanvas.transform());

@@ -47,6 +47,7 @@
 #include "ui/main_menu.h"
 #include "ui/menu_panel.h"
 #include "ui/no_connection_panel.h"
+#include "ui/save_notice.h"
 #include "ui/screens_assets.h"
 #include "ui/settings_panel.h"
 #include "ui/ui_manager.h"
@@ -63,6 +64,8 @@ struct ScreensOptions {
     bool buildDebugPanel = true;
     // The upgrade table; without one the menu has no upgrade screens. Must outlive the scene.
     const UpgradeData* upgrades = nullptr;
+    // What happened to the save at start, for the player's note (none when all went well).
+    SaveNotice::Kind saveNotice = SaveNotice::Kind::None;
 };
 
 struct Screens {
@@ -93,6 +96,7 @@ struct Screens {
     engine::Ref<Panels::FadePanel> fade;
     engine::Ref<RewardMultiplier> rewardMultiplier;
     engine::Ref<DebugPanel> debug;
+    engine::Ref<SaveNotice> saveNotice;
     // Parents for the inventory's builder: the battle screen's contents and the wallet.
     engine::Ref<engine::Transform> gameplayContent;
     engine::Ref<engine::Transform> currencyContent;

@@ -92,6 +92,7 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     screens.buildSound = options.buildSound;
     screens.buildDebugPanel = options.buildDebugPanel;
     screens.upgrades = data.upgrades;
+    screens.saveNotice = options.saveNotice;
     out.screens = UI::BuildScreens(scene, gm, screens);
     WireScreens(out, data);
     WireMenu(out, switches);

@@ -47,6 +47,8 @@ struct MainSceneOptions {
     const engine::AudioClipBank* clips = nullptr;
     bool buildSound = true;
     bool buildDebugPanel = true;
+    // What happened to the save at start, told to the player (none when all went well).
+    UI::SaveNotice::Kind saveNotice = UI::SaveNotice::Kind::None;
 };
 
 // Registers the main scene and the level scenes; `out` is filled when the main scene loads.

@@ -174,6 +174,7 @@ void SceneHarness::Build() {
     }
     sceneOptions.clips = options.sound == SceneSound::Effects ? &_effects : nullptr;
     sceneOptions.buildDebugPanel = options.debugPanel;
+    sceneOptions.saveNotice = options.saveNotice;
     RegisterScenes(_engine->world(), {&tuning, &screensAssets, options.debugPanelOpen, &upgrades},
                    _scene, sceneOptions);
     ASSERT_NE(_engine->world().LoadScene(kMainSceneName), nullptr) << "the main scene did not load";

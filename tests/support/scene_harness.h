@@ -50,6 +50,8 @@ struct SceneHarnessOptions {
     engine::DateTimeFields clockStart{2026, 6, 1, 10, 0, 0, 0};
     BattlefieldOptions battlefield;
     GameplayPanelOptions gameplayPanel;
+    // What the save's opening found, as the app passes it on.
+    UI::SaveNotice::Kind saveNotice = UI::SaveNotice::Kind::None;
 };
 
 class SceneHarness {
