@@ -28,6 +28,8 @@
 #include "inventory/inventory_state.h"
 #include "persistence/game_state_dump.h"
 #include "persistence/upgrade_data.h"
+#include "retention/notification_manager.h"
+#include "retention/wheel_of_fortune_data.h"
 #include "services/debug_options.h"
 #include "ui/bottom_menu_controller.h"
 #include "ui/debug_panel.h"
@@ -247,6 +249,8 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["tappable"] = SceneTargets().TappableNames();
     dump["upgrades"] = Casual::Scripts::UpgradesState(scene.screens.upgradePanel.Get(),
                                                       scene.upgradeSaveData.Get());
+    dump["wheel"] = UI::WheelState(scene.screens.wheel.Get());
+    dump["notifications"] = Retention::NotificationsState(engine::NotificationsService());
     return dump;
 }
 
@@ -260,6 +264,10 @@ int RunGame(const LaunchOptions& options) {
     if (!screensAssets) return Fail(2, screensAssets.error().ToString());
     auto upgrades = LoadUpgradeData(assets, Casual::Scripts::IsKnownUpgradeIcon);
     if (!upgrades) return Fail(2, upgrades.error().ToString());
+    auto wheel = Retention::LoadWheelOfFortuneData(assets);
+    if (!wheel) return Fail(2, wheel.error().ToString());
+    auto reminder = Retention::LoadNotificationSettings(assets);
+    if (!reminder) return Fail(2, reminder.error().ToString());
 
     engine::DesktopServiceOptions services;
     services.saveDirectory = options.saveDir;
@@ -275,6 +283,12 @@ int RunGame(const LaunchOptions& options) {
     }
     const auto report = engine::InstallDesktopServices(services);
     if (!report.saveOpen) engine::Log::Warning("no save file: progress of this run is not kept");
+    if (options.listNotifications) {
+        std::printf("%s\n",
+                    Retention::NotificationsState(engine::NotificationsService()).dump(2).c_str());
+        engine::UninstallDesktopServices();
+        return 0;
+    }
 
     // The window and the sound device come first: sounds may start as soon as the scene does.
     std::unique_ptr<engine::SdlWindow> window;
@@ -305,9 +319,10 @@ int RunGame(const LaunchOptions& options) {
             engine::Input::SetScreen(options.windowWidth, options.windowHeight, 160.0f);
         }
         MainScene scene;
-        RegisterScenes(engine.world(),
-                       {&tuning.value(), &screensAssets.value(), options.debug, &upgrades.value()},
-                       scene);
+        SceneData data{&tuning.value(), &screensAssets.value(), options.debug, &upgrades.value()};
+        data.wheel = &wheel.value();
+        data.notifications = &reminder.value();
+        RegisterScenes(engine.world(), data, scene);
         if (!engine.world().LoadScene(kMainSceneName))
             return Fail(1, "the main scene did not load");
 
