@@ -32,8 +32,16 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (engine::GameObject* o = object.Get()) o->SetActive(active);
 }
 
-void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
-    if (engine::Text* t = label.Get()) t->text = text;
+// A countdown: digits and the unit letters, the same in every language.
+void SetCountdown(const engine::Ref<engine::Text>& label, const std::string& text) {
+    if (engine::Text* t = label.Get()) {
+        t->text = text;
+        engine::KeepUnlocalised(*t);
+    }
+}
+
+void SetFree(const engine::Ref<engine::Text>& label) {
+    if (engine::Text* t = label.Get()) engine::Localise(*t, "WheelFree", "FREE");
 }
 
 }  // namespace
@@ -122,15 +130,12 @@ void WheelOfFortunePanel::BuildSector(size_t index, float from, float to) {
     engine::RectTransform& spoke = engine::CreateUIObject("gift", sector.transform(), {0.0f, 0.0f});
     spoke.transform().SetLocalEulerAngles({0.0f, 0.0f, -(from + to) * 0.5f});
     const bool gem = gift.giftType == GiftType::Gem;
-    Icon("icon", spoke.transform(), gem ? "gem" : "coin", 84.0f, {0.0f, kFaceRadius * 0.72f});
-    ValueLabel("amountText", spoke.transform(), {160.0f, 56.0f}, {0.0f, kFaceRadius * 0.47f},
-               std::to_string(gift.amount), 44, Palette::TextDark);
-    if (!gem) {
-        ShrinkToFit(
-            Label("goldNote", spoke.transform(), {150.0f, 40.0f}, {0.0f, kFaceRadius * 0.30f},
-                  {"WheelGoldTileNote", "TILL NEXT BATTLE"}, 20, Palette::TextDark),
-            12);
-    }
+    Icon("icon", spoke.transform(), gem ? "gem" : "coin", 84.0f, {0.0f, kFaceRadius * 0.78f});
+    // Labels stay upright on the turning face; the star ties a gold tile to the note under the
+    // wheel (gold lasts until the next battle starts).
+    engine::KeepUnlocalised(
+        ValueLabel("amountText", spoke.transform(), {130.0f, 56.0f}, {0.0f, kFaceRadius * 0.55f},
+                   std::to_string(gift.amount) + (gem ? "" : "*"), 44, Palette::TextDark));
 }
 
 float WheelOfFortunePanel::PinAngle() const {
@@ -220,9 +225,8 @@ void WheelOfFortunePanel::UpdateRemainingTime() {
     const WheelOfFortune::Countdown countdown = WheelOfFortune::CountdownAt(
         WheelOfFortune::SecondsLeft(data->freeSpinTime, WheelOfFortune::LastSpin(now), now));
     if (countdown.free) {
-        const std::string free = engine::LocalisationService().Translate("WheelFree", "FREE");
-        SetText(spinButtonText, free);
-        SetText(wheelButtonText, free);
+        SetFree(spinButtonText);
+        SetFree(wheelButtonText);
         SetActive(rwIcon, false);
         SetActive(freeText, true);
         SetActive(wheelButtonBadge, true);
@@ -231,12 +235,12 @@ void WheelOfFortunePanel::UpdateRemainingTime() {
         SetActive(nextSpinTimeParent, false);
         return;
     }
-    SetText(nextSpinTime, countdown.text);
-    SetText(wheelButtonText, countdown.text);
+    SetCountdown(nextSpinTime, countdown.text);
+    SetCountdown(wheelButtonText, countdown.text);
     SetActive(rwIcon, true);
     SetActive(freeText, false);
     SetActive(wheelButtonBadge, false);
-    SetText(priceText, std::to_string(data->spinPrice));
+    if (engine::Text* price = priceText.Get()) price->text = std::to_string(data->spinPrice);
     if (engine::Button* b = spinButton.Get()) b->interactable = !_spin.IsActive();
 }
 

@@ -59,12 +59,12 @@ WheelOfFortunePanel& BuildWheelOfFortune(Transform& mainMenu, Transform& overlay
     Backdrop("WheelBackdrop", t, Palette::Backdrop);
     engine::Image& window = Window("WheelWindow", t, {980.0f, 1420.0f}, {0.0f, 20.0f});
     Transform& w = window.transform();
-    ShrinkToFit(Label("Title", w, {760.0f, 110.0f}, {0.0f, 635.0f},
+    ShrinkToFit(Label("Title", w, {700.0f, 110.0f}, {-30.0f, 635.0f},
                       {"WheelTitle", "WHEEL OF FORTUNE"}, 70, Palette::GoldLight),
                 36);
 
     engine::Button& close =
-        BigButton("wheelClose", w, {110.0f, 110.0f}, {410.0f, 635.0f}, {}, Palette::ButtonRed);
+        BigButton("wheelClose", w, {110.0f, 110.0f}, {455.0f, 675.0f}, {}, Palette::ButtonRed);
     engine::KeepUnlocalised(
         ValueLabel("X", close.transform(), {110.0f, 110.0f}, {0.0f, 4.0f}, "X", 60));
 
@@ -111,7 +111,7 @@ WheelOfFortunePanel& BuildWheelOfFortune(Transform& mainMenu, Transform& overlay
         20);
     ShrinkToFit(Label("GoldNote", w, {900.0f, 50.0f}, {0.0f, -620.0f},
                       {"WheelGoldNote",
-                       "Gold from the wheel is replaced by the start gold when a battle starts"},
+                       "* Gold from the wheel is replaced by the start gold when a battle starts"},
                       28, Palette::TextDark),
                 16);
 
