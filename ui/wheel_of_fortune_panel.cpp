@@ -94,16 +94,19 @@ void WheelOfFortunePanel::Close() { gameObject().SetActive(false); }
 void WheelOfFortunePanel::SetGifts() {
     if (!data || !pin) return;
     const size_t count = std::min(data->angles.size(), data->giftData.size());
+    engine::Transform& gifts = engine::CreateUIObject("gifts", *pin, {0.0f, 0.0f}).transform();
     for (size_t i = 0; i < count; ++i) {
         const float from = static_cast<float>(data->angles[i]);
         const float to = i + 1 < count ? static_cast<float>(data->angles[i + 1]) : 360.0f;
-        BuildSector(i, from, to);
+        BuildSector(i, from, to, gifts);
     }
+    gifts.SetAsLastSibling();
 }
 
 // A sector spans [from, to) of the end angle. The face turns by the end angle, so the sector
 // sits at minus its angles: it is under the fixed pointer at the top when the face stops there.
-void WheelOfFortunePanel::BuildSector(size_t index, float from, float to) {
+void WheelOfFortunePanel::BuildSector(size_t index, float from, float to,
+                                      engine::Transform& gifts) {
     engine::Transform& face = *pin;
     const GiftData& gift = data->giftData[index];
     const engine::Color fill = index % 2 == 0 ? Palette::ButtonOrange : Palette::PanelFill;
@@ -127,7 +130,8 @@ void WheelOfFortunePanel::BuildSector(size_t index, float from, float to) {
     At(RectOf(divider), {0.0f, 0.0f});
     divider.transform().SetLocalEulerAngles({0.0f, 0.0f, -from});
 
-    engine::RectTransform& spoke = engine::CreateUIObject("gift", sector.transform(), {0.0f, 0.0f});
+    // On the face's top layer: a later sector's fill never covers an earlier sector's gift.
+    engine::RectTransform& spoke = engine::CreateUIObject(name + "Gift", gifts, {0.0f, 0.0f});
     spoke.transform().SetLocalEulerAngles({0.0f, 0.0f, -(from + to) * 0.5f});
     const bool gem = gift.giftType == GiftType::Gem;
     Icon("icon", spoke.transform(), gem ? "gem" : "coin", 84.0f, {0.0f, kFaceRadius * 0.78f});

@@ -69,7 +69,7 @@ public:
 
 private:
     void SetGifts();
-    void BuildSector(size_t index, float from, float to);
+    void BuildSector(size_t index, float from, float to, engine::Transform& gifts);
     void DisableFreeSpin();
     void GiveReward();
     void UpdateTime();
