@@ -59,10 +59,15 @@ NotificationToast& BuildNotificationToast(engine::Transform& canvas,
     card.materialName = kRounded;
     card.raycastTarget = false;
     At(RectOf(card), {0.0f, -260.0f}, {0.5f, 1.0f});
-    component.title = &engine::KeepUnlocalised(ValueLabel(
-        "Title", card.transform(), {840.0f, 70.0f}, {0.0f, 40.0f}, "", 46, Palette::GoldLight));
-    component.text = &engine::KeepUnlocalised(ValueLabel(
-        "Text", card.transform(), {840.0f, 60.0f}, {0.0f, -40.0f}, "", 34, Palette::TextLight));
+    // The reminder's texts vary in length: they shrink to fit the card rather than spill out.
+    component.title =
+        &engine::KeepUnlocalised(ShrinkToFit(ValueLabel("Title", card.transform(), {840.0f, 70.0f},
+                                                        {0.0f, 40.0f}, "", 46, Palette::GoldLight),
+                                             24));
+    component.text =
+        &engine::KeepUnlocalised(ShrinkToFit(ValueLabel("Text", card.transform(), {840.0f, 60.0f},
+                                                        {0.0f, -40.0f}, "", 34, Palette::TextLight),
+                                             16));
     component.toast = &card.gameObject();
     component.notifications = notifications;
     return component;
