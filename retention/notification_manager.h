@@ -28,7 +28,7 @@ struct NotificationSettings {
 
 inline constexpr const char* kNotificationsFile = "notifications.json";
 
-Game::TuningResult<NotificationSettings> ParseNotificationSettings(std::string_view json,
+Game::TuningResult<NotificationSettings> ParseNotificationSettings(std::string_view text,
                                                                    const std::string& file);
 Game::TuningResult<NotificationSettings> LoadNotificationSettings(
     const std::filesystem::path& assetsDirectory);

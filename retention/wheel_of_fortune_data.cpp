@@ -43,7 +43,7 @@ Game::TuningResult<WheelOfFortuneData> ParseWheelOfFortuneData(std::string_view 
             } else if (gift == "gem") {
                 g.giftType = GiftType::Gem;
             } else {
-                reader.Fail(path + "/gift", "expected \"gold\" or \"gem\", found \"" + gift + "\"");
+                reader.Fail(path + "/gift", R"(expected "gold" or "gem", found ")" + gift + '"');
             }
             g.amount = reader.Integer(sectors[i], path, "amount", 1, kMaxGiftAmount);
             data.angles.push_back(angle);

@@ -37,7 +37,7 @@ struct WheelOfFortuneData {
 inline constexpr const char* kWheelOfFortuneFile = "wheel_of_fortune.json";
 inline constexpr int kMaxGiftAmount = 1000000;
 
-Game::TuningResult<WheelOfFortuneData> ParseWheelOfFortuneData(std::string_view json,
+Game::TuningResult<WheelOfFortuneData> ParseWheelOfFortuneData(std::string_view text,
                                                                const std::string& file);
 Game::TuningResult<WheelOfFortuneData> LoadWheelOfFortuneData(
     const std::filesystem::path& assetsDirectory);
