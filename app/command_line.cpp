@@ -87,6 +87,8 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
         "--version",
         std::string("merge-defence ") + MD_VERSION + " (commit " + MD_BUILD_COMMIT + ")",
         "Print the version and the commit it was built from");
+    app.add_flag("--list-notifications", o.listNotifications,
+                 "Print the pending notifications of the save folder and exit");
     app.add_option("--save-dir", o.saveDir, "Folder of the save file and the analytics file");
     app.add_option("--assets", o.assetsDir, "Folder of the tuning assets")
         ->check(CLI::ExistingDirectory);

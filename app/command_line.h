@@ -24,6 +24,8 @@ struct LaunchOptions {
     std::string language;  // empty: the device's; else "de", "fr" or "en", reported as the device's
     double screenshotAt = 0.0;
     bool debug = false;
+    // Print the pending notifications of the save folder and exit.
+    bool listNotifications = false;
     bool softwareRenderer = false;
     int windowWidth = 540;
     int windowHeight = 960;

@@ -30,6 +30,8 @@
 #include "inventory/inventory_state.h"
 #include "persistence/game_state_dump.h"
 #include "persistence/upgrade_data.h"
+#include "retention/notification_manager.h"
+#include "retention/wheel_of_fortune_data.h"
 #include "services/debug_options.h"
 #include "ui/bottom_menu_controller.h"
 #include "ui/debug_panel.h"
@@ -258,6 +260,8 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["tappable"] = SceneTargets().TappableNames();
     dump["upgrades"] = Casual::Scripts::UpgradesState(scene.screens.upgradePanel.Get(),
                                                       scene.upgradeSaveData.Get());
+    dump["wheel"] = UI::WheelState(scene.screens.wheel.Get());
+    dump["notifications"] = Retention::NotificationsState(engine::NotificationsService());
     return dump;
 }
 
@@ -274,6 +278,10 @@ int RunGame(const LaunchOptions& options) {
     if (auto error = engine::Localisation::CheckTables(assets / "localisation")) {
         return Fail(2, *error);
     }
+    auto wheel = Retention::LoadWheelOfFortuneData(assets);
+    if (!wheel) return Fail(2, wheel.error().ToString());
+    auto reminder = Retention::LoadNotificationSettings(assets);
+    if (!reminder) return Fail(2, reminder.error().ToString());
 
     engine::DesktopServiceOptions services;
     services.saveDirectory = options.saveDir;
@@ -294,6 +302,12 @@ int RunGame(const LaunchOptions& options) {
                            " is in use by another copy of the game");
     }
     if (!report.saveOpen) engine::Log::Warning("no save file: progress of this run is not kept");
+    if (options.listNotifications) {
+        std::printf("%s\n",
+                    Retention::NotificationsState(engine::NotificationsService()).dump(2).c_str());
+        engine::UninstallDesktopServices();
+        return 0;
+    }
 
     // The window and the sound device come first: sounds may start as soon as the scene does.
     std::unique_ptr<engine::SdlWindow> window;
@@ -326,9 +340,10 @@ int RunGame(const LaunchOptions& options) {
         MainScene scene;
         MainSceneOptions sceneOptions;
         sceneOptions.saveNotice = SaveNoticeFor(report.open);
-        RegisterScenes(engine.world(),
-                       {&tuning.value(), &screensAssets.value(), options.debug, &upgrades.value()},
-                       scene, sceneOptions);
+        SceneData data{&tuning.value(), &screensAssets.value(), options.debug, &upgrades.value()};
+        data.wheel = &wheel.value();
+        data.notifications = &reminder.value();
+        RegisterScenes(engine.world(), data, scene, sceneOptions);
         if (!engine.world().LoadScene(kMainSceneName))
             return Fail(1, "the main scene did not load");
 

@@ -18,6 +18,7 @@
 #include "ui/tap_to_start.h"
 #include "ui/ui_panel.h"
 #include "ui/upgrade_panel.h"
+#include "ui/wheel_of_fortune_panel.h"
 
 namespace Casual::Scripts {
 
@@ -55,6 +56,8 @@ struct MenuScreen {
     UI::BottomMenuController* bottomMenuController = nullptr;
     UI::GemPanel* gemPanel = nullptr;
     engine::Transform* overlay = nullptr;
+    // The wheel's pop-up (on the overlay) and its button on the main menu.
+    UI::WheelOfFortunePanel* wheel = nullptr;
 };
 
 // Builds the menu screen under the screens' canvas; the collection shows every row of `turrets`

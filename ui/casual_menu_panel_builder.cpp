@@ -153,6 +153,7 @@ UI::MainMenu& BuildMainMenu(Transform& parent, MenuScreen& out) {
     RectOf(area).Stretch();
     out.tapToStart = &area.gameObject().AddComponent<UI::TapToStart>();
     GameTitle(t, 640.0f, 130);
+    out.wheel = &UI::BuildWheelOfFortune(t, *out.overlay);
 
     engine::Button& start = BigButton("startBattleButton", t, {620.0f, 200.0f}, {0.0f, -560.0f},
                                       {"Play", "PLAY"}, Palette::ButtonGreen, 96);
@@ -297,12 +298,13 @@ MenuScreen BuildMenuPanel(Transform& canvas, const TurretsData* turrets,
     out.menu = &panel;
 
     // Back to front: the sub-screens, the button row (top bar and tabs), the overlay.
-    out.mainMenu = &BuildMainMenu(t, out);
-    out.inventoryPanel = &BuildInventorySubScreen(t, turrets, out);
-    // The overlay is made now, for the upgrade result, and moved in front of everything below.
+    // The overlay is made first, for the pop-ups the sub-screens open, and moved in front of
+    // everything below.
     RectTransform& overlay = engine::CreateUIObject("overlay", t, {0.0f, 0.0f});
     overlay.Stretch();
     out.overlay = &overlay.transform();
+    out.mainMenu = &BuildMainMenu(t, out);
+    out.inventoryPanel = &BuildInventorySubScreen(t, turrets, out);
     if (upgrades) {
         const UpgradeScreen screen = BuildUpgradePanel(t, overlay.transform(), *upgrades);
         screen.panel->order = kUpgradeOrder;

@@ -52,6 +52,7 @@
 #include "ui/settings_panel.h"
 #include "ui/ui_manager.h"
 #include "ui/upgrade_panel.h"
+#include "ui/wheel_of_fortune_panel.h"
 
 namespace UI {
 
@@ -87,6 +88,7 @@ struct Screens {
     engine::Ref<BottomMenuController> bottomMenuController;
     engine::Ref<GemPanel> gemPanel;
     engine::Ref<engine::Transform> menuOverlay;
+    engine::Ref<WheelOfFortunePanel> wheel;
     engine::Ref<Panels::GameplayPanel> gameplay;
     engine::Ref<Panels::FinishSuccessPanel> finishSuccess;
     engine::Ref<Panels::FinishFailPanel> finishFail;

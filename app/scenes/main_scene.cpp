@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/localisation.h"
 #include "persistence/save_manager.h"
+#include "ui/notification_toast.h"
 
 namespace {
 
@@ -28,8 +29,18 @@ void WireScreens(MainScene& out, const SceneData& data) {
 }
 
 // The menu's views and the feature switches' objects (those of features the scene has).
-void WireMenu(MainScene& out, UI::GameSettingsHandler& switches) {
+void WireMenu(const SceneData& data, MainScene& out, UI::GameSettingsHandler& switches) {
     const UI::Screens& screens = out.screens;
+    if (UI::WheelOfFortunePanel* wheel = screens.wheel.Get()) {
+        wheel->data = data.wheel;
+        wheel->wallet = out.battlefield.wallet;
+        wheel->mainMenu = screens.mainMenu;
+        switches.wheelOfFortune = &wheel->gameObject();
+        if (engine::Button* button = wheel->wheelButton.Get())
+            switches.wheelOfFortuneButton = &button->gameObject();
+    }
+    if (Retention::NotificationManager* notifications = out.notificationManager.Get())
+        switches.notificationManager = &notifications->gameObject();
     if (UI::GemPanel* gems = screens.gemPanel.Get()) {
         gems->wallet = out.battlefield.wallet;
         switches.gemPanel = &gems->gameObject();
@@ -74,6 +85,11 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
         scene.CreateGameObject("GameSettingsHandler").AddComponent<UI::GameSettingsHandler>();
     switches.gameSettings = data.tuning->level1.get();
     out.featureSwitches = &switches;
+    // Before the features that raise its events wake: the start-up reminders are not lost.
+    auto& notifications = scene.CreateGameObject("NotificationManager")
+                              .AddComponent<Retention::NotificationManager>();
+    notifications.settings = data.notifications;
+    out.notificationManager = &notifications;
     // Labels are translated as they are built: the language is decided first.
     UI::GameSettingsHandler::ApplyLocalisation(*data.tuning->level1);
 
@@ -94,8 +110,10 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     screens.upgrades = data.upgrades;
     screens.saveNotice = options.saveNotice;
     out.screens = UI::BuildScreens(scene, gm, screens);
+    if (engine::Canvas* canvas = out.screens.canvas.Get())
+        UI::BuildNotificationToast(canvas->transform(), &notifications);
     WireScreens(out, data);
-    WireMenu(out, switches);
+    WireMenu(data, out, switches);
     out.gameplay = BuildGameplayPanel(
         *out.screens.gameplayContent, out.battlefield.gameplayController.Get(),
         out.battlefield.boardAnchors, out.screens.currencyContent.Get(), options.gameplayPanel);

@@ -10,6 +10,8 @@
 #include "inventory/turret_collection.h"
 #include "persistence/upgrade_data.h"
 #include "persistence/upgrade_save_data.h"
+#include "retention/notification_manager.h"
+#include "retention/wheel_of_fortune_data.h"
 #include "ui/game_settings_handler.h"
 #include "ui/screens_assets.h"
 #include "ui/screens_builder.h"
@@ -26,6 +28,7 @@ struct MainScene {
     engine::Ref<TurretCollection> turretCollection;
     // The upgrade levels (on the object "UpgradeSaveData").
     engine::Ref<Save::UpgradeSaveData> upgradeSaveData;
+    engine::Ref<Retention::NotificationManager> notificationManager;
 };
 
 // The designers' data the scene reads; it must outlive the world.
@@ -36,6 +39,10 @@ struct SceneData {
     bool showDebugPanel = false;
     // The upgrade table; without one the menu has no upgrade screens and no level counts.
     const UpgradeData* upgrades = nullptr;
+    // The wheel's face and timing; without it the wheel has no gifts.
+    const Retention::WheelOfFortuneData* wheel = nullptr;
+    // The generic reminder; without it no reminder is scheduled at start.
+    const Retention::NotificationSettings* notifications = nullptr;
 };
 
 // How the scene is built; the defaults are the shipped game. Tests leave out the sound or the

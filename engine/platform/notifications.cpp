@@ -159,6 +159,11 @@ void FileNotifications::CancelAll() {
     Store();
 }
 
+void FileNotifications::Show(const Notification& notification) {
+    Log::Info("notification ", notification.id, " \"", notification.title, "\" is due");
+    _desktop.Show(notification.title, notification.text, notification.largeIcon);
+}
+
 void RecordingNotifications::Send(const Notification& notification) {
     sent.push_back(notification);
     pending[notification.id] = notification;

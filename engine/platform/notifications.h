@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/clock.h"
+#include "engine/platform/desktop_notifier.h"
 
 namespace engine {
 
@@ -37,10 +38,13 @@ public:
     virtual void CancelAll() = 0;
     // What is waiting to fire, by id.
     virtual const std::map<int, Notification>& Pending() const = 0;
+    // A notification whose time has come while the game runs, shown where the device can.
+    virtual void Show(const Notification& notification) = 0;
 };
 
-// A desktop shows no notifications: the schedule is kept in a JSON file beside the save
-// (notifications.json) and each change is logged.
+// The desktop's schedule: kept in a JSON file beside the save (notifications.json), each change
+// logged; a notification that falls due while the game runs goes to the desktop when it has a
+// notification service.
 class FileNotifications : public Notifications {
 public:
     explicit FileNotifications(std::filesystem::path path);
@@ -49,6 +53,8 @@ public:
     void Cancel(int id) override;
     void CancelAll() override;
     const std::map<int, Notification>& Pending() const override { return _pending; }
+    // On the desktop where it offers notifications; the game's toast shows it either way.
+    void Show(const Notification& notification) override;
     const std::map<std::string, NotificationChannel>& Channels() const { return _channels; }
 
 private:
@@ -56,6 +62,7 @@ private:
     void Store();
 
     std::filesystem::path _path;
+    DesktopNotifier _desktop;
     std::map<std::string, NotificationChannel> _channels;
     std::map<int, Notification> _pending;
 };
@@ -69,8 +76,10 @@ public:
     void Cancel(int id) override;
     void CancelAll() override;
     const std::map<int, Notification>& Pending() const override { return pending; }
+    void Show(const Notification& notification) override { shown.push_back(notification); }
 
     std::vector<NotificationChannel> channels;
+    std::vector<Notification> shown;
     std::vector<Notification> sent;
     std::vector<int> cancelled;
     int cancelAllCount = 0;

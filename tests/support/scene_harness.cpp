@@ -76,6 +76,18 @@ SceneHarness::SceneHarness(SceneHarnessOptions harnessOptions)
     } else if (loadError.empty()) {
         loadError = upgradeTable.error().ToString();
     }
+    auto wheelTable = Retention::LoadWheelOfFortuneData(assets);
+    if (wheelTable.ok()) {
+        wheel = std::move(wheelTable.value());
+    } else if (loadError.empty()) {
+        loadError = wheelTable.error().ToString();
+    }
+    auto reminder = Retention::LoadNotificationSettings(assets);
+    if (reminder.ok()) {
+        notificationSettings = std::move(reminder.value());
+    } else if (loadError.empty()) {
+        loadError = reminder.error().ToString();
+    }
     EXPECT_EQ(loadError, "") << "the shipped assets did not load";
     _busListeners = BusListenerCounts();
     InstallServices();
@@ -175,8 +187,10 @@ void SceneHarness::Build() {
     sceneOptions.clips = options.sound == SceneSound::Effects ? &_effects : nullptr;
     sceneOptions.buildDebugPanel = options.debugPanel;
     sceneOptions.saveNotice = options.saveNotice;
-    RegisterScenes(_engine->world(), {&tuning, &screensAssets, options.debugPanelOpen, &upgrades},
-                   _scene, sceneOptions);
+    SceneData data{&tuning, &screensAssets, options.debugPanelOpen, &upgrades};
+    data.wheel = &wheel;
+    data.notifications = &notificationSettings;
+    RegisterScenes(_engine->world(), data, _scene, sceneOptions);
     ASSERT_NE(_engine->world().LoadScene(kMainSceneName), nullptr) << "the main scene did not load";
     ASSERT_TRUE(_scene.gameManager) << "the main scene has no state machine";
     Step();

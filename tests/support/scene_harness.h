@@ -27,6 +27,8 @@
 #include "engine/platform/url_opener.h"
 #include "engine/runtime/engine.h"
 #include "persistence/upgrade_data.h"
+#include "retention/notification_manager.h"
+#include "retention/wheel_of_fortune_data.h"
 #include "ui/screens_assets.h"
 
 namespace test_support {
@@ -70,6 +72,8 @@ public:
     Game::Tuning tuning;
     UI::ScreensAssets screensAssets;
     UpgradeData upgrades;
+    Retention::WheelOfFortuneData wheel;
+    Retention::NotificationSettings notificationSettings;
     SceneHarnessOptions options;
     // Why the shipped data did not load (the harness has then failed the test).
     std::string loadError;

@@ -69,14 +69,15 @@ TEST_F(GameSettingsHandlerTest, EverySwitchOffLeavesAPlayableGameInEnglishWithou
     EXPECT_FALSE(harness.PointOf("tabInventory").has_value());
 
     const nlohmann::json features = Features();
-    for (const char* name : {"gemPanel", "bottomMenu", "audioController"}) {
+    for (const char* name : {"gemPanel", "bottomMenu", "audioController", "notificationManager",
+                             "wheelOfFortune", "wheelOfFortuneButton"}) {
         EXPECT_EQ(features.at(name), false) << name;
     }
+    EXPECT_FALSE(harness.PointOf("wheelButton").has_value());
+    EXPECT_TRUE(harness.notifications().Pending().empty()) << "no reminder is scheduled";
     // Features the scene does not have yet are reported as such.
-    for (const char* name :
-         {"leaderboard", "leaderboardButton", "notificationManager", "wheelOfFortune",
-          "wheelOfFortuneButton", "dailyReward", "dailyRewardButton", "loginReward",
-          "loginRewardButton", "rateUsPanel"}) {
+    for (const char* name : {"leaderboard", "leaderboardButton", "dailyReward", "dailyRewardButton",
+                             "loginReward", "loginRewardButton", "rateUsPanel"}) {
         EXPECT_TRUE(features.at(name).is_null()) << name;
     }
     EXPECT_EQ(features.at("language"), "English");
@@ -104,6 +105,9 @@ TEST_F(GameSettingsHandlerTest, EverySwitchOnChangesNothingButTheLanguageMode) {
     EXPECT_EQ(features.at("gemPanel"), true);
     EXPECT_EQ(features.at("bottomMenu"), true);
     EXPECT_EQ(features.at("audioController"), true);
+    EXPECT_EQ(features.at("notificationManager"), true);
+    EXPECT_EQ(features.at("wheelOfFortuneButton"), true);
+    EXPECT_TRUE(harness.PointOf("wheelButton").has_value());
     EXPECT_EQ(features.at("language"), "German");
 
     harness.audio().ClearCalls();

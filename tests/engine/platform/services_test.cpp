@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/platform/analytics.h"
+#include "engine/platform/desktop_notifier.h"
 #include "engine/platform/localisation.h"
 #include "engine/platform/notifications.h"
 #include "engine/platform/reachability.h"
@@ -525,6 +526,32 @@ TEST(Notifications, UnreadableScheduleStartsEmptyWithAWarning) {
         EXPECT_TRUE(notifications.Channels().empty());
         EXPECT_TRUE(log.Has(LogLevel::Warning, path.string())) << c.says;
         EXPECT_TRUE(log.Has(LogLevel::Warning, c.says)) << c.says;
+    }
+}
+
+TEST(Notifications, ADueReminderWithoutADesktopServiceStaysInTheGame) {
+    // No session bus, or a bus without the library: nothing reaches a desktop, nothing fails,
+    // and the schedule is untouched by showing.
+    for (const char* bus : {static_cast<const char*>(nullptr), "", "unix:path=/nonexistent/bus"}) {
+        EnvironmentGuard env;
+        env.Set("DBUS_SESSION_BUS_ADDRESS", bus);
+        test::TempDir dir;
+        FileNotifications notifications(dir / "notifications.json");
+        const Notification due{102,
+                               "tamrel_1",
+                               "Free Wheel is Ready",
+                               "Come back and get your reward",
+                               Date("2026-06-01T12:30:00"),
+                               "icon_0",
+                               "icon_1"};
+        notifications.Send(due);
+        test::CapturedLog log;
+        notifications.Show(due);
+        EXPECT_TRUE(log.Has(LogLevel::Info, "is due")) << (bus ? bus : "no bus");
+        EXPECT_EQ(notifications.Pending().size(), 1u);
+        if (!bus || !*bus) {
+            EXPECT_FALSE(engine::DesktopNotifier().Available());
+        }
     }
 }
 
