@@ -247,6 +247,8 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["tappable"] = SceneTargets().TappableNames();
     dump["upgrades"] = Casual::Scripts::UpgradesState(scene.screens.upgradePanel.Get(),
                                                       scene.upgradeSaveData.Get());
+    dump["dailyMissions"] = DailyMissionsState(scene.dailyMissions.Get());
+    dump["loginRewards"] = LoginRewardsState(scene.loginRewards.Get());
     return dump;
 }
 
@@ -260,6 +262,10 @@ int RunGame(const LaunchOptions& options) {
     if (!screensAssets) return Fail(2, screensAssets.error().ToString());
     auto upgrades = LoadUpgradeData(assets, Casual::Scripts::IsKnownUpgradeIcon);
     if (!upgrades) return Fail(2, upgrades.error().ToString());
+    auto missions = LoadDailyMissionsData(assets);
+    if (!missions) return Fail(2, missions.error().ToString());
+    auto loginRewards = LoadLoginRewardsData(assets);
+    if (!loginRewards) return Fail(2, loginRewards.error().ToString());
 
     engine::DesktopServiceOptions services;
     services.saveDirectory = options.saveDir;
@@ -306,7 +312,8 @@ int RunGame(const LaunchOptions& options) {
         }
         MainScene scene;
         RegisterScenes(engine.world(),
-                       {&tuning.value(), &screensAssets.value(), options.debug, &upgrades.value()},
+                       {&tuning.value(), &screensAssets.value(), options.debug, &upgrades.value(),
+                        &missions.value(), &loginRewards.value()},
                        scene);
         if (!engine.world().LoadScene(kMainSceneName))
             return Fail(1, "the main scene did not load");

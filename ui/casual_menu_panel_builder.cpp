@@ -170,6 +170,8 @@ UI::MainMenu& BuildMainMenu(Transform& parent, MenuScreen& out) {
     ShrinkToFit(Label("tapHint", t, {900.0f, 70.0f}, {0.0f, -405.0f},
                       {"TapAnywhereToStart", "TAP ANYWHERE TO START"}, 44, Palette::TextLight),
                 28);
+    out.dailyMissions = &UI::BuildDailyMissionsButton(t);
+    out.loginRewards = &UI::BuildLoginRewardsButton(t);
     return mainMenu;
 }
 
@@ -303,6 +305,8 @@ MenuScreen BuildMenuPanel(Transform& canvas, const TurretsData* turrets,
     RectTransform& overlay = engine::CreateUIObject("overlay", t, {0.0f, 0.0f});
     overlay.Stretch();
     out.overlay = &overlay.transform();
+    UI::BuildDailyMissionsPopup(overlay.transform(), *out.dailyMissions);
+    UI::BuildLoginRewardsPopup(overlay.transform(), *out.loginRewards);
     if (upgrades) {
         const UpgradeScreen screen = BuildUpgradePanel(t, overlay.transform(), *upgrades);
         screen.panel->order = kUpgradeOrder;

@@ -110,6 +110,8 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
     out.bottomMenuController = menu.bottomMenuController;
     out.gemPanel = menu.gemPanel;
     out.menuOverlay = menu.overlay;
+    out.dailyMissions = menu.dailyMissions;
+    out.loginRewards = menu.loginRewards;
 
     // The battle screen and the wallet are empty holders: the inventory's builder fills them.
     auto& gameplay = Widgets::Panel<Panels::GameplayPanel>("GameplayPanel", root);

@@ -8,7 +8,8 @@
 // they are built.
 //
 // Elements pointer scripts can find by name: tapToStart, startBattleButton, settingsButton,
-// tabShop, tabInventory, tabMainMenu, tabUpgrade, tabEvent,
+// tabShop, tabInventory, tabMainMenu, tabUpgrade, tabEvent, dailyMissionsButton, missionClaim0...,
+// mainRewardClaim, dailyMissionsClose, loginRewardsButton, loginClaimButton, loginRewardsClose,
 // vibrationToggle, soundToggle, privacyButton, settingsBackButton, qualityDropdown, claimButton,
 // noThanksButton, successPassButton, retryButton, failPassButton, retryConnectionButton, and the
 // debug panel's debug... buttons.
@@ -84,6 +85,8 @@ struct Screens {
     engine::Ref<BottomMenuController> bottomMenuController;
     engine::Ref<GemPanel> gemPanel;
     engine::Ref<engine::Transform> menuOverlay;
+    engine::Ref<DailyMissionsPanel> dailyMissions;
+    engine::Ref<LoginRewardsPanel> loginRewards;
     engine::Ref<Panels::GameplayPanel> gameplay;
     engine::Ref<Panels::FinishSuccessPanel> finishSuccess;
     engine::Ref<Panels::FinishFailPanel> finishFail;

@@ -10,6 +10,8 @@
 #include "inventory/turret_collection.h"
 #include "persistence/upgrade_data.h"
 #include "persistence/upgrade_save_data.h"
+#include "retention/daily_missions.h"
+#include "retention/login_rewards.h"
 #include "ui/game_settings_handler.h"
 #include "ui/screens_assets.h"
 #include "ui/screens_builder.h"
@@ -26,6 +28,9 @@ struct MainScene {
     engine::Ref<TurretCollection> turretCollection;
     // The upgrade levels (on the object "UpgradeSaveData").
     engine::Ref<Save::UpgradeSaveData> upgradeSaveData;
+    // The daily missions and the login track (their pop-ups are on the menu).
+    engine::Ref<DailyMissions> dailyMissions;
+    engine::Ref<LoginRewards> loginRewards;
 };
 
 // The designers' data the scene reads; it must outlive the world.
@@ -36,6 +41,9 @@ struct SceneData {
     bool showDebugPanel = false;
     // The upgrade table; without one the menu has no upgrade screens and no level counts.
     const UpgradeData* upgrades = nullptr;
+    // The missions and the login track; without them the menu shows empty pop-ups.
+    const DailyMissionsData* dailyMissions = nullptr;
+    const LoginRewardsData* loginRewards = nullptr;
 };
 
 // How the scene is built; the defaults are the shipped game. Tests leave out the sound or the

@@ -76,6 +76,18 @@ SceneHarness::SceneHarness(SceneHarnessOptions harnessOptions)
     } else if (loadError.empty()) {
         loadError = upgradeTable.error().ToString();
     }
+    auto missionTable = LoadDailyMissionsData(assets);
+    if (missionTable.ok()) {
+        dailyMissions = std::move(missionTable.value());
+    } else if (loadError.empty()) {
+        loadError = missionTable.error().ToString();
+    }
+    auto loginTrack = LoadLoginRewardsData(assets);
+    if (loginTrack.ok()) {
+        loginRewards = std::move(loginTrack.value());
+    } else if (loadError.empty()) {
+        loadError = loginTrack.error().ToString();
+    }
     EXPECT_EQ(loadError, "") << "the shipped assets did not load";
     _busListeners = BusListenerCounts();
     InstallServices();
@@ -174,8 +186,10 @@ void SceneHarness::Build() {
     }
     sceneOptions.clips = options.sound == SceneSound::Effects ? &_effects : nullptr;
     sceneOptions.buildDebugPanel = options.debugPanel;
-    RegisterScenes(_engine->world(), {&tuning, &screensAssets, options.debugPanelOpen, &upgrades},
-                   _scene, sceneOptions);
+    RegisterScenes(
+        _engine->world(),
+        {&tuning, &screensAssets, options.debugPanelOpen, &upgrades, &dailyMissions, &loginRewards},
+        _scene, sceneOptions);
     ASSERT_NE(_engine->world().LoadScene(kMainSceneName), nullptr) << "the main scene did not load";
     ASSERT_TRUE(_scene.gameManager) << "the main scene has no state machine";
     Step();

@@ -27,6 +27,8 @@
 #include "engine/platform/url_opener.h"
 #include "engine/runtime/engine.h"
 #include "persistence/upgrade_data.h"
+#include "retention/daily_missions_data.h"
+#include "retention/login_rewards_data.h"
 #include "ui/screens_assets.h"
 
 namespace test_support {
@@ -68,6 +70,8 @@ public:
     Game::Tuning tuning;
     UI::ScreensAssets screensAssets;
     UpgradeData upgrades;
+    DailyMissionsData dailyMissions;
+    LoginRewardsData loginRewards;
     SceneHarnessOptions options;
     // Why the shipped data did not load (the harness has then failed the test).
     std::string loadError;
