@@ -80,7 +80,7 @@ DailyMissionItem* BuildRow(Transform& content, std::size_t index) {
 
 DailyMissionsPanel& BuildDailyMissionsButton(Transform& mainMenu) {
     const FeatureButton button = BuildFeatureButton(
-        "dailyMissionsButton", mainMenu, {115.0f, -420.0f}, "star", Palette::ButtonOrange);
+        "dailyMissionsButton", mainMenu, {115.0f, -590.0f}, "star", Palette::ButtonOrange);
     auto& panel = button.button->gameObject().AddComponent<DailyMissionsPanel>();
     panel.dailyMissionsButton = button.button;
     panel.dailyMissionsButtonText = button.caption;

@@ -13,6 +13,7 @@ void LoginRewardItem::SetContent(const LoginReward& reward, int day, bool isNext
     }
     if (iconImage) iconImage->spriteName = reward.rewardSprite;
     if (dayText) dayText->text = std::to_string(day);
+    if (adSkipText) adSkipText->SetActive(reward.rewardType == LoginReward::RewardType::AdSkip);
     if (goldNote) goldNote->SetActive(reward.rewardType == LoginReward::RewardType::Gold);
     const float g = isClaimed ? kClaimedTint : 1.0f;
     const glm::vec4 tint{g, g, g, 1.0f};

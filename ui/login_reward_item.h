@@ -20,6 +20,8 @@ public:
     engine::Ref<engine::Image> backgroundImage;
     // Shown on gold rewards: gold belongs to one battle.
     engine::Ref<engine::GameObject> goldNote;
+    // The caption of an ad skip, which has no amount.
+    engine::Ref<engine::GameObject> adSkipText;
 
     // `isRewardClaimable` is not shown: the glow marks the next reward whether or not it is ready.
     void SetContent(const LoginReward& reward, int day, bool isNextReward, bool isRewardClaimable,

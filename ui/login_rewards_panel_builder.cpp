@@ -29,18 +29,19 @@ LoginRewardItem* BuildTile(Transform& content, std::size_t index) {
                        kFirstTileY - static_cast<float>(line) * (kTileSize.y + kTileGapY)};
     const std::string suffix = std::to_string(index);
 
-    engine::Image& glow = engine::CreateImage("loginGlow" + suffix, content,
+    // One object per tile, so a rebuild removes the glow with the tile.
+    RectTransform& tile = engine::CreateUIObject("loginTile" + suffix, content, kTileSize);
+    At(tile, at);
+    engine::Image& glow = engine::CreateImage("Glow", tile.transform(),
                                               kTileSize + glm::vec2(26.0f), C(Palette::GoldLight));
     glow.materialName = kRounded;
     glow.raycastTarget = false;
-    At(RectOf(glow), at);
     engine::Image& bg =
-        engine::CreateImage("loginTile" + suffix, content, kTileSize, C(Palette::PanelFillDark));
+        engine::CreateImage("Background", tile.transform(), kTileSize, C(Palette::PanelFillDark));
     bg.materialName = kRounded;
     bg.raycastTarget = false;
-    At(RectOf(bg), at);
     Transform& t = bg.transform();
-    auto& item = bg.gameObject().AddComponent<LoginRewardItem>();
+    auto& item = tile.gameObject().AddComponent<LoginRewardItem>();
     item.backgroundImage = &bg;
     item.nextRewardGlow = &glow.gameObject();
     ShrinkToFit(Label("DayCaption", t, {150.0f, 50.0f}, {-40.0f, 115.0f}, {"LoginDay", "DAY"}, 40,
@@ -49,6 +50,10 @@ LoginRewardItem* BuildTile(Transform& content, std::size_t index) {
     item.dayText = &engine::KeepUnlocalised(
         ValueLabel("DayNumber", t, {70.0f, 50.0f}, {70.0f, 115.0f}, "", 44, Palette::TextDark));
     item.iconImage = &Icon("RewardIcon", t, "coin", 120.0f, {0.0f, 15.0f});
+    item.adSkipText = &ShrinkToFit(Label("AdSkip", t, {250.0f, 56.0f}, {0.0f, -75.0f},
+                                         {"LoginAdSkip", "NO ADS"}, 44, Palette::ButtonBlueDark),
+                                   22)
+                           .gameObject();
     item.amountText = &engine::KeepUnlocalised(
         ValueLabel("Amount", t, {240.0f, 56.0f}, {0.0f, -75.0f}, "", 48, Palette::TextDark));
     item.goldNote = &ShrinkToFit(Label("goldNote", t, {260.0f, 34.0f}, {0.0f, -120.0f},
@@ -64,7 +69,7 @@ LoginRewardItem* BuildTile(Transform& content, std::size_t index) {
 
 LoginRewardsPanel& BuildLoginRewardsButton(Transform& mainMenu) {
     const FeatureButton button = BuildFeatureButton("loginRewardsButton", mainMenu,
-                                                    {115.0f, -670.0f}, "gift", Palette::ButtonBlue);
+                                                    {115.0f, -850.0f}, "gift", Palette::ButtonBlue);
     auto& panel = button.button->gameObject().AddComponent<LoginRewardsPanel>();
     panel.loginRewardsButton = button.button;
     panel.loginRewardsButtonText = button.caption;
