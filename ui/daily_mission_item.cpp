@@ -33,12 +33,19 @@ void DailyMissionItem::UpdateItem() {
     const float progress = missions->Progress(_index);
     const bool claimed = missions->IsClaimed(_index);
     if (titleText) engine::Localise(*titleText, mission.title, mission.title);
-    if (descriptionText) descriptionText->text = Description(mission, progress);
+    // Put together from translated phrases and the amount: kept as composed, in any language.
+    if (descriptionText) {
+        descriptionText->text = Description(mission, progress);
+        engine::KeepUnlocalised(*descriptionText);
+    }
     if (sliderObject) sliderObject->SetActive(progress < 1.0f);
     if (completionSlider) completionSlider->SetFillAmount(progress);
     if (claimButton) claimButton->gameObject().SetActive(progress >= 1.0f && !claimed);
     if (rewardImage) rewardImage->spriteName = mission.reward.sprite;
-    if (rewardAmountText) rewardAmountText->text = std::to_string(mission.reward.amount);
+    if (rewardAmountText) {
+        rewardAmountText->text = std::to_string(mission.reward.amount);
+        engine::KeepUnlocalised(*rewardAmountText);
+    }
     if (goldNote) goldNote->SetActive(mission.reward.type == MissionReward::RewardType::Gold);
     if (claimedImage) claimedImage->SetEnabled(claimed);
     if (BGImage) BGImage->color = claimed ? deactiveColor : activeColor;

@@ -2,9 +2,21 @@
 
 #include <string>
 
+#include "engine/ui/localised_text.h"
 #include "retention/retention_clock.h"
 
 namespace UI {
+
+namespace {
+
+// Countdowns and amounts read the same in every language.
+void SetFixed(engine::Text* label, const std::string& text) {
+    if (!label) return;
+    label->text = text;
+    engine::KeepUnlocalised(*label);
+}
+
+}  // namespace
 
 void DailyMissionsPanel::Awake() {
     CreateMissions();
@@ -27,8 +39,8 @@ void DailyMissionsPanel::Awake() {
     // Until the first tick the countdown shows where the period stands.
     if (DailyMissions* model = missions.Get()) {
         const std::string text = model->CountdownText();
-        if (timeRemainingText) timeRemainingText->text = text;
-        if (dailyMissionsButtonText) dailyMissionsButtonText->text = text;
+        SetFixed(timeRemainingText.Get(), text);
+        SetFixed(dailyMissionsButtonText.Get(), text);
     }
 }
 
@@ -79,8 +91,8 @@ void DailyMissionsPanel::UpdateMissions() {
     DailyMissions* model = missions.Get();
     if (!model) return;
     const std::string text = Retention::CountdownText(model->Tick());
-    if (timeRemainingText) timeRemainingText->text = text;
-    if (dailyMissionsButtonText) dailyMissionsButtonText->text = text;
+    SetFixed(timeRemainingText.Get(), text);
+    SetFixed(dailyMissionsButtonText.Get(), text);
     RefreshBadge();
 }
 
@@ -91,7 +103,7 @@ void DailyMissionsPanel::SetMainReward() {
     const bool claimed = model->MainRewardClaimed();
     const float fraction = model->MainRewardFraction();
     if (mainRewardSlider) mainRewardSlider->SetFillAmount(fraction);
-    if (mainRewardAmountText) mainRewardAmountText->text = std::to_string(reward.amount);
+    SetFixed(mainRewardAmountText.Get(), std::to_string(reward.amount));
     if (mainRewardImage) mainRewardImage->spriteName = reward.sprite;
     if (mainRewardGoldNote)
         mainRewardGoldNote->SetActive(reward.type == MissionReward::RewardType::Gold);

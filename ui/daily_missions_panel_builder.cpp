@@ -37,10 +37,11 @@ engine::Image& ProgressBar(const std::string& name, Transform& parent, glm::vec2
 }
 
 engine::GameObject& GoldNote(Transform& parent, glm::vec2 position) {
-    engine::Text& note = ShrinkToFit(
-        Label("goldNote", parent, {250.0f, 34.0f}, position,
-              {"GoldResetsAtBattleStart", "RESETS AT BATTLE START"}, 22, Palette::ButtonRedDark),
-        14);
+    engine::Text& note =
+        ShrinkToFit(Label("goldNote", parent, {250.0f, 34.0f}, position,
+                          {"GoldResetsAtBattleStart", "GOLD RESETS AT BATTLE START"}, 22,
+                          Palette::ButtonRedDark),
+                    14);
     return note.gameObject();
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/ui/localised_text.h"
+
 void LoginRewardItem::SetContent(const LoginReward& reward, int day, bool isNextReward,
                                  bool /*isRewardClaimable*/, bool isClaimed) {
     if (claimedIconImage) claimedIconImage->SetActive(isClaimed);
@@ -10,9 +12,13 @@ void LoginRewardItem::SetContent(const LoginReward& reward, int day, bool isNext
         amountText->text = reward.rewardType == LoginReward::RewardType::AdSkip
                                ? std::string()
                                : std::to_string(reward.rewardAmount);
+        engine::KeepUnlocalised(*amountText);
     }
     if (iconImage) iconImage->spriteName = reward.rewardSprite;
-    if (dayText) dayText->text = std::to_string(day);
+    if (dayText) {
+        dayText->text = std::to_string(day);
+        engine::KeepUnlocalised(*dayText);
+    }
     if (adSkipText) adSkipText->SetActive(reward.rewardType == LoginReward::RewardType::AdSkip);
     if (goldNote) goldNote->SetActive(reward.rewardType == LoginReward::RewardType::Gold);
     const float g = isClaimed ? kClaimedTint : 1.0f;

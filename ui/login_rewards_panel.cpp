@@ -8,6 +8,17 @@
 
 namespace UI {
 
+namespace {
+
+// Countdowns read the same in every language.
+void SetFixed(engine::Text* label, const std::string& text) {
+    if (!label) return;
+    label->text = text;
+    engine::KeepUnlocalised(*label);
+}
+
+}  // namespace
+
 void LoginRewardsPanel::Awake() {
     CheckRewardsStatus();
     CreateRewards();
@@ -71,8 +82,7 @@ void LoginRewardsPanel::CheckRewardsStatus() {
             if (wasReady || !_claimedAllRewards) CreateRewards();
             _isRewardReady = false;
             _claimedAllRewards = true;
-            if (loginRewardsButtonText)
-                engine::KeepUnlocalised(*loginRewardsButtonText).text.clear();
+            SetFixed(loginRewardsButtonText.Get(), "");
             Show(timeRemainingRect.Get(), false);
             if (claimButton) Show(&claimButton->gameObject(), false);
             Show(allRewardsClaimedText.Get(), true);
@@ -87,9 +97,8 @@ void LoginRewardsPanel::CheckRewardsStatus() {
             break;
         case LoginRewards::State::Waiting: {
             const std::string text = Retention::CountdownText(status.secondsLeft);
-            if (timeRemainingText) engine::KeepUnlocalised(*timeRemainingText).text = text;
-            if (loginRewardsButtonText)
-                engine::KeepUnlocalised(*loginRewardsButtonText).text = text;
+            SetFixed(timeRemainingText.Get(), text);
+            SetFixed(loginRewardsButtonText.Get(), text);
             if (wasReady) CreateRewards();
             _isRewardReady = false;
             Show(timeRemainingRect.Get(), true);

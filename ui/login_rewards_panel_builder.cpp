@@ -57,8 +57,8 @@ LoginRewardItem* BuildTile(Transform& content, std::size_t index) {
     item.amountText = &engine::KeepUnlocalised(
         ValueLabel("Amount", t, {240.0f, 56.0f}, {0.0f, -75.0f}, "", 48, Palette::TextDark));
     item.goldNote = &ShrinkToFit(Label("goldNote", t, {260.0f, 34.0f}, {0.0f, -120.0f},
-                                       {"GoldResetsAtBattleStart", "RESETS AT BATTLE START"}, 22,
-                                       Palette::ButtonRedDark),
+                                       {"GoldResetsAtBattleStart", "GOLD RESETS AT BATTLE START"},
+                                       22, Palette::ButtonRedDark),
                                  14)
                          .gameObject();
     item.claimedIconImage = &Icon("ClaimedTick", t, "check", 110.0f, {80.0f, 40.0f}).gameObject();

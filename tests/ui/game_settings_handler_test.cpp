@@ -69,14 +69,13 @@ TEST_F(GameSettingsHandlerTest, EverySwitchOffLeavesAPlayableGameInEnglishWithou
     EXPECT_FALSE(harness.PointOf("tabInventory").has_value());
 
     const nlohmann::json features = Features();
-    for (const char* name : {"gemPanel", "bottomMenu", "audioController"}) {
+    for (const char* name : {"gemPanel", "bottomMenu", "audioController", "dailyReward",
+                             "dailyRewardButton", "loginReward", "loginRewardButton"}) {
         EXPECT_EQ(features.at(name), false) << name;
     }
     // Features the scene does not have yet are reported as such.
-    for (const char* name :
-         {"leaderboard", "leaderboardButton", "notificationManager", "wheelOfFortune",
-          "wheelOfFortuneButton", "dailyReward", "dailyRewardButton", "loginReward",
-          "loginRewardButton", "rateUsPanel"}) {
+    for (const char* name : {"leaderboard", "leaderboardButton", "notificationManager",
+                             "wheelOfFortune", "wheelOfFortuneButton", "rateUsPanel"}) {
         EXPECT_TRUE(features.at(name).is_null()) << name;
     }
     EXPECT_EQ(features.at("language"), "English");
