@@ -114,6 +114,30 @@ TEST_F(LoginRewardsTest, ClockFaultsLengthenTheWaitOrStartItAgain) {
     EXPECT_EQ(rewards->CheckStatus().secondsLeft, 72000);
 }
 
+TEST_F(LoginRewardsTest, TheTrackRunsAtTheClocksEdges) {
+    Build({{Type::Gold, "coin", 100},
+           {Type::Gold, "coin", 100},
+           {Type::Gold, "coin", 100},
+           {Type::Gold, "coin", 100}});
+    const engine::DateTimeFields edges[] = {
+        {1970, 1, 1, 0, 0, 0, 0}, {2038, 1, 19, 3, 14, 7, 0}, {2100, 3, 1, 0, 0, 0, 0}};
+    int day = 0;
+    for (const auto& edge : edges) {
+        engine::Prefs().DeleteKey(PlayerPrefKeys::LastLoginRewardClaimDate);
+        clock->Set(At(edge));
+        // A first read of the date at this edge starts the wait from now (day 1 is ready at once).
+        const LoginRewards::Status first = rewards->CheckStatus();
+        EXPECT_EQ(first.state, day == 0 ? State::Ready : State::Waiting) << edge.year;
+        EXPECT_EQ(first.secondsLeft, day == 0 ? 0 : 72000) << edge.year;
+        Forward(day == 0 ? 0.0 : 72001.0);
+        ASSERT_TRUE(rewards->ClaimReward()) << edge.year;
+        ++day;
+        Forward(1.0);
+        EXPECT_EQ(rewards->CheckStatus().secondsLeft, 71999) << edge.year;
+    }
+    EXPECT_EQ(rewards->Day(), 3);
+}
+
 TEST(LoginRewardsReminderTest, TheStartReminderIsADayAfterTheLastClaim) {
     const struct {
         double elapsed;
