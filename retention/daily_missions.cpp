@@ -48,7 +48,7 @@ bool DailyMissions::CanClaim(std::size_t index) const {
     return index < missions().size() && Progress(index) >= 1.0f && !IsClaimed(index);
 }
 
-void DailyMissions::ProgressOnMission(MissionType type, int amount) {
+void DailyMissions::ProgressOnMission(MissionType type, int amount) const {
     bool any = false;
     for (const DailyMission& mission : missions()) {
         if (mission.missionType != type) continue;
@@ -58,7 +58,7 @@ void DailyMissions::ProgressOnMission(MissionType type, int amount) {
     if (any) OnMissionProgress.Raise(type);
 }
 
-void DailyMissions::ProgressOnMission(MissionType type, float percent) {
+void DailyMissions::ProgressOnMission(MissionType type, float percent) const {
     bool any = false;
     for (const DailyMission& mission : missions()) {
         if (mission.missionType != type) continue;
@@ -68,7 +68,7 @@ void DailyMissions::ProgressOnMission(MissionType type, float percent) {
     if (any) OnMissionProgress.Raise(type);
 }
 
-void DailyMissions::UpdateProgressionAmount(const DailyMission& mission, int delta) {
+void DailyMissions::UpdateProgressionAmount(const DailyMission& mission, int delta) const {
     if (mission.amount <= 0) return;
     const float stored = PlayerPrefKeys::GetMissionCompletionPercent(mission.id());
     const auto target = static_cast<float>(mission.amount);
@@ -76,7 +76,7 @@ void DailyMissions::UpdateProgressionAmount(const DailyMission& mission, int del
                              Clamp01((stored * target + static_cast<float>(delta)) / target));
 }
 
-void DailyMissions::UpdateProgressionPercent(const DailyMission& mission, float percent) {
+void DailyMissions::UpdateProgressionPercent(const DailyMission& mission, float percent) const {
     if (!std::isfinite(percent)) return;
     const std::string id = mission.id();
     const float stored = PlayerPrefKeys::GetMissionCompletionPercent(id);
@@ -88,14 +88,14 @@ void DailyMissions::UpdateProgressionPercent(const DailyMission& mission, float 
     OnMissionDataUpdated.Raise(id);
 }
 
-void DailyMissions::ResetProgression(const DailyMission& mission) {
+void DailyMissions::ResetProgression(const DailyMission& mission) const {
     const std::string id = mission.id();
     PlayerPrefKeys::SetMissionCompletionPercent(id, 0.0f);
     PlayerPrefKeys::SetMissionCompleted(id, false);
     OnMissionDataUpdated.Raise(id);
 }
 
-bool DailyMissions::CompleteMission(std::size_t index) {
+bool DailyMissions::CompleteMission(std::size_t index) const {
     if (!CanClaim(index)) return false;
     const DailyMission& mission = missions()[index];
     PayReward(mission.reward);
@@ -120,7 +120,7 @@ bool DailyMissions::CanClaimMainReward() const {
     return !missions().empty() && MainRewardFraction() >= 1.0f && !MainRewardClaimed();
 }
 
-bool DailyMissions::ClaimMainReward() {
+bool DailyMissions::ClaimMainReward() const {
     if (!CanClaimMainReward()) return false;
     PayReward(missionsData->mainReward);
     PlayerPrefKeys::SetMainMissionRewardClaimed(true);
@@ -140,7 +140,7 @@ double DailyMissions::ElapsedSinceReset(engine::LocalDateTime now) const {
     return Retention::SecondsBetween(last, now);
 }
 
-int DailyMissions::Tick() {
+int DailyMissions::Tick() const {
     const engine::LocalDateTime now = engine::ClockService().Now();
     double elapsed = ElapsedSinceReset(now);
     const float period = PeriodSeconds();
@@ -160,7 +160,7 @@ int DailyMissions::SecondsLeft() const {
 
 std::string DailyMissions::CountdownText() const { return Retention::CountdownText(SecondsLeft()); }
 
-void DailyMissions::ResetMissions() {
+void DailyMissions::ResetMissions() const {
     for (const DailyMission& mission : missions()) ResetProgression(mission);
     PlayerPrefKeys::SetMainMissionRewardClaimed(false);
 }

@@ -32,7 +32,7 @@ public:
     const DailyMissionsData* missionsData = nullptr;
 
     // A mission's stored progress or claim flag changed (its id).
-    engine::Event<std::string> OnMissionDataUpdated;
+    engine::Event<const std::string&> OnMissionDataUpdated;
     // A mission's reward was claimed.
     engine::Event<> OnMissionCompleted;
     // Progress was applied to the missions of one type.
@@ -53,24 +53,24 @@ public:
     bool IsClaimed(std::size_t index) const;
     bool CanClaim(std::size_t index) const;
 
-    void ProgressOnMission(MissionType type, int amount);
-    void ProgressOnMission(MissionType type, float percent);
+    void ProgressOnMission(MissionType type, int amount) const;
+    void ProgressOnMission(MissionType type, float percent) const;
     // Adds `delta` units of the mission's amount; sets progress to `percent`.
-    void UpdateProgressionAmount(const DailyMission& mission, int delta);
-    void UpdateProgressionPercent(const DailyMission& mission, float percent);
-    void ResetProgression(const DailyMission& mission);
+    void UpdateProgressionAmount(const DailyMission& mission, int delta) const;
+    void UpdateProgressionPercent(const DailyMission& mission, float percent) const;
+    void ResetProgression(const DailyMission& mission) const;
 
     // Pays a full, unclaimed mission and marks it claimed; false (and nothing paid) otherwise.
-    bool CompleteMission(std::size_t index);
+    bool CompleteMission(std::size_t index) const;
 
     // Claimed missions / all missions.
     float MainRewardFraction() const;
     bool MainRewardClaimed() const;
     bool CanClaimMainReward() const;
-    bool ClaimMainReward();
+    bool ClaimMainReward() const;
 
     // Resets when the period is over; returns the whole seconds left of the period.
-    int Tick();
+    int Tick() const;
     // The seconds left now, without acting on a finished period.
     int SecondsLeft() const;
     std::string CountdownText() const;
@@ -83,7 +83,7 @@ public:
     static void PayReward(const MissionReward& reward);
 
 private:
-    void ResetMissions();
+    void ResetMissions() const;
     double ElapsedSinceReset(engine::LocalDateTime now) const;
 
     void OnGameplayStarted();

@@ -31,7 +31,7 @@ void RequireObject(const json& value, const std::string& path,
     for (const auto& [key, item] : value.items()) {
         bool known = false;
         for (const char* k : keys) known = known || key == k;
-        if (!known) Fail(path + "/" + key, "unknown key");
+        if (!known) Fail(std::string(path).append("/").append(key), "unknown key");
     }
 }
 

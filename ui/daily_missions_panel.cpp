@@ -77,11 +77,11 @@ void DailyMissionsPanel::CreateMissions() {
     SetMainReward();
 }
 
-void DailyMissionsPanel::Open() {
+void DailyMissionsPanel::Open() const {
     if (panel) panel->SetActive(true);
 }
 
-void DailyMissionsPanel::Close() {
+void DailyMissionsPanel::Close() const {
     if (panel) panel->SetActive(false);
 }
 
@@ -126,7 +126,7 @@ void DailyMissionsPanel::RefreshAll() {
     SetMainReward();
 }
 
-void DailyMissionsPanel::OnDataUpdated(std::string id) {
+void DailyMissionsPanel::OnDataUpdated(const std::string& id) {
     for (const auto& item : _missionItems)
         if (DailyMissionItem* row = item.Get()) row->UpdateItemIfNeeded(id);
     RefreshBadge();
@@ -138,7 +138,7 @@ void DailyMissionsPanel::OnProgress(MissionType type) {
     RefreshBadge();
 }
 
-void DailyMissionsPanel::RefreshBadge() {
+void DailyMissionsPanel::RefreshBadge() const {
     DailyMissions* model = missions.Get();
     if (!badge || !model) return;
     bool claimable = model->CanClaimMainReward();

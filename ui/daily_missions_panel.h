@@ -51,8 +51,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void Open();
-    void Close();
+    void Open() const;
+    void Close() const;
     bool IsOpen() const;
     const std::vector<engine::Ref<DailyMissionItem>>& items() const { return _missionItems; }
 
@@ -64,9 +64,9 @@ private:
     void CreateMissions();
     void ClaimMainReward();
     void RefreshAll();
-    void OnDataUpdated(std::string id);
+    void OnDataUpdated(const std::string& id);
     void OnProgress(MissionType type);
-    void RefreshBadge();
+    void RefreshBadge() const;
 
     std::vector<engine::Ref<DailyMissionItem>> _missionItems;
     bool _subscribed = false;

@@ -5,7 +5,7 @@
 #include "engine/ui/localised_text.h"
 
 void LoginRewardItem::SetContent(const LoginReward& reward, int day, bool isNextReward,
-                                 bool /*isRewardClaimable*/, bool isClaimed) {
+                                 bool /*isRewardClaimable*/, bool isClaimed) const {
     if (claimedIconImage) claimedIconImage->SetActive(isClaimed);
     if (nextRewardGlow) nextRewardGlow->SetActive(isNextReward);
     if (amountText) {

@@ -25,5 +25,5 @@ public:
 
     // `isRewardClaimable` is not shown: the glow marks the next reward whether or not it is ready.
     void SetContent(const LoginReward& reward, int day, bool isNextReward, bool isRewardClaimable,
-                    bool isClaimed);
+                    bool isClaimed) const;
 };

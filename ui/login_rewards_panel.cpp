@@ -41,11 +41,11 @@ void LoginRewardsPanel::OnDestroy() {
     _subscribed = false;
 }
 
-void LoginRewardsPanel::Open() {
+void LoginRewardsPanel::Open() const {
     if (panel) panel->SetActive(true);
 }
 
-void LoginRewardsPanel::Close() {
+void LoginRewardsPanel::Close() const {
     if (panel) panel->SetActive(false);
 }
 

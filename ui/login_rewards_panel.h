@@ -42,8 +42,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void Open();
-    void Close();
+    void Open() const;
+    void Close() const;
     bool IsOpen() const;
     bool IsRewardClaimable() const { return _isRewardReady; }
     bool claimedAllRewards() const { return _claimedAllRewards; }
