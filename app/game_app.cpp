@@ -262,6 +262,8 @@ nlohmann::json StateDump(MainScene& scene) {
                                                       scene.upgradeSaveData.Get());
     dump["wheel"] = UI::WheelState(scene.screens.wheel.Get());
     dump["notifications"] = Retention::NotificationsState(engine::NotificationsService());
+    dump["dailyMissions"] = DailyMissionsState(scene.dailyMissions.Get());
+    dump["loginRewards"] = LoginRewardsState(scene.loginRewards.Get());
     return dump;
 }
 
@@ -282,6 +284,10 @@ int RunGame(const LaunchOptions& options) {
     if (!wheel) return Fail(2, wheel.error().ToString());
     auto reminder = Retention::LoadNotificationSettings(assets);
     if (!reminder) return Fail(2, reminder.error().ToString());
+    auto missions = LoadDailyMissionsData(assets);
+    if (!missions) return Fail(2, missions.error().ToString());
+    auto loginRewards = LoadLoginRewardsData(assets);
+    if (!loginRewards) return Fail(2, loginRewards.error().ToString());
 
     engine::DesktopServiceOptions services;
     services.saveDirectory = options.saveDir;
@@ -343,6 +349,8 @@ int RunGame(const LaunchOptions& options) {
         SceneData data{&tuning.value(), &screensAssets.value(), options.debug, &upgrades.value()};
         data.wheel = &wheel.value();
         data.notifications = &reminder.value();
+        data.dailyMissions = &missions.value();
+        data.loginRewards = &loginRewards.value();
         RegisterScenes(engine.world(), data, scene, sceneOptions);
         if (!engine.world().LoadScene(kMainSceneName))
             return Fail(1, "the main scene did not load");

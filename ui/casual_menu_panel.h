@@ -10,9 +10,11 @@
 #include "engine/events/event.h"
 #include "engine/ui/button.h"
 #include "ui/bottom_menu_controller.h"
+#include "ui/daily_missions_panel.h"
 #include "ui/gem_panel.h"
 #include "ui/inventory_panel.h"
 #include "ui/inventory_panel_cards.h"
+#include "ui/login_rewards_panel.h"
 #include "ui/main_menu.h"
 #include "ui/menu_panel.h"
 #include "ui/tap_to_start.h"
@@ -58,6 +60,9 @@ struct MenuScreen {
     engine::Transform* overlay = nullptr;
     // The wheel's pop-up (on the overlay) and its button on the main menu.
     UI::WheelOfFortunePanel* wheel = nullptr;
+    // The main menu's feature buttons, each with its pop-up on the overlay.
+    UI::DailyMissionsPanel* dailyMissions = nullptr;
+    UI::LoginRewardsPanel* loginRewards = nullptr;
 };
 
 // Builds the menu screen under the screens' canvas; the collection shows every row of `turrets`

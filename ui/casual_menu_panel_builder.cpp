@@ -171,6 +171,8 @@ UI::MainMenu& BuildMainMenu(Transform& parent, MenuScreen& out) {
     ShrinkToFit(Label("tapHint", t, {900.0f, 70.0f}, {0.0f, -405.0f},
                       {"TapAnywhereToStart", "TAP ANYWHERE TO START"}, 44, Palette::TextLight),
                 28);
+    out.dailyMissions = &UI::BuildDailyMissionsButton(t);
+    out.loginRewards = &UI::BuildLoginRewardsButton(t);
     return mainMenu;
 }
 
@@ -305,6 +307,8 @@ MenuScreen BuildMenuPanel(Transform& canvas, const TurretsData* turrets,
     out.overlay = &overlay.transform();
     out.mainMenu = &BuildMainMenu(t, out);
     out.inventoryPanel = &BuildInventorySubScreen(t, turrets, out);
+    UI::BuildDailyMissionsPopup(overlay.transform(), *out.dailyMissions);
+    UI::BuildLoginRewardsPopup(overlay.transform(), *out.loginRewards);
     if (upgrades) {
         const UpgradeScreen screen = BuildUpgradePanel(t, overlay.transform(), *upgrades);
         screen.panel->order = kUpgradeOrder;

@@ -111,6 +111,8 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
     out.gemPanel = menu.gemPanel;
     out.menuOverlay = menu.overlay;
     out.wheel = menu.wheel;
+    out.dailyMissions = menu.dailyMissions;
+    out.loginRewards = menu.loginRewards;
 
     // The battle screen and the wallet are empty holders: the inventory's builder fills them.
     auto& gameplay = Widgets::Panel<Panels::GameplayPanel>("GameplayPanel", root);

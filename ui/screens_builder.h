@@ -8,7 +8,8 @@
 // they are built.
 //
 // Elements pointer scripts can find by name: tapToStart, startBattleButton, settingsButton,
-// tabShop, tabInventory, tabMainMenu, tabUpgrade, tabEvent,
+// tabShop, tabInventory, tabMainMenu, tabUpgrade, tabEvent, dailyMissionsButton, missionClaim0...,
+// mainRewardClaim, dailyMissionsClose, loginRewardsButton, loginClaimButton, loginRewardsClose,
 // vibrationToggle, soundToggle, privacyButton, settingsBackButton, qualityDropdown, claimButton,
 // noThanksButton, successPassButton, retryButton, failPassButton, retryConnectionButton, and the
 // debug panel's debug... buttons.
@@ -89,6 +90,8 @@ struct Screens {
     engine::Ref<GemPanel> gemPanel;
     engine::Ref<engine::Transform> menuOverlay;
     engine::Ref<WheelOfFortunePanel> wheel;
+    engine::Ref<DailyMissionsPanel> dailyMissions;
+    engine::Ref<LoginRewardsPanel> loginRewards;
     engine::Ref<Panels::GameplayPanel> gameplay;
     engine::Ref<Panels::FinishSuccessPanel> finishSuccess;
     engine::Ref<Panels::FinishFailPanel> finishFail;

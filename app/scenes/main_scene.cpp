@@ -47,6 +47,19 @@ void WireMenu(const SceneData& data, MainScene& out, UI::GameSettingsHandler& sw
     }
     if (UI::InventoryPanelCards* cards = screens.collectionCards.Get())
         cards->collection = out.turretCollection;
+    if (UI::DailyMissionsPanel* missions = screens.dailyMissions.Get()) {
+        missions->missions = out.dailyMissions;
+        missions->mainMenu = screens.mainMenu;
+        switches.dailyReward = missions->panel;
+        switches.dailyRewardButton = &missions->gameObject();
+    }
+    if (UI::LoginRewardsPanel* login = screens.loginRewards.Get()) {
+        login->loginRewards = out.loginRewards;
+        login->mainMenu = screens.mainMenu;
+        switches.loginReward = login->panel;
+        switches.loginRewardButton = &login->gameObject();
+        if (LoginRewards* track = out.loginRewards.Get()) track->switchedBy = &login->gameObject();
+    }
     switches.audioController = screens.audio;
     switches.bottomMenu = screens.bottomMenu;
 }
@@ -98,6 +111,13 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     battlefield.wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();
     out.battlefield = BuildBattlefield(scene, *data.tuning, battlefield);
     ConnectBattlefield(gm, out.battlefield);
+    // They live as long as the game: the battle feeds the missions while the menu is away.
+    auto& missions = scene.CreateGameObject("DailyMissions").AddComponent<DailyMissions>();
+    missions.missionsData = data.dailyMissions;
+    out.dailyMissions = &missions;
+    auto& login = scene.CreateGameObject("LoginRewards").AddComponent<LoginRewards>();
+    login.loginRewardsData = data.loginRewards;
+    out.loginRewards = &login;
     auto& collection = scene.CreateGameObject("TurretCollection").AddComponent<TurretCollection>();
     collection.battleContext = out.battlefield.context;
     out.turretCollection = &collection;

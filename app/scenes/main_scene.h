@@ -10,6 +10,8 @@
 #include "inventory/turret_collection.h"
 #include "persistence/upgrade_data.h"
 #include "persistence/upgrade_save_data.h"
+#include "retention/daily_missions.h"
+#include "retention/login_rewards.h"
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
 #include "ui/game_settings_handler.h"
@@ -29,6 +31,9 @@ struct MainScene {
     // The upgrade levels (on the object "UpgradeSaveData").
     engine::Ref<Save::UpgradeSaveData> upgradeSaveData;
     engine::Ref<Retention::NotificationManager> notificationManager;
+    // The daily missions and the login track (their pop-ups are on the menu).
+    engine::Ref<DailyMissions> dailyMissions;
+    engine::Ref<LoginRewards> loginRewards;
 };
 
 // The designers' data the scene reads; it must outlive the world.
@@ -43,6 +48,9 @@ struct SceneData {
     const Retention::WheelOfFortuneData* wheel = nullptr;
     // The generic reminder; without it no reminder is scheduled at start.
     const Retention::NotificationSettings* notifications = nullptr;
+    // The missions and the login track; without them the menu shows empty pop-ups.
+    const DailyMissionsData* dailyMissions = nullptr;
+    const LoginRewardsData* loginRewards = nullptr;
 };
 
 // How the scene is built; the defaults are the shipped game. Tests leave out the sound or the

@@ -88,6 +88,18 @@ SceneHarness::SceneHarness(SceneHarnessOptions harnessOptions)
     } else if (loadError.empty()) {
         loadError = reminder.error().ToString();
     }
+    auto missionTable = LoadDailyMissionsData(assets);
+    if (missionTable.ok()) {
+        dailyMissions = std::move(missionTable.value());
+    } else if (loadError.empty()) {
+        loadError = missionTable.error().ToString();
+    }
+    auto loginTrack = LoadLoginRewardsData(assets);
+    if (loginTrack.ok()) {
+        loginRewards = std::move(loginTrack.value());
+    } else if (loadError.empty()) {
+        loadError = loginTrack.error().ToString();
+    }
     EXPECT_EQ(loadError, "") << "the shipped assets did not load";
     _busListeners = BusListenerCounts();
     InstallServices();
@@ -190,6 +202,8 @@ void SceneHarness::Build() {
     SceneData data{&tuning, &screensAssets, options.debugPanelOpen, &upgrades};
     data.wheel = &wheel;
     data.notifications = &notificationSettings;
+    data.dailyMissions = &dailyMissions;
+    data.loginRewards = &loginRewards;
     RegisterScenes(_engine->world(), data, _scene, sceneOptions);
     ASSERT_NE(_engine->world().LoadScene(kMainSceneName), nullptr) << "the main scene did not load";
     ASSERT_TRUE(_scene.gameManager) << "the main scene has no state machine";

@@ -27,6 +27,8 @@
 #include "engine/platform/url_opener.h"
 #include "engine/runtime/engine.h"
 #include "persistence/upgrade_data.h"
+#include "retention/daily_missions_data.h"
+#include "retention/login_rewards_data.h"
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
 #include "ui/screens_assets.h"
@@ -74,6 +76,8 @@ public:
     UpgradeData upgrades;
     Retention::WheelOfFortuneData wheel;
     Retention::NotificationSettings notificationSettings;
+    DailyMissionsData dailyMissions;
+    LoginRewardsData loginRewards;
     SceneHarnessOptions options;
     // Why the shipped data did not load (the harness has then failed the test).
     std::string loadError;

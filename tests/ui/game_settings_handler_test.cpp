@@ -70,14 +70,14 @@ TEST_F(GameSettingsHandlerTest, EverySwitchOffLeavesAPlayableGameInEnglishWithou
 
     const nlohmann::json features = Features();
     for (const char* name : {"gemPanel", "bottomMenu", "audioController", "notificationManager",
-                             "wheelOfFortune", "wheelOfFortuneButton"}) {
+                             "wheelOfFortune", "wheelOfFortuneButton", "dailyReward",
+                             "dailyRewardButton", "loginReward", "loginRewardButton"}) {
         EXPECT_EQ(features.at(name), false) << name;
     }
     EXPECT_FALSE(harness.PointOf("wheelButton").has_value());
     EXPECT_TRUE(harness.notifications().Pending().empty()) << "no reminder is scheduled";
     // Features the scene does not have yet are reported as such.
-    for (const char* name : {"leaderboard", "leaderboardButton", "dailyReward", "dailyRewardButton",
-                             "loginReward", "loginRewardButton", "rateUsPanel"}) {
+    for (const char* name : {"leaderboard", "leaderboardButton", "rateUsPanel"}) {
         EXPECT_TRUE(features.at(name).is_null()) << name;
     }
     EXPECT_EQ(features.at("language"), "English");

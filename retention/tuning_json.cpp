@@ -1,0 +1,101 @@
+#include "retention/tuning_json.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace Retention::TuningJson {
+
+using nlohmann::json;
+
+namespace {
+
+std::string TypeName(const json& value) {
+    if (value.is_boolean()) return "a boolean";
+    if (value.is_number()) return "a number";
+    if (value.is_string()) return "a string";
+    if (value.is_array()) return "an array";
+    if (value.is_object()) return "an object";
+    return "null";
+}
+
+}  // namespace
+
+void Fail(const std::string& path, std::string message) {
+    throw Failure{path.empty() ? "/" : path, std::move(message)};
+}
+
+void RequireObject(const json& value, const std::string& path,
+                   std::initializer_list<const char*> keys) {
+    if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
+    for (const auto& [key, item] : value.items()) {
+        bool known = false;
+        for (const char* k : keys) known = known || key == k;
+        if (!known) Fail(std::string(path).append("/").append(key), "unknown key");
+    }
+}
+
+const json& Require(const json& object, const std::string& path, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end()) Fail(path + "/" + key, "missing required key");
+    return *it;
+}
+
+std::string String(const json& object, const std::string& path, const char* key) {
+    const json& v = Require(object, path, key);
+    if (!v.is_string()) Fail(path + "/" + key, "expected a string, found " + TypeName(v));
+    std::string s = v.get<std::string>();
+    if (s.empty()) Fail(path + "/" + key, "expected a non-empty string");
+    return s;
+}
+
+float Number(const json& object, const std::string& path, const char* key, float min, float max,
+             float fallback) {
+    auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if (!it->is_number()) Fail(path + "/" + key, "expected a number, found " + TypeName(*it));
+    const double d = it->get<double>();
+    if (!std::isfinite(d) || d < min || d > max) {
+        std::ostringstream range;
+        range << "expected a number in [" << min << ", " << max << "], found " << it->dump();
+        Fail(path + "/" + key, range.str());
+    }
+    return static_cast<float>(d);
+}
+
+int Integer(const json& object, const std::string& path, const char* key, int min, int max) {
+    const json& v = Require(object, path, key);
+    const bool whole = v.is_number_integer() &&
+                       !(v.is_number_unsigned() && v.get<unsigned long long>() > 2147483647ULL);
+    if (!whole || v.get<long long>() < min || v.get<long long>() > max) {
+        Fail(path + "/" + key, "expected a whole number in [" + std::to_string(min) + ", " +
+                                   std::to_string(max) + "], found " + v.dump());
+    }
+    return static_cast<int>(v.get<long long>());
+}
+
+int Enum(const json& object, const std::string& path, const char* key,
+         std::initializer_list<const char*> names) {
+    const json& v = Require(object, path, key);
+    std::string expected;
+    int index = 0;
+    for (const char* name : names) {
+        if (v.is_string() && v.get<std::string>() == name) return index;
+        expected += (index == 0 ? "" : ", ") + std::string(name);
+        ++index;
+    }
+    Fail(path + "/" + key, "expected one of " + expected + ", found " + v.dump());
+}
+
+std::string ReadFile(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot be read (missing or not readable)";
+        return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace Retention::TuningJson

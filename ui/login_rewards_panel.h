@@ -1,0 +1,76 @@
+#pragma once
+// LoginRewardsPanel: the login rewards pop-up over the menu and its round button on the main
+// menu. It sits on the button, which lives as long as the main menu: the pop-up starts closed,
+// the button opens it, its close button closes it. On every main-menu tick and after a claim it
+// asks the track where it stands: ready (the button reads "Ready", the claim button shows),
+// waiting (the countdown on the pop-up and the button) or finished (an empty button text and
+// the all-claimed text, for good). The tiles are rebuilt whenever readiness changes, so the glow
+// and the ticks always match the day count. The badge shows while a reward can be claimed.
+#include <functional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "retention/login_rewards.h"
+#include "ui/login_reward_item.h"
+#include "ui/main_menu.h"
+
+namespace UI {
+
+class LoginRewardsPanel : public engine::Component {
+public:
+    // Wired by the main scene.
+    engine::Ref<LoginRewards> loginRewards;
+    engine::Ref<MainMenu> mainMenu;
+
+    engine::Ref<engine::GameObject> panel;
+    engine::Ref<engine::Button> loginRewardsButton;
+    engine::Ref<engine::Button> closeButton;
+    engine::Ref<engine::Button> claimButton;
+    engine::Ref<engine::Text> loginRewardsButtonText;
+    engine::Ref<engine::GameObject> badge;
+    std::function<LoginRewardItem*(engine::Transform&, std::size_t)> loginRewardItem;
+    engine::Ref<engine::Transform> contentParent;
+    engine::Ref<engine::GameObject> allRewardsClaimedText;
+    engine::Ref<engine::Text> timeRemainingText;
+    engine::Ref<engine::GameObject> timeRemainingRect;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void Open() const;
+    void Close() const;
+    bool IsOpen() const;
+    bool IsRewardClaimable() const { return _isRewardReady; }
+    bool claimedAllRewards() const { return _claimedAllRewards; }
+    const std::vector<engine::Ref<LoginRewardItem>>& items() const { return _rewardItems; }
+
+    // Rebuilds the tiles from the day count.
+    void CreateRewards();
+    // The main-menu tick.
+    void CheckRewardsStatus();
+
+private:
+    void ClaimReward();
+    void Show(engine::GameObject* object, bool shown) const;
+
+    std::vector<engine::Ref<LoginRewardItem>> _rewardItems;
+    bool _isRewardReady = false;
+    bool _claimedAllRewards = false;
+    bool _subscribed = false;
+};
+
+}  // namespace UI
+
+namespace UI {
+
+// The round button on the main menu's left column, under the missions' one, with the panel on it.
+LoginRewardsPanel& BuildLoginRewardsButton(engine::Transform& mainMenu);
+// The pop-up on the menu's overlay, handed to the panel: tiles come from its template.
+void BuildLoginRewardsPopup(engine::Transform& overlay, LoginRewardsPanel& panel);
+
+}  // namespace UI
