@@ -1,8 +1,9 @@
 #include "retention/tuning_json.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <utility>
+
+#include "engine/platform/asset_json.h"
 
 namespace Retention::TuningJson {
 
@@ -69,7 +70,8 @@ int Integer(const json& object, const std::string& path, const char* key, int mi
                        !(v.is_number_unsigned() && v.get<unsigned long long>() > 2147483647ULL);
     if (!whole || v.get<long long>() < min || v.get<long long>() > max) {
         Fail(path + "/" + key, "expected a whole number in [" + std::to_string(min) + ", " +
-                                   std::to_string(max) + "], found " + v.dump());
+                                   std::to_string(max) + "], found " +
+                                   engine::CutValueForMessage(v));
     }
     return static_cast<int>(v.get<long long>());
 }
@@ -84,18 +86,18 @@ int Enum(const json& object, const std::string& path, const char* key,
         expected += (index == 0 ? "" : ", ") + std::string(name);
         ++index;
     }
-    Fail(path + "/" + key, "expected one of " + expected + ", found " + v.dump());
+    Fail(path + "/" + key,
+         "expected one of " + expected + ", found " + engine::CutValueForMessage(v));
 }
 
 std::string ReadFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot be read (missing or not readable)";
+    engine::AssetTextResult text =
+        engine::ReadAssetText(path, engine::AssetJsonLimits{}.maxFileBytes);
+    if (!text.text) {
+        error = text.error;
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(*text.text);
 }
 
 }  // namespace Retention::TuningJson

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/tuning.h"
+#include "engine/platform/asset_json.h"
 
 namespace Retention::TuningJson {
 
@@ -37,10 +38,10 @@ int Enum(const nlohmann::json& object, const std::string& path, const char* key,
 template <typename T>
 Game::TuningResult<T> Parse(std::string_view text, const std::string& file,
                             const std::function<T(const nlohmann::json&)>& read) {
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) return Game::TuningError{file, "", "is not valid JSON"};
+    engine::AssetJsonResult parsed = engine::ParseAssetJson(text);
+    if (!parsed.value) return Game::TuningError{file, "", parsed.error};
     try {
-        return read(root);
+        return read(*parsed.value);
     } catch (const Failure& failure) {
         return Game::TuningError{file, failure.path, failure.message};
     }
