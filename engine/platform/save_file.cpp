@@ -333,6 +333,9 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
         }
     }
 
+    // A write killed in rollback mode (the first tables of a new save) leaves a journal that
+    // SQLite rolls back on open: the header read above may be of pages it then undoes.
+    const bool hotJournal = fs::exists(WithSuffix(path, "-journal"), ec);
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -358,7 +361,12 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
     if (Attempt a = QueryText(db, "PRAGMA application_id", text); a.outcome != OpenOutcome::Ok) {
         return fail(a);
     }
-    if (!header.empty && static_cast<unsigned>(std::atoll(text.c_str())) != header.applicationId) {
+    // A save killed while it was first made has its mark only in the log: unmarked on disk, ours
+    // through the log, it is our own.
+    const auto seen = static_cast<unsigned>(std::atoll(text.c_str()));
+    const bool otherLog = header.applicationId != 0 ? seen != header.applicationId
+                                                    : seen != 0 && seen != kApplicationId;
+    if (!header.empty && !hotJournal && otherLog) {
         return fail({OpenOutcome::Damaged, "its log file belongs to another database"});
     }
     if (Attempt a = PrepareSchema(db, ours); a.outcome != OpenOutcome::Ok) return fail(a);
