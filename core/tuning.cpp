@@ -50,25 +50,6 @@ struct Failure {
     throw Failure{path.empty() ? "/" : path, std::move(message)};
 }
 
-std::string TypeName(const json& value) {
-    if (value.is_boolean()) {
-        return "a boolean";
-    }
-    if (value.is_number()) {
-        return "a number";
-    }
-    if (value.is_string()) {
-        return "a string";
-    }
-    if (value.is_array()) {
-        return "an array";
-    }
-    if (value.is_object()) {
-        return "an object";
-    }
-    return "null";
-}
-
 std::string Format(float value) {
     std::ostringstream out;
     out << value;
@@ -91,7 +72,7 @@ public:
     ObjectReader(const json& object, std::string path, std::initializer_list<const char*> keys)
         : _object(object), _path(std::move(path)) {
         if (!object.is_object()) {
-            Fail(_path, "expected an object, found " + TypeName(object));
+            Fail(_path, "expected an object, found " + engine::JsonTypeName(object));
         }
         // Unknown keys first: a misspelt key also shows up as a missing one, and the misspelling
         // is the better message.
@@ -122,7 +103,7 @@ public:
     float Number(const char* key) const {
         const json& v = Require(key);
         if (!v.is_number()) {
-            Fail(PathOf(key), "expected a number, found " + TypeName(v));
+            Fail(PathOf(key), "expected a number, found " + engine::JsonTypeName(v));
         }
         return FloatOf(v, PathOf(key));
     }
@@ -160,19 +141,19 @@ public:
         if (v.is_number()) {
             Fail(PathOf(key), "expected an integer, found " + engine::CutValueForMessage(v));
         }
-        Fail(PathOf(key), "expected an integer, found " + TypeName(v));
+        Fail(PathOf(key), "expected an integer, found " + engine::JsonTypeName(v));
     }
     bool Boolean(const char* key) const {
         const json& v = Require(key);
         if (!v.is_boolean()) {
-            Fail(PathOf(key), "expected a boolean, found " + TypeName(v));
+            Fail(PathOf(key), "expected a boolean, found " + engine::JsonTypeName(v));
         }
         return v.get<bool>();
     }
     std::string String(const char* key) const {
         const json& v = Require(key);
         if (!v.is_string()) {
-            Fail(PathOf(key), "expected a string, found " + TypeName(v));
+            Fail(PathOf(key), "expected a string, found " + engine::JsonTypeName(v));
         }
         return v.get<std::string>();
     }
@@ -180,7 +161,7 @@ public:
     const json& Array(const char* key) const {
         const json& v = Require(key);
         if (!v.is_array()) {
-            Fail(PathOf(key), "expected an array, found " + TypeName(v));
+            Fail(PathOf(key), "expected an array, found " + engine::JsonTypeName(v));
         }
         return v;
     }
@@ -386,7 +367,7 @@ GameSettingsAsset ReadSettings(const json& root) {
     for (size_t i = 0; i < 4; ++i) {
         const std::string path = "/fogColor/" + std::to_string(i);
         if (!fog[i].is_number()) {
-            Fail(path, "expected a number, found " + TypeName(fog[i]));
+            Fail(path, "expected a number, found " + engine::JsonTypeName(fog[i]));
         }
         const float c = FloatOf(fog[i], path);
         if (c < 0.0f || c > 1.0f) {

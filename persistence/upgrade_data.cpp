@@ -21,18 +21,9 @@ struct Failure {
     throw Failure{path.empty() ? "/" : path, std::move(message)};
 }
 
-std::string TypeName(const json& value) {
-    if (value.is_boolean()) return "a boolean";
-    if (value.is_number()) return "a number";
-    if (value.is_string()) return "a string";
-    if (value.is_array()) return "an array";
-    if (value.is_object()) return "an object";
-    return "null";
-}
-
 void RequireObject(const json& value, const std::string& path,
                    std::initializer_list<const char*> keys) {
-    if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
+    if (!value.is_object()) Fail(path, "expected an object, found " + engine::JsonTypeName(value));
     for (const auto& [key, item] : value.items()) {
         bool known = false;
         for (const char* k : keys) known = known || key == k;
@@ -48,13 +39,15 @@ const json& Require(const json& object, const std::string& path, const char* key
 
 std::string String(const json& object, const std::string& path, const char* key) {
     const json& v = Require(object, path, key);
-    if (!v.is_string()) Fail(path + "/" + key, "expected a string, found " + TypeName(v));
+    if (!v.is_string())
+        Fail(path + "/" + key, "expected a string, found " + engine::JsonTypeName(v));
     return v.get<std::string>();
 }
 
 float Bounded(const json& object, const std::string& path, const char* key) {
     const json& v = Require(object, path, key);
-    if (!v.is_number()) Fail(path + "/" + key, "expected a number, found " + TypeName(v));
+    if (!v.is_number())
+        Fail(path + "/" + key, "expected a number, found " + engine::JsonTypeName(v));
     const double d = v.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > kUpgradeValueLimit) {
         Fail(path + "/" + key, "expected a number in [-100, 100] (percent), found " + v.dump());
@@ -121,9 +114,9 @@ UpgradeData Parse(std::string_view text, const SpriteCheck& knownSprite) {
     const json& keys = Require(table, tablePath, "keyData");
     const json& values = Require(table, tablePath, "valueData");
     if (!keys.is_array())
-        Fail(tablePath + "/keyData", "expected an array, found " + TypeName(keys));
+        Fail(tablePath + "/keyData", "expected an array, found " + engine::JsonTypeName(keys));
     if (!values.is_array())
-        Fail(tablePath + "/valueData", "expected an array, found " + TypeName(values));
+        Fail(tablePath + "/valueData", "expected an array, found " + engine::JsonTypeName(values));
     if (keys.empty() || keys.size() > static_cast<size_t>(kUpgradeTypeCount)) {
         Fail(tablePath + "/keyData", "expected 1 to " + std::to_string(kUpgradeTypeCount) +
                                          " keys, found " + std::to_string(keys.size()));

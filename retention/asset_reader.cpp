@@ -15,15 +15,6 @@ struct Failure {
     std::string message;
 };
 
-std::string TypeName(const json& value) {
-    if (value.is_boolean()) return "a boolean";
-    if (value.is_number()) return "a number";
-    if (value.is_string()) return "a string";
-    if (value.is_array()) return "an array";
-    if (value.is_object()) return "an object";
-    return "null";
-}
-
 }  // namespace
 
 std::optional<Game::TuningError> AssetReader::Read(std::string_view text,
@@ -46,7 +37,7 @@ void AssetReader::Fail(const std::string& path, std::string message) const {
 
 void AssetReader::RequireObject(const json& value, const std::string& path,
                                 std::initializer_list<const char*> keys) const {
-    if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
+    if (!value.is_object()) Fail(path, "expected an object, found " + engine::JsonTypeName(value));
     for (const auto& [key, item] : value.items()) {
         bool known = false;
         for (const char* k : keys) known = known || key == k;
@@ -64,7 +55,8 @@ const json& AssetReader::Require(const json& object, const std::string& path,
 std::string AssetReader::String(const json& object, const std::string& path, const char* key,
                                 std::size_t maxBytes) const {
     const json& v = Require(object, path, key);
-    if (!v.is_string()) Fail(path + "/" + key, "expected a string, found " + TypeName(v));
+    if (!v.is_string())
+        Fail(path + "/" + key, "expected a string, found " + engine::JsonTypeName(v));
     std::string s = v.get<std::string>();
     if (s.empty() || s.size() > maxBytes) {
         Fail(path + "/" + key, "expected a text of 1 to " + std::to_string(maxBytes) +
@@ -76,7 +68,8 @@ std::string AssetReader::String(const json& object, const std::string& path, con
 float AssetReader::Number(const json& object, const std::string& path, const char* key, float min,
                           float max) const {
     const json& v = Require(object, path, key);
-    if (!v.is_number()) Fail(path + "/" + key, "expected a number, found " + TypeName(v));
+    if (!v.is_number())
+        Fail(path + "/" + key, "expected a number, found " + engine::JsonTypeName(v));
     const double d = v.get<double>();
     if (!std::isfinite(d) || d < min || d > max) {
         std::ostringstream range;

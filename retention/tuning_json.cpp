@@ -9,26 +9,13 @@ namespace Retention::TuningJson {
 
 using nlohmann::json;
 
-namespace {
-
-std::string TypeName(const json& value) {
-    if (value.is_boolean()) return "a boolean";
-    if (value.is_number()) return "a number";
-    if (value.is_string()) return "a string";
-    if (value.is_array()) return "an array";
-    if (value.is_object()) return "an object";
-    return "null";
-}
-
-}  // namespace
-
 void Fail(const std::string& path, std::string message) {
     throw Failure{path.empty() ? "/" : path, std::move(message)};
 }
 
 void RequireObject(const json& value, const std::string& path,
                    std::initializer_list<const char*> keys) {
-    if (!value.is_object()) Fail(path, "expected an object, found " + TypeName(value));
+    if (!value.is_object()) Fail(path, "expected an object, found " + engine::JsonTypeName(value));
     for (const auto& [key, item] : value.items()) {
         bool known = false;
         for (const char* k : keys) known = known || key == k;
@@ -44,7 +31,8 @@ const json& Require(const json& object, const std::string& path, const char* key
 
 std::string String(const json& object, const std::string& path, const char* key) {
     const json& v = Require(object, path, key);
-    if (!v.is_string()) Fail(path + "/" + key, "expected a string, found " + TypeName(v));
+    if (!v.is_string())
+        Fail(path + "/" + key, "expected a string, found " + engine::JsonTypeName(v));
     std::string s = v.get<std::string>();
     if (s.empty()) Fail(path + "/" + key, "expected a non-empty string");
     return s;
@@ -54,7 +42,8 @@ float Number(const json& object, const std::string& path, const char* key, float
              float fallback) {
     auto it = object.find(key);
     if (it == object.end()) return fallback;
-    if (!it->is_number()) Fail(path + "/" + key, "expected a number, found " + TypeName(*it));
+    if (!it->is_number())
+        Fail(path + "/" + key, "expected a number, found " + engine::JsonTypeName(*it));
     const double d = it->get<double>();
     if (!std::isfinite(d) || d < min || d > max) {
         std::ostringstream range;

@@ -184,6 +184,15 @@ std::string CutForMessage(std::string_view text, size_t maxChars) {
     return cut < text.size() ? out + "..." : out;
 }
 
+std::string JsonTypeName(const nlohmann::json& value) {
+    if (value.is_boolean()) return "a boolean";
+    if (value.is_number()) return "a number";
+    if (value.is_string()) return "a string";
+    if (value.is_array()) return "an array";
+    if (value.is_object()) return "an object";
+    return "null";
+}
+
 std::string CutValueForMessage(const nlohmann::json& value, size_t maxChars) {
     return CutForMessage(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                          maxChars);

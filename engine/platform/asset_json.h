@@ -37,6 +37,10 @@ struct AssetJsonResult {
 // place; the library would name no place for them.
 AssetJsonResult ParseAssetJson(std::string_view text, const AssetJsonLimits& limits = {});
 
+// What a value is, for "expected …, found <this>": "a boolean", "a number", "a string", "an
+// array", "an object" or "null".
+std::string JsonTypeName(const nlohmann::json& value);
+
 // A value or text cut to a few dozen characters for a message ("..." marks the cut).
 std::string CutForMessage(std::string_view text, size_t maxChars = 40);
 std::string CutValueForMessage(const nlohmann::json& value, size_t maxChars = 40);

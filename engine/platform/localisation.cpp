@@ -38,7 +38,7 @@ bool IsPlainWord(const std::string& text) {
         text, [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
 }
 
-std::string JsonTypeName(const nlohmann::json& value) { return value.type_name(); }
+std::string LibraryTypeName(const nlohmann::json& value) { return value.type_name(); }
 
 // A phrase name is a short identifier written by a designer.
 constexpr size_t kMaxPhraseNameChars = 100;
@@ -106,7 +106,7 @@ Localisation::TableResult Localisation::ParseTable(std::string_view json,
     const nlohmann::json& root = *parsed.value;
     if (!root.is_object()) {
         return {std::nullopt, sourceName + ": /: expected an object of phrase texts, found " +
-                                  JsonTypeName(root)};
+                                  LibraryTypeName(root)};
     }
     Table table;
     for (const auto& [name, text] : root.items()) {
@@ -117,7 +117,7 @@ Localisation::TableResult Localisation::ParseTable(std::string_view json,
         }
         if (!text.is_string()) {
             return {std::nullopt, sourceName + ": " + PointerStep(name) +
-                                      ": expected a string, found " + JsonTypeName(text)};
+                                      ": expected a string, found " + LibraryTypeName(text)};
         }
         table.emplace(name, text.get<std::string>());
     }
