@@ -1,6 +1,7 @@
 #include "inventory/ui_currency_controller.h"
 
 #include "battle/battle_context.h"
+#include "core/stored_value_reader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/platform/preference_store.h"
@@ -19,7 +20,7 @@ void CurrencyController::Start() {
     if (engine::CameraBrain* brain = Reach(battleContext, &BattleContext::brain)) {
         _camera = brain->outputCamera();
     }
-    _currencyAmount = engine::Prefs().GetInt(Money, 0);
+    _currencyAmount = Game::StoredValueReader::ReadInt(Money, 0, 0);
     ShowAmount();
 }
 

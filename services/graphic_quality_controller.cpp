@@ -1,17 +1,14 @@
 #include "services/graphic_quality_controller.h"
 
-#include "engine/core/log.h"
+#include "core/stored_value_reader.h"
 #include "engine/platform/preference_store.h"
 #include "persistence/player_pref_keys.h"
 
 GraphicQuality GraphicQualityController::StoredQuality() {
-    const int stored = engine::Prefs().GetInt(PlayerPrefKeys::Quality, 1);
-    if (stored < 0 || stored > 2) {
-        engine::Log::Warning("stored graphics quality ", stored,
-                             " is not Low, Mid or High; using Mid");
-        return GraphicQuality::Mid;
-    }
-    return static_cast<GraphicQuality>(stored);
+    // Anything but Low, Mid or High reads as Mid, with the reader's warning, and is removed.
+    return static_cast<GraphicQuality>(Game::StoredValueReader::ReadInt(
+        PlayerPrefKeys::Quality, static_cast<int>(GraphicQuality::Mid),
+        static_cast<int>(GraphicQuality::Low), static_cast<int>(GraphicQuality::High)));
 }
 
 void GraphicQualityController::Awake() {

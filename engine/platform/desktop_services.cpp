@@ -1,5 +1,8 @@
 #include "engine/platform/desktop_services.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/core/log.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/haptics.h"
@@ -57,12 +60,17 @@ DesktopServicesReport InstallDesktopServices(const DesktopServiceOptions& option
     if (report.saveDirectory) {
         SetAnalyticsService(
             std::make_unique<JsonLinesAnalytics>(*report.saveDirectory / "analytics.jsonl"));
-        SetNotificationsService(
-            std::make_unique<FileNotifications>(*report.saveDirectory / "notifications.json"));
+        // Earlier builds kept the schedule in a file of its own; every start reschedules what
+        // is pending, so the old file has nothing left to give.
+        std::error_code ec;
+        if (std::filesystem::remove(*report.saveDirectory / "notifications.json", ec)) {
+            Log::Info("the old notifications.json is removed: reminders live in the save file");
+        }
     } else {
         SetAnalyticsService(std::make_unique<RecordingAnalytics>());
-        SetNotificationsService(std::make_unique<RecordingNotifications>());
     }
+    // Beside the save when there is one, in memory with it otherwise.
+    SetNotificationsService(std::make_unique<SavedNotifications>(Serialization()));
 
     auto reachability = std::make_unique<DesktopReachability>();
     reachability->SetForcedOffline(options.offline);
@@ -82,10 +90,11 @@ DesktopServicesReport InstallDesktopServices(const DesktopServiceOptions& option
 }
 
 void UninstallDesktopServices() {
+    // The schedule writes into the serialization store, so it goes first.
+    SetNotificationsService(nullptr);
     SetPrefs(nullptr);
     SetSerialization(nullptr);
     SetAnalyticsService(nullptr);
-    SetNotificationsService(nullptr);
     SetReachabilityService(nullptr);
     SetLocalisationService(nullptr);
     SetHapticsService(nullptr);

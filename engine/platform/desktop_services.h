@@ -31,7 +31,7 @@ struct DesktopServicesReport {
 
 // Installs the clock, the preference and serialization stores on <save dir>/save.db, analytics
 // (<save dir>/analytics.jsonl), reachability, localisation (<assets>/localisation), haptics,
-// resources, the web opener, notifications (<save dir>/notifications.json) and review.
+// resources, the web opener, notifications (kept in the save file) and review.
 DesktopServicesReport InstallDesktopServices(const DesktopServiceOptions& options);
 
 // Puts the start-up defaults back in force; the save file closes here.

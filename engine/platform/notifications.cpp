@@ -1,10 +1,7 @@
 #include "engine/platform/notifications.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
-#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/platform/asset_json.h"
@@ -61,22 +58,20 @@ Notification FromJson(const json& j) {
 }
 }  // namespace
 
-FileNotifications::FileNotifications(std::filesystem::path path) : _path(std::move(path)) {
-    Load();
-}
+SavedNotifications::SavedNotifications(SerializationStore& store) : _store(store) { Load(); }
 
-void FileNotifications::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(_path, ec)) return;
-    AssetTextResult text = ReadAssetText(_path, AssetJsonLimits{}.maxFileBytes);
-    if (!text.text) {
-        Log::Warning("notification schedule ", _path.string(), ": ", text.error,
-                     "; starting with an empty schedule");
+void SavedNotifications::Load() {
+    const std::optional<std::string> text = _store.Load(kKey);
+    if (!text) return;
+    // The same limits as an asset: a stored schedule is input like any other.
+    if (text->size() > AssetJsonLimits{}.maxFileBytes) {
+        Log::Warning("notification schedule \"", kKey, "\" in the save: ", text->size(),
+                     " bytes, more than a schedule can be; starting with an empty schedule");
         return;
     }
-    AssetJsonResult parsed = ParseAssetJson(*text.text);
+    AssetJsonResult parsed = ParseAssetJson(*text);
     if (!parsed.value) {
-        Log::Warning("notification schedule ", _path.string(), ": ", parsed.error,
+        Log::Warning("notification schedule \"", kKey, "\" in the save: ", parsed.error,
                      "; starting with an empty schedule");
         return;
     }
@@ -98,13 +93,13 @@ void FileNotifications::Load() {
         _channels = std::move(channels);
         _pending = std::move(pending);
     } catch (const std::exception& e) {
-        Log::Warning("notification schedule ", _path.string(), " is unreadable (",
+        Log::Warning("notification schedule \"", kKey, "\" in the save is unreadable (",
                      CutForMessage(std::string_view(e.what()), 120),
                      "); starting with an empty schedule");
     }
 }
 
-void FileNotifications::Store() {
+void SavedNotifications::Store() {
     json root{{"channels", json::array()}, {"pending", json::array()}};
     for (const auto& [id, c] : _channels) {
         root["channels"].push_back(json{{"id", c.id},
@@ -113,30 +108,17 @@ void FileNotifications::Store() {
                                         {"importance", c.importance}});
     }
     for (const auto& [id, n] : _pending) root["pending"].push_back(ToJson(n));
-    // Written beside and renamed over, so a kill mid-write leaves the old schedule whole.
-    std::filesystem::path temporary = _path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << root.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
-        if (!out) {
-            Log::Error("notification schedule ", _path.string(), " cannot be written");
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, _path, ec);
-    if (ec)
-        Log::Error("notification schedule ", _path.string(), " cannot be written: ", ec.message());
+    // Invalid UTF-8 in a title is replaced rather than refused, so the schedule is always kept.
+    _store.Save(kKey, root.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-void FileNotifications::RegisterChannel(const NotificationChannel& channel) {
+void SavedNotifications::RegisterChannel(const NotificationChannel& channel) {
     _channels[channel.id] = channel;
     Log::Info("notification channel ", channel.id, " (", channel.name, ") registered");
     Store();
 }
 
-void FileNotifications::Send(const Notification& notification) {
+void SavedNotifications::Send(const Notification& notification) {
     if (!_channels.contains(notification.channelId)) {
         Log::Warning("notification ", notification.id, " sent on unregistered channel \"",
                      notification.channelId, "\"");
@@ -147,19 +129,19 @@ void FileNotifications::Send(const Notification& notification) {
     Store();
 }
 
-void FileNotifications::Cancel(int id) {
+void SavedNotifications::Cancel(int id) {
     if (_pending.erase(id) == 0) return;
     Log::Info("notification ", id, " cancelled");
     Store();
 }
 
-void FileNotifications::CancelAll() {
+void SavedNotifications::CancelAll() {
     _pending.clear();
     Log::Info("all notifications cancelled");
     Store();
 }
 
-void FileNotifications::Show(const Notification& notification) {
+void SavedNotifications::Show(const Notification& notification) {
     Log::Info("notification ", notification.id, " \"", notification.title, "\" is due");
     _desktop.Show(notification.title, notification.text, notification.largeIcon);
 }

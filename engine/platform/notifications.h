@@ -1,7 +1,6 @@
 #pragma once
 // Local notifications that call the player back (reward ready, come back tomorrow). A kind of
 // reminder has a fixed id, so sending it again replaces the pending one.
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "engine/platform/clock.h"
 #include "engine/platform/desktop_notifier.h"
+#include "engine/platform/serialization_store.h"
 
 namespace engine {
 
@@ -42,12 +42,16 @@ public:
     virtual void Show(const Notification& notification) = 0;
 };
 
-// The desktop's schedule: kept in a JSON file beside the save (notifications.json), each change
-// logged; a notification that falls due while the game runs goes to the desktop when it has a
-// notification service.
-class FileNotifications : public Notifications {
+// The desktop's schedule: kept in the save file under one key of the serialization table, so a
+// reminder scheduled by a claim is written in the claim's own transaction and a kill can never
+// keep one without the other. Each change is logged; a notification that falls due while the
+// game runs goes to the desktop when it has a notification service.
+class SavedNotifications : public Notifications {
 public:
-    explicit FileNotifications(std::filesystem::path path);
+    static constexpr const char* kKey = "NotificationSchedule";
+
+    // The store must outlive this service (the desktop services drop it first).
+    explicit SavedNotifications(SerializationStore& store);
     void RegisterChannel(const NotificationChannel& channel) override;
     void Send(const Notification& notification) override;
     void Cancel(int id) override;
@@ -61,7 +65,7 @@ private:
     void Load();
     void Store();
 
-    std::filesystem::path _path;
+    SerializationStore& _store;
     DesktopNotifier _desktop;
     std::map<std::string, NotificationChannel> _channels;
     std::map<int, Notification> _pending;

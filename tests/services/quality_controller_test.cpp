@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/light.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/virtual_camera.h"
@@ -10,6 +12,7 @@
 #include "services/debug_options.h"
 #include "services/performance_controller.h"
 #include "sound_services_fixture.h"
+#include "tests/engine/platform/test_support.h"
 
 namespace {
 
@@ -87,7 +90,21 @@ TEST_F(QualityTest, AChoiceIsStoredAppliedAtOnceAndAgainAfterARestart) {
     }
 }
 
-TEST_F(QualityTest, ADamagedStoredLevelFallsBackToMid) {
+TEST_F(QualityTest, ADamagedStoredLevelFallsBackToMidAndIsRemoved) {
+    const std::function<void()> plants[] = {
+        [] { engine::Prefs().SetInt(PlayerPrefKeys::Quality, 9); },
+        [] { engine::Prefs().SetInt(PlayerPrefKeys::Quality, -1); },
+        [] { engine::Prefs().SetFloat(PlayerPrefKeys::Quality, 1.5f); },
+        [] { engine::Prefs().SetString(PlayerPrefKeys::Quality, "High"); },
+    };
+    for (const auto& plant : plants) {
+        plant();
+        engine::test::CapturedLog log;
+        EXPECT_EQ(GraphicQualityController::StoredQuality(), GraphicQuality::Mid);
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, PlayerPrefKeys::Quality));
+        EXPECT_FALSE(engine::Prefs().HasKey(PlayerPrefKeys::Quality))
+            << "a refused value must not be read again at every start";
+    }
     engine::Prefs().SetInt(PlayerPrefKeys::Quality, 9);
     Start();
     ExpectApplied(kLevels[1]);

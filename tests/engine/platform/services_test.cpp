@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <net/if.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -9,12 +11,17 @@
 #include <sstream>
 
 #include "engine/platform/analytics.h"
+#include "engine/platform/asset_json.h"
 #include "engine/platform/desktop_notifier.h"
 #include "engine/platform/localisation.h"
+#include "engine/platform/memory_stores.h"
 #include "engine/platform/notifications.h"
 #include "engine/platform/reachability.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/save_directory.h"
+#include "engine/platform/save_file.h"
+#include "engine/platform/sqlite_preference_store.h"
+#include "engine/platform/sqlite_serialization_store.h"
 #include "engine/platform/url_opener.h"
 #include "tests/engine/platform/test_support.h"
 
@@ -473,11 +480,14 @@ TEST(Reachability, ForcedOfflineReportsNoNetwork) {
 
 // --- Notifications
 
-TEST(Notifications, ScheduleIsKeptInAFileAndASecondSendReplaces) {
+TEST(Notifications, ScheduleIsKeptInTheSaveFileAndASecondSendReplaces) {
     test::TempDir dir;
-    const fs::path path = dir / "notifications.json";
+    const fs::path path = dir / "save.db";
     {
-        FileNotifications notifications(path);
+        std::shared_ptr<SaveFile> file = SaveFile::Open(path);
+        ASSERT_TRUE(file);
+        SqliteSerializationStore store(file);
+        SavedNotifications notifications(store);
         notifications.RegisterChannel({"tamrel_1", "Tamrel Channel", "Generic notifications", 3});
         notifications.Send({100, "tamrel_1", "Come back", "Zombies wait",
                             Date("2026-06-02T10:00:00"), "icon_0", "icon_1"});
@@ -487,7 +497,14 @@ TEST(Notifications, ScheduleIsKeptInAFileAndASecondSendReplaces) {
                             Date("2026-06-01T13:00:00"), "icon_0", "icon_1"});
         notifications.Cancel(101);  // nothing pending under it
     }
-    FileNotifications reloaded(path);
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path())) {
+        EXPECT_TRUE(entry.path().filename().string().starts_with("save.db"))
+            << entry.path() << ": the schedule needs no file of its own";
+    }
+    std::shared_ptr<SaveFile> file = SaveFile::Open(path);
+    ASSERT_TRUE(file);
+    SqliteSerializationStore store(file);
+    SavedNotifications reloaded(store);
     ASSERT_EQ(reloaded.Pending().size(), 2u);
     EXPECT_EQ(reloaded.Pending().at(102).fireTime, Date("2026-06-01T13:00:00"));
     EXPECT_EQ(reloaded.Pending().at(100).text, "Zombies wait");
@@ -495,7 +512,41 @@ TEST(Notifications, ScheduleIsKeptInAFileAndASecondSendReplaces) {
     EXPECT_EQ(reloaded.Channels().at("tamrel_1").name, "Tamrel Channel");
     reloaded.Cancel(100);
     reloaded.CancelAll();
-    EXPECT_TRUE(FileNotifications(path).Pending().empty());
+    EXPECT_TRUE(SavedNotifications(store).Pending().empty());
+}
+
+// A claim stores its reward and schedules its reminder in one action: a process that dies
+// before the action ends must leave neither, one that finishes must leave both.
+TEST(Notifications, AReminderIsWrittenInTheActionThatSchedulesIt) {
+    for (const bool finishes : {false, true}) {
+        test::TempDir dir;
+        const fs::path path = dir / "save.db";
+        ASSERT_TRUE(SaveFile::Open(path));  // made once, so the child only changes it
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            std::shared_ptr<SaveFile> file = SaveFile::Open(path);
+            if (!file) _exit(3);
+            SqlitePreferenceStore prefs(file);
+            SqliteSerializationStore store(file);
+            SavedNotifications notifications(store);
+            prefs.BeginAction();
+            prefs.SetInt("LoginRewardDay", 1);
+            notifications.Send({101, "tamrel_1", "Daily Reward is Ready", "Come back",
+                                Date("2026-06-02T10:00:00"), "icon_0", "icon_1"});
+            if (finishes) prefs.EndAction();
+            _exit(0);  // no destructors: as if killed
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::shared_ptr<SaveFile> file = SaveFile::Open(path);
+        ASSERT_TRUE(file);
+        SqlitePreferenceStore prefs(file);
+        SqliteSerializationStore store(file);
+        EXPECT_EQ(prefs.HasKey("LoginRewardDay"), finishes);
+        EXPECT_EQ(SavedNotifications(store).Pending().contains(101), finishes);
+    }
 }
 
 TEST(Notifications, UnreadableScheduleStartsEmptyWithAWarning) {
@@ -515,17 +566,21 @@ TEST(Notifications, UnreadableScheduleStartsEmptyWithAWarning) {
          "id: expected an integer that fits an int, found 3000000000"},
         {R"({"channels": [], "pending": )" + std::string(100000, '['),
          "line 1, column 44: expected lists and objects nested at most 16 deep"},
+        {std::string(AssetJsonLimits{}.maxFileBytes + 1, ' '), "more than a schedule can be"},
     };
     for (const Case& c : cases) {
-        test::TempDir dir;
-        const fs::path path = dir / "notifications.json";
-        WriteFile(path, c.text);
+        MemorySerializationStore store;
+        store.Save(SavedNotifications::kKey, c.text);
         test::CapturedLog log;
-        FileNotifications notifications(path);
+        SavedNotifications notifications(store);
         EXPECT_TRUE(notifications.Pending().empty());
         EXPECT_TRUE(notifications.Channels().empty());
-        EXPECT_TRUE(log.Has(LogLevel::Warning, path.string())) << c.says;
+        EXPECT_TRUE(log.Has(LogLevel::Warning, "NotificationSchedule")) << c.says;
         EXPECT_TRUE(log.Has(LogLevel::Warning, c.says)) << c.says;
+        // The damaged value is only replaced by the next change, never read as a schedule.
+        notifications.Send(
+            {100, "tamrel_1", "Come back", "Zombies wait", Date("2026-06-02T10:00:00"), "", ""});
+        EXPECT_EQ(SavedNotifications(store).Pending().size(), 1u) << c.says;
     }
 }
 
@@ -535,8 +590,8 @@ TEST(Notifications, ADueReminderWithoutADesktopServiceStaysInTheGame) {
     for (const char* bus : {static_cast<const char*>(nullptr), "", "unix:path=/nonexistent/bus"}) {
         EnvironmentGuard env;
         env.Set("DBUS_SESSION_BUS_ADDRESS", bus);
-        test::TempDir dir;
-        FileNotifications notifications(dir / "notifications.json");
+        MemorySerializationStore store;
+        SavedNotifications notifications(store);
         const Notification due{102,
                                "tamrel_1",
                                "Free Wheel is Ready",
