@@ -2,9 +2,9 @@
 # What CI runs: installs what is missing, checks the formatting, builds everything with the
 # sanitizers on and runs the whole test suite, then builds and tests everything again in Release,
 # where the optimiser finds warnings the debug build does not. Between the two it runs each fuzz
-# target for a short time (MD_FUZZ_SECONDS each, 20 by default); after the release tests it kills
-# the release game in a bounded number of rounds to check its save. Any failing step fails the
-# script.
+# target for a short time (MD_FUZZ_SECONDS each, 20 by default). After the release tests it checks
+# that reminders reach a desktop notification service, then kills the release game in a bounded
+# number of rounds to check its save. Any failing step fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -25,6 +25,9 @@ echo "== release build (game, tests, benchmarks) and its tests"
 cmake --preset release -DMD_BUILD_TESTS=ON -DMD_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release
 ctest --preset release -j "$(nproc)"
+
+echo "== reminders reach the desktop's notification service (a private session bus)"
+bash scripts/desktop_notifications/check.sh
 
 echo "== kill rounds on the release game (bounded; the full figures: see docs/save.md)"
 bash scripts/kill_rounds.sh

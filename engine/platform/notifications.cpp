@@ -143,7 +143,9 @@ void SavedNotifications::CancelAll() {
 
 void SavedNotifications::Show(const Notification& notification) {
     Log::Info("notification ", notification.id, " \"", notification.title, "\" is due");
-    _desktop.Show(notification.title, notification.text, notification.largeIcon);
+    // The icons a notification names ("icon_0", "icon_1") are a phone's drawable resources; a
+    // desktop has no such files, so its theme's information icon stands in for both.
+    _desktop.Show(notification.title, notification.text, "dialog-information");
 }
 
 void RecordingNotifications::Send(const Notification& notification) {
