@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 
 template <typename T>
 class GenericPool : public PoolBase {
@@ -22,7 +23,9 @@ public:
     // Pre-filled copies live through their first frame before they are parked, so every part of
     // them has woken and started by the time the battle takes them (a first take then costs
     // nothing, and no part waits for its Start while parked). The pool's parent should stand
-    // away from the play area for that frame. Off: copies are parked before they wake.
+    // away from the play area for that frame. Their colliders sit the frame out: copies made at
+    // one spot would otherwise all touch each other, a number of contacts that grows with the
+    // square of the pool. Off: copies are parked before they wake.
     bool warmPrefill = true;
 
     // Pre-fills the pool once; later calls do nothing. Pools whose set-up belongs to "when
@@ -36,6 +39,7 @@ public:
         for (int i = 0; i < poolSize; ++i) {
             T* copy = MakeCopy(!warm);
             if (!copy) break;
+            if (warm) QuietColliders(*copy);
             Push(*copy);
         }
         if (warm && poolSize > 0) ParkWarmCopiesLater();
@@ -122,6 +126,11 @@ protected:
                 for (const engine::Ref<T>& ref : pool->_pool) {
                     if (T* copy = ref.Get()) pool->Park(*copy);
                 }
+                // Parked inactive, they take part in contacts again once taken.
+                for (const engine::Ref<engine::Collider>& c : pool->_quieted) {
+                    if (engine::Collider* collider = c.Get()) collider->SetEnabled(true);
+                }
+                pool->_quieted.clear();
             });
         });
     }
@@ -170,10 +179,33 @@ protected:
                 MarkLost();
                 continue;
             }
+            if (!_quieted.empty()) WakeColliders(*copy);
             MarkTaken(*copy->gameObject().template GetComponent<PoolMember>());
             return copy;
         }
         return nullptr;
+    }
+
+    void QuietColliders(T& copy) {
+        for (engine::Collider* c :
+             copy.gameObject().template GetComponentsInChildren<engine::Collider>(true)) {
+            if (!c->enabled()) continue;
+            c->SetEnabled(false);
+            _quieted.emplace_back(c);
+        }
+    }
+
+    // A copy taken during its warm frame plays at once, colliders and all.
+    void WakeColliders(T& copy) {
+        for (engine::Collider* c :
+             copy.gameObject().template GetComponentsInChildren<engine::Collider>(true)) {
+            for (auto it = _quieted.begin(); it != _quieted.end(); ++it) {
+                if (it->Get() != c) continue;
+                c->SetEnabled(true);
+                _quieted.erase(it);
+                break;
+            }
+        }
     }
 
     void Push(T& copy) {
@@ -182,4 +214,5 @@ protected:
     }
 
     std::vector<engine::Ref<T>> _pool;
+    std::vector<engine::Ref<engine::Collider>> _quieted;  // warm copies' colliders, this frame
 };

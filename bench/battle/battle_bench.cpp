@@ -1,7 +1,9 @@
 // The frame cost of a busy battle: about 300 zombies climbing (walk tweens, side-steps, hits,
 // deaths), 50 turrets on the board (40 guns, 10 blades) and 2,000 bullets in flight, measured
-// after the pools have grown to their working size. Reports the frame time as a share of a
-// 60 Hz frame (16.7 ms) and the heap allocations of steady-state frames.
+// after the pools have grown to their working size, at the load of one battle and at 2, 4 and 8
+// times its spawn rate and pools. Reports the frame time as a share of a 60 Hz frame (16.7 ms),
+// the heap allocations of steady-state frames, and the first frame (every pooled copy wakes in
+// it) apart.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,8 +38,10 @@ struct BusyBattle {
     std::unique_ptr<engine::Engine> runtime;
     Battlefield field;
     int sprayLevel = 0;
+    double firstFrameMs = 0.0;
+    int firstFrameContacts = 0;
 
-    BusyBattle() {
+    explicit BusyBattle(int load) {
         engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
         engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
         engine::SetAnalyticsService(std::make_unique<engine::RecordingAnalytics>());
@@ -68,13 +72,14 @@ struct BusyBattle {
                             {2, 300.0f, 4.0f, 1.5f, "zombie_red"}};
         settings.turretsData = turrets.get();
         settings.zombiesData = zombies.get();
+        // A load of L sends L zombies a burst instead of one (a burst a frame at most).
         settings.zombieSpawnInterval = 0.03f;
-        settings.zombieSpawnRateBase = 1.0f;
+        settings.zombieSpawnRateBase = static_cast<float>(load);
         tuning.turretTables["turrets.json"] = std::move(turrets);
         tuning.zombieTables["zombies.json"] = std::move(zombies);
 
         BattlefieldOptions options;
-        options.zombiePoolSizes = {320, 160, 80};
+        options.zombiePoolSizes = {320 * load, 160 * load, 80 * load};
         options.bulletPoolSize = 700;
         options.impactPoolSize = 96;
         options.zombieHitPoolSize = 256;
@@ -94,7 +99,13 @@ struct BusyBattle {
             ConnectBattlefield(manager, field);
         });
         world.LoadScene("Main");
+        // The first frame wakes every pooled copy at once: reported apart from the others.
+        const auto start = std::chrono::steady_clock::now();
         runtime->Tick(kDt);
+        firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                 start)
+                           .count();
+        firstFrameContacts = engine::Physics().contactCount();
         field.gameplayController->StartGameplay();
         for (int i = 0; i < 50; ++i) {
             const bool blade = i % 5 == 2;
@@ -136,7 +147,7 @@ struct BusyBattle {
 };
 
 void BM_BusyBattleFrame(benchmark::State& state) {
-    BusyBattle battle;
+    BusyBattle battle(static_cast<int>(state.range(0)));
     // Warm-up: the battle fills up and every pool, list and tween record grows to its size.
     for (int i = 0; i < 60 * 40; ++i) battle.Frame();
 
@@ -182,8 +193,18 @@ void BM_BusyBattleFrame(benchmark::State& state) {
     state.counters["colliders"] =
         frames ? static_cast<double>(colliders) / static_cast<double>(frames) : 0.0;
     state.counters["kills"] = static_cast<double>(battle.field.stats->kills());
+    state.counters["first_frame_ms"] = battle.firstFrameMs;
+    state.counters["first_frame_contacts"] = battle.firstFrameContacts;
 }
-BENCHMARK(BM_BusyBattleFrame)->UseManualTime()->Iterations(3600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyBattleFrame)
+    ->ArgName("load")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Iterations(3600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

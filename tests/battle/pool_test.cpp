@@ -7,6 +7,8 @@
 #include "battle/particle_pool.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/runtime/engine.h"
 
 namespace {
@@ -36,6 +38,15 @@ protected:
         return [scale](engine::Transform* parent) {
             engine::GameObject& go = engine::GameObject::Create("Token", parent);
             go.transform().SetLocalScale(scale);
+            return &go.AddComponent<Token>();
+        };
+    }
+
+    // A token with a trigger ball: copies made at one spot all touch each other.
+    static engine::Prefab<Token> TouchingTokenPrefab() {
+        return [](engine::Transform* parent) {
+            engine::GameObject& go = engine::GameObject::Create("Token", parent);
+            go.AddComponent<engine::SphereCollider>().isTrigger = true;
             return &go.AddComponent<Token>();
         };
     }
@@ -105,6 +116,33 @@ TEST_F(PoolTest, PrefilledCopiesHaveStartedWhenTheyAreParked) {
     for (engine::Transform* t : cold.poolParent->children()) {
         EXPECT_EQ(t->gameObject().activeSelf(), &t->gameObject() == &b->gameObject());
     }
+}
+
+// A pool of n copies at one spot would make n(n-1)/2 contacts in its warm frame: 4,950 here,
+// millions for a crowd's pools. Copies taken from the pool touch as they should, warm or parked.
+TEST_F(PoolTest, WarmCopiesMakeNoContactsButTakenOnesDo) {
+    TokenPool& pool = MakePool<TokenPool>(100);
+    pool.poolObject = TouchingTokenPrefab();
+    Step();
+    EXPECT_EQ(engine::Physics().contactCount(), 0) << "the warm frame";
+    Token* early = pool.GetObjectFromPool();  // taken while still warm
+    Token* second = pool.GetObjectFromPool();
+    Step();
+    EXPECT_EQ(engine::Physics().contactCount(), 1) << "the two taken copies touch";
+    Step(2);
+    for (engine::Transform* t : pool.poolParent->children()) {
+        const bool taken = &t->gameObject() == &early->gameObject() ||
+                           &t->gameObject() == &second->gameObject();
+        EXPECT_EQ(t->gameObject().activeSelf(), taken);
+        EXPECT_TRUE(t->gameObject().GetComponent<engine::SphereCollider>()->enabled())
+            << "parked copies keep their colliders for when they are taken";
+    }
+    Token* parked = pool.GetObjectFromPool();
+    Step();
+    EXPECT_EQ(engine::Physics().contactCount(), 3) << "three taken copies at one spot";
+    pool.SendToPool(parked, false);
+    Step();
+    EXPECT_EQ(engine::Physics().contactCount(), 1);
 }
 
 TEST_F(PoolTest, PositionTakeOfAFreshAndOfAPooledCopy) {
