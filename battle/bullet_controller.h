@@ -5,10 +5,10 @@
 #include "battle/battle_context.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/trigger_listener.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/trigger_listener.h"
 
 class BulletController : public engine::Component, public engine::TriggerListener {
 public:

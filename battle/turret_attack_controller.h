@@ -7,9 +7,9 @@
 #include "battle/battle_context.h"
 
 #include "engine/core/component.h"
+#include "engine/core/trigger_listener.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
-#include "engine/physics/trigger_listener.h"
 #include "engine/render/particle_system.h"
 #include "engine/tween/tween.h"
 

@@ -5,7 +5,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 
+void ZombieCollisionHandler::Awake() {
+    _roofLayer = engine::Layers::NameToLayer("TowerRoofDetector");
+}
+
 void ZombieCollisionHandler::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().layer() != engine::Layers::NameToLayer("TowerRoofDetector")) return;
+    if (_roofLayer < 0 || other.gameObject().layer() != _roofLayer) return;
     if (ZombieController* z = zombieController.Get()) z->RotateOnRoof();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // ZombieCollisionHandler: notices the roof's detector and stands the zombie up on the roof.
 #include "engine/core/component.h"
-#include "engine/physics/trigger_listener.h"
+#include "engine/core/trigger_listener.h"
 
 class ZombieController;
 
@@ -9,5 +9,10 @@ class ZombieCollisionHandler : public engine::Component, public engine::TriggerL
 public:
     engine::Ref<ZombieController> zombieController;
 
+    void Awake() override;
     void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    // Looked up by name once: every zombie meets every other in a crowd, and each meeting asks.
+    int _roofLayer = -1;
 };

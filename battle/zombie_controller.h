@@ -11,8 +11,8 @@
 #include "core/zombies_data.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
+#include "engine/core/trigger_listener.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/trigger_listener.h"
 #include "engine/tween/tween.h"
 
 class HealthController;

@@ -102,9 +102,9 @@ struct BusyBattle {
         // The first frame wakes every pooled copy at once: reported apart from the others.
         const auto start = std::chrono::steady_clock::now();
         runtime->Tick(kDt);
-        firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                 start)
-                           .count();
+        firstFrameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         firstFrameContacts = engine::Physics().contactCount();
         field.gameplayController->StartGameplay();
         for (int i = 0; i < 50; ++i) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/trigger_listener.h"
 
 namespace engine {
 
@@ -40,6 +41,9 @@ public:
     // Enabled, on an object active in the hierarchy, and past Awake.
     bool isActiveAndEnabled() const { return _live; }
     bool HasStarted() const { return _started; }
+    // This component as a hearer of trigger contacts, or null: known when it is added, so the
+    // physics step need not ask every component of every object in a contact.
+    TriggerListener* triggerListener() const { return _triggerListener; }
 
     template <typename T>
     T* GetComponent() const;
@@ -53,6 +57,7 @@ private:
     friend class World;
 
     GameObject* _gameObject = nullptr;
+    TriggerListener* _triggerListener = nullptr;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

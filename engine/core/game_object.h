@@ -90,6 +90,7 @@ T& GameObject::AddComponent(Args&&... args) {
     Runner lateUpdate = nullptr;
     if constexpr (kOverridesUpdate<T>) update = &RunUpdatesOf<T>;
     if constexpr (kOverridesLateUpdate<T>) lateUpdate = &RunLateUpdatesOf<T>;
+    if constexpr (std::is_base_of_v<TriggerListener, T>) ref._triggerListener = &ref;
     AttachComponent(std::move(component), update, lateUpdate);
     return ref;
 }

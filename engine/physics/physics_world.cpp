@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/trigger_listener.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/narrow_phase.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/trigger_listener.h"
 #include "engine/physics/world_frame.h"
 
 namespace engine {
@@ -69,7 +69,7 @@ void NotifyObject(GameObject& object, Collider& other, Callback kind) {
     for (size_t i = 0; i < object.components().size(); ++i) {
         Component* c = object.components()[i].get();
         if (!c->isActiveAndEnabled()) continue;
-        auto* listener = dynamic_cast<TriggerListener*>(c);
+        TriggerListener* listener = c->triggerListener();
         if (!listener) continue;
         switch (kind) {
             case Callback::Enter:
@@ -552,8 +552,7 @@ void PhysicsWorld::FindPairs() {
             }
         }
     }
-    std::sort(_found.begin(), _found.end(),
-              [](const Contact& x, const Contact& y) { return x.key < y.key; });
+    SortByKey(_found);
     _begins.clear();
     _ends.clear();
     size_t i = 0, j = 0;
@@ -575,6 +574,36 @@ void PhysicsWorld::FindPairs() {
     });
     _lastBegins = static_cast<int>(_begins.size());
     _lastEnds = static_cast<int>(_ends.size());
+}
+
+// Radix sort, 16 bits a pass from the lowest: a dense crowd has tens of thousands of contacts a
+// step, and a comparison sort of them cost as much as finding them. A pass whose digit is the
+// same in every key is skipped (a battle's serials use far fewer than 32 bits). Keys are unique,
+// so the order is the one any sort by key gives.
+void PhysicsWorld::SortByKey(std::vector<Contact>& contacts) {
+    if (contacts.size() < 256) {
+        std::sort(contacts.begin(), contacts.end(),
+                  [](const Contact& x, const Contact& y) { return x.key < y.key; });
+        return;
+    }
+    uint64_t differ = 0;
+    for (const Contact& k : contacts) differ |= k.key ^ contacts.front().key;
+    _sortScratch.resize(contacts.size());
+    _radixCounts.resize(65536);
+    for (int shift = 0; shift < 64; shift += 16) {
+        if ((differ >> shift & 0xFFFFu) == 0) continue;
+        std::fill(_radixCounts.begin(), _radixCounts.end(), 0u);
+        for (const Contact& k : contacts) ++_radixCounts[k.key >> shift & 0xFFFFu];
+        uint32_t sum = 0;
+        for (uint32_t& c : _radixCounts) {
+            const uint32_t n = c;
+            c = sum;
+            sum += n;
+        }
+        for (const Contact& k : contacts)
+            _sortScratch[_radixCounts[k.key >> shift & 0xFFFFu]++] = k;
+        contacts.swap(_sortScratch);
+    }
 }
 
 void PhysicsWorld::Deliver() {

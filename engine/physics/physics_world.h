@@ -171,6 +171,7 @@ private:
     uint32_t CellOf(float v, int axis) const;
     void IntegrateBodies(float dt);
     void FindPairs();
+    void SortByKey(std::vector<Contact>& contacts);
     void TestPair(uint32_t i, uint32_t j);  // their boxes meet
     float TimeOfImpact(const Contact& contact) const;
     void Deliver();
@@ -216,6 +217,8 @@ private:
     std::vector<Contact> _begins;
     std::vector<Contact> _ends;
     std::vector<Contact> _stays;
+    std::vector<Contact> _sortScratch;
+    std::vector<uint32_t> _radixCounts;
     std::vector<RaycastHit> _scratchHits;
     int _lastBegins = 0;
     int _lastEnds = 0;

@@ -131,8 +131,8 @@ TEST_F(PoolTest, WarmCopiesMakeNoContactsButTakenOnesDo) {
     EXPECT_EQ(engine::Physics().contactCount(), 1) << "the two taken copies touch";
     Step(2);
     for (engine::Transform* t : pool.poolParent->children()) {
-        const bool taken = &t->gameObject() == &early->gameObject() ||
-                           &t->gameObject() == &second->gameObject();
+        const bool taken =
+            &t->gameObject() == &early->gameObject() || &t->gameObject() == &second->gameObject();
         EXPECT_EQ(t->gameObject().activeSelf(), taken);
         EXPECT_TRUE(t->gameObject().GetComponent<engine::SphereCollider>()->enabled())
             << "parked copies keep their colliders for when they are taken";
