@@ -62,9 +62,9 @@ LeaderboardItem& BuildRow(const std::string& name, Transform& parent,
                    kNameFont, Palette::TextDark));
     shownName.alignment = engine::TextAnchor::MiddleLeft;
     engine::Text& points = engine::KeepUnlocalised(
-        ValueLabel("pointText", t, {170.0f, 80.0f}, {345.0f, 0.0f}, "", 42, Palette::PanelHeader));
+        ValueLabel("pointText", t, {170.0f, 80.0f}, {320.0f, 0.0f}, "", 42, Palette::PanelHeader));
     points.alignment = engine::TextAnchor::MiddleRight;
-    Icon("ScoreStar", t, "star", 46.0f, {435.0f, 0.0f}, Palette::Gold).raycastTarget = false;
+    Icon("ScoreStar", t, "star", 46.0f, {438.0f, 0.0f}, Palette::Gold).raycastTarget = false;
 
     row.rankImage = &medal;
     row.rankText = &rank;

@@ -132,18 +132,26 @@ void LeaderboardItem::SetPlayerName(const std::string& name) {
 }
 
 void LeaderboardItem::MoveTo(glm::vec3 localPosition, float duration) {
-    _move.Kill();
+    EndMove();
     _move = engine::tween::LocalMove(transform(), localPosition, duration);
 }
 
 void LeaderboardItem::PlaceAt(glm::vec3 localPosition) {
-    _move.Kill();
+    EndMove();
     transform().SetLocalPosition(localPosition);
 }
 
-void LeaderboardItem::SetMove(engine::Tween move) {
-    _move.Kill();
+void LeaderboardItem::SetMove(engine::Tween move, bool completeWhenReplaced) {
+    EndMove();
     _move = move;
+    _completeMove = completeWhenReplaced;
+}
+
+// A plain move gives way where the row stands; a recycling move jumps to its end first, so the
+// row never misses its new place and identity at the top when the next step comes early.
+void LeaderboardItem::EndMove() {
+    _move.Kill(_completeMove);
+    _completeMove = false;
 }
 
 std::string LeaderboardItem::IconName() const {

@@ -63,8 +63,9 @@ public:
     void MoveTo(glm::vec3 localPosition, float duration);
     // A move already running is dropped; the row stands at `localPosition` at once.
     void PlaceAt(glm::vec3 localPosition);
-    // A slot change whose move the caller builds (the recycled bottom row's sequence).
-    void SetMove(engine::Tween move);
+    // A slot change whose move the caller builds; with `completeWhenReplaced` (the recycled
+    // bottom row's sequence) a later move first plays it to its end.
+    void SetMove(engine::Tween move, bool completeWhenReplaced = false);
 
     // Which sprites the row shows now (tests and the state dump read them).
     std::string IconName() const;
@@ -74,10 +75,12 @@ public:
 
 private:
     void ShowRank(int shown);
+    void EndMove();
 
     engine::Tween _count;
     engine::Tween _scale;
     engine::Tween _move;
+    bool _completeMove = false;
 };
 
 // The longest start of `text` (whole UTF-8 characters) that, with an ellipsis, fits `width` at

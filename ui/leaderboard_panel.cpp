@@ -227,7 +227,7 @@ void LeaderboardPanel::MoveDownItems(const std::vector<int>& pointList, int i, f
         });
         sequence.Append(engine::tween::LocalMove(row->transform(), Slot(0), d * 0.5f));
         sequence.SetTarget(row->Id());
-        row->SetMove(sequence);
+        row->SetMove(sequence, true);
     }
     std::rotate(leaderboardItems.rbegin(), leaderboardItems.rbegin() + 1, leaderboardItems.rend());
 }
