@@ -85,6 +85,8 @@ void ShowProfile(LeaderboardItem& row, const Retention::LeaderboardData& data) {
     row.SetPlayerName(PlayerPrefKeys::GetPlayerName());
     row.SetIcon(pick(data.playerFakeIcons, PlayerPrefKeys::GetSelectedIcon()));
     row.SetFlag(pick(data.countryFlags, PlayerPrefKeys::GetSelectedCountry()));
+    // The player's own name, shown as it is (the default already in the player's language).
+    if (engine::Text* name = row.nameText.Get()) engine::KeepUnlocalised(*name);
 }
 
 LeagueUpPanel& BuildLeagueUp(Transform& canvas) {
@@ -160,12 +162,13 @@ LeaderboardScreen BuildLeaderboard(engine::Scene& scene, Transform& mainMenu,
 
     const int n = data.poolSize;
     const float spacing = data.slotSpacing;
-    RectTransform& board =
-        engine::CreateUIObject("Board", w, {kRowSize.x * 1.2f, spacing * static_cast<float>(n)});
-    At(board, {0.0f, -10.0f});
+    // The mask shows every slot but the bottom one, where the leaving row turns round.
+    RectTransform& board = engine::CreateUIObject(
+        "Board", w, {kRowSize.x * 1.2f, spacing * static_cast<float>(n - 1)});
+    At(board, {0.0f, 40.0f});
     board.gameObject().AddComponent<engine::RectMask2D>();
     RectTransform& content = engine::CreateUIObject("content", board.transform(), {0.0f, 0.0f});
-    At(content, {0.0f, 0.0f});
+    At(content, {0.0f, -spacing * 0.5f});
     panel.content = &content.transform();
     for (int s = 0; s < n; ++s) {
         const glm::vec3 slot{

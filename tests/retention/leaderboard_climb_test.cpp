@@ -118,19 +118,20 @@ TEST(LeaderboardClimbTest, PointListBracketsThePlayersScores) {
             << "entry " << j << " of " << ::testing::PrintToString(list);
 }
 
-TEST(LeaderboardClimbTest, PointListOfAZeroPlaceClimbPutsThePlayersScoreUnderThem) {
-    // The build pass: rank unchanged, score - 20 .. score with the margins around it.
-    for (const int n : {3, 5, 7}) {
+TEST(LeaderboardClimbTest, PointListOfAZeroPlaceClimbEndsOnTheCoveredSlotBelowTheEndScore) {
+    // The build pass: rank unchanged, so the falling part covers the whole rising part.
+    for (const int n : {5, 7, 9}) {
         const int p = (n - 3) / 2;
         const int count = n - 1;
         const auto list = LeaderboardClimb::PointList(30, 80, count, p, n, 40, 60, 1);
         ASSERT_EQ(list.size(), static_cast<size_t>(count)) << n << " rows";
         EXPECT_EQ(list.front(), 30);
         EXPECT_EQ(list.back(), 80);
-        // Pool row n - 2 - i gets entry i: the row under the player is n - 2 - (p + 1)... the
-        // row on slot p + 1 takes entry n - 3 - p, which with n = 2p + 3 is p: the player's
-        // start score sits right under the player.
-        EXPECT_EQ(list[static_cast<size_t>(n - 3 - p)], n == 3 ? 30 : 40) << n << " rows";
+        // Pool row n - 2 - i takes entry i: the slot the player covers gets the end score less
+        // the jitter, and the list falls by whole steps from the end score.
+        EXPECT_EQ(list[static_cast<size_t>(count - p - 1)], 59) << n << " rows";
+        for (size_t k = 1; k < list.size(); ++k)
+            EXPECT_GE(list[k], list[k - 1]) << n << " rows, entry " << k;
     }
 }
 
