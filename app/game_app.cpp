@@ -30,6 +30,8 @@
 #include "inventory/inventory_state.h"
 #include "persistence/game_state_dump.h"
 #include "persistence/upgrade_data.h"
+#include "retention/leaderboard_data.h"
+#include "retention/league_data.h"
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
 #include "services/debug_options.h"
@@ -37,6 +39,7 @@
 #include "ui/debug_panel.h"
 #include "ui/game_settings_handler.h"
 #include "ui/gem_panel.h"
+#include "ui/player_rank_system.h"
 #include "ui/screens_assets.h"
 #include "ui/upgrade_item.h"
 #include "ui/upgrade_panel.h"
@@ -264,6 +267,9 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["notifications"] = Retention::NotificationsState(engine::NotificationsService());
     dump["dailyMissions"] = DailyMissionsState(scene.dailyMissions.Get());
     dump["loginRewards"] = LoginRewardsState(scene.loginRewards.Get());
+    dump["leaderboard"] =
+        UI::LeaderboardState(scene.leaderboard.rankSystem.Get(), scene.leaderboard.panel.Get(),
+                             scene.leaderboard.leagueSystem.Get());
     return dump;
 }
 
@@ -288,6 +294,10 @@ int RunGame(const LaunchOptions& options) {
     if (!missions) return Fail(2, missions.error().ToString());
     auto loginRewards = LoadLoginRewardsData(assets);
     if (!loginRewards) return Fail(2, loginRewards.error().ToString());
+    auto leaderboard = Retention::LoadLeaderboardData(assets);
+    if (!leaderboard) return Fail(2, leaderboard.error().ToString());
+    auto leagues = Retention::LoadLeaguesData(assets);
+    if (!leagues) return Fail(2, leagues.error().ToString());
 
     engine::DesktopServiceOptions services;
     services.saveDirectory = options.saveDir;
@@ -351,6 +361,8 @@ int RunGame(const LaunchOptions& options) {
         data.notifications = &reminder.value();
         data.dailyMissions = &missions.value();
         data.loginRewards = &loginRewards.value();
+        data.leaderboard = &leaderboard.value();
+        data.leagues = &leagues.value();
         RegisterScenes(engine.world(), data, scene, sceneOptions);
         if (!engine.world().LoadScene(kMainSceneName))
             return Fail(1, "the main scene did not load");

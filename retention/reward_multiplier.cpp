@@ -60,6 +60,7 @@ void RewardMultiplier::SetMultiplierItems() {
 }
 
 void RewardMultiplier::AnimateOpen() {
+    _leftForMenu = false;
     _originalGold = kBaseReward;
     gameObject().SetActive(true);
     const bool didClaim = PlayerPrefKeys::GetDidClaimRewardMultiplier();
@@ -185,7 +186,19 @@ void RewardMultiplier::SkipReward() {
 void RewardMultiplier::ReturnMenu() {
     _arrowTween.Kill();
     gameObject().SetActive(false);
-    if (Game::GameManager* gm = gameManager.Get()) gm->ReturnMenu();
+    if (_leftForMenu) return;
+    _leftForMenu = true;
+    engine::Ref<Game::GameManager> manager = gameManager;
+    auto toMenu = [manager] {
+        if (manager) manager->ReturnMenu();
+    };
+    GameplayController* battle = gameplayController.Get();
+    const LeaderboardHost* board = battle ? battle->playerRankSystem.Get() : nullptr;
+    if (board && board->gameObject().activeSelf()) {
+        battle->ShowLeaderboard(toMenu);
+        return;
+    }
+    toMenu();
 }
 
 Game::TuningResult<RewardMultiplierTuning> ParseRewardMultiplierTuning(std::string_view json,

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "battle_flow/gameplay_controller.h"
 #include "core/game_manager.h"
 #include "core/tuning.h"
 #include "engine/core/component.h"
@@ -42,6 +43,9 @@ public:
     // Where the reward is paid, and who takes the game back to the menu; wired by the main scene.
     engine::Ref<Wallet> wallet;
     engine::Ref<Game::GameManager> gameManager;
+    // Whose leaderboard climbs between the reward and the menu; without one (or with the board
+    // switched off) the way back goes straight to the menu.
+    engine::Ref<GameplayController> gameplayController;
     // On the success screen, outside the pop-up: the count-up runs after the pop-up is hidden.
     engine::Ref<engine::Text> goldEarned;
     // One per sector, index 2 in the middle; index 0 lies on the positive-angle side.
@@ -76,6 +80,8 @@ private:
 
     int _originalGold = kBaseReward;
     float _multiplier = 0.0f;
+    // Set by the first way out of this success screen: one climb per win.
+    bool _leftForMenu = false;
     engine::Tween _arrowTween;
     glm::vec3 _restingScale{1.0f};
     glm::vec3 _claimRestingScale{1.0f};

@@ -29,9 +29,9 @@ struct AutoPlayerOptions {
     // Whose state tells a battle from the screens around it.
     engine::Ref<Game::GameManager> gameManager;
     // Tapped, first shown one first, whenever no battle is running.
-    std::vector<std::string> menuElements = {"startBattleButton", "claimButton",
-                                             "successPassButton", "retryButton",
-                                             "retryConnectionButton"};
+    std::vector<std::string> menuElements = {
+        "startBattleButton", "claimButton", "successPassButton",    "leaderboardContinue",
+        "leagueUpContinue",  "retryButton", "retryConnectionButton"};
 };
 
 class AutoPlayer {

@@ -64,6 +64,24 @@ void WireMenu(const SceneData& data, MainScene& out, UI::GameSettingsHandler& sw
     switches.bottomMenu = screens.bottomMenu;
 }
 
+// The board over the success screen, its button on the main menu, and the climb after a win: the
+// multiplier's exits go through the battle controller's ShowLeaderboard.
+void WireLeaderboard(engine::Scene& scene, const SceneData& data, MainScene& out,
+                     UI::GameSettingsHandler& switches) {
+    UI::MainMenu* mainMenu = out.screens.mainMenu.Get();
+    if (!data.leaderboard || !data.leagues || !mainMenu) return;
+    out.leaderboard =
+        UI::BuildLeaderboard(scene, mainMenu->transform(), *data.leaderboard, *data.leagues);
+    GameplayController* battle = out.battlefield.gameplayController.Get();
+    if (battle) battle->playerRankSystem = out.leaderboard.rankSystem.Get();
+    if (RewardMultiplier* multiplier = out.screens.rewardMultiplier.Get())
+        multiplier->gameplayController = battle;
+    if (UI::PlayerRankSystem* ranks = out.leaderboard.rankSystem.Get())
+        switches.leaderboard = &ranks->gameObject();
+    if (engine::Button* button = out.leaderboard.button.Get())
+        switches.leaderboardButton = &button->gameObject();
+}
+
 // The saved upgrade levels, read by the upgrade screens and by every battle's start. The save
 // manager comes first: it loads the saveable components created after it.
 void WireUpgrades(engine::Scene& scene, const SceneData& data, MainScene& out) {
@@ -134,6 +152,7 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
         UI::BuildNotificationToast(canvas->transform(), &notifications);
     WireScreens(out, data);
     WireMenu(data, out, switches);
+    WireLeaderboard(scene, data, out, switches);
     out.gameplay = BuildGameplayPanel(
         *out.screens.gameplayContent, out.battlefield.gameplayController.Get(),
         out.battlefield.boardAnchors, out.screens.currencyContent.Get(), options.gameplayPanel);

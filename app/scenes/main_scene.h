@@ -11,10 +11,13 @@
 #include "persistence/upgrade_data.h"
 #include "persistence/upgrade_save_data.h"
 #include "retention/daily_missions.h"
+#include "retention/leaderboard_data.h"
+#include "retention/league_data.h"
 #include "retention/login_rewards.h"
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
 #include "ui/game_settings_handler.h"
+#include "ui/leaderboard_builder.h"
 #include "ui/screens_assets.h"
 #include "ui/screens_builder.h"
 
@@ -34,6 +37,8 @@ struct MainScene {
     // The daily missions and the login track (their pop-ups are on the menu).
     engine::Ref<DailyMissions> dailyMissions;
     engine::Ref<LoginRewards> loginRewards;
+    // The leaderboard, its rank and league systems (empty without their tunings).
+    UI::LeaderboardScreen leaderboard;
 };
 
 // The designers' data the scene reads; it must outlive the world.
@@ -51,6 +56,9 @@ struct SceneData {
     // The missions and the login track; without them the menu shows empty pop-ups.
     const DailyMissionsData* dailyMissions = nullptr;
     const LoginRewardsData* loginRewards = nullptr;
+    // The board and the leagues; without both the game has no leaderboard and no climbs.
+    const Retention::LeaderboardData* leaderboard = nullptr;
+    const Retention::LeaguesData* leagues = nullptr;
 };
 
 // How the scene is built; the defaults are the shipped game. Tests leave out the sound or the

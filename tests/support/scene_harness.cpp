@@ -100,6 +100,18 @@ SceneHarness::SceneHarness(SceneHarnessOptions harnessOptions)
     } else if (loadError.empty()) {
         loadError = loginTrack.error().ToString();
     }
+    auto board = Retention::LoadLeaderboardData(assets);
+    if (board.ok()) {
+        leaderboard = std::move(board.value());
+    } else if (loadError.empty()) {
+        loadError = board.error().ToString();
+    }
+    auto leagueTable = Retention::LoadLeaguesData(assets);
+    if (leagueTable.ok()) {
+        leagues = std::move(leagueTable.value());
+    } else if (loadError.empty()) {
+        loadError = leagueTable.error().ToString();
+    }
     EXPECT_EQ(loadError, "") << "the shipped assets did not load";
     _busListeners = BusListenerCounts();
     InstallServices();
@@ -204,6 +216,8 @@ void SceneHarness::Build() {
     data.notifications = &notificationSettings;
     data.dailyMissions = &dailyMissions;
     data.loginRewards = &loginRewards;
+    data.leaderboard = &leaderboard;
+    data.leagues = &leagues;
     RegisterScenes(_engine->world(), data, _scene, sceneOptions);
     ASSERT_NE(_engine->world().LoadScene(kMainSceneName), nullptr) << "the main scene did not load";
     ASSERT_TRUE(_scene.gameManager) << "the main scene has no state machine";

@@ -28,6 +28,8 @@
 #include "engine/runtime/engine.h"
 #include "persistence/upgrade_data.h"
 #include "retention/daily_missions_data.h"
+#include "retention/leaderboard_data.h"
+#include "retention/league_data.h"
 #include "retention/login_rewards_data.h"
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
@@ -78,6 +80,8 @@ public:
     Retention::NotificationSettings notificationSettings;
     DailyMissionsData dailyMissions;
     LoginRewardsData loginRewards;
+    Retention::LeaderboardData leaderboard;
+    Retention::LeaguesData leagues;
     SceneHarnessOptions options;
     // Why the shipped data did not load (the harness has then failed the test).
     std::string loadError;

@@ -74,6 +74,11 @@ TEST_F(GameFlowScenario, LaunchToTheSecondLevelsMenu) {
     // Count-up, pause, then the fade back to the menu, which prepares level 2.
     Run(1.4f);
     EXPECT_EQ(gm->CurrentGameState, GameState::FinishSuccess);
+    // Then the leaderboard's climb over the success screen; its continue leads to the menu.
+    ASSERT_TRUE(harness.RunUntil(
+        [this] { return harness.PointOf("leaderboardContinue").has_value(); }, 10.0f));
+    EXPECT_EQ(gm->CurrentGameState, GameState::FinishSuccess);
+    Tap("leaderboardContinue");
     ASSERT_TRUE(RunUntil(GameState::Menu, 1.0f));
     Run(0.8f);
     EXPECT_EQ(Shown(), R"(["MenuPanel"])");
