@@ -31,12 +31,14 @@
 #include "persistence/game_state_dump.h"
 #include "persistence/upgrade_data.h"
 #include "retention/notification_manager.h"
+#include "retention/player_profile.h"
 #include "retention/wheel_of_fortune_data.h"
 #include "services/debug_options.h"
 #include "ui/bottom_menu_controller.h"
 #include "ui/debug_panel.h"
 #include "ui/game_settings_handler.h"
 #include "ui/gem_panel.h"
+#include "ui/rate_us_panel.h"
 #include "ui/screens_assets.h"
 #include "ui/upgrade_item.h"
 #include "ui/upgrade_panel.h"
@@ -264,6 +266,8 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["notifications"] = Retention::NotificationsState(engine::NotificationsService());
     dump["dailyMissions"] = DailyMissionsState(scene.dailyMissions.Get());
     dump["loginRewards"] = LoginRewardsState(scene.loginRewards.Get());
+    dump["profile"] = Retention::ProfileState();
+    dump["rateUs"] = UI::RateUsState(scene.screens.rateUs.Get());
     return dump;
 }
 
