@@ -69,15 +69,16 @@ TEST_F(GameSettingsHandlerTest, EverySwitchOffLeavesAPlayableGameInEnglishWithou
     EXPECT_FALSE(harness.PointOf("tabInventory").has_value());
 
     const nlohmann::json features = Features();
-    for (const char* name : {"gemPanel", "bottomMenu", "audioController", "notificationManager",
-                             "wheelOfFortune", "wheelOfFortuneButton", "dailyReward",
-                             "dailyRewardButton", "loginReward", "loginRewardButton"}) {
+    for (const char* name :
+         {"gemPanel", "bottomMenu", "audioController", "notificationManager", "wheelOfFortune",
+          "wheelOfFortuneButton", "dailyReward", "dailyRewardButton", "loginReward",
+          "loginRewardButton", "rateUsPanel"}) {
         EXPECT_EQ(features.at(name), false) << name;
     }
     EXPECT_FALSE(harness.PointOf("wheelButton").has_value());
     EXPECT_TRUE(harness.notifications().Pending().empty()) << "no reminder is scheduled";
     // Features the scene does not have yet are reported as such.
-    for (const char* name : {"leaderboard", "leaderboardButton", "rateUsPanel"}) {
+    for (const char* name : {"leaderboard", "leaderboardButton"}) {
         EXPECT_TRUE(features.at(name).is_null()) << name;
     }
     EXPECT_EQ(features.at("language"), "English");
