@@ -33,6 +33,7 @@
 #include "retention/leaderboard_data.h"
 #include "retention/league_data.h"
 #include "retention/notification_manager.h"
+#include "retention/player_profile.h"
 #include "retention/wheel_of_fortune_data.h"
 #include "services/debug_options.h"
 #include "ui/bottom_menu_controller.h"
@@ -40,6 +41,7 @@
 #include "ui/game_settings_handler.h"
 #include "ui/gem_panel.h"
 #include "ui/player_rank_system.h"
+#include "ui/rate_us_panel.h"
 #include "ui/screens_assets.h"
 #include "ui/upgrade_item.h"
 #include "ui/upgrade_panel.h"
@@ -270,6 +272,8 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["leaderboard"] =
         UI::LeaderboardState(scene.leaderboard.rankSystem.Get(), scene.leaderboard.panel.Get(),
                              scene.leaderboard.leagueSystem.Get());
+    dump["profile"] = Retention::ProfileState();
+    dump["rateUs"] = UI::RateUsState(scene.screens.rateUs.Get());
     return dump;
 }
 

@@ -173,6 +173,7 @@ UI::MainMenu& BuildMainMenu(Transform& parent, MenuScreen& out) {
                 28);
     out.dailyMissions = &UI::BuildDailyMissionsButton(t);
     out.loginRewards = &UI::BuildLoginRewardsButton(t);
+    out.customization = &UI::BuildCustomizationButton(t);
     return mainMenu;
 }
 
@@ -309,6 +310,7 @@ MenuScreen BuildMenuPanel(Transform& canvas, const TurretsData* turrets,
     out.inventoryPanel = &BuildInventorySubScreen(t, turrets, out);
     UI::BuildDailyMissionsPopup(overlay.transform(), *out.dailyMissions);
     UI::BuildLoginRewardsPopup(overlay.transform(), *out.loginRewards);
+    UI::BuildCustomizationPopup(overlay.transform(), *out.customization);
     if (upgrades) {
         const UpgradeScreen screen = BuildUpgradePanel(t, overlay.transform(), *upgrades);
         screen.panel->order = kUpgradeOrder;

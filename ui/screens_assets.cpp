@@ -71,18 +71,20 @@ Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json,
     if (!parsed.value) return Error(file, "", parsed.error);
     const nlohmann::json& root = *parsed.value;
     if (!root.is_object()) return Error(file, "", "expected an object, found " + Found(root));
-    if (auto key = engine::UnknownKey(
-            root, {"privacyPolicyUrl", "loadingHalfSeconds", "fadeType", "fadeDuration"})) {
+    if (auto key = engine::UnknownKey(root, {"privacyPolicyUrl", "storeUrl", "loadingHalfSeconds",
+                                             "fadeType", "fadeDuration"})) {
         return Error(file, engine::PointerStep(*key), "unknown key");
     }
     ScreensSettings s;
-    if (root.contains("privacyPolicyUrl")) {
-        const nlohmann::json& v = root.at("privacyPolicyUrl");
+    for (auto [key, out] :
+         {std::pair{"privacyPolicyUrl", &s.privacyPolicyUrl}, std::pair{"storeUrl", &s.storeUrl}}) {
+        if (!root.contains(key)) continue;
+        const nlohmann::json& v = root.at(key);
         if (!v.is_string() || !engine::IsOpenableUrl(v.get<std::string>())) {
-            return Error(file, "/privacyPolicyUrl",
+            return Error(file, std::string("/") + key,
                          "expected an http:// or https:// address, found " + Found(v));
         }
-        s.privacyPolicyUrl = v.get<std::string>();
+        *out = v.get<std::string>();
     }
     auto seconds = [&](const char* key, float min, float max,
                        float& out) -> std::optional<Game::TuningError> {

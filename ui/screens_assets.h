@@ -1,10 +1,10 @@
 #pragma once
 // The designers' data behind the screens, loaded and checked at start-up: the loading tips
 // (assets/tips.json: each a phrase of the localisation tables and its English text), the screens'
-// settings (assets/ui.json: the privacy-policy address, the length of each loading half, the
-// full-screen transition), the reward multiplier (assets/multipliers.json) and the sound table
-// (assets/sounds.json). A bad file comes back as one error naming the file, the JSON path and what
-// was expected.
+// settings (assets/ui.json: the privacy-policy and store-page addresses, the length of each loading
+// half, the full-screen transition), the reward multiplier (assets/multipliers.json) and the sound
+// table (assets/sounds.json). A bad file comes back as one error naming the file, the JSON path and
+// what was expected.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +20,8 @@ namespace UI {
 
 struct ScreensSettings {
     std::string privacyPolicyUrl = "https://www.example.com/merge-defence/privacy";
+    // The game's page in the store, opened by the rating prompt's review.
+    std::string storeUrl = "https://www.example.com/merge-defence/store";
     float loadingHalfSeconds = 1.5f;
     Panels::FadePanel::FadeType fadeType = Panels::FadePanel::FadeType::HorizontalFade;
     float fadeDuration = 0.5f;

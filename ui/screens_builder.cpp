@@ -113,6 +113,7 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
     out.wheel = menu.wheel;
     out.dailyMissions = menu.dailyMissions;
     out.loginRewards = menu.loginRewards;
+    out.customization = menu.customization;
 
     // The battle screen and the wallet are empty holders: the inventory's builder fills them.
     auto& gameplay = Widgets::Panel<Panels::GameplayPanel>("GameplayPanel", root);
@@ -134,6 +135,7 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
     out.noConnection = &Panels::BuildNoConnectionPanel(root);
     out.settings = &Panels::BuildSettingsPanel(root, assets.settings.privacyPolicyUrl);
     menu.topBar->settingsPanel = out.settings.Get();
+    out.rateUs = &BuildRateUsPanel(scene, root, assets.settings.storeUrl);
 
     engine::GameObject& quality = scene.CreateGameObject("GraphicQualityController");
     auto& qualityController = quality.AddComponent<GraphicQualityController>();

@@ -48,6 +48,8 @@
 #include "ui/main_menu.h"
 #include "ui/menu_panel.h"
 #include "ui/no_connection_panel.h"
+#include "ui/profile_panel.h"
+#include "ui/rate_us_panel.h"
 #include "ui/save_notice.h"
 #include "ui/screens_assets.h"
 #include "ui/settings_panel.h"
@@ -92,6 +94,8 @@ struct Screens {
     engine::Ref<WheelOfFortunePanel> wheel;
     engine::Ref<DailyMissionsPanel> dailyMissions;
     engine::Ref<LoginRewardsPanel> loginRewards;
+    engine::Ref<CustomizationPanelController> customization;
+    engine::Ref<RateUsPanel> rateUs;
     engine::Ref<Panels::GameplayPanel> gameplay;
     engine::Ref<Panels::FinishSuccessPanel> finishSuccess;
     engine::Ref<Panels::FinishFailPanel> finishFail;

@@ -7,6 +7,7 @@
 #include "engine/platform/localisation.h"
 #include "engine/ui/localised_text.h"
 #include "ui/button_animator.h"
+#include "ui/profile_art.h"
 #include "ui/upgrade_item.h"
 
 namespace UI::Widgets {
@@ -151,6 +152,7 @@ void RegisterSprites() {
         });
     }
     Casual::Scripts::RegisterUpgradeIcons();
+    RegisterProfileArt();
 }
 
 }  // namespace UI::Widgets

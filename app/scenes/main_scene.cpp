@@ -60,6 +60,8 @@ void WireMenu(const SceneData& data, MainScene& out, UI::GameSettingsHandler& sw
         switches.loginRewardButton = &login->gameObject();
         if (LoginRewards* track = out.loginRewards.Get()) track->switchedBy = &login->gameObject();
     }
+    if (UI::RateUsPanel* rateUs = screens.rateUs.Get())
+        switches.rateUsPanel = &rateUs->gameObject();
     switches.audioController = screens.audio;
     switches.bottomMenu = screens.bottomMenu;
 }

@@ -1,5 +1,7 @@
 #include "engine/input/input.h"
 
+#include <utility>
+
 namespace engine {
 
 void Input::SetScreen(int width, int height, float dpi) {
@@ -20,8 +22,12 @@ void Input::FeedCancel() { _fedCancel = true; }
 
 void Input::FeedKeyDown(Key key) { _fedKeys[static_cast<size_t>(key)] = true; }
 
+void Input::FeedTextEdit(TextEdit edit) { _fedTextEdits.push_back(std::move(edit)); }
+
 void Input::BeginFrame() {
     _touches.clear();
+    _textEdits.swap(_fedTextEdits);
+    _fedTextEdits.clear();
     _keysDown = _fedKeys;
     _fedKeys = {};
     Touch t;
@@ -66,6 +72,8 @@ void Input::Reset() {
     _fedPosition = _lastPosition = glm::vec2(0.0f);
     _keysDown = {};
     _fedKeys = {};
+    _textEdits.clear();
+    _fedTextEdits.clear();
     _screenWidth = 1080;
     _screenHeight = 1920;
     _dpi = 160.0f;

@@ -21,6 +21,14 @@ struct Touch {
 
 enum class Key { F1 = 0, F2, F3, F4, Escape, Space, Enter, Left, Right, Up, Down, Count };
 
+// What the keyboard (or a phone's on-screen keyboard, or a script) did to the text being edited
+// this frame, in the order it happened. The focused text field takes them.
+struct TextEdit {
+    enum class Kind { Insert = 0, Replace = 1, Backspace = 2, Submit = 3 };
+    Kind kind = Kind::Insert;
+    std::string utf8;  // Insert: the typed text; Replace: the field's whole new text
+};
+
 class Input {
 public:
     static int touchCount() { return static_cast<int>(_touches.size()); }
@@ -33,6 +41,7 @@ public:
     static float screenDpi() { return _dpi; }
 
     static bool GetKeyDown(Key key) { return _keysDown[static_cast<size_t>(key)]; }
+    static const std::vector<TextEdit>& textEdits() { return _textEdits; }
 
     // Fed by backends, once per frame before the frame runs.
     static void SetScreen(int width, int height, float dpi);
@@ -41,6 +50,7 @@ public:
     static void FeedPointer(bool down, glm::vec2 position);
     static void FeedCancel();
     static void FeedKeyDown(Key key);
+    static void FeedTextEdit(TextEdit edit);
     // Turns the fed samples into this frame's touches. Called by the frame loop.
     static void BeginFrame();
     static void Reset();
@@ -59,6 +69,8 @@ private:
     static inline glm::vec2 _lastPosition{0.0f};
     static inline std::array<bool, static_cast<size_t>(Key::Count)> _keysDown{};
     static inline std::array<bool, static_cast<size_t>(Key::Count)> _fedKeys{};
+    static inline std::vector<TextEdit> _textEdits;
+    static inline std::vector<TextEdit> _fedTextEdits;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/platform/notifications.h"
 #include "engine/platform/reachability.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/review.h"
 #include "engine/platform/save_directory.h"
 #include "engine/platform/sqlite_preference_store.h"
 #include "engine/platform/sqlite_serialization_store.h"

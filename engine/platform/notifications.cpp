@@ -14,10 +14,6 @@ std::unique_ptr<Notifications>& NotificationsSlot() {
     static std::unique_ptr<Notifications> service = std::make_unique<RecordingNotifications>();
     return service;
 }
-std::unique_ptr<Review>& ReviewSlot() {
-    static std::unique_ptr<Review> service = std::make_unique<RecordingReview>();
-    return service;
-}
 
 json ToJson(const Notification& n) {
     return json{{"id", n.id},
@@ -163,23 +159,11 @@ void RecordingNotifications::CancelAll() {
     pending.clear();
 }
 
-void DesktopReview::RequestReview() {
-    Log::Info("review requested: a desktop build has no store review to launch");
-}
-
 Notifications& NotificationsService() { return *NotificationsSlot(); }
 
 std::unique_ptr<Notifications> SetNotificationsService(std::unique_ptr<Notifications> service) {
     if (!service) service = std::make_unique<RecordingNotifications>();
     std::swap(service, NotificationsSlot());
-    return service;
-}
-
-Review& ReviewService() { return *ReviewSlot(); }
-
-std::unique_ptr<Review> SetReviewService(std::unique_ptr<Review> service) {
-    if (!service) service = std::make_unique<RecordingReview>();
-    std::swap(service, ReviewSlot());
     return service;
 }
 

@@ -90,28 +90,8 @@ public:
     std::map<int, Notification> pending;
 };
 
-// The store's rating flow: ask for the review information, then launch the review.
-class Review {
-public:
-    virtual ~Review() = default;
-    virtual void RequestReview() = 0;
-};
-
-class DesktopReview : public Review {
-public:
-    void RequestReview() override;
-};
-
-class RecordingReview : public Review {
-public:
-    void RequestReview() override { ++requestCount; }
-    int requestCount = 0;
-};
-
-// The services in force; recording ones until others are installed.
+// The service in force; a recording one until another is installed.
 Notifications& NotificationsService();
 std::unique_ptr<Notifications> SetNotificationsService(std::unique_ptr<Notifications> service);
-Review& ReviewService();
-std::unique_ptr<Review> SetReviewService(std::unique_ptr<Review> service);
 
 }  // namespace engine

@@ -46,6 +46,8 @@ bool EventSystem::IsPointerOverUI(glm::vec2 screenPoint) const {
 }
 
 void EventSystem::Process() {
+    // Typing reaches the field focused by the taps of earlier frames.
+    InputField::ApplyTextEdits(Input::textEdits());
     Canvas::ForceUpdateCanvases();
     const std::vector<Touch>& touches = Input::touches();
     if (touches.empty()) {

@@ -115,4 +115,23 @@ void InputField::FeedKeyboardText(std::string_view utf8) {
     if (InputField* f = Focused()) f->SetText(utf8);
 }
 
+void InputField::ApplyTextEdits(const std::vector<TextEdit>& edits) {
+    for (const TextEdit& edit : edits) {
+        switch (edit.kind) {
+            case TextEdit::Kind::Insert:
+                FeedText(edit.utf8);
+                break;
+            case TextEdit::Kind::Replace:
+                FeedKeyboardText(edit.utf8);
+                break;
+            case TextEdit::Kind::Backspace:
+                FeedBackspace();
+                break;
+            case TextEdit::Kind::Submit:
+                FeedSubmit();
+                break;
+        }
+    }
+}
+
 }  // namespace engine

@@ -8,8 +8,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/events/event.h"
+#include "engine/input/input.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {
@@ -50,6 +52,8 @@ public:
     static void FeedSubmit();
     // A phone keyboard that edits the whole text and hands it back.
     static void FeedKeyboardText(std::string_view utf8);
+    // This frame's edits from engine::Input, in order; the event system calls it every frame.
+    static void ApplyTextEdits(const std::vector<TextEdit>& edits);
 
 private:
     void Assign(std::string_view text, bool notify);

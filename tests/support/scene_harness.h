@@ -24,6 +24,7 @@
 #include "engine/platform/haptics.h"
 #include "engine/platform/notifications.h"
 #include "engine/platform/reachability.h"
+#include "engine/platform/review.h"
 #include "engine/platform/url_opener.h"
 #include "engine/runtime/engine.h"
 #include "persistence/upgrade_data.h"

@@ -72,16 +72,12 @@ TEST_F(GameSettingsHandlerTest, EverySwitchOffLeavesAPlayableGameInEnglishWithou
     for (const char* name :
          {"gemPanel", "bottomMenu", "audioController", "notificationManager", "wheelOfFortune",
           "wheelOfFortuneButton", "dailyReward", "dailyRewardButton", "loginReward",
-          "loginRewardButton", "leaderboard", "leaderboardButton"}) {
+          "loginRewardButton", "leaderboard", "leaderboardButton", "rateUsPanel"}) {
         EXPECT_EQ(features.at(name), false) << name;
     }
     EXPECT_FALSE(harness.PointOf("wheelButton").has_value());
     EXPECT_FALSE(harness.PointOf("leaderboardButton").has_value());
     EXPECT_TRUE(harness.notifications().Pending().empty()) << "no reminder is scheduled";
-    // Features the scene does not have yet are reported as such.
-    for (const char* name : {"rateUsPanel"}) {
-        EXPECT_TRUE(features.at(name).is_null()) << name;
-    }
     EXPECT_EQ(features.at("language"), "English");
 
     // The battle still starts from PLAY, and a tap makes no sound.

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/input/input.h"
+#include "engine/ui/input_field.h"
 
 namespace engine {
 namespace {
@@ -73,9 +75,45 @@ const char* VerbOf(ScriptCommand::Kind kind) {
         case ScriptCommand::Kind::Wait:
         case ScriptCommand::Kind::Up:
         case ScriptCommand::Kind::Action:
+        case ScriptCommand::Kind::Type:
             break;
     }
     return "reach";
+}
+
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong or surrogate forms.
+bool IsUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        size_t n = 0;
+        char32_t cp = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if ((b & 0xE0) == 0xC0) {
+            n = 1;
+            cp = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            n = 2;
+            cp = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            n = 3;
+            cp = b & 0x07;
+        } else {
+            return false;
+        }
+        if (n >= s.size() - i) return false;
+        for (size_t k = 1; k <= n; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kSmallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -118,6 +156,22 @@ ScriptParseResult ParsePointerScript(const std::string& text, const std::string&
     };
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        // Typed text is taken whole: a name may hold '#' or blanks at either end.
+        const size_t start = std::min(raw.find_first_not_of(" \t"), raw.size());
+        if (raw.compare(start, 4, "type") == 0 &&
+            (raw.size() == start + 4 || raw[start + 4] == ' ')) {
+            ScriptCommand c;
+            c.kind = ScriptCommand::Kind::Type;
+            c.line = lineNo;
+            c.text = raw.size() > start + 5 ? raw.substr(start + 5) : std::string();
+            if (!IsUtf8(c.text)) {
+                fail("'type' takes UTF-8 text; this line is not UTF-8");
+                return result;
+            }
+            result.commands.push_back(std::move(c));
+            continue;
+        }
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
         std::istringstream words(raw);
         std::vector<std::string> w;
@@ -174,7 +228,8 @@ ScriptParseResult ParsePointerScript(const std::string& text, const std::string&
             }
             c.action = w[1];
         } else {
-            fail("unknown command " + Shown(verb) + " (wait, tap, drag, down, move, up, action)");
+            fail("unknown command " + Shown(verb) +
+                 " (wait, tap, drag, down, move, up, action, type)");
             return result;
         }
         result.commands.push_back(std::move(c));
@@ -291,6 +346,14 @@ void PointerScriptPlayer::Step(float realDelta) {
                     Fail(c.line, "unknown action " + Shown(c.action));
                     return;
                 }
+                continue;
+            case ScriptCommand::Kind::Type:
+                if (!InputField::Focused()) {
+                    Fail(c.line, "cannot type: no text field has focus (tap one first)");
+                    return;
+                }
+                // The keyboard's path: the field takes it in the coming frame.
+                Input::FeedTextEdit({TextEdit::Kind::Replace, c.text});
                 continue;
         }
     }

@@ -8,6 +8,9 @@
 //   drag islot0 tslot3 0.4   press on one, slide to the other over 0.4 s, release
 //   down 100 200 / move 120 220 / up     raw pointer steps
 //   action NextLevel         a named action the game offers (debug entries, for example)
+//   type Zoë Smith           replaces the focused text field's text, as selecting all and typing
+//                            would; the text is the rest of the line after one blank, kept as it
+//                            is ('#' included), and a field must have focus (tap it first)
 //
 // Named elements and actions are looked up when the line runs, through the resolver the game
 // gives (engine::Tappable answers for the game's scenes). A press (tap, down, the start of a
@@ -34,13 +37,14 @@ struct ScriptPoint {
 };
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, Down, Move, Up, Action };
+    enum class Kind { Wait, Tap, Drag, Down, Move, Up, Action, Type };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0.0f;
     ScriptPoint from;
     ScriptPoint to;
     std::string action;
+    std::string text;  // Type: UTF-8, may be empty
 };
 
 struct ScriptParseResult {

@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/ui/input_field.h"
 
 namespace engine {
 
@@ -57,6 +58,7 @@ bool MapKey(SDL_Keycode code, Key& key) {
 SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow() {
+    if (_window) InputField::SetKeyboardHook({});
     _renderer.reset();
     if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
     if (_window) SDL_DestroyWindow(_window);
@@ -101,6 +103,11 @@ bool SdlWindow::Open(const WindowConfig& config) {
     }
     _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, config.fonts);
     _limiter.SetTargetFps(config.targetFps);
+    // Text input runs only while a field has focus: SDL then sends typed text (composed accents
+    // and all) as UTF-8, and on a touch screen it brings up the on-screen keyboard.
+    SDL_StopTextInput();
+    InputField::SetKeyboardHook(
+        {[](const std::string&) { SDL_StartTextInput(); }, [] { SDL_StopTextInput(); }});
     RefreshSize();
     return true;
 }
@@ -190,8 +197,18 @@ void SdlWindow::HandleEvent(const SDL_Event& e, bool& quit) {
         case SDL_KEYDOWN: {
             Key key;
             if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, key)) Input::FeedKeyDown(key);
+            if (SDL_IsTextInputActive()) {
+                // Held keys repeat while editing, as in any text box.
+                if (e.key.keysym.sym == SDLK_BACKSPACE)
+                    Input::FeedTextEdit({TextEdit::Kind::Backspace, {}});
+                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    Input::FeedTextEdit({TextEdit::Kind::Submit, {}});
+            }
             break;
         }
+        case SDL_TEXTINPUT:
+            Input::FeedTextEdit({TextEdit::Kind::Insert, e.text.text});
+            break;
         case SDL_AUDIODEVICEADDED:
         case SDL_AUDIODEVICEREMOVED:
             if (_audio && e.adevice.iscapture == 0) {

@@ -2,7 +2,8 @@
 // SdlWindow: the game's desktop window. It opens a resizable, high-DPI aware portrait window
 // with a renderer (hardware when there is one, software otherwise), turns SDL events into
 // engine::Input (the mouse and the first finger as the touch, F1-F4, Escape, Space, Enter,
-// arrows) and paces frames. The frame loop itself calls, per frame:
+// arrows, and typed text while a text field has focus) and paces frames. The frame loop itself
+// calls, per frame:
 //   quit = window.PumpEvents(); dt = window.WaitForNextFrame(); Engine::Tick(dt);
 //   window.BeginFrame(); window.Render(drawList); window.Present();
 #include <memory>

@@ -198,5 +198,35 @@ TEST_F(PlayerTest, ActionsRunAndUnknownActionsFail) {
     EXPECT_EQ(p.error(), "s.txt:2: unknown action 'Other'");
 }
 
+TEST(PointerScriptParse, TypeTakesTheRestOfTheLineWholeAndOnlyUtf8) {
+    struct Case {
+        const char* line;
+        const char* text;
+    };
+    for (const Case c :
+         {Case{"type Zo\xC3\xAB'); DROP TABLE prefs;--", "Zo\xC3\xAB'); DROP TABLE prefs;--"},
+          Case{"  type #1 fan  ", "#1 fan  "}, Case{"type", ""}, Case{"type \r", ""}}) {
+        SCOPED_TRACE(c.line);
+        auto r = ParsePointerScript(std::string(c.line) + "\n", "s.txt");
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.commands.size(), 1u);
+        EXPECT_EQ(r.commands[0].kind, ScriptCommand::Kind::Type);
+        EXPECT_EQ(r.commands[0].text, c.text);
+    }
+    for (const char* bad : {"type \xC3", "type \xC0\xAF", "type \xED\xA0\x80", "type \xFF"}) {
+        auto r = ParsePointerScript(std::string("wait 1\n") + bad + "\n", "s.txt");
+        EXPECT_EQ(r.error, "s.txt:2: 'type' takes UTF-8 text; this line is not UTF-8") << bad;
+    }
+    EXPECT_FALSE(ParsePointerScript("typewriter 3\n", "s.txt").ok());
+}
+
+TEST_F(PlayerTest, TypingWithNoFocusedFieldStopsTheScript) {
+    auto p = Make("type Ada\n");
+    p.Step(0.1f);
+    Input::BeginFrame();
+    EXPECT_EQ(p.error(), "s.txt:1: cannot type: no text field has focus (tap one first)");
+    EXPECT_TRUE(Input::textEdits().empty());
+}
+
 }  // namespace
 }  // namespace engine
