@@ -12,6 +12,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "ui/screen_decorations.h"
 #include "ui/widget_factory.h"
 
 namespace UI {
@@ -113,6 +114,7 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
     out.wheel = menu.wheel;
     out.dailyMissions = menu.dailyMissions;
     out.loginRewards = menu.loginRewards;
+    DecorateScreens(out, assets.spriteAnimations);
 
     // The battle screen and the wallet are empty holders: the inventory's builder fills them.
     auto& gameplay = Widgets::Panel<Panels::GameplayPanel>("GameplayPanel", root);
