@@ -1,8 +1,11 @@
 #include "ui/auto_animation.h"
 
+#include <bit>
 #include <cmath>
+#include <string>
 
 #include "core/event_manager.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -15,6 +18,17 @@ float Normalised360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d < 0.0f) d += 360.0f;
     return d;
+}
+
+// From what the scene gave the object, never from the order objects were made in: the same scene
+// built twice waits the same.
+uint32_t SeedOf(const std::string& name, glm::vec3 at) {
+    uint32_t h = 2166136261u;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    for (const float v : {at.x, at.y, at.z}) {
+        h = engine::HashUInt32(h ^ std::bit_cast<uint32_t>(v));
+    }
+    return h != 0 ? h : 1u;
 }
 
 }  // namespace
@@ -32,9 +46,8 @@ void AutoAnimation::Awake() {
     InitAnimData();
     if (startTime != StartTime::Default) isEnabled = false;
     _startRotation = rotation.local ? transform().localRotation() : transform().rotation();
-    const uint32_t seed =
-        randomSeed != 0 ? randomSeed : engine::HashUInt32(Id().index * 2654435761u);
-    _randomState = seed != 0 ? seed : 1u;
+    _randomState =
+        randomSeed != 0 ? randomSeed : SeedOf(gameObject().name(), transform().position());
 }
 
 void AutoAnimation::Start() {

@@ -65,7 +65,7 @@ public:
     bool startFirstFrame = false;
     bool isEnabled = true;
     float speedMultiplier = 1.0f;  // 0 counts as 1
-    // The random start's own generator; 0 seeds it from the object.
+    // The random start's own generator; 0 seeds it from the object's name and place.
     uint32_t randomSeed = 0;
 
     void Awake() override;

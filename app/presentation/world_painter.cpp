@@ -186,6 +186,21 @@ void Clouds(DrawList& dl, glm::vec2 screen, Color sky, double drift) {
     }
 }
 
+bool IsCloudCarrier(const Renderer& r) {
+    const engine::MaterialPtr& m = r.sharedMaterial();
+    return m && m->shader == engine::material_shaders::kClouds;
+}
+
+// The scene's cloud offset, or the game time when no scene scrolls one.
+double CloudDrift() {
+    for (const Renderer* r : Renderer::All()) {
+        if (r->isActiveAndEnabled() && IsCloudCarrier(*r)) {
+            return r->sharedMaterial()->GetTextureOffset(engine::material_shaders::kCloudTexture).x;
+        }
+    }
+    return engine::Time::time();
+}
+
 }  // namespace
 
 WorldPainter::WorldPainter() {
@@ -203,7 +218,7 @@ void WorldPainter::PaintSky(DrawList& dl, glm::vec2 screen) const {
         horizon.a = 1.0f;
     }
     dl.RectGradient(engine::Box(V(0.0f), screen), horizon, sky.Darker(0.08f));
-    Clouds(dl, screen, sky, _cloudDrift ? *_cloudDrift : engine::Time::time());
+    Clouds(dl, screen, sky, CloudDrift());
 }
 
 bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::vec2 screen) {
@@ -223,16 +238,9 @@ bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::v
 }
 
 void WorldPainter::Collect() {
-    _cloudDrift.reset();
     for (const Renderer* r : Renderer::All()) {
-        if (!r->isActiveAndEnabled()) continue;
-        // The clouds' carrier is no shape: the sky reads its offset (next frame's sky).
-        if (const engine::MaterialPtr& m = r->sharedMaterial();
-            m && m->shader == engine::material_shaders::kClouds) {
-            _cloudDrift = m->GetTextureOffset(engine::material_shaders::kCloudTexture).x;
-            continue;
-        }
-        AddRenderer(*r);
+        // The clouds' carrier is no shape: the sky reads its offset.
+        if (r->isActiveAndEnabled() && !IsCloudCarrier(*r)) AddRenderer(*r);
     }
     for (const engine::ParticleSystem* ps : engine::ParticleSystem::All()) {
         if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;

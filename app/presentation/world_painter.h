@@ -8,7 +8,6 @@
 // locks with their price. Blob shadows follow the quality settings; particles are small circles.
 // The presenter calls PaintSky, PaintWorld and PaintLabels once a frame, in that order.
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -104,6 +103,4 @@ private:
     std::vector<Dying> _dying;
     WorldPaintStats _stats;
     uint32_t _sequence = 0;
-    // The scene's cloud offset seen by the last PaintWorld; none: the clouds follow game time.
-    std::optional<double> _cloudDrift;
 };
