@@ -40,7 +40,7 @@ void SpriteAnimator::LateUpdate() {
     if (const std::string* picture = UpdateAnimation(engine::Time::deltaTime())) Show(*picture);
 }
 
-void SpriteAnimator::Show(const std::string& sprite) {
+void SpriteAnimator::Show(const std::string& sprite) const {
     if (engine::Image* image = spriteRenderer.Get()) {
         if (image->spriteName != sprite) image->spriteName = sprite;
         return;

@@ -81,7 +81,7 @@ public:
     bool HasCompletionCallback() const { return static_cast<bool>(_onAnimationComplete); }
 
 private:
-    void Show(const std::string& sprite);
+    void Show(const std::string& sprite) const;
 
     std::optional<SpriteAnimation> _currentAnimation;
     float _animationTime = 0.0f;
