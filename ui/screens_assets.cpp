@@ -143,6 +143,10 @@ Game::TuningResult<ScreensAssets> LoadScreensAssets(const std::filesystem::path&
     auto sounds = LoadSoundsAsset((assetsDirectory / "sounds.json").string());
     if (!sounds) return sounds.error();
     assets.sounds = std::move(sounds.value());
+
+    auto animations = LoadSpriteAnimations(assetsDirectory);
+    if (!animations) return animations.error();
+    assets.spriteAnimations = std::move(animations.value());
     return assets;
 }
 

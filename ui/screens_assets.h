@@ -15,6 +15,7 @@
 #include "services/audio_controller.h"
 #include "ui/fade_panel.h"
 #include "ui/loading_panel.h"
+#include "ui/sprite_animation_set.h"
 
 namespace UI {
 
@@ -32,6 +33,7 @@ struct ScreensAssets {
     ScreensSettings settings;
     RewardMultiplierTuning multipliers;
     SoundsAsset sounds;
+    SpriteAnimationSet spriteAnimations;
 };
 
 Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view json,
@@ -39,7 +41,7 @@ Game::TuningResult<std::vector<Panels::LoadingTip>> ParseTips(std::string_view j
 Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json,
                                                          const std::string& file);
 
-// tips.json, ui.json, multipliers.json and sounds.json from one folder.
+// tips.json, ui.json, multipliers.json, sounds.json and sprite_animations.json from one folder.
 Game::TuningResult<ScreensAssets> LoadScreensAssets(const std::filesystem::path& assetsDirectory);
 
 }  // namespace UI

@@ -12,6 +12,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "ui/screen_decorations.h"
 #include "ui/widget_factory.h"
 
 namespace UI {
@@ -114,6 +115,7 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
     out.dailyMissions = menu.dailyMissions;
     out.loginRewards = menu.loginRewards;
     out.customization = menu.customization;
+    DecorateScreens(out, assets.spriteAnimations);
 
     // The battle screen and the wallet are empty holders: the inventory's builder fills them.
     auto& gameplay = Widgets::Panel<Panels::GameplayPanel>("GameplayPanel", root);

@@ -16,7 +16,9 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/draw/palette.h"
+#include "engine/draw/sprites.h"
 #include "engine/render/camera.h"
+#include "engine/render/material_shaders.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_settings.h"
@@ -157,7 +159,9 @@ void RoofEdge(DrawList& dl, const engine::Box& face) {
     }
 }
 
-void Clouds(DrawList& dl, glm::vec2 screen, Color sky) {
+// `drift` is the clouds' offset in pixels per unit of each puff's speed (the clouds material's
+// offset, or the game time when no scene scrolls one).
+void Clouds(DrawList& dl, glm::vec2 screen, Color sky, double drift) {
     const float luminance = 0.3f * sky.r + 0.59f * sky.g + 0.11f * sky.b;
     const float alpha = std::clamp((luminance - 0.3f) * 1.8f, 0.0f, 0.85f);
     if (alpha <= 0.01f) return;
@@ -166,13 +170,12 @@ void Clouds(DrawList& dl, glm::vec2 screen, Color sky) {
     };
     constexpr Puff kPuffs[] = {
         {0.16f, 0.9f, 0.13f, 4.0f}, {0.72f, 0.95f, 0.1f, 6.0f}, {0.55f, 0.8f, 0.08f, 3.0f}};
-    const double time = engine::Time::time();
     for (const Puff& p : kPuffs) {
         const float w = screen.x * p.size;
         const float span = screen.x + 4.0f * w;
         // Wrapped in double: a float product of a long session's time would move in jumps.
         const float x =
-            static_cast<float>(std::fmod(p.x * screen.x + time * p.speed + 2.0f * w, span)) -
+            static_cast<float>(std::fmod(p.x * screen.x + drift * p.speed + 2.0f * w, span)) -
             2.0f * w;
         const V c(x, p.y * screen.y);
         const Color cloud = Color::White(alpha);
@@ -181,6 +184,21 @@ void Clouds(DrawList& dl, glm::vec2 screen, Color sky) {
         dl.Circle(c + V(0.0f, w * 0.18f), w * 0.6f, cloud);
         dl.RoundRect(engine::Box(c + V(-w, -w * 0.45f), V(w * 2.0f, w * 0.5f)), w * 0.25f, cloud);
     }
+}
+
+bool IsCloudCarrier(const Renderer& r) {
+    const engine::MaterialPtr& m = r.sharedMaterial();
+    return m && m->shader == engine::material_shaders::kClouds;
+}
+
+// The scene's cloud offset, or the game time when no scene scrolls one.
+double CloudDrift() {
+    for (const Renderer* r : Renderer::All()) {
+        if (r->isActiveAndEnabled() && IsCloudCarrier(*r)) {
+            return r->sharedMaterial()->GetTextureOffset(engine::material_shaders::kCloudTexture).x;
+        }
+    }
+    return engine::Time::time();
 }
 
 }  // namespace
@@ -200,7 +218,7 @@ void WorldPainter::PaintSky(DrawList& dl, glm::vec2 screen) const {
         horizon.a = 1.0f;
     }
     dl.RectGradient(engine::Box(V(0.0f), screen), horizon, sky.Darker(0.08f));
-    Clouds(dl, screen, sky);
+    Clouds(dl, screen, sky, CloudDrift());
 }
 
 bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::vec2 screen) {
@@ -221,7 +239,8 @@ bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::v
 
 void WorldPainter::Collect() {
     for (const Renderer* r : Renderer::All()) {
-        if (r->isActiveAndEnabled()) AddRenderer(*r);
+        // The clouds' carrier is no shape: the sky reads its offset.
+        if (r->isActiveAndEnabled() && !IsCloudCarrier(*r)) AddRenderer(*r);
     }
     for (const engine::ParticleSystem* ps : engine::ParticleSystem::All()) {
         if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
@@ -564,6 +583,14 @@ void WorldPainter::DrawItem(DrawList& dl, const WorldItem& item) {
                 if (!_view.orthographic && cam.z < _view.nearClip) return;
                 const glm::vec3 s = _view.CameraToScreen(cam);
                 p[i] = V(s.x, s.y);
+            }
+            if (const engine::MaterialPtr& m = r.sharedMaterial();
+                m &&
+                std::string_view(m->shader).starts_with(engine::material_shaders::kSpritePrefix)) {
+                const std::string_view sprite = std::string_view(m->shader).substr(
+                    engine::material_shaders::kSpritePrefix.size());
+                engine::Sprites::Draw(dl, sprite, BoundsOf(p), Color::From(r.finalColor()));
+                return;
             }
             const glm::vec3 normal = t.rotation() * glm::vec3(0, 0, -1);
             dl.ConvexPolygon(p, Scaled(base, Light(normal.z > 0.0f ? -normal : normal)));

@@ -4,6 +4,7 @@
 #include "engine/platform/localisation.h"
 #include "persistence/save_manager.h"
 #include "ui/notification_toast.h"
+#include "ui/screen_decorations.h"
 
 namespace {
 
@@ -131,6 +132,12 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     battlefield.wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();
     out.battlefield = BuildBattlefield(scene, *data.tuning, battlefield);
     ConnectBattlefield(gm, out.battlefield);
+    if (const engine::Transform* wall = out.battlefield.wall.Get()) {
+        engine::Transform& decorations = scene.CreateGameObject("Decorations").transform();
+        UI::DecorateTower(decorations, *wall,
+                          data.screens ? data.screens->spriteAnimations : UI::SpriteAnimationSet{});
+        UI::DecorateSky(decorations);
+    }
     // They live as long as the game: the battle feeds the missions while the menu is away.
     auto& missions = scene.CreateGameObject("DailyMissions").AddComponent<DailyMissions>();
     missions.missionsData = data.dailyMissions;

@@ -22,7 +22,8 @@ public:
         if (mkdtemp(pattern.data())) _dir = pattern;
         const char* root = std::getenv("MD_SOURCE_DIR");
         const fs::path assets = fs::path(root ? root : ".") / "assets";
-        for (const char* name : {"tips.json", "ui.json", "multipliers.json", "sounds.json"}) {
+        for (const char* name : {"tips.json", "ui.json", "multipliers.json", "sounds.json",
+                                 "sprite_animations.json"}) {
             fs::copy_file(assets / name, _dir / name);
         }
     }
