@@ -264,6 +264,12 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["notifications"] = Retention::NotificationsState(engine::NotificationsService());
     dump["dailyMissions"] = DailyMissionsState(scene.dailyMissions.Get());
     dump["loginRewards"] = LoginRewardsState(scene.loginRewards.Get());
+    const BattleClock* clock = scene.battleClock.Get();
+    dump["paused"] = clock != nullptr && clock->IsPaused();
+    dump["timeScale"] = engine::Time::timeScale();
+    dump["tutorialStep"] =
+        ToString(scene.tutorial ? scene.tutorial->step() : Tutorial::Step::Finished);
+    dump["stats"] = UI::Panels::StatsState(scene.battleHud.statsPanel.Get());
     return dump;
 }
 

@@ -14,9 +14,12 @@
 #include "retention/login_rewards.h"
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
+#include "services/battle_clock.h"
+#include "ui/battle_hud.h"
 #include "ui/game_settings_handler.h"
 #include "ui/screens_assets.h"
 #include "ui/screens_builder.h"
+#include "ui/tutorial.h"
 
 inline constexpr const char* kMainSceneName = "Main";
 
@@ -34,6 +37,10 @@ struct MainScene {
     // The daily missions and the login track (their pop-ups are on the menu).
     engine::Ref<DailyMissions> dailyMissions;
     engine::Ref<LoginRewards> loginRewards;
+    // The battle's pause and speed, its controls and panels, and the first battle's hints.
+    engine::Ref<BattleClock> battleClock;
+    BattleHudParts battleHud;
+    engine::Ref<Tutorial> tutorial;
 };
 
 // The designers' data the scene reads; it must outlive the world.

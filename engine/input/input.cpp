@@ -24,6 +24,8 @@ void Input::BeginFrame() {
     _touches.clear();
     _keysDown = _fedKeys;
     _fedKeys = {};
+    _focusLost = _fedFocusLost;
+    _fedFocusLost = false;
     Touch t;
     t.position = _fedPosition;
     if (_fedCancel && _wasDown) {
@@ -66,6 +68,7 @@ void Input::Reset() {
     _fedPosition = _lastPosition = glm::vec2(0.0f);
     _keysDown = {};
     _fedKeys = {};
+    _focusLost = _fedFocusLost = false;
     _screenWidth = 1080;
     _screenHeight = 1920;
     _dpi = 160.0f;

@@ -19,7 +19,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { F1 = 0, F2, F3, F4, Escape, Space, Enter, Left, Right, Up, Down, Count };
+enum class Key { F1 = 0, F2, F3, F4, Escape, Space, Enter, Left, Right, Up, Down, P, Count };
 
 class Input {
 public:
@@ -33,6 +33,8 @@ public:
     static float screenDpi() { return _dpi; }
 
     static bool GetKeyDown(Key key) { return _keysDown[static_cast<size_t>(key)]; }
+    // The window lost the focus since the last frame (another window came in front).
+    static bool focusLost() { return _focusLost; }
 
     // Fed by backends, once per frame before the frame runs.
     static void SetScreen(int width, int height, float dpi);
@@ -41,6 +43,7 @@ public:
     static void FeedPointer(bool down, glm::vec2 position);
     static void FeedCancel();
     static void FeedKeyDown(Key key);
+    static void FeedFocusLost() { _fedFocusLost = true; }
     // Turns the fed samples into this frame's touches. Called by the frame loop.
     static void BeginFrame();
     static void Reset();
@@ -59,6 +62,8 @@ private:
     static inline glm::vec2 _lastPosition{0.0f};
     static inline std::array<bool, static_cast<size_t>(Key::Count)> _keysDown{};
     static inline std::array<bool, static_cast<size_t>(Key::Count)> _fedKeys{};
+    static inline bool _focusLost = false;
+    static inline bool _fedFocusLost = false;
 };
 
 }  // namespace engine
