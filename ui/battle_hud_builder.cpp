@@ -78,7 +78,7 @@ UI::Panels::StatsPanel& BuildStatsPanel(Transform& content, engine::Button& stat
                                         const GameplayPanel& gameplay, BattleStats* stats) {
     engine::RectTransform& root = engine::CreateUIObject("StatsPanel", content, {760.0f, 900.0f});
     root.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    root.SetAnchoredPosition({0.0f, -650.0f});
+    root.SetAnchoredPosition({0.0f, -700.0f});
     root.gameObject().AddComponent<engine::CanvasGroup>();
     auto& panel = root.gameObject().AddComponent<UI::Panels::StatsPanel>();
     engine::Image& window = Window("StatsWindow", root.transform(), {760.0f, 900.0f}, {0, 0});
