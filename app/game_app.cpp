@@ -274,6 +274,12 @@ nlohmann::json StateDump(MainScene& scene) {
                              scene.leaderboard.leagueSystem.Get());
     dump["profile"] = Retention::ProfileState();
     dump["rateUs"] = UI::RateUsState(scene.screens.rateUs.Get());
+    const BattleClock* clock = scene.battleClock.Get();
+    dump["paused"] = clock != nullptr && clock->IsPaused();
+    dump["timeScale"] = engine::Time::timeScale();
+    dump["tutorialStep"] =
+        ToString(scene.tutorial ? scene.tutorial->step() : Tutorial::Step::Finished);
+    dump["stats"] = UI::Panels::StatsState(scene.battleHud.statsPanel.Get());
     return dump;
 }
 

@@ -1,5 +1,7 @@
 #include "battle/bullet_controller.h"
 
+#include <algorithm>
+
 #include "battle/battle_context.h"
 #include "battle/bullet_pools_controller.h"
 #include "battle/health_controller.h"
@@ -40,8 +42,11 @@ void BulletController::OnTriggerEnter(engine::Collider& other) {
     // One bullet damages one enemy, even when it meets two in the same step.
     if (!_isShot) return;
     if (!_enemyLayer.Contains(other.gameObject().layer())) return;
-    if (auto* health = other.gameObject().GetComponent<HealthController>())
+    if (auto* health = other.gameObject().GetComponent<HealthController>()) {
+        const float dealt = std::min(_damage, std::max(health->health(), 0.0f));
         health->GetDamage(_damage);
+        if (battleContext) battleContext->OnDamageDealt.Raise(shooter, dealt);
+    }
     if (ParticlePoolsController* particles =
             Reach(battleContext, &BattleContext::particlePoolsController)) {
         const engine::Transform& shown = bullet ? bullet->transform() : *_transform;

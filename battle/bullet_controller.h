@@ -19,6 +19,8 @@ public:
     engine::Ref<engine::GameObject> bullet;
     engine::Ref<engine::Rigidbody> rigidbody;
     engine::Ref<engine::Collider> collider;
+    // The turret's object that fired it, for the battle's damage counts.
+    engine::ObjectId shooter;
 
     void Awake() override;
     void Update() override;

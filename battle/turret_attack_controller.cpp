@@ -162,6 +162,7 @@ void TurretAttackController::Fire() {
         if (BulletController* bullet = pool->GetObjectFromPool()) {
             const TurretStats& stats = controller.turretData.stats;
             const TurretUpgrades upgrades = BattleContext::Upgrades(battleContext.Get());
+            bullet->shooter = controller.gameObject().Id();
             bullet->Shoot(firePoint->position(), firePoint->forward(), enemyLayer,
                           upgrades.Damage(stats.attackDamage),
                           upgrades.BulletSpeed(stats.bulletSpeed), level);

@@ -442,6 +442,7 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     field.spawner = &spawner;
 
     field.stats = &Child("BattleStats", top).AddComponent<BattleStats>();
+    field.stats->battleContext = &context;
 
     auto& controller = Child("GameplayController", top).AddComponent<GameplayController>();
     controller.levelType = GameplayController::LevelType::Scene;

@@ -165,6 +165,15 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     out.gameplay = BuildGameplayPanel(
         *out.screens.gameplayContent, out.battlefield.gameplayController.Get(),
         out.battlefield.boardAnchors, out.screens.currencyContent.Get(), options.gameplayPanel);
+    auto& clock = scene.CreateGameObject("BattleClock").AddComponent<BattleClock>();
+    clock.gameManager = &gm;
+    out.battleClock = &clock;
+    if (engine::Canvas* canvas = out.screens.canvas.Get()) {
+        out.battleHud =
+            BuildBattleHud(*out.screens.gameplayContent, canvas->transform(), clock, out.gameplay,
+                           out.battlefield.stats.Get(), out.screens.settings.Get());
+        out.tutorial = &BuildTutorial(*out.screens.gameplayContent, out.gameplay, &gm);
+    }
     WireUpgrades(scene, data, out);
 }
 

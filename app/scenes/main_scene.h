@@ -16,10 +16,13 @@
 #include "retention/login_rewards.h"
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
+#include "services/battle_clock.h"
+#include "ui/battle_hud.h"
 #include "ui/game_settings_handler.h"
 #include "ui/leaderboard_builder.h"
 #include "ui/screens_assets.h"
 #include "ui/screens_builder.h"
+#include "ui/tutorial.h"
 
 inline constexpr const char* kMainSceneName = "Main";
 
@@ -39,6 +42,10 @@ struct MainScene {
     engine::Ref<LoginRewards> loginRewards;
     // The leaderboard, its rank and league systems (empty without their tunings).
     UI::LeaderboardScreen leaderboard;
+    // The battle's pause and speed, its controls and panels, and the first battle's hints.
+    engine::Ref<BattleClock> battleClock;
+    BattleHudParts battleHud;
+    engine::Ref<Tutorial> tutorial;
 };
 
 // The designers' data the scene reads; it must outlive the world.

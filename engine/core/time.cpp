@@ -15,6 +15,7 @@ void Time::Reset() {
     _deltaTime = _unscaledDeltaTime = 0.0f;
     _time = _unscaledTime = 0.0;
     _timeScale = 1.0f;
+    _stepsPerFrame = 1;
     _frameCount = 0;
     _targetFrameRate = 60;
 }

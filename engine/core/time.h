@@ -16,6 +16,11 @@ public:
     static double realtimeSinceStartup() { return _unscaledTime; }
     static float timeScale() { return _timeScale; }
     static void SetTimeScale(float scale) { _timeScale = scale < 0.0f ? 0.0f : scale; }
+    // Whole steps the engine runs in one frame, each of frame time / steps of real time: a time
+    // scale of n with n steps gives every step a game delta of exactly one frame, so game timers
+    // see the same deltas at any speed.
+    static int stepsPerFrame() { return _stepsPerFrame; }
+    static void SetStepsPerFrame(int steps) { _stepsPerFrame = steps < 1 ? 1 : steps; }
     static long frameCount() { return _frameCount; }
     static int targetFrameRate() { return _targetFrameRate; }
     static void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
@@ -30,6 +35,7 @@ private:
     static inline double _time = 0.0;
     static inline double _unscaledTime = 0.0;
     static inline float _timeScale = 1.0f;
+    static inline int _stepsPerFrame = 1;
     static inline long _frameCount = 0;
     static inline int _targetFrameRate = 60;
 };

@@ -30,6 +30,8 @@ void Input::BeginFrame() {
     _fedTextEdits.clear();
     _keysDown = _fedKeys;
     _fedKeys = {};
+    _focusLost = _fedFocusLost;
+    _fedFocusLost = false;
     Touch t;
     t.position = _fedPosition;
     if (_fedCancel && _wasDown) {
@@ -74,6 +76,7 @@ void Input::Reset() {
     _fedKeys = {};
     _textEdits.clear();
     _fedTextEdits.clear();
+    _focusLost = _fedFocusLost = false;
     _screenWidth = 1080;
     _screenHeight = 1920;
     _dpi = 160.0f;

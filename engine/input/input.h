@@ -19,7 +19,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { F1 = 0, F2, F3, F4, Escape, Space, Enter, Left, Right, Up, Down, Count };
+enum class Key { F1 = 0, F2, F3, F4, Escape, Space, Enter, Left, Right, Up, Down, P, Count };
 
 // What the keyboard (or a phone's on-screen keyboard, or a script) did to the text being edited
 // this frame, in the order it happened. The focused text field takes them.
@@ -42,6 +42,8 @@ public:
 
     static bool GetKeyDown(Key key) { return _keysDown[static_cast<size_t>(key)]; }
     static const std::vector<TextEdit>& textEdits() { return _textEdits; }
+    // The window lost the focus since the last frame (another window came in front).
+    static bool focusLost() { return _focusLost; }
 
     // Fed by backends, once per frame before the frame runs.
     static void SetScreen(int width, int height, float dpi);
@@ -51,6 +53,7 @@ public:
     static void FeedCancel();
     static void FeedKeyDown(Key key);
     static void FeedTextEdit(TextEdit edit);
+    static void FeedFocusLost() { _fedFocusLost = true; }
     // Turns the fed samples into this frame's touches. Called by the frame loop.
     static void BeginFrame();
     static void Reset();
@@ -71,6 +74,8 @@ private:
     static inline std::array<bool, static_cast<size_t>(Key::Count)> _fedKeys{};
     static inline std::vector<TextEdit> _textEdits;
     static inline std::vector<TextEdit> _fedTextEdits;
+    static inline bool _focusLost = false;
+    static inline bool _fedFocusLost = false;
 };
 
 }  // namespace engine

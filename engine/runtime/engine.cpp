@@ -38,6 +38,12 @@ Engine::~Engine() {
 }
 
 void Engine::Tick(float realDelta) {
+    const int steps = Time::stepsPerFrame();
+    for (int i = 0; i < steps; ++i) Step(realDelta / static_cast<float>(steps));
+    if (_render) _render();
+}
+
+void Engine::Step(float realDelta) {
     Time::BeginFrame(realDelta);
     const float gameDelta = Time::deltaTime();
     const float realDt = Time::unscaledDeltaTime();
@@ -61,8 +67,6 @@ void Engine::Tick(float realDelta) {
     _world->RunEndOfFrame();
 
     _world->ProcessDestroys();
-
-    if (_render) _render();
 }
 
 }  // namespace engine

@@ -43,12 +43,16 @@ public:
     //   7. end-of-frame: routines waiting for it, then queued end-of-frame callbacks
     //   8. pending destroys
     //   9. render (the backend's hook, if any)
+    // With Time::stepsPerFrame() above 1 the steps 0-8 run that many times on an equal share of
+    // `realDelta`, and the render once at the end.
     void Tick(float realDelta);
 
     // Called at step 9 of every frame.
     void SetRenderHook(std::function<void()> hook) { _render = std::move(hook); }
 
 private:
+    void Step(float realDelta);
+
     static inline Engine* _current = nullptr;
     std::unique_ptr<RoutineScheduler> _routines;
     std::unique_ptr<TweenEngine> _tweens;

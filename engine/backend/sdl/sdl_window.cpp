@@ -32,6 +32,9 @@ bool MapKey(SDL_Keycode code, Key& key) {
         case SDLK_SPACE:
             key = Key::Space;
             return true;
+        case SDLK_p:
+            key = Key::P;
+            return true;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             key = Key::Enter;
@@ -152,11 +155,13 @@ void SdlWindow::HandleEvent(const SDL_Event& e, bool& quit) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                 RefreshSize();
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
-                       (_mouseDown || _finger >= 0)) {
-                Input::FeedCancel();
-                _mouseDown = false;
-                _finger = -1;
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                Input::FeedFocusLost();
+                if (_mouseDown || _finger >= 0) {
+                    Input::FeedCancel();
+                    _mouseDown = false;
+                    _finger = -1;
+                }
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
