@@ -21,6 +21,18 @@ struct Touch {
 
 enum class Key { F1 = 0, F2, F3, F4, Escape, Space, Enter, Left, Right, Up, Down, Count };
 
+// What the backends fed since the last frame began, before BeginFrame turns it into touches.
+// Replays save it per frame and put it back, so a played-back frame sees the same samples.
+struct FedInput {
+    bool down = false;
+    bool pressed = false;
+    bool released = false;
+    bool cancel = false;
+    glm::vec2 position{0.0f};
+    std::array<bool, static_cast<size_t>(Key::Count)> keys{};
+    bool operator==(const FedInput&) const = default;
+};
+
 class Input {
 public:
     static int touchCount() { return static_cast<int>(_touches.size()); }
@@ -41,6 +53,8 @@ public:
     static void FeedPointer(bool down, glm::vec2 position);
     static void FeedCancel();
     static void FeedKeyDown(Key key);
+    static FedInput PendingFeed();
+    static void RestoreFeed(const FedInput& fed);
     // Turns the fed samples into this frame's touches. Called by the frame loop.
     static void BeginFrame();
     static void Reset();
