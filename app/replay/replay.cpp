@@ -132,8 +132,8 @@ bool ReadEntry(LineReader& reader, long lastFrame, ReplayEntry& entry) {
     if (kind == "dt") {
         entry.kind = ReplayEntry::Kind::Dt;
         if (!reader.Read(entry.dt, "the frame's seconds")) return false;
-        return (entry.dt > 0.0f && entry.dt <= 10.0f) ||
-               reader.Fail("a frame lasts more than 0 and at most 10 seconds");
+        return (entry.dt >= 0.0f && entry.dt <= 10.0f) ||
+               reader.Fail("a frame lasts from 0 to 10 seconds");
     }
     if (kind == "screen") {
         entry.kind = ReplayEntry::Kind::Screen;

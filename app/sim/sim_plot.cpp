@@ -17,7 +17,7 @@ const engine::Color kBackground = engine::Color::Hex(0xFFFFFF);
 const engine::Color kInk = engine::Color::Hex(0x202020);
 const engine::Color kGrid = engine::Color::Hex(0xDDDDDD);
 const engine::Color kBars = engine::Color::Hex(0x3A78C2);
-const engine::Color kBand = engine::Color::Hex(0xF2A541, 0.35f);
+const engine::Color kBand = engine::Color::Hex(0xF8D9A8);
 const engine::Color kMedian = engine::Color::Hex(0xC0392B);
 
 std::string Short(double value) {
@@ -155,7 +155,7 @@ void DrawRun(engine::DrawList& dl, const SimPlotRun& run, const Scale& s, float 
         Style(24.0f, engine::TextAlign::Center, engine::TextVAlign::Top, engine::FontWeight::Bold));
 
     const float plotWidth = kPanelWidth - kMargin - 40.0f;
-    Axes hist{engine::Box(left + kMargin, 530.0f, plotWidth, 280.0f), s.minutesLow, s.minutesHigh,
+    Axes hist{engine::Box(left + kMargin, 500.0f, plotWidth, 270.0f), s.minutesLow, s.minutesHigh,
               0.0, std::ceil(s.mostInBin * 1.1)};
     DrawAxes(dl, hist, "Minutes to the next level", "minutes", "battles");
     std::vector<int> counts(
