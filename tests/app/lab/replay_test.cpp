@@ -114,15 +114,15 @@ TEST(ReplayRun, ScriptedBattleWithActionsReplaysToTheSameDump) {
     Scratch dir;
     {
         std::ofstream script(dir / "battle.txt");
-        script << "wait 3\ntap tapToStart\nwait 4\ntap buyButton\nwait 0.5\ntap buyButton\n"
+        script << "wait 6\naction StartBattle\nwait 5\ntap buyButton\nwait 0.5\ntap buyButton\n"
                   "wait 0.5\ndrag islot0 tslot0 0.3\nwait 0.5\ndrag islot1 tslot0 0.3\nwait 3\n"
                   "action NextLevel\nwait 4\n";
     }
-    ExpectReplayMatches(dir, {"--headless", "--seconds", "25", "--seed", "5", "--clock",
+    ExpectReplayMatches(dir, {"--headless", "--seconds", "30", "--seed", "5", "--clock",
                               "2026-06-01T10:00:00", "--script", (dir / "battle.txt").string()});
     const std::string replay = ReadAll(dir / "run.replay");
     EXPECT_NE(replay.find("action NextLevel"), std::string::npos);
-    EXPECT_NE(replay.find("end 1500"), std::string::npos);
+    EXPECT_NE(replay.find("end 1800"), std::string::npos);
 }
 
 TEST(ReplayRun, WindowSessionReplaysHeadlessToTheSameDump) {
