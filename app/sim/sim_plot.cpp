@@ -179,7 +179,7 @@ void DrawRun(engine::DrawList& dl, const SimPlotRun& run, const Scale& s, float 
     }
 
     const auto band = GoldBand(run.rows);
-    Axes gold{engine::Box(left + kMargin, 90.0f, plotWidth, 300.0f), 0.0,
+    Axes gold{engine::Box(left + kMargin, 90.0f, plotWidth, 265.0f), 0.0,
               static_cast<double>(s.longestMinute), 0.0, s.mostGold * 1.1};
     DrawAxes(dl, gold, "Gold per minute over time (median, 10-90 % band)", "minute of the battle",
              "gold per minute");
