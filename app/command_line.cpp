@@ -69,6 +69,8 @@ CLI::Validator WholeNumber(long long min, long long max, const std::string& unit
 
 }  // namespace
 
+std::string BuildName() { return std::string(MD_VERSION) + " " + MD_BUILD_COMMIT; }
+
 ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     LaunchOptions o;
     CLI::App app{"Merge Defence: merge turrets, hold the tower."};
@@ -118,6 +120,17 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
         ->check(WholeNumber(120, 8192, "pixels"));
     app.add_option("--height", o.windowHeight, "Window height in pixels")
         ->check(WholeNumber(160, 8192, "pixels"));
+    app.add_option("--record", o.recordFile,
+                   "Write a replay of this run: the seed, the settings and every input");
+    auto* replay =
+        app.add_option("--replay", o.replayFile, "Play a replay back, headless or in the window")
+            ->check(CLI::ExistingFile);
+    replay->excludes("--record")->excludes("--autoplay")->excludes("--script");
+    replay->excludes("--seed")->excludes("--dt")->excludes("--clock");
+    replay->excludes("--seconds")->excludes(frames);
+    app.add_option("--lab-report", o.labReportFile,
+                   "Write the balance lab's figures of this run as JSON (used by sim)")
+        ->group("");
 
     try {
         app.parse(argc, argv);

@@ -29,6 +29,10 @@ struct LaunchOptions {
     bool softwareRenderer = false;
     int windowWidth = 540;
     int windowHeight = 960;
+    // Replays and the balance lab.
+    std::string recordFile;
+    std::string replayFile;
+    std::string labReportFile;  // the balance lab's per-run figures, as JSON
 };
 
 struct ParseOutcome {
@@ -38,3 +42,5 @@ struct ParseOutcome {
 };
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv);
+// The version and the commit of this build, as replays name their maker.
+std::string BuildName();

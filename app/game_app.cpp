@@ -7,13 +7,20 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include <stdlib.h>
 
 #include "app/autoplay/auto_player.h"
 #include "app/presentation/presenter.h"
 #include "app/presentation/screenshot.h"
+#include "app/replay/replay_player.h"
+#include "app/replay/replay_recorder.h"
+#include "app/replay/replay_save.h"
 #include "app/scenes/main_scene.h"
 #include "app/scripting/scene_targets.h"
+#include "app/sim/lab_probe.h"
 #include "core/level_save_data.h"
 #include "engine/backend/headless/pointer_script.h"
 #include "engine/backend/sdl/sdl_audio_device.h"
@@ -25,6 +32,7 @@
 #include "engine/platform/desktop_services.h"
 #include "engine/platform/localisation.h"
 #include "engine/platform/preference_store.h"
+#include "engine/platform/save_directory.h"
 #include "engine/runtime/engine.h"
 #include "inventory/gameplay_panel.h"
 #include "inventory/inventory_state.h"
@@ -92,10 +100,21 @@ public:
     // The picture of the run: the PNG for --screenshot.
     Presenter& presenter() { return _presenter; }
 
+    void Record(std::unique_ptr<ReplayRecorder> recorder) { _recorder = std::move(recorder); }
+    void Play(Replay replay) {
+        _replay =
+            std::make_unique<ReplayPlayer>(std::move(replay), _options.replayFile,
+                                           [this](const std::string& a) { return RunAction(a); });
+    }
+    void Probe() { _probe = std::make_unique<LabProbe>(_scene); }
+    const LabProbe* probe() const { return _probe.get(); }
+
     int Run() {
         const float fixedDt = static_cast<float>(_options.dt);
         long frames = 0;
-        if (_options.frames) {
+        if (_replay) {
+            frames = _replay->frames();
+        } else if (_options.frames) {
             frames = *_options.frames;
         } else if (_options.seconds) {
             frames = std::lround(*_options.seconds / _options.dt);
@@ -118,6 +137,7 @@ public:
         bool shotTaken = false;
 
         for (long i = 0; frames < 0 || i < frames; ++i) {
+            _frame = i;
             float dt = fixedDt;
             if (_window) {
                 if (_window->PumpEvents()) break;
@@ -131,8 +151,17 @@ public:
                 if (!_script->error().empty()) return Fail(2, _script->error());
             }
             if (_autoplayer) _autoplayer->Step(dt);
+            if (_replay) {
+                dt = _replay->BeforeTick(i);
+                if (!_replay->error().empty()) return Fail(2, _replay->error());
+            }
+            if (_recorder) _recorder->BeforeTick(i, dt);
             engine::ClockService().Advance(dt);
             _engine.Tick(dt);
+            if (_replay) _replay->AfterTick();
+            if (_recorder) _recorder->AfterTick();
+            if (_probe) _probe->AfterTick();
+            _played = i + 1;
             if (_window) {
                 _presenter.Render(_window->renderer());
                 _window->Present();
@@ -147,10 +176,12 @@ public:
             if (ReachedLevel()) {
                 engine::Log::Info("menu of level ", *_options.untilLevel, " reached after ",
                                   engine::Time::time(), " s");
+                if (_recorder) _recorder->Finish(i + 1);
                 ReportFrameTimes();
                 return 0;
             }
         }
+        if (_recorder) _recorder->Finish(_played);
         ReportFrameTimes();
         if (wantsShot && !shotTaken && !TakeScreenshot()) return 1;
         if (_options.untilLevel) {
@@ -195,7 +226,11 @@ private:
         _script = std::make_unique<engine::PointerScriptPlayer>(
             std::move(parsed.commands), _options.scriptFile,
             [targets = SceneTargets()](const std::string& name) { return targets.Find(name); },
-            [this](const std::string& action) { return RunAction(action); });
+            [this](const std::string& action) {
+                if (!RunAction(action)) return false;
+                if (_recorder) _recorder->Action(_frame, action);
+                return true;
+            });
         return true;
     }
 
@@ -240,6 +275,11 @@ private:
     MainScene& _scene;
     std::unique_ptr<engine::PointerScriptPlayer> _script;
     std::unique_ptr<AutoPlayer> _autoplayer;
+    std::unique_ptr<ReplayRecorder> _recorder;
+    std::unique_ptr<ReplayPlayer> _replay;
+    std::unique_ptr<LabProbe> _probe;
+    long _frame = 0;
+    long _played = 0;
     engine::SdlWindow* _window;
     Presenter _presenter;
     std::vector<double> _frameMs;
@@ -283,9 +323,71 @@ nlohmann::json StateDump(MainScene& scene) {
     return dump;
 }
 
+// A replay brings the settings it was made with; the folder it plays in must hold no save.
+std::optional<std::string> ApplyReplay(const Replay& replay, LaunchOptions& options) {
+    options.seed = replay.seed;
+    options.dt = replay.dt;
+    options.clock = replay.clock;
+    options.clockSpeed = replay.clockSpeed;
+    options.language = replay.language;
+    options.offline = replay.offline;
+    options.debug = replay.debug;
+    if (options.assetsDir.empty()) options.assetsDir = replay.assetsDir;
+    options.windowWidth = replay.screen.width;
+    options.windowHeight = replay.screen.height;
+    std::string problem = PutReplaySave(replay.save, options.saveDir);
+    if (!problem.empty()) return problem;
+    return std::nullopt;
+}
+
+// A temporary folder of its own for a replay that was given none; gone when the run ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "merge-defence-replay-XXXXXX").string();
+        if (mkdtemp(pattern.data())) _path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!_path.empty()) fs::remove_all(_path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
 }  // namespace
 
-int RunGame(const LaunchOptions& options) {
+int RunGame(const LaunchOptions& given) {
+    LaunchOptions options = given;
+    std::optional<Replay> replay;
+    std::optional<ScratchFolder> scratch;
+    if (!options.replayFile.empty()) {
+        ReplayParseResult parsed = LoadReplay(options.replayFile);
+        if (!parsed.replay) return Fail(2, parsed.error);
+        replay = std::move(parsed.replay);
+        if (options.saveDir.empty()) {
+            scratch.emplace();
+            if (scratch->path().empty())
+                return Fail(1, "no temporary folder for the replay's save");
+            options.saveDir = scratch->path().string();
+        }
+        if (auto problem = ApplyReplay(*replay, options)) return Fail(2, *problem);
+    }
+    // A recording runs on a clock that moves only with the frames, so its replay sees the
+    // same dates; without --clock it starts at the present moment.
+    nlohmann::json recordedSave;
+    if (!options.recordFile.empty()) {
+        if (options.clock.empty()) {
+            options.clock = engine::FormatIsoDateTime(engine::SystemClock().Now());
+        }
+        const std::optional<fs::path> folder =
+            options.saveDir.empty() ? engine::DefaultSaveDirectory() : fs::path(options.saveDir);
+        if (folder) recordedSave = SaveForReplay(*folder);
+    }
     const fs::path assets = FindAssets(options);
     auto tuning = Game::LoadTuning(assets);
     if (!tuning) return Fail(2, tuning.error().ToString());
@@ -361,7 +463,8 @@ int RunGame(const LaunchOptions& options) {
             const glm::ivec2 size = window->drawableSize();
             engine::Input::SetScreen(size.x, size.y, window->dpi());
         } else {
-            engine::Input::SetScreen(options.windowWidth, options.windowHeight, 160.0f);
+            engine::Input::SetScreen(options.windowWidth, options.windowHeight,
+                                     replay ? replay->screen.dpi : 160.0f);
         }
         MainScene scene;
         MainSceneOptions sceneOptions;
@@ -377,7 +480,33 @@ int RunGame(const LaunchOptions& options) {
         if (!engine.world().LoadScene(kMainSceneName))
             return Fail(1, "the main scene did not load");
 
-        code = GameRun(options, engine, scene, window.get()).Run();
+        GameRun run(options, engine, scene, window.get());
+        if (replay) run.Play(std::move(*replay));
+        if (!options.recordFile.empty()) {
+            Replay header;
+            header.build = BuildName();
+            header.seed = options.seed;
+            header.dt = options.dt;
+            header.clock = options.clock;
+            header.clockSpeed = options.clockSpeed;
+            header.language = options.language;
+            header.offline = options.offline;
+            header.debug = options.debug;
+            header.assetsDir = options.assetsDir.empty() ? "" : fs::absolute(assets).string();
+            header.screen = {engine::Input::screenWidth(), engine::Input::screenHeight(),
+                             engine::Input::screenDpi()};
+            header.save = std::move(recordedSave);
+            std::string error;
+            auto recorder = ReplayRecorder::Open(options.recordFile, header, error);
+            if (!recorder) return Fail(1, error);
+            run.Record(std::move(recorder));
+        }
+        if (!options.labReportFile.empty()) run.Probe();
+        code = run.Run();
+        if (run.probe() && code != 2 &&
+            !WriteFile(options.labReportFile, run.probe()->Report().dump() + "\n")) {
+            code = Fail(1, "cannot write the lab report to " + options.labReportFile);
+        }
         if (!options.dumpStateFile.empty() && code != 2) {
             if (!WriteFile(options.dumpStateFile, StateDump(scene).dump(2) + "\n")) {
                 code = Fail(1, "cannot write the state dump to " + options.dumpStateFile);

@@ -23,6 +23,18 @@ void Input::FeedCancel() { _fedCancel = true; }
 void Input::FeedKeyDown(Key key) { _fedKeys[static_cast<size_t>(key)] = true; }
 
 void Input::FeedTextEdit(TextEdit edit) { _fedTextEdits.push_back(std::move(edit)); }
+FedInput Input::PendingFeed() {
+    return {_fedDown, _pressedThisFrame, _releasedThisFrame, _fedCancel, _fedPosition, _fedKeys};
+}
+
+void Input::RestoreFeed(const FedInput& fed) {
+    _fedDown = fed.down;
+    _pressedThisFrame = fed.pressed;
+    _releasedThisFrame = fed.released;
+    _fedCancel = fed.cancel;
+    _fedPosition = fed.position;
+    _fedKeys = fed.keys;
+}
 
 void Input::BeginFrame() {
     _touches.clear();

@@ -29,6 +29,18 @@ struct TextEdit {
     std::string utf8;  // Insert: the typed text; Replace: the field's whole new text
 };
 
+// What the backends fed since the last frame began, before BeginFrame turns it into touches.
+// Replays save it per frame and put it back, so a played-back frame sees the same samples.
+struct FedInput {
+    bool down = false;
+    bool pressed = false;
+    bool released = false;
+    bool cancel = false;
+    glm::vec2 position{0.0f};
+    std::array<bool, static_cast<size_t>(Key::Count)> keys{};
+    bool operator==(const FedInput&) const = default;
+};
+
 class Input {
 public:
     static int touchCount() { return static_cast<int>(_touches.size()); }
@@ -54,6 +66,8 @@ public:
     static void FeedKeyDown(Key key);
     static void FeedTextEdit(TextEdit edit);
     static void FeedFocusLost() { _fedFocusLost = true; }
+    static FedInput PendingFeed();
+    static void RestoreFeed(const FedInput& fed);
     // Turns the fed samples into this frame's touches. Called by the frame loop.
     static void BeginFrame();
     static void Reset();

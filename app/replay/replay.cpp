@@ -1,0 +1,339 @@
+#include "app/replay/replay.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Far more than an hour of a window session with a finger always on the glass.
+constexpr std::size_t kMaxReplayBytes = 64u << 20;
+constexpr long kMaxFrames = 1'000'000'000;
+
+constexpr std::array<const char*, static_cast<size_t>(engine::Key::Count)> kKeyNames = {
+    "F1", "F2", "F3", "F4", "Escape", "Space", "Enter", "Left", "Right", "Up", "Down"};
+
+template <typename T>
+std::string Number(T value) {
+    std::array<char, 64> buffer{};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    (void)ec;
+    return std::string(buffer.data(), end);
+}
+
+std::string Cut(const std::string& text) {
+    constexpr size_t kShown = 40;
+    return text.size() <= kShown ? "'" + text + "'" : "'" + text.substr(0, kShown) + "...'";
+}
+
+class LineReader {
+public:
+    LineReader(std::string fileName, int line, const std::string& text)
+        : _fileName(std::move(fileName)), _line(line), _in(text) {}
+
+    std::string Word() {
+        std::string word;
+        _in >> word;
+        return word;
+    }
+    std::string Rest() {
+        std::string rest;
+        std::getline(_in >> std::ws, rest);
+        return rest;
+    }
+    template <typename T>
+    bool Read(T& value, const char* what) {
+        const std::string word = Word();
+        const char* end = word.data() + word.size();
+        auto [ptr, ec] = std::from_chars(word.data(), end, value);
+        if (word.empty() || ec != std::errc() || ptr != end) {
+            return Fail(std::string("expected ") + what + ", found " +
+                        (word.empty() ? "the end of the line" : Cut(word)));
+        }
+        if constexpr (std::is_floating_point_v<T>) {
+            if (!std::isfinite(value)) return Fail(std::string(what) + " is not a finite number");
+        }
+        return true;
+    }
+    bool Flag(bool& value, const char* what) {
+        int number = 0;
+        if (!Read(number, what)) return false;
+        if (number != 0 && number != 1) return Fail(std::string(what) + " must be 0 or 1");
+        value = number == 1;
+        return true;
+    }
+    bool End() {
+        const std::string extra = Word();
+        return extra.empty() || Fail("unexpected " + Cut(extra) + " at the end of the line");
+    }
+    bool Fail(const std::string& what) {
+        if (_error.empty()) _error = _fileName + ":" + std::to_string(_line) + ": " + what;
+        return false;
+    }
+    const std::string& error() const { return _error; }
+
+private:
+    std::string _fileName;
+    int _line;
+    std::istringstream _in;
+    std::string _error;
+};
+
+bool ReadKeys(LineReader& reader, engine::FedInput& fed) {
+    const std::string list = reader.Word();
+    if (list.empty()) return reader.Fail("expected the keys pressed, or -");
+    if (list == "-") return true;
+    std::istringstream names(list);
+    std::string name;
+    while (std::getline(names, name, ',')) {
+        bool known = false;
+        for (size_t i = 0; i < kKeyNames.size(); ++i) {
+            if (name == kKeyNames[i]) {
+                fed.keys[i] = true;
+                known = true;
+            }
+        }
+        if (!known) return reader.Fail("unknown key " + Cut(name));
+    }
+    return true;
+}
+
+bool ReadScreen(LineReader& reader, ReplayScreen& screen) {
+    if (!reader.Read(screen.width, "the screen width") ||
+        !reader.Read(screen.height, "the screen height") ||
+        !reader.Read(screen.dpi, "the screen's dots per inch")) {
+        return false;
+    }
+    if (screen.width < 1 || screen.height < 1 || screen.width > 16384 || screen.height > 16384 ||
+        screen.dpi < 0.0f) {
+        return reader.Fail("the screen must be 1 to 16384 pixels each way with dots per inch >= 0");
+    }
+    return true;
+}
+
+bool ReadEntry(LineReader& reader, long lastFrame, ReplayEntry& entry) {
+    if (!reader.Read(entry.frame, "a frame number")) return false;
+    if (entry.frame < 0 || entry.frame >= kMaxFrames) return reader.Fail("frame out of range");
+    if (entry.frame < lastFrame) {
+        return reader.Fail("frame " + std::to_string(entry.frame) + " comes after frame " +
+                           std::to_string(lastFrame));
+    }
+    const std::string kind = reader.Word();
+    if (kind == "feed") {
+        entry.kind = ReplayEntry::Kind::Feed;
+        return reader.Flag(entry.fed.down, "down") && reader.Flag(entry.fed.pressed, "pressed") &&
+               reader.Flag(entry.fed.released, "released") &&
+               reader.Flag(entry.fed.cancel, "cancel") &&
+               reader.Read(entry.fed.position.x, "the pointer's x") &&
+               reader.Read(entry.fed.position.y, "the pointer's y") && ReadKeys(reader, entry.fed);
+    }
+    if (kind == "dt") {
+        entry.kind = ReplayEntry::Kind::Dt;
+        if (!reader.Read(entry.dt, "the frame's seconds")) return false;
+        return (entry.dt >= 0.0f && entry.dt <= 10.0f) ||
+               reader.Fail("a frame lasts from 0 to 10 seconds");
+    }
+    if (kind == "screen") {
+        entry.kind = ReplayEntry::Kind::Screen;
+        return ReadScreen(reader, entry.screen);
+    }
+    if (kind == "action") {
+        entry.kind = ReplayEntry::Kind::Action;
+        entry.action = reader.Word();
+        return !entry.action.empty() || reader.Fail("expected an action name");
+    }
+    return reader.Fail("unknown frame entry " + Cut(kind) +
+                       " (expected feed, dt, screen or action)");
+}
+
+bool ReadHeader(LineReader& reader, const std::string& key, Replay& replay) {
+    if (key == "build") {
+        replay.build = reader.Rest();
+        return true;
+    }
+    if (key == "seed") return reader.Read(replay.seed, "the seed");
+    if (key == "dt") {
+        if (!reader.Read(replay.dt, "the seconds per frame")) return false;
+        return (replay.dt >= 0.0001 && replay.dt <= 1.0) ||
+               reader.Fail("the seconds per frame must be from 0.0001 to 1");
+    }
+    if (key == "clock") {
+        replay.clock = reader.Word();
+        if (replay.clock == "-") replay.clock.clear();
+        return true;
+    }
+    if (key == "clock-speed") {
+        if (!reader.Read(replay.clockSpeed, "the clock's speed")) return false;
+        return (replay.clockSpeed >= 0.0 && replay.clockSpeed <= 1.0e6) ||
+               reader.Fail("the clock's speed must be from 0 to 1000000");
+    }
+    if (key == "language") {
+        replay.language = reader.Word();
+        if (replay.language == "-") replay.language.clear();
+        return replay.language.empty() || replay.language == "en" || replay.language == "de" ||
+               replay.language == "fr" || reader.Fail("the language must be en, de, fr or -");
+    }
+    if (key == "assets") {
+        replay.assetsDir = reader.Rest();
+        if (replay.assetsDir == "-") replay.assetsDir.clear();
+        return true;
+    }
+    if (key == "offline") return reader.Flag(replay.offline, "offline");
+    if (key == "debug") return reader.Flag(replay.debug, "debug");
+    if (key == "screen") return ReadScreen(reader, replay.screen);
+    if (key == "save") {
+        const std::string rest = reader.Rest();
+        if (rest == "fresh") {
+            replay.save = nullptr;
+            return true;
+        }
+        replay.save = nlohmann::json::parse(rest, nullptr, false);
+        return !replay.save.is_discarded() || reader.Fail("the save is not readable JSON");
+    }
+    return reader.Fail("unknown entry " + Cut(key));
+}
+
+}  // namespace
+
+std::string ReplayHeaderText(const Replay& replay) {
+    std::ostringstream out;
+    out << "merge-defence replay " << Replay::kFormat << "\n";
+    out << "build " << replay.build << "\n";
+    out << "seed " << replay.seed << "\n";
+    out << "dt " << Number(replay.dt) << "\n";
+    out << "clock " << (replay.clock.empty() ? "-" : replay.clock) << "\n";
+    out << "clock-speed " << Number(replay.clockSpeed) << "\n";
+    out << "language " << (replay.language.empty() ? "-" : replay.language) << "\n";
+    out << "offline " << (replay.offline ? 1 : 0) << "\n";
+    out << "debug " << (replay.debug ? 1 : 0) << "\n";
+    out << "assets " << (replay.assetsDir.empty() ? "-" : replay.assetsDir) << "\n";
+    out << "screen " << replay.screen.width << " " << replay.screen.height << " "
+        << Number(replay.screen.dpi) << "\n";
+    out << "save " << (replay.save.is_null() ? "fresh" : replay.save.dump()) << "\n";
+    return out.str();
+}
+
+std::string ReplayEntryText(const ReplayEntry& entry) {
+    std::ostringstream out;
+    out << "frame " << entry.frame << " ";
+    switch (entry.kind) {
+        case ReplayEntry::Kind::Feed: {
+            const engine::FedInput& f = entry.fed;
+            out << "feed " << f.down << " " << f.pressed << " " << f.released << " " << f.cancel
+                << " " << Number(f.position.x) << " " << Number(f.position.y) << " ";
+            std::string keys;
+            for (size_t i = 0; i < kKeyNames.size(); ++i) {
+                if (f.keys[i]) keys += (keys.empty() ? "" : ",") + std::string(kKeyNames[i]);
+            }
+            out << (keys.empty() ? "-" : keys);
+            break;
+        }
+        case ReplayEntry::Kind::Dt:
+            out << "dt " << Number(entry.dt);
+            break;
+        case ReplayEntry::Kind::Screen:
+            out << "screen " << entry.screen.width << " " << entry.screen.height << " "
+                << Number(entry.screen.dpi);
+            break;
+        case ReplayEntry::Kind::Action:
+            out << "action " << entry.action;
+            break;
+    }
+    out << "\n";
+    return out.str();
+}
+
+ReplayParseResult ParseReplay(const std::string& text, const std::string& fileName) {
+    ReplayParseResult result;
+    Replay replay;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    long lastFrame = 0;
+    bool sawEnd = false;
+    bool sawFrame = false;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        LineReader reader(fileName, number, line);
+        if (number == 1) {
+            int format = 0;
+            if (reader.Word() != "merge-defence" || reader.Word() != "replay" ||
+                !reader.Read(format, "the replay format")) {
+                result.error = fileName + ":1: not a replay of this game";
+                return result;
+            }
+            if (format > Replay::kFormat) {
+                result.error = fileName + ": made by a newer build of the game (replay format " +
+                               std::to_string(format) + "; this build plays formats up to " +
+                               std::to_string(Replay::kFormat) + "), so it cannot be played here";
+                return result;
+            }
+            if (format < 1) {
+                result.error =
+                    fileName + ":1: replay format " + std::to_string(format) + " does not exist";
+                return result;
+            }
+            replay.format = format;
+            continue;
+        }
+        if (line.empty()) continue;
+        if (sawEnd) {
+            reader.Fail("nothing may follow the end line");
+            result.error = reader.error();
+            return result;
+        }
+        const std::string key = reader.Word();
+        bool ok = false;
+        if (key == "frame") {
+            ReplayEntry entry;
+            ok = ReadEntry(reader, lastFrame, entry) && reader.End();
+            if (ok) {
+                lastFrame = entry.frame;
+                sawFrame = true;
+                replay.entries.push_back(std::move(entry));
+            }
+        } else if (key == "end") {
+            long frames = 0;
+            ok = reader.Read(frames, "the number of frames played") && reader.End();
+            if (ok && (frames < 1 || frames > kMaxFrames || (sawFrame && frames <= lastFrame))) {
+                ok = reader.Fail("the number of frames played must cover every frame entry");
+            }
+            replay.frames = frames;
+            sawEnd = true;
+        } else if (sawFrame) {
+            ok = reader.Fail(Cut(key) + " belongs before the first frame entry");
+        } else {
+            ok = ReadHeader(reader, key, replay) &&
+                 (key == "build" || key == "assets" || key == "save" || reader.End());
+        }
+        if (!ok) {
+            result.error = reader.error();
+            return result;
+        }
+    }
+    if (number == 0) {
+        result.error = fileName + ": the file is empty, not a replay";
+        return result;
+    }
+    result.replay = std::move(replay);
+    return result;
+}
+
+ReplayParseResult LoadReplay(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {std::nullopt, "cannot read the replay " + path};
+    std::string text;
+    std::array<char, 1 << 16> chunk{};
+    while (text.size() <= kMaxReplayBytes &&
+           in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())).gcount() > 0) {
+        text.append(chunk.data(), static_cast<size_t>(in.gcount()));
+    }
+    if (text.size() > kMaxReplayBytes) {
+        return {std::nullopt, path + ": more than " + std::to_string(kMaxReplayBytes >> 20) +
+                                  " MiB, not a replay of this game"};
+    }
+    return ParseReplay(text, path);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// A replay: the seed and the settings that change how a run plays, the save it started from, and
+// per frame what the input devices fed, the frame's length when it changes, a screen that changed
+// size and the named actions a script took. Playing it feeds the same frames and so reaches the
+// same state. The text form has one entry a line, so a damaged file is reported by line:
+//
+//   merge-defence replay 1
+//   build 0.1.0 0123abcd                 (who made it; not checked)
+//   seed 7 / dt 0.016666666666666666 / clock 2026-06-01T10:00:00 / clock-speed 1
+//   language - / offline 0 / debug 0 / assets - / screen 540 960 160
+//   save fresh                           (or the save document, one line of JSON)
+//   frame 12 feed 1 1 0 0 270.5 480 -    (down pressed released cancel x y keys)
+//   frame 12 dt 0.0171 / frame 40 screen 600 1000 96 / frame 90 action NextLevel
+//   end 7200                             (frames played; missing when the run was cut short)
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/input/input.h"
+
+struct ReplayScreen {
+    int width = 540;
+    int height = 960;
+    float dpi = 160.0f;
+    bool operator==(const ReplayScreen&) const = default;
+};
+
+struct ReplayEntry {
+    enum class Kind { Feed, Dt, Screen, Action };
+    long frame = 0;
+    Kind kind = Kind::Feed;
+    engine::FedInput fed;
+    float dt = 0.0f;
+    ReplayScreen screen;
+    std::string action;
+};
+
+struct Replay {
+    static constexpr int kFormat = 1;
+
+    int format = kFormat;
+    std::string build;
+    unsigned long long seed = 1;
+    double dt = 1.0 / 60.0;
+    std::string clock;  // the fake clock's start, local ISO 8601
+    double clockSpeed = 1.0;
+    std::string language;   // empty: the device's
+    std::string assetsDir;  // empty: the game's own
+    bool offline = false;
+    bool debug = false;
+    ReplayScreen screen;
+    nlohmann::json save;               // null: a fresh save
+    std::vector<ReplayEntry> entries;  // in frame order
+    std::optional<long> frames;
+};
+
+struct ReplayParseResult {
+    std::optional<Replay> replay;
+    std::string error;  // "FILE:LINE: what", or one line for a replay this build cannot play
+};
+
+// Header lines up to the save; the entries and the end line are written as the run goes.
+std::string ReplayHeaderText(const Replay& replay);
+std::string ReplayEntryText(const ReplayEntry& entry);
+ReplayParseResult ParseReplay(const std::string& text, const std::string& fileName);
+ReplayParseResult LoadReplay(const std::string& path);

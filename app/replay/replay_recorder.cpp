@@ -1,0 +1,59 @@
+#include "app/replay/replay_recorder.h"
+
+std::unique_ptr<ReplayRecorder> ReplayRecorder::Open(const std::string& path, const Replay& replay,
+                                                     std::string& error) {
+    std::unique_ptr<ReplayRecorder> recorder(new ReplayRecorder(replay));
+    recorder->_out.open(path, std::ios::binary | std::ios::trunc);
+    recorder->_out << ReplayHeaderText(replay);
+    if (!recorder->_out.flush()) {
+        error = "cannot write the replay " + path;
+        return nullptr;
+    }
+    recorder->_left = engine::Input::PendingFeed();
+    return recorder;
+}
+
+void ReplayRecorder::Write(const ReplayEntry& entry) { _out << ReplayEntryText(entry); }
+
+void ReplayRecorder::Action(long frame, const std::string& name) {
+    ReplayEntry entry;
+    entry.frame = frame;
+    entry.kind = ReplayEntry::Kind::Action;
+    entry.action = name;
+    Write(entry);
+}
+
+void ReplayRecorder::BeforeTick(long frame, float dt) {
+    ReplayEntry entry;
+    entry.frame = frame;
+    if (static_cast<float>(_dt) != dt) {
+        _dt = dt;
+        entry.kind = ReplayEntry::Kind::Dt;
+        entry.dt = dt;
+        Write(entry);
+    }
+    const ReplayScreen screen{engine::Input::screenWidth(), engine::Input::screenHeight(),
+                              engine::Input::screenDpi()};
+    if (!(screen == _screen)) {
+        _screen = screen;
+        entry.kind = ReplayEntry::Kind::Screen;
+        entry.screen = screen;
+        Write(entry);
+    }
+    const engine::FedInput fed = engine::Input::PendingFeed();
+    if (!(fed == _left)) {
+        entry.kind = ReplayEntry::Kind::Feed;
+        entry.fed = fed;
+        Write(entry);
+    }
+}
+
+void ReplayRecorder::AfterTick() {
+    _left = engine::Input::PendingFeed();
+    _out.flush();
+}
+
+void ReplayRecorder::Finish(long frames) {
+    _out << "end " << frames << "\n";
+    _out.flush();
+}

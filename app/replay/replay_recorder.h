@@ -1,0 +1,34 @@
+#pragma once
+// ReplayRecorder: writes a replay while the game runs, window or headless. Per frame, before the
+// frame runs, it notes what the devices fed (when it differs from what the last frame left), a
+// new frame length or screen size, and the actions a script took; each frame's lines reach the
+// file when the frame ends, so a run that dies leaves a replay up to its last frame.
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/replay/replay.h"
+
+class ReplayRecorder {
+public:
+    // Null with `error` set when the file cannot be written. The header's screen and the dt of
+    // the first frame are taken from `replay`.
+    static std::unique_ptr<ReplayRecorder> Open(const std::string& path, const Replay& replay,
+                                                std::string& error);
+
+    void Action(long frame, const std::string& name);
+    // Call after the devices and the script fed the frame, before it runs.
+    void BeforeTick(long frame, float dt);
+    // Call after the frame ran: what is left fed is the next frame's starting point.
+    void AfterTick();
+    void Finish(long frames);
+
+private:
+    explicit ReplayRecorder(const Replay& replay) : _screen(replay.screen), _dt(replay.dt) {}
+    void Write(const ReplayEntry& entry);
+
+    std::ofstream _out;
+    engine::FedInput _left;
+    ReplayScreen _screen;
+    double _dt;
+};

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "app/replay/replay.h"
+#include "lab_support.h"
+
+namespace {
+
+using lab_test::Game;
+using lab_test::ReadAll;
+using lab_test::Scratch;
+
+const std::string kHeader =
+    "merge-defence replay 1\nbuild test\nseed 4\ndt 0.016666666666666666\n"
+    "clock 2026-06-01T10:00:00\nclock-speed 1\nlanguage de\noffline 0\ndebug 0\nassets -\n"
+    "screen 540 960 160\nsave fresh\n";
+
+TEST(ReplayText, EntriesReadBackExactly) {
+    ReplayEntry feed;
+    feed.frame = 12;
+    feed.fed.down = true;
+    feed.fed.pressed = true;
+    feed.fed.position = {129.24628f, 0.1f};
+    feed.fed.keys[static_cast<size_t>(engine::Key::Escape)] = true;
+    feed.fed.keys[static_cast<size_t>(engine::Key::F2)] = true;
+    ReplayEntry dt;
+    dt.frame = 12;
+    dt.kind = ReplayEntry::Kind::Dt;
+    dt.dt = 0.017123456f;
+    ReplayEntry screen;
+    screen.frame = 30;
+    screen.kind = ReplayEntry::Kind::Screen;
+    screen.screen = {600, 1000, 96.5f};
+    ReplayEntry action;
+    action.frame = 31;
+    action.kind = ReplayEntry::Kind::Action;
+    action.action = "NextLevel";
+    const std::string text = kHeader + ReplayEntryText(feed) + ReplayEntryText(dt) +
+                             ReplayEntryText(screen) + ReplayEntryText(action) + "end 40\n";
+    const ReplayParseResult parsed = ParseReplay(text, "r.txt");
+    ASSERT_TRUE(parsed.replay) << parsed.error;
+    const Replay& r = *parsed.replay;
+    EXPECT_EQ(r.seed, 4u);
+    EXPECT_EQ(r.language, "de");
+    EXPECT_EQ(r.dt, 1.0 / 60.0);
+    ASSERT_EQ(r.entries.size(), 4u);
+    EXPECT_EQ(r.entries[0].fed, feed.fed);
+    EXPECT_EQ(r.entries[1].dt, dt.dt);
+    EXPECT_EQ(r.entries[2].screen, screen.screen);
+    EXPECT_EQ(r.entries[3].action, "NextLevel");
+    EXPECT_EQ(r.frames, 40);
+}
+
+TEST(ReplayText, DamageStopsAtItsLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"not a replay", "hello\n", "r.txt:1: not a replay"},
+        {"bad seed", "merge-defence replay 1\nseed x\n", "r.txt:2: expected the seed"},
+        {"unknown header", kHeader + "speed 3\n", "r.txt:13: unknown entry 'speed'"},
+        {"frames going back", kHeader + "frame 9 dt 0.1\nframe 3 dt 0.1\n",
+         "r.txt:14: frame 3 comes after frame 9"},
+        {"cut feed", kHeader + "frame 2 feed 1 1 0\n", "r.txt:13: expected cancel"},
+        {"flag not 0 or 1", kHeader + "frame 2 feed 1 2 0 0 5 5 -\n",
+         "r.txt:13: pressed must be 0 or 1"},
+        {"not finite", kHeader + "frame 2 feed 1 1 0 0 nan 5 -\n",
+         "r.txt:13: the pointer's x is not"},
+        {"unknown key", kHeader + "frame 2 feed 1 1 0 0 5 5 Tab\n", "r.txt:13: unknown key 'Tab'"},
+        {"unknown entry", kHeader + "frame 2 jump\n", "r.txt:13: unknown frame entry 'jump'"},
+        {"header after frames", kHeader + "frame 2 dt 0.1\nseed 5\n",
+         "r.txt:14: 'seed' belongs before the first frame entry"},
+        {"after the end", kHeader + "end 10\nframe 11 dt 0.1\n",
+         "r.txt:14: nothing may follow the end line"},
+        {"end before frames", kHeader + "frame 20 dt 0.1\nend 10\n",
+         "r.txt:14: the number of frames played must cover"},
+        {"trailing words", kHeader + "frame 2 dt 0.1 0.2\n", "r.txt:13: unexpected '0.2'"},
+        {"broken save", "merge-defence replay 1\nsave {\"format\":\n", "r.txt:2: the save is not"},
+    };
+    for (const Case& c : cases) {
+        const ReplayParseResult parsed = ParseReplay(c.text, "r.txt");
+        EXPECT_FALSE(parsed.replay) << c.what;
+        EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << c.what << ": " << parsed.error;
+    }
+}
+
+TEST(ReplayText, NewerFormatSaysSoInOneLine) {
+    const ReplayParseResult parsed = ParseReplay("merge-defence replay 9\nwhatever 1\n", "r.txt");
+    ASSERT_FALSE(parsed.replay);
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+    EXPECT_NE(parsed.error.find("newer build"), std::string::npos) << parsed.error;
+    EXPECT_NE(parsed.error.find("format 9"), std::string::npos) << parsed.error;
+}
+
+// Records a run, plays the replay headless in a fresh folder, and compares the two dumps whole.
+void ExpectReplayMatches(const Scratch& dir, std::vector<std::string> recordArgs,
+                         const std::string& env = "") {
+    recordArgs.insert(recordArgs.end(), {"--save-dir", (dir / "save").string(), "--record",
+                                         (dir / "run.replay").string(), "--dump-state",
+                                         (dir / "recorded.json").string()});
+    const auto recorded = Game(recordArgs, dir.path(), env);
+    ASSERT_EQ(recorded.code, 0) << recorded.output;
+    const auto played = Game({"--headless", "--replay", (dir / "run.replay").string(),
+                              "--dump-state", (dir / "played.json").string()},
+                             dir.path());
+    ASSERT_EQ(played.code, 0) << played.output;
+    const std::string a = ReadAll(dir / "recorded.json");
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, ReadAll(dir / "played.json"));
+}
+
+TEST(ReplayRun, ScriptedBattleWithActionsReplaysToTheSameDump) {
+    Scratch dir;
+    {
+        std::ofstream script(dir / "battle.txt");
+        script << "wait 6\naction StartBattle\nwait 5\ntap buyButton\nwait 0.5\ntap buyButton\n"
+                  "wait 0.5\ndrag islot0 tslot0 0.3\nwait 0.5\ndrag islot1 tslot0 0.3\nwait 3\n"
+                  "action NextLevel\nwait 4\n";
+    }
+    ExpectReplayMatches(dir, {"--headless", "--seconds", "30", "--seed", "5", "--clock",
+                              "2026-06-01T10:00:00", "--script", (dir / "battle.txt").string()});
+    const std::string replay = ReadAll(dir / "run.replay");
+    EXPECT_NE(replay.find("action NextLevel"), std::string::npos);
+    EXPECT_NE(replay.find("end 1800"), std::string::npos);
+}
+
+TEST(ReplayRun, WindowSessionReplaysHeadlessToTheSameDump) {
+    // A real window on the display-less video driver: frames last what they took, which the
+    // recording keeps.
+    Scratch dir;
+    ExpectReplayMatches(dir,
+                        {"--autoplay", "--frames", "150", "--seed", "2", "--software-renderer",
+                         "--width", "200", "--height", "356"},
+                        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    const std::string replay = ReadAll(dir / "run.replay");
+    EXPECT_NE(replay.find(" dt "), std::string::npos) << "window frames vary in length";
+    EXPECT_NE(replay.find(" feed "), std::string::npos);
+}
+
+TEST(ReplayRun, AReplayStartsFromTheSaveItWasRecordedOn) {
+    Scratch dir;
+    const auto first = Game({"--headless", "--autoplay", "--seconds", "20", "--save-dir",
+                             (dir / "save").string(), "--clock", "2026-06-01T10:00:00"},
+                            dir.path());
+    ASSERT_EQ(first.code, 0) << first.output;
+    ExpectReplayMatches(dir, {"--headless", "--autoplay", "--seconds", "10", "--seed", "9",
+                              "--clock", "2026-06-01T11:00:00"});
+    EXPECT_EQ(ReadAll(dir / "run.replay").find("save fresh"), std::string::npos);
+}
+
+TEST(ReplayRun, DamagedOrForeignReplaysStopWithOneLine) {
+    Scratch dir;
+    {
+        std::ofstream(dir / "damaged.replay")
+            << kHeader << "frame 3 feed 1 1 0 0 10 10 -\nframe 4 feed 1\n";
+        std::ofstream(dir / "newer.replay") << "merge-defence replay 2\n";
+        std::ofstream(dir / "action.replay") << kHeader << "frame 3 action Fly\nend 10\n";
+    }
+    struct Case {
+        const char* file;
+        const char* says;
+    };
+    for (const Case& c : {Case{"damaged.replay", "damaged.replay:14: expected pressed"},
+                          Case{"newer.replay", "made by a newer build"},
+                          Case{"action.replay", "frame 3: the game has no action 'Fly'"}}) {
+        const auto run = Game({"--headless", "--replay", (dir / c.file).string(), "--dump-state",
+                               (dir / "dump.json").string()},
+                              dir.path());
+        EXPECT_EQ(run.code, 2) << c.file;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "dump.json"));
+}
+
+}  // namespace
