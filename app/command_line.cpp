@@ -118,6 +118,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
         ->check(WholeNumber(120, 8192, "pixels"));
     app.add_option("--height", o.windowHeight, "Window height in pixels")
         ->check(WholeNumber(160, 8192, "pixels"));
+    app.add_option("--level-type", o.levelType,
+                   "Play scene levels or runner levels (with their own tuning) for this run")
+        ->check(CLI::IsMember({"scene", "runner"}));
 
     try {
         app.parse(argc, argv);

@@ -29,6 +29,8 @@ struct LaunchOptions {
     bool softwareRenderer = false;
     int windowWidth = 540;
     int windowHeight = 960;
+    // Empty: the level type the assets choose; else "scene" or "runner", fixed for the run.
+    std::string levelType;
 };
 
 struct ParseOutcome {

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/autoplay/auto_player.h"
 #include "app/presentation/presenter.h"
 #include "app/presentation/screenshot.h"
 #include "app/scenes/main_scene.h"
+#include "app/scenes/runner_scene.h"
 #include "app/scripting/scene_targets.h"
 #include "core/level_save_data.h"
 #include "engine/backend/headless/pointer_script.h"
@@ -107,6 +109,11 @@ public:
             autoplay.seed = _options.seed;
             autoplay.battle = _scene.battlefield.gameplayController;
             autoplay.gameManager = _scene.gameManager;
+            if (_scene.runner.levels) {
+                autoplay.steerPixels = [&runner = _scene.runner] {
+                    return RunnerSteerPixels(runner);
+                };
+            }
             _autoplayer = std::make_unique<AutoPlayer>(autoplay);
         }
         const bool wantsShot = !_options.screenshotFile.empty();
@@ -264,6 +271,7 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["notifications"] = Retention::NotificationsState(engine::NotificationsService());
     dump["dailyMissions"] = DailyMissionsState(scene.dailyMissions.Get());
     dump["loginRewards"] = LoginRewardsState(scene.loginRewards.Get());
+    if (scene.runner.levels) dump["runner"] = RunnerState(scene.runner);
     return dump;
 }
 
@@ -271,7 +279,20 @@ nlohmann::json StateDump(MainScene& scene) {
 
 int RunGame(const LaunchOptions& options) {
     const fs::path assets = FindAssets(options);
-    auto tuning = Game::LoadTuning(assets);
+    auto levelType = LoadLevelType(assets);
+    if (!levelType) return Fail(2, levelType.error().ToString());
+    const bool runnerLevels = options.levelType.empty()
+                                  ? levelType.value() == GameplayController::LevelType::Runner
+                                  : options.levelType == "runner";
+    std::optional<RunnerAssets> runner;
+    if (runnerLevels) {
+        auto loaded = LoadRunnerAssets(assets);
+        if (!loaded) return Fail(2, loaded.error().ToString());
+        runner = std::move(loaded.value());
+    }
+    // Runner levels keep their own settings assets: a level-1 goal the road's coins can reach.
+    auto tuning = runnerLevels ? Game::LoadTuning(assets, assets / RunnerAssets::kFolder)
+                               : Game::LoadTuning(assets);
     if (!tuning) return Fail(2, tuning.error().ToString());
     auto screensAssets = UI::LoadScreensAssets(assets);
     if (!screensAssets) return Fail(2, screensAssets.error().ToString());
@@ -351,6 +372,7 @@ int RunGame(const LaunchOptions& options) {
         data.notifications = &reminder.value();
         data.dailyMissions = &missions.value();
         data.loginRewards = &loginRewards.value();
+        if (runner) data.runner = &*runner;
         RegisterScenes(engine.world(), data, scene, sceneOptions);
         if (!engine.world().LoadScene(kMainSceneName))
             return Fail(1, "the main scene did not load");

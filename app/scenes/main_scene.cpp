@@ -111,6 +111,7 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     battlefield.wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();
     out.battlefield = BuildBattlefield(scene, *data.tuning, battlefield);
     ConnectBattlefield(gm, out.battlefield);
+    if (data.runner) out.runner = BuildRunnerLevels(scene, out.battlefield, *data.runner);
     // They live as long as the game: the battle feeds the missions while the menu is away.
     auto& missions = scene.CreateGameObject("DailyMissions").AddComponent<DailyMissions>();
     missions.missionsData = data.dailyMissions;
@@ -138,6 +139,7 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
         *out.screens.gameplayContent, out.battlefield.gameplayController.Get(),
         out.battlefield.boardAnchors, out.screens.currencyContent.Get(), options.gameplayPanel);
     WireUpgrades(scene, data, out);
+    if (data.runner && out.gameplay.root) HideDefenceControls(*out.gameplay.root);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // battlefield and battle controller, the screens and the battle's own panel, wired to each other.
 // Level scenes load beside it.
 #include "app/scenes/battlefield.h"
+#include "app/scenes/runner_scene.h"
 #include "core/game_manager.h"
 #include "core/tuning.h"
 #include "engine/core/world.h"
@@ -34,6 +35,8 @@ struct MainScene {
     // The daily missions and the login track (their pop-ups are on the menu).
     engine::Ref<DailyMissions> dailyMissions;
     engine::Ref<LoginRewards> loginRewards;
+    // Empty unless the run plays runner levels.
+    RunnerLayer runner;
 };
 
 // The designers' data the scene reads; it must outlive the world.
@@ -51,6 +54,8 @@ struct SceneData {
     // The missions and the login track; without them the menu shows empty pop-ups.
     const DailyMissionsData* dailyMissions = nullptr;
     const LoginRewardsData* loginRewards = nullptr;
+    // Runner levels in place of the level scenes; null: scene levels.
+    const RunnerAssets* runner = nullptr;
 };
 
 // How the scene is built; the defaults are the shipped game. Tests leave out the sound or the
