@@ -118,6 +118,8 @@ void LevelController::PrepareNewLevel() {
 }
 
 void LevelController::DestroyLevel() {
+    if (LevelManager* level = activeLevel.Get(); level && onLevelDestroying)
+        onLevelDestroying(*level, playerController.Get());
     if (LevelManager* level = activeLevel.Get()) engine::Destroy(&level->gameObject());
     if (PlayerController* player = playerController.Get()) engine::Destroy(&player->gameObject());
     activeLevel = nullptr;

@@ -36,6 +36,8 @@ public:
     engine::Ref<CameraController> cameraController;
     // Called with every level just built (the road's coins and obstacles go on it).
     std::function<void(LevelManager&, const LevelData&)> onLevelBuilt;
+    // Called with the level in play (and its runner, if any) just before it is destroyed.
+    std::function<void(LevelManager&, PlayerController*)> onLevelDestroying;
 
     void Awake() override;
 

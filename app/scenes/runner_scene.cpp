@@ -97,6 +97,12 @@ RunnerLayer BuildRunnerLevels(engine::Scene& scene, const Battlefield& field,
     };
     layer.levels = &levels;
     layer.creator = &creator;
+    levels.onLevelDestroying = [previous = layer.previousLevel, layer](LevelManager&,
+                                                                       PlayerController*) {
+        nlohmann::json state = RunnerState(layer);
+        state.erase("previousLevel");
+        *previous = std::move(state);
+    };
 
     if (GameplayController* battle = field.gameplayController.Get()) {
         battle->levelType = GameplayController::LevelType::Runner;
@@ -174,5 +180,6 @@ nlohmann::json RunnerState(const RunnerLayer& layer) {
     state["coinsTaken"] = pickups ? pickups->coinsTaken() : 0;
     state["goldFromCoins"] = pickups ? pickups->goldTaken() : 0.0f;
     state["obstaclesHit"] = pickups ? pickups->obstaclesHit() : 0;
+    state["previousLevel"] = layer.previousLevel ? *layer.previousLevel : nlohmann::json();
     return state;
 }

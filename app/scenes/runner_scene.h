@@ -4,6 +4,7 @@
 // finish's templates, and the road's coins and obstacles on every level it builds. It hands the
 // battle controller its runner layer and turns the camera rig to follow the runner. A runner level
 // shows the road, not the tower: the defence's wall, board and spawner are switched off.
+#include <memory>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,8 @@
 struct RunnerLayer {
     engine::Ref<LevelController> levels;
     engine::Ref<RuntimeLevelCreator> creator;
+    // The runner's last state on the level played before the one in play (null before any).
+    std::shared_ptr<nlohmann::json> previousLevel = std::make_shared<nlohmann::json>();
 };
 
 // Call inside the main scene's builder, right after BuildBattlefield.
