@@ -34,7 +34,7 @@ struct AutoPlayerOptions {
     // Set when the run plays runner levels: the sideways swipe, in pixels, that lines the runner up
     // with the next coin (none: nothing to steer for). A runner's battle is only steering and the
     // next-level button.
-    std::function<std::optional<float>()> steerPixels;
+    std::function<std::optional<float>()> steerPixels = nullptr;
     std::vector<std::string> menuElements = {"startBattleButton", "claimButton",
                                              "successPassButton", "retryButton",
                                              "retryConnectionButton"};
