@@ -131,6 +131,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--lab-report", o.labReportFile,
                    "Write the balance lab's figures of this run as JSON (used by sim)")
         ->group("");
+    app.add_option("--level-type", o.levelType,
+                   "Play scene levels or runner levels (with their own tuning) for this run")
+        ->check(CLI::IsMember({"scene", "runner"}));
 
     try {
         app.parse(argc, argv);

@@ -33,6 +33,8 @@ struct LaunchOptions {
     std::string recordFile;
     std::string replayFile;
     std::string labReportFile;  // the balance lab's per-run figures, as JSON
+    // Empty: the level type the assets choose; else "scene" or "runner", fixed for the run.
+    std::string levelType;
 };
 
 struct ParseOutcome {

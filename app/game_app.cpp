@@ -19,6 +19,7 @@
 #include "app/replay/replay_recorder.h"
 #include "app/replay/replay_save.h"
 #include "app/scenes/main_scene.h"
+#include "app/scenes/runner_scene.h"
 #include "app/scripting/scene_targets.h"
 #include "app/sim/lab_probe.h"
 #include "core/level_save_data.h"
@@ -131,6 +132,11 @@ public:
             autoplay.seed = _options.seed;
             autoplay.battle = _scene.battlefield.gameplayController;
             autoplay.gameManager = _scene.gameManager;
+            if (_scene.runner.levels) {
+                autoplay.steerPixels = [&runner = _scene.runner] {
+                    return RunnerSteerPixels(runner);
+                };
+            }
             _autoplayer = std::make_unique<AutoPlayer>(autoplay);
         }
         const bool wantsShot = !_options.screenshotFile.empty();
@@ -320,6 +326,7 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["tutorialStep"] =
         ToString(scene.tutorial ? scene.tutorial->step() : Tutorial::Step::Finished);
     dump["stats"] = UI::Panels::StatsState(scene.battleHud.statsPanel.Get());
+    if (scene.runner.levels) dump["runner"] = RunnerState(scene.runner);
     return dump;
 }
 
@@ -389,7 +396,20 @@ int RunGame(const LaunchOptions& given) {
         if (folder) recordedSave = SaveForReplay(*folder);
     }
     const fs::path assets = FindAssets(options);
-    auto tuning = Game::LoadTuning(assets);
+    auto levelType = LoadLevelType(assets);
+    if (!levelType) return Fail(2, levelType.error().ToString());
+    const bool runnerLevels = options.levelType.empty()
+                                  ? levelType.value() == GameplayController::LevelType::Runner
+                                  : options.levelType == "runner";
+    std::optional<RunnerAssets> runner;
+    if (runnerLevels) {
+        auto loaded = LoadRunnerAssets(assets);
+        if (!loaded) return Fail(2, loaded.error().ToString());
+        runner = std::move(loaded.value());
+    }
+    // Runner levels keep their own settings assets: a level-1 goal the road's coins can reach.
+    auto tuning = runnerLevels ? Game::LoadTuning(assets, assets / RunnerAssets::kFolder)
+                               : Game::LoadTuning(assets);
     if (!tuning) return Fail(2, tuning.error().ToString());
     auto screensAssets = UI::LoadScreensAssets(assets);
     if (!screensAssets) return Fail(2, screensAssets.error().ToString());
@@ -476,6 +496,7 @@ int RunGame(const LaunchOptions& given) {
         data.loginRewards = &loginRewards.value();
         data.leaderboard = &leaderboard.value();
         data.leagues = &leagues.value();
+        if (runner) data.runner = &*runner;
         RegisterScenes(engine.world(), data, scene, sceneOptions);
         if (!engine.world().LoadScene(kMainSceneName))
             return Fail(1, "the main scene did not load");

@@ -463,10 +463,15 @@ TuningResult<GameSettingsAsset> ParseGameSettings(std::string_view json, const s
 }
 
 TuningResult<Tuning> LoadTuning(const std::filesystem::path& assetsDirectory) {
+    return LoadTuning(assetsDirectory, assetsDirectory);
+}
+
+TuningResult<Tuning> LoadTuning(const std::filesystem::path& assetsDirectory,
+                                const std::filesystem::path& settingsDirectory) {
     Tuning tuning;
     auto loadSettings = [&](const char* fileName,
                             std::unique_ptr<GameSettings>& out) -> std::optional<TuningError> {
-        auto asset = LoadFile<GameSettingsAsset>(assetsDirectory / fileName, ParseGameSettings);
+        auto asset = LoadFile<GameSettingsAsset>(settingsDirectory / fileName, ParseGameSettings);
         if (!asset) {
             return asset.error();
         }
@@ -476,7 +481,7 @@ TuningResult<Tuning> LoadTuning(const std::filesystem::path& assetsDirectory) {
         if (!turrets) {
             auto t = LoadFile<TurretsData>(
                 assetsDirectory / a.turretsFile, ParseTurretsData,
-                NamedBy{(assetsDirectory / fileName).generic_string(), "/turretsData"});
+                NamedBy{(settingsDirectory / fileName).generic_string(), "/turretsData"});
             if (!t) {
                 return t.error();
             }
@@ -486,7 +491,7 @@ TuningResult<Tuning> LoadTuning(const std::filesystem::path& assetsDirectory) {
         if (!zombies) {
             auto z = LoadFile<ZombiesData>(
                 assetsDirectory / a.zombiesFile, ParseZombiesData,
-                NamedBy{(assetsDirectory / fileName).generic_string(), "/zombiesData"});
+                NamedBy{(settingsDirectory / fileName).generic_string(), "/zombiesData"});
             if (!z) {
                 return z.error();
             }

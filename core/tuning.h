@@ -79,5 +79,9 @@ struct Tuning {
 
 // Loads game_settings_level1.json, game_settings.json and the tables they name from one folder.
 TuningResult<Tuning> LoadTuning(const std::filesystem::path& assetsDirectory);
+// The same with the two settings assets from `settingsDirectory` (runner levels keep their own)
+// and the tables from `assetsDirectory`.
+TuningResult<Tuning> LoadTuning(const std::filesystem::path& assetsDirectory,
+                                const std::filesystem::path& settingsDirectory);
 
 }  // namespace Game

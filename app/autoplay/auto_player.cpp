@@ -1,6 +1,7 @@
 #include "app/autoplay/auto_player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <sstream>
 
@@ -148,6 +149,7 @@ bool AutoPlayer::ThinkInBattle() {
     }
     const std::string gold = GoldText();
     if (Pressable("nextLevelButton")) return TapElement("nextLevelButton", "next level " + gold);
+    if (_options.steerPixels) return SteerRunner();
 
     std::vector<Piece> bench;
     bool benchHasRoom = false;
@@ -280,6 +282,18 @@ void AutoPlayer::QueueDrag(glm::vec2 from, glm::vec2 to) {
     }
     _plan.push_back({false, to});
     _plan.push_back({false, to});
+}
+
+bool AutoPlayer::SteerRunner() {
+    const std::optional<float> pixels = _options.steerPixels();
+    // Within a few pixels the runner already takes the coin.
+    if (!pixels || std::abs(*pixels) < 6.0f) return false;
+    // A swipe across the upper road, clear of the panel's buttons at the bottom.
+    const glm::vec2 from(static_cast<float>(engine::Input::screenWidth()) * 0.5f,
+                         static_cast<float>(engine::Input::screenHeight()) * 0.35f);
+    QueueDrag(from, from + glm::vec2(*pixels, 0.0f));
+    Note(std::string("steer ") + (*pixels < 0.0f ? "left" : "right") + " for a coin");
+    return true;
 }
 
 bool AutoPlayer::TapElement(const std::string& name, const std::string& why) {

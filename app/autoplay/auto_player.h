@@ -9,6 +9,8 @@
 // the menu with none of them shown, the middle of the screen (its tap-to-start area).
 // Every choice goes to the log at info level. Its randomness is its own, seeded from the run's.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 #include "battle_flow/gameplay_controller.h"
@@ -29,6 +31,10 @@ struct AutoPlayerOptions {
     // Whose state tells a battle from the screens around it.
     engine::Ref<Game::GameManager> gameManager;
     // Tapped, first shown one first, whenever no battle is running.
+    // Set when the run plays runner levels: the sideways swipe, in pixels, that lines the runner up
+    // with the next coin (none: nothing to steer for). A runner's battle is only steering and the
+    // next-level button.
+    std::function<std::optional<float>()> steerPixels = nullptr;
     std::vector<std::string> menuElements = {
         "startBattleButton", "claimButton", "successPassButton",    "leaderboardContinue",
         "leagueUpContinue",  "retryButton", "retryConnectionButton"};
@@ -53,6 +59,7 @@ private:
     void Think();
     bool ThinkInBattle();
     bool ThinkOutsideBattle();
+    bool SteerRunner();
     void QueueTap(glm::vec2 at);
     void QueueDrag(glm::vec2 from, glm::vec2 to);
     bool TapElement(const std::string& name, const std::string& why);

@@ -138,6 +138,7 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
                           data.screens ? data.screens->spriteAnimations : UI::SpriteAnimationSet{});
         UI::DecorateSky(decorations);
     }
+    if (data.runner) out.runner = BuildRunnerLevels(scene, out.battlefield, *data.runner);
     // They live as long as the game: the battle feeds the missions while the menu is away.
     auto& missions = scene.CreateGameObject("DailyMissions").AddComponent<DailyMissions>();
     missions.missionsData = data.dailyMissions;
@@ -175,6 +176,7 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
         out.tutorial = &BuildTutorial(*out.screens.gameplayContent, out.gameplay, &gm);
     }
     WireUpgrades(scene, data, out);
+    if (data.runner && out.gameplay.root) HideDefenceControls(*out.gameplay.root);
 }
 
 }  // namespace

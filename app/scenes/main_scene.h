@@ -3,6 +3,7 @@
 // battlefield and battle controller, the screens and the battle's own panel, wired to each other.
 // Level scenes load beside it.
 #include "app/scenes/battlefield.h"
+#include "app/scenes/runner_scene.h"
 #include "core/game_manager.h"
 #include "core/tuning.h"
 #include "engine/core/world.h"
@@ -46,6 +47,8 @@ struct MainScene {
     engine::Ref<BattleClock> battleClock;
     BattleHudParts battleHud;
     engine::Ref<Tutorial> tutorial;
+    // Empty unless the run plays runner levels.
+    RunnerLayer runner;
 };
 
 // The designers' data the scene reads; it must outlive the world.
@@ -66,6 +69,8 @@ struct SceneData {
     // The board and the leagues; without both the game has no leaderboard and no climbs.
     const Retention::LeaderboardData* leaderboard = nullptr;
     const Retention::LeaguesData* leagues = nullptr;
+    // Runner levels in place of the level scenes; null: scene levels.
+    const RunnerAssets* runner = nullptr;
 };
 
 // How the scene is built; the defaults are the shipped game. Tests leave out the sound or the
