@@ -29,6 +29,8 @@ struct LaunchOptions {
     bool softwareRenderer = false;
     int windowWidth = 540;
     int windowHeight = 960;
+    // The hand over the UI follows the pointer, for recorded runs.
+    bool showHand = false;
 };
 
 struct ParseOutcome {

@@ -30,6 +30,7 @@
 #include "inventory/inventory_state.h"
 #include "persistence/game_state_dump.h"
 #include "persistence/upgrade_data.h"
+#include "retention/mini_game_data.h"
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
 #include "services/debug_options.h"
@@ -264,6 +265,7 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["notifications"] = Retention::NotificationsState(engine::NotificationsService());
     dump["dailyMissions"] = DailyMissionsState(scene.dailyMissions.Get());
     dump["loginRewards"] = LoginRewardsState(scene.loginRewards.Get());
+    dump["miniGame"] = UI::MiniGameState(scene.screens.miniGame.Get());
     return dump;
 }
 
@@ -288,6 +290,8 @@ int RunGame(const LaunchOptions& options) {
     if (!missions) return Fail(2, missions.error().ToString());
     auto loginRewards = LoadLoginRewardsData(assets);
     if (!loginRewards) return Fail(2, loginRewards.error().ToString());
+    auto miniGame = Retention::LoadMiniGameData(assets);
+    if (!miniGame) return Fail(2, miniGame.error().ToString());
 
     engine::DesktopServiceOptions services;
     services.saveDirectory = options.saveDir;
@@ -346,11 +350,13 @@ int RunGame(const LaunchOptions& options) {
         MainScene scene;
         MainSceneOptions sceneOptions;
         sceneOptions.saveNotice = SaveNoticeFor(report.open);
+        sceneOptions.showHand = options.showHand;
         SceneData data{&tuning.value(), &screensAssets.value(), options.debug, &upgrades.value()};
         data.wheel = &wheel.value();
         data.notifications = &reminder.value();
         data.dailyMissions = &missions.value();
         data.loginRewards = &loginRewards.value();
+        data.miniGame = &miniGame.value();
         RegisterScenes(engine.world(), data, scene, sceneOptions);
         if (!engine.world().LoadScene(kMainSceneName))
             return Fail(1, "the main scene did not load");

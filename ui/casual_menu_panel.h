@@ -17,6 +17,7 @@
 #include "ui/login_rewards_panel.h"
 #include "ui/main_menu.h"
 #include "ui/menu_panel.h"
+#include "ui/mini_game_panel.h"
 #include "ui/tap_to_start.h"
 #include "ui/ui_panel.h"
 #include "ui/upgrade_panel.h"
@@ -63,6 +64,8 @@ struct MenuScreen {
     // The main menu's feature buttons, each with its pop-up on the overlay.
     UI::DailyMissionsPanel* dailyMissions = nullptr;
     UI::LoginRewardsPanel* loginRewards = nullptr;
+    // The timing shot's button in the right column and its pop-up on the overlay.
+    UI::MiniGamePanel* miniGame = nullptr;
 };
 
 // Builds the menu screen under the screens' canvas; the collection shows every row of `turrets`

@@ -113,6 +113,7 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
     out.wheel = menu.wheel;
     out.dailyMissions = menu.dailyMissions;
     out.loginRewards = menu.loginRewards;
+    out.miniGame = menu.miniGame;
 
     // The battle screen and the wallet are empty holders: the inventory's builder fills them.
     auto& gameplay = Widgets::Panel<Panels::GameplayPanel>("GameplayPanel", root);

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/localisation.h"
 #include "persistence/save_manager.h"
+#include "ui/hand_controller.h"
 #include "ui/notification_toast.h"
 
 namespace {
@@ -60,6 +61,7 @@ void WireMenu(const SceneData& data, MainScene& out, UI::GameSettingsHandler& sw
         switches.loginRewardButton = &login->gameObject();
         if (LoginRewards* track = out.loginRewards.Get()) track->switchedBy = &login->gameObject();
     }
+    if (UI::MiniGamePanel* miniGame = screens.miniGame.Get()) miniGame->data = data.miniGame;
     switches.audioController = screens.audio;
     switches.bottomMenu = screens.bottomMenu;
 }
@@ -89,6 +91,7 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     gm.gameSettingslv1 = data.tuning->level1.get();
     gm.gameSettingslv2 = data.tuning->laterLevels.get();
     gm.fadeTransitionList = UI::ShippedFadeTransitions();
+    gm.handActive = options.showHand;
     out.gameManager = &gm;
 
     // Right after the state machine, so the switches act before the screens wake; its references
@@ -132,6 +135,7 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     out.screens = UI::BuildScreens(scene, gm, screens);
     if (engine::Canvas* canvas = out.screens.canvas.Get())
         UI::BuildNotificationToast(canvas->transform(), &notifications);
+    if (engine::Canvas* canvas = out.screens.canvas.Get()) UI::BuildHand(*canvas, gm);
     WireScreens(out, data);
     WireMenu(data, out, switches);
     out.gameplay = BuildGameplayPanel(

@@ -12,6 +12,7 @@
 #include "persistence/upgrade_save_data.h"
 #include "retention/daily_missions.h"
 #include "retention/login_rewards.h"
+#include "retention/mini_game_data.h"
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
 #include "ui/game_settings_handler.h"
@@ -51,6 +52,8 @@ struct SceneData {
     // The missions and the login track; without them the menu shows empty pop-ups.
     const DailyMissionsData* dailyMissions = nullptr;
     const LoginRewardsData* loginRewards = nullptr;
+    // The timing shot's wait and gems; without it its button stays closed.
+    const Retention::MiniGameData* miniGame = nullptr;
 };
 
 // How the scene is built; the defaults are the shipped game. Tests leave out the sound or the
@@ -64,6 +67,8 @@ struct MainSceneOptions {
     bool buildDebugPanel = true;
     // What happened to the save at start, told to the player (none when all went well).
     UI::SaveNotice::Kind saveNotice = UI::SaveNotice::Kind::None;
+    // The hand over the UI follows the pointer (--show-hand).
+    bool showHand = false;
 };
 
 // Registers the main scene and the level scenes; `out` is filled when the main scene loads.

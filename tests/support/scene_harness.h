@@ -29,6 +29,7 @@
 #include "persistence/upgrade_data.h"
 #include "retention/daily_missions_data.h"
 #include "retention/login_rewards_data.h"
+#include "retention/mini_game_data.h"
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
 #include "ui/screens_assets.h"
@@ -56,6 +57,8 @@ struct SceneHarnessOptions {
     GameplayPanelOptions gameplayPanel;
     // What the save's opening found, as the app passes it on.
     UI::SaveNotice::Kind saveNotice = UI::SaveNotice::Kind::None;
+    // The hand over the UI follows the pointer, as --show-hand asks.
+    bool showHand = false;
 };
 
 class SceneHarness {
@@ -78,6 +81,7 @@ public:
     Retention::NotificationSettings notificationSettings;
     DailyMissionsData dailyMissions;
     LoginRewardsData loginRewards;
+    Retention::MiniGameData miniGame;
     SceneHarnessOptions options;
     // Why the shipped data did not load (the harness has then failed the test).
     std::string loadError;
