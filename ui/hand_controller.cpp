@@ -50,9 +50,9 @@ HandController& BuildHand(engine::Canvas& canvas, Game::GameManager& gameManager
         engine::CreateUIObject("TutorialHand", canvas.transform(), {0.0f, 0.0f});
     auto& hand = root.gameObject().AddComponent<HandController>();
     // The finger tip is at the picture's top left: the hand hangs below and right of the touch.
-    engine::Image& open = Icon("normalHand", root.transform(), "hand", 170.0f, {60.0f, -75.0f});
+    engine::Image& open = Icon("normalHand", root.transform(), "hand", 170.0f, {28.0f, -75.0f});
     open.raycastTarget = false;
-    engine::Image& down = Icon("handDown", root.transform(), "hand", 150.0f, {50.0f, -62.0f},
+    engine::Image& down = Icon("handDown", root.transform(), "hand", 150.0f, {25.0f, -62.0f},
                                engine::Color::White().Darker(0.25f));
     down.raycastTarget = false;
     hand.normalHand = &open;

@@ -35,7 +35,7 @@ MiniGamePanel& BuildMiniGame(Transform& mainMenu, Transform& overlay) {
     engine::Image& window = Window("MiniGameWindow", r, kWindowSize, {0.0f, 0.0f});
     Transform& w = window.transform();
     if (Transform* header = w.Find("Header")) {
-        ShrinkToFit(Label("miniGameTitle", *header, {760.0f, 110.0f}, {0.0f, 0.0f},
+        ShrinkToFit(Label("miniGameTitle", *header, {680.0f, 110.0f}, {0.0f, 0.0f},
                           {"MiniGameTitle", "TIMING SHOT"}, 76),
                     40);
     }

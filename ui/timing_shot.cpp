@@ -253,14 +253,14 @@ TimingShot& BuildTimingShot(Transform& parent, const Retention::MiniGameData* da
     widget.wellDoneAnim = &anim;
 
     engine::Text& hint = ShrinkToFit(
-        Label("hint", t, {860.0f, 110.0f}, {0.0f, -220.0f},
+        Label("hint", t, {860.0f, 110.0f}, {0.0f, -330.0f},
               {"MiniGameHint", "TAP TO STOP THE NEEDLE ON GREEN"}, 50, Palette::TextDark),
         26);
     hint.gameObject().SetActive(false);
     shot.hint = &hint.gameObject();
 
     engine::RectTransform& result = engine::CreateUIObject("result", t, {900.0f, 220.0f});
-    At(result, {0.0f, -290.0f});
+    At(result, {0.0f, -400.0f});
     engine::Text& verdict =
         ShrinkToFit(ValueLabel("resultText", result.transform(), {860.0f, 110.0f}, {0.0f, 50.0f},
                                "", 84, Palette::ButtonGreenDark),
