@@ -29,7 +29,7 @@ void AccuracyWidget::OnDestroy() {
     _isActive = false;
 }
 
-void AccuracyWidget::SetNeedle(float degrees) {
+void AccuracyWidget::SetNeedle(float degrees) const {
     if (engine::Transform* p = pivot.Get()) p->SetLocalEulerAngles({0.0f, 0.0f, degrees});
 }
 

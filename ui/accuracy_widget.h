@@ -61,7 +61,7 @@ public:
     bool IsRestorePending() const { return _restore.IsActive(); }
 
 private:
-    void SetNeedle(float degrees);
+    void SetNeedle(float degrees) const;
 
     engine::Tween _rotateTween;
     engine::Tween _restore;

@@ -55,7 +55,7 @@ std::string MiniGamePanel::CountdownText() const {
     return left > 0 ? Retention::CountdownText(left) : "";
 }
 
-void MiniGamePanel::Refresh() {
+void MiniGamePanel::Refresh() const {
     const bool available = IsAvailable();
     if (engine::Button* b = miniGameButton.Get()) b->interactable = available;
     if (engine::GameObject* mark = badge.Get()) mark->SetActive(available);
@@ -110,7 +110,7 @@ void MiniGamePanel::Release() {
     _shot = nullptr;
 }
 
-void MiniGamePanel::ShotStarted(Retention::MiniGame&) {
+void MiniGamePanel::ShotStarted(Retention::MiniGame&) const {
     TimingShotTimer::MarkPlayed(engine::ClockService().Now());
     Refresh();
 }

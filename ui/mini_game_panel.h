@@ -45,7 +45,7 @@ public:
     void Close();
     bool IsOpen() const;
     // The main-menu tick: the countdown, the badge and whether the button takes a tap.
-    void Refresh();
+    void Refresh() const;
 
     bool IsAvailable() const;
     // The shot on the pop-up now, if any.
@@ -58,7 +58,7 @@ public:
     void Attach(TimingShot& shot);
 
 private:
-    void ShotStarted(Retention::MiniGame& miniGame);
+    void ShotStarted(Retention::MiniGame& miniGame) const;
     void ShotEnded(Retention::MiniGame& miniGame);
     void Release();
 

@@ -43,7 +43,7 @@ MiniGamePanel& BuildMiniGame(Transform& mainMenu, Transform& overlay) {
     games.Stretch();
     auto& controller = games.gameObject().AddComponent<Retention::MiniGameController>();
     engine::Ref<MiniGamePanel> host = &panel;
-    controller.miniGames.push_back([host](Transform& parent) -> Retention::MiniGame& {
+    controller.miniGames.emplace_back([host](Transform& parent) -> Retention::MiniGame& {
         MiniGamePanel* owner = host.Get();
         TimingShot& shot = BuildTimingShot(parent, owner ? owner->data : nullptr);
         if (owner) owner->Attach(shot);
