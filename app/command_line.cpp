@@ -110,6 +110,8 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--screenshot-at", o.screenshotAt, "Game time of the screenshot, in seconds")
         ->check(FiniteNumber(0.0, true, kMaxSeconds, "seconds"));
     app.add_flag("--debug", o.debug, "Show the debug panel");
+    app.add_flag("--show-hand", o.showHand,
+                 "Draw a hand over the UI that follows the pointer and presses while it is held");
     app.add_option("--language", o.language,
                    "Report this language as the device's: de, fr or en (the game follows it when "
                    "its localisation switch is on)")

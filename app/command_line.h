@@ -35,6 +35,8 @@ struct LaunchOptions {
     std::string labReportFile;  // the balance lab's per-run figures, as JSON
     // Empty: the level type the assets choose; else "scene" or "runner", fixed for the run.
     std::string levelType;
+    // The hand over the UI follows the pointer, for recorded runs.
+    bool showHand = false;
 };
 
 struct ParseOutcome {

@@ -41,6 +41,7 @@
 #include "persistence/upgrade_data.h"
 #include "retention/leaderboard_data.h"
 #include "retention/league_data.h"
+#include "retention/mini_game_data.h"
 #include "retention/notification_manager.h"
 #include "retention/player_profile.h"
 #include "retention/wheel_of_fortune_data.h"
@@ -327,6 +328,7 @@ nlohmann::json StateDump(MainScene& scene) {
         ToString(scene.tutorial ? scene.tutorial->step() : Tutorial::Step::Finished);
     dump["stats"] = UI::Panels::StatsState(scene.battleHud.statsPanel.Get());
     if (scene.runner.levels) dump["runner"] = RunnerState(scene.runner);
+    dump["miniGame"] = UI::MiniGameState(scene.screens.miniGame.Get());
     return dump;
 }
 
@@ -430,6 +432,8 @@ int RunGame(const LaunchOptions& given) {
     if (!leaderboard) return Fail(2, leaderboard.error().ToString());
     auto leagues = Retention::LoadLeaguesData(assets);
     if (!leagues) return Fail(2, leagues.error().ToString());
+    auto miniGame = Retention::LoadMiniGameData(assets);
+    if (!miniGame) return Fail(2, miniGame.error().ToString());
 
     engine::DesktopServiceOptions services;
     services.saveDirectory = options.saveDir;
@@ -489,6 +493,7 @@ int RunGame(const LaunchOptions& given) {
         MainScene scene;
         MainSceneOptions sceneOptions;
         sceneOptions.saveNotice = SaveNoticeFor(report.open);
+        sceneOptions.showHand = options.showHand;
         SceneData data{&tuning.value(), &screensAssets.value(), options.debug, &upgrades.value()};
         data.wheel = &wheel.value();
         data.notifications = &reminder.value();
@@ -497,6 +502,7 @@ int RunGame(const LaunchOptions& given) {
         data.leaderboard = &leaderboard.value();
         data.leagues = &leagues.value();
         if (runner) data.runner = &*runner;
+        data.miniGame = &miniGame.value();
         RegisterScenes(engine.world(), data, scene, sceneOptions);
         if (!engine.world().LoadScene(kMainSceneName))
             return Fail(1, "the main scene did not load");

@@ -18,6 +18,7 @@
 #include "ui/main_menu.h"
 #include "ui/menu_panel.h"
 #include "ui/profile_panel.h"
+#include "ui/mini_game_panel.h"
 #include "ui/tap_to_start.h"
 #include "ui/ui_panel.h"
 #include "ui/upgrade_panel.h"
@@ -66,6 +67,8 @@ struct MenuScreen {
     UI::LoginRewardsPanel* loginRewards = nullptr;
     // The profile button on the main menu, with its pop-up on the overlay.
     UI::CustomizationPanelController* customization = nullptr;
+    // The timing shot's button in the right column and its pop-up on the overlay.
+    UI::MiniGamePanel* miniGame = nullptr;
 };
 
 // Builds the menu screen under the screens' canvas; the collection shows every row of `turrets`

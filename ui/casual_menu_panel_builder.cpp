@@ -154,6 +154,7 @@ UI::MainMenu& BuildMainMenu(Transform& parent, MenuScreen& out) {
     out.tapToStart = &area.gameObject().AddComponent<UI::TapToStart>();
     GameTitle(t, 640.0f, 130);
     out.wheel = &UI::BuildWheelOfFortune(t, *out.overlay);
+    out.miniGame = &UI::BuildMiniGame(t, *out.overlay);
 
     engine::Button& start = BigButton("startBattleButton", t, {620.0f, 200.0f}, {0.0f, -560.0f},
                                       {"Play", "PLAY"}, Palette::ButtonGreen, 96);

@@ -115,6 +115,7 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
     out.dailyMissions = menu.dailyMissions;
     out.loginRewards = menu.loginRewards;
     out.customization = menu.customization;
+    out.miniGame = menu.miniGame;
     DecorateScreens(out, assets.spriteAnimations);
 
     // The battle screen and the wallet are empty holders: the inventory's builder fills them.

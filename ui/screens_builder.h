@@ -10,6 +10,7 @@
 // Elements pointer scripts can find by name: tapToStart, startBattleButton, settingsButton,
 // tabShop, tabInventory, tabMainMenu, tabUpgrade, tabEvent, dailyMissionsButton, missionClaim0...,
 // mainRewardClaim, dailyMissionsClose, loginRewardsButton, loginClaimButton, loginRewardsClose,
+// miniGameButton, miniGameTouch, miniGameClose,
 // vibrationToggle, soundToggle, privacyButton, settingsBackButton, qualityDropdown, claimButton,
 // noThanksButton, successPassButton, retryButton, failPassButton, retryConnectionButton, and the
 // debug panel's debug... buttons.
@@ -47,6 +48,7 @@
 #include "ui/loading_panel.h"
 #include "ui/main_menu.h"
 #include "ui/menu_panel.h"
+#include "ui/mini_game_panel.h"
 #include "ui/no_connection_panel.h"
 #include "ui/profile_panel.h"
 #include "ui/rate_us_panel.h"
@@ -96,6 +98,7 @@ struct Screens {
     engine::Ref<LoginRewardsPanel> loginRewards;
     engine::Ref<CustomizationPanelController> customization;
     engine::Ref<RateUsPanel> rateUs;
+    engine::Ref<MiniGamePanel> miniGame;
     engine::Ref<Panels::GameplayPanel> gameplay;
     engine::Ref<Panels::FinishSuccessPanel> finishSuccess;
     engine::Ref<Panels::FinishFailPanel> finishFail;

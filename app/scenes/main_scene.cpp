@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/localisation.h"
 #include "persistence/save_manager.h"
+#include "ui/hand_controller.h"
 #include "ui/notification_toast.h"
 #include "ui/screen_decorations.h"
 
@@ -63,6 +64,7 @@ void WireMenu(const SceneData& data, MainScene& out, UI::GameSettingsHandler& sw
     }
     if (UI::RateUsPanel* rateUs = screens.rateUs.Get())
         switches.rateUsPanel = &rateUs->gameObject();
+    if (UI::MiniGamePanel* miniGame = screens.miniGame.Get()) miniGame->data = data.miniGame;
     switches.audioController = screens.audio;
     switches.bottomMenu = screens.bottomMenu;
 }
@@ -110,6 +112,7 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     gm.gameSettingslv1 = data.tuning->level1.get();
     gm.gameSettingslv2 = data.tuning->laterLevels.get();
     gm.fadeTransitionList = UI::ShippedFadeTransitions();
+    gm.handActive = options.showHand;
     out.gameManager = &gm;
 
     // Right after the state machine, so the switches act before the screens wake; its references
@@ -160,6 +163,7 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     out.screens = UI::BuildScreens(scene, gm, screens);
     if (engine::Canvas* canvas = out.screens.canvas.Get())
         UI::BuildNotificationToast(canvas->transform(), &notifications);
+    if (engine::Canvas* canvas = out.screens.canvas.Get()) UI::BuildHand(*canvas, gm);
     WireScreens(out, data);
     WireMenu(data, out, switches);
     WireLeaderboard(scene, data, out, switches);

@@ -15,6 +15,7 @@
 #include "retention/leaderboard_data.h"
 #include "retention/league_data.h"
 #include "retention/login_rewards.h"
+#include "retention/mini_game_data.h"
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
 #include "services/battle_clock.h"
@@ -71,6 +72,8 @@ struct SceneData {
     const Retention::LeaguesData* leagues = nullptr;
     // Runner levels in place of the level scenes; null: scene levels.
     const RunnerAssets* runner = nullptr;
+    // The timing shot's wait and gems; without it its button stays closed.
+    const Retention::MiniGameData* miniGame = nullptr;
 };
 
 // How the scene is built; the defaults are the shipped game. Tests leave out the sound or the
@@ -84,6 +87,8 @@ struct MainSceneOptions {
     bool buildDebugPanel = true;
     // What happened to the save at start, told to the player (none when all went well).
     UI::SaveNotice::Kind saveNotice = UI::SaveNotice::Kind::None;
+    // The hand over the UI follows the pointer (--show-hand).
+    bool showHand = false;
 };
 
 // Registers the main scene and the level scenes; `out` is filled when the main scene loads.

@@ -112,6 +112,12 @@ SceneHarness::SceneHarness(SceneHarnessOptions harnessOptions)
     } else if (loadError.empty()) {
         loadError = leagueTable.error().ToString();
     }
+    auto timingShot = Retention::LoadMiniGameData(assets);
+    if (timingShot.ok()) {
+        miniGame = timingShot.value();
+    } else if (loadError.empty()) {
+        loadError = timingShot.error().ToString();
+    }
     EXPECT_EQ(loadError, "") << "the shipped assets did not load";
     _busListeners = BusListenerCounts();
     InstallServices();
@@ -211,6 +217,7 @@ void SceneHarness::Build() {
     sceneOptions.clips = options.sound == SceneSound::Effects ? &_effects : nullptr;
     sceneOptions.buildDebugPanel = options.debugPanel;
     sceneOptions.saveNotice = options.saveNotice;
+    sceneOptions.showHand = options.showHand;
     SceneData data{&tuning, &screensAssets, options.debugPanelOpen, &upgrades};
     data.wheel = &wheel;
     data.notifications = &notificationSettings;
@@ -218,6 +225,7 @@ void SceneHarness::Build() {
     data.loginRewards = &loginRewards;
     data.leaderboard = &leaderboard;
     data.leagues = &leagues;
+    data.miniGame = &miniGame;
     RegisterScenes(_engine->world(), data, _scene, sceneOptions);
     ASSERT_NE(_engine->world().LoadScene(kMainSceneName), nullptr) << "the main scene did not load";
     ASSERT_TRUE(_scene.gameManager) << "the main scene has no state machine";

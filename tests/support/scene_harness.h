@@ -32,6 +32,7 @@
 #include "retention/leaderboard_data.h"
 #include "retention/league_data.h"
 #include "retention/login_rewards_data.h"
+#include "retention/mini_game_data.h"
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
 #include "ui/screens_assets.h"
@@ -59,6 +60,8 @@ struct SceneHarnessOptions {
     GameplayPanelOptions gameplayPanel;
     // What the save's opening found, as the app passes it on.
     UI::SaveNotice::Kind saveNotice = UI::SaveNotice::Kind::None;
+    // The hand over the UI follows the pointer, as --show-hand asks.
+    bool showHand = false;
 };
 
 class SceneHarness {
@@ -83,6 +86,7 @@ public:
     LoginRewardsData loginRewards;
     Retention::LeaderboardData leaderboard;
     Retention::LeaguesData leagues;
+    Retention::MiniGameData miniGame;
     SceneHarnessOptions options;
     // Why the shipped data did not load (the harness has then failed the test).
     std::string loadError;
