@@ -85,7 +85,7 @@ void RegisterAnimationFrames() {
     }
     for (int i = 0; i < kFlagFrames; ++i) {
         const float phase = static_cast<float>(i) * 2.0f * kPi / kFlagFrames;
-        engine::Sprites::Register("flag_" + std::to_string(i),
+        engine::Sprites::Register("banner_wave_" + std::to_string(i),
                                   [phase](DrawList& dl) { FlagAt(dl, phase); });
     }
     for (int i = 0; i < kBadgePulseFrames; ++i) {

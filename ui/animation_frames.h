@@ -1,6 +1,6 @@
 #pragma once
 // The frames of the game's sprite animations, painted like every other sprite: a coin seen at
-// eight angles as it turns (coin_spin_0..7), a waving flag (flag_0..5) and a pulsing badge
+// eight angles as it turns (coin_spin_0..7), a waving banner (banner_wave_0..5) and a pulsing badge
 // (badge_pulse_0..5). Registered once before the animation asset is checked.
 namespace UI {
 

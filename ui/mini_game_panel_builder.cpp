@@ -17,7 +17,7 @@ namespace {
 
 constexpr glm::vec2 kWindowSize{980.0f, 1300.0f};
 // The right column, level with the missions' button in the left one (1080 - 115).
-constexpr glm::vec2 kButtonAt{965.0f, -590.0f};
+constexpr glm::vec2 kButtonAt{965.0f, -850.0f};
 
 }  // namespace
 

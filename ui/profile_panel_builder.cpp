@@ -145,7 +145,7 @@ engine::Button& Tab(const std::string& name, Transform& window, float x, Phrase 
 
 CustomizationPanelController& BuildCustomizationButton(Transform& mainMenu) {
     const FeatureButton button = BuildFeatureButton(
-        "customizationButton", mainMenu, {965.0f, -590.0f}, AvatarSprite(0), Palette::ButtonGreen);
+        "customizationButton", mainMenu, {115.0f, -1110.0f}, AvatarSprite(0), Palette::ButtonGreen);
     auto& controller = button.button->gameObject().AddComponent<CustomizationPanelController>();
     controller.customizationButton = button.button;
     engine::Localise(*button.caption, "ProfileButton", "PROFILE");

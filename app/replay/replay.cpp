@@ -1,5 +1,6 @@
 #include "app/replay/replay.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -13,7 +14,11 @@ constexpr std::size_t kMaxReplayBytes = 64u << 20;
 constexpr long kMaxFrames = 1'000'000'000;
 
 constexpr std::array<const char*, static_cast<size_t>(engine::Key::Count)> kKeyNames = {
-    "F1", "F2", "F3", "F4", "Escape", "Space", "Enter", "Left", "Right", "Up", "Down"};
+    "F1", "F2", "F3", "F4", "Escape", "Space", "Enter", "Left", "Right", "Up", "Down", "P"};
+// A key added to the input without a name here would be written as nothing and read back as a
+// crash.
+static_assert(std::ranges::none_of(kKeyNames, [](const char* name) { return name == nullptr; }),
+              "every key needs its name in a replay");
 
 template <typename T>
 std::string Number(T value) {

@@ -163,7 +163,6 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     out.screens = UI::BuildScreens(scene, gm, screens);
     if (engine::Canvas* canvas = out.screens.canvas.Get())
         UI::BuildNotificationToast(canvas->transform(), &notifications);
-    if (engine::Canvas* canvas = out.screens.canvas.Get()) UI::BuildHand(*canvas, gm);
     WireScreens(out, data);
     WireMenu(data, out, switches);
     WireLeaderboard(scene, data, out, switches);
@@ -181,6 +180,8 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     }
     WireUpgrades(scene, data, out);
     if (data.runner && out.gameplay.root) HideDefenceControls(*out.gameplay.root);
+    // Last, so that it is drawn over every screen and panel.
+    if (engine::Canvas* canvas = out.screens.canvas.Get()) UI::BuildHand(*canvas, gm);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST(ScreenDecorations, TowerFlagsWaveAndAreHoistedAtEachBattleStart) {
         frames.insert(renderer->sharedMaterial()->shader);
     }
     EXPECT_EQ(frames.size(), 6u);
-    EXPECT_TRUE(frames.contains("sprite:flag_0"));
+    EXPECT_TRUE(frames.contains("sprite:banner_wave_0"));
     EXPECT_FLOAT_EQ(flag->transform().position().y, rest) << "still before any battle";
 
     game.StartBattle();
