@@ -170,6 +170,7 @@ bool SdlWindow::PumpEvents() {
     if (!_window) return true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event, quit);
+    if (_audio) _audio->Poll();
     return quit;
 }
 
