@@ -190,8 +190,13 @@ void SoftwareRasterizer::Triangle(const DrawVertex& va, const DrawVertex& vb, co
             dy[k] = (e2 * (b.x - a.x) - e1 * (c.x - a.x)) * inv;
         }
     }
-    const uint32_t opaque = 0xFF000000u | (static_cast<uint32_t>(ca.r) << 16) |
-                            (static_cast<uint32_t>(ca.g) << 8) | ca.b;
+    const uint32_t solid = 0xFF000000u | (static_cast<uint32_t>(ca.r) << 16) |
+                           (static_cast<uint32_t>(ca.g) << 8) | ca.b;
+    // Colour the same all along a row: stepping by zero changes nothing, so one value per row
+    // is the very value every pixel would get.
+    const bool rowFlat = dx[0] == 0.0f && dx[1] == 0.0f && dx[2] == 0.0f && dx[3] == 0.0f;
+    // Alpha 255 at every corner is 255 everywhere inside: the blend is a plain write.
+    const bool opaque = ca.a == 255 && cb.a == 255 && cc.a == 255;
 
     for (int y = yStart; y < yEnd; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
@@ -205,13 +210,38 @@ void SoftwareRasterizer::Triangle(const DrawVertex& va, const DrawVertex& vb, co
         uint32_t* __restrict row = _pixels + static_cast<ptrdiff_t>(y) * _pitch;
         if (uniform) {
             if (ca.a == 255) {
-                std::fill(row + x0, row + x1, opaque);
+                std::fill(row + x0, row + x1, solid);
             } else {
                 FillBlend(row, x0, x1, ca);
             }
             continue;
         }
         const float fx = static_cast<float>(x0) + 0.5f - a.x, fy = yc - a.y;
+        if (rowFlat) {
+            // Vertical gradients (the sky, bars, buttons): one colour per row, filled as a span.
+            const Rgba8 rc{static_cast<uint8_t>(Channel(fa[0] + dx[0] * fx + dy[0] * fy)),
+                           static_cast<uint8_t>(Channel(fa[1] + dx[1] * fx + dy[1] * fy)),
+                           static_cast<uint8_t>(Channel(fa[2] + dx[2] * fx + dy[2] * fy)),
+                           static_cast<uint8_t>(Channel(fa[3] + dx[3] * fx + dy[3] * fy))};
+            if (rc.a == 255) {
+                std::fill(row + x0, row + x1,
+                          0xFF000000u | (static_cast<uint32_t>(rc.r) << 16) |
+                              (static_cast<uint32_t>(rc.g) << 8) | rc.b);
+            } else {
+                FillBlend(row, x0, x1, rc);
+            }
+            continue;
+        }
+        if (opaque) {
+            float col[3];
+            for (int k = 0; k < 3; ++k) col[k] = fa[k] + dx[k] * fx + dy[k] * fy;
+            for (int x = x0; x < x1; ++x) {
+                row[x] = 0xFF000000u | (Channel(col[0]) << 16) | (Channel(col[1]) << 8) |
+                         Channel(col[2]);
+                for (int k = 0; k < 3; ++k) col[k] += dx[k];
+            }
+            continue;
+        }
         if (flatRgb) {
             float alpha = fa[3] + dx[3] * fx + dy[3] * fy;
             const float step = dx[3];
