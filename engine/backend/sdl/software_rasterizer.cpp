@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/software_rasterizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -10,6 +11,8 @@
 namespace engine {
 
 namespace {
+
+constexpr int kBandsPerThread = 4;
 
 inline uint32_t Div255(uint32_t x) { return (x + 128u + ((x + 128u) >> 8)) >> 8; }
 
@@ -104,11 +107,17 @@ void SoftwareRasterizer::DrawBatches(std::span<const DrawVertex> vertices,
         DrawBand(vertices, indices, batches, 0, _height);
         return;
     }
-    const int rows = (_height + bands - 1) / bands;
-    _workers->Run([&](int band) {
-        const int from = band * rows;
-        if (band < bands && from < _height) {
-            DrawBand(vertices, indices, batches, from, std::min(_height, from + rows));
+    // More bands than threads, taken in turn: the busy middle of a frame (the tower, the crowd)
+    // is shared out instead of landing on one thread. Each band is still drawn whole by one.
+    const int chunks = std::min(_height, bands * kBandsPerThread);
+    const int rows = (_height + chunks - 1) / chunks;
+    std::atomic<int> next{0};
+    _workers->Run([&](int) {
+        for (int chunk = next.fetch_add(1); chunk < chunks; chunk = next.fetch_add(1)) {
+            const int from = chunk * rows;
+            if (from < _height) {
+                DrawBand(vertices, indices, batches, from, std::min(_height, from + rows));
+            }
         }
     });
 }
