@@ -25,7 +25,8 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate)
     GAME_ASSERT(sampleRate > 0, "an audio clip needs a sample rate");
 }
 
-AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples, int sampleRate)
+AudioClip::AudioClip(std::string name, int channels, const std::vector<float>& samples,
+                     int sampleRate)
     : AudioClip(std::move(name), channels, sampleRate) {
     // A stereo clip with an odd count would read past its last frame.
     _frames = samples.size() / static_cast<size_t>(_channels);

@@ -23,7 +23,7 @@ public:
     using Synthesis = std::function<std::vector<float>()>;
 
     // Samples in -1..1, stored as 16-bit.
-    AudioClip(std::string name, int channels, std::vector<float> samples,
+    AudioClip(std::string name, int channels, const std::vector<float>& samples,
               int sampleRate = kSampleRate);
     static AudioClip FromInt16(std::string name, int channels, std::span<const int16_t> samples,
                                int sampleRate = kSampleRate);

@@ -543,7 +543,7 @@ bool Synthesize(std::string_view name, std::vector<float>& pcm) {
 std::optional<AudioClip> ClipSynth::Make(std::string_view name) {
     std::vector<float> pcm;
     if (!Synthesize(name, pcm)) return std::nullopt;
-    return AudioClip(std::string(name), 1, std::move(pcm));
+    return AudioClip(std::string(name), 1, pcm);
 }
 
 size_t ClipSynth::FrameCount(std::string_view name) {
@@ -573,7 +573,7 @@ bool ClipSynth::IsKnown(std::string_view name) {
 }
 
 std::optional<AudioClip> ClipSynth::MakeLazy(std::string_view name) {
-    const auto known = std::find(kNames.begin(), kNames.end(), name);
+    const auto* const known = std::find(kNames.begin(), kNames.end(), name);
     if (known == kNames.end()) return std::nullopt;
     // The table's own view: it outlives every clip.
     const std::string_view stored = *known;

@@ -46,7 +46,10 @@ inline int CeilToInt(float v) {
     return i + (static_cast<float>(i) < v ? 1 : 0);
 }
 
+// Adding a half and truncating, as the pictures always have: never negative here, and lround
+// would round a few float sums the other way and change pixels.
 inline uint32_t Channel(float v) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return static_cast<uint32_t>(std::min(std::max(v, 0.0f), 255.0f) + 0.5f);
 }
 
