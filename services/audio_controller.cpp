@@ -236,7 +236,7 @@ std::vector<const engine::AudioClip*> ResolveClips(const std::vector<std::string
 engine::AudioClipBank& GameClipBank() {
     static engine::AudioClipBank bank = [] {
         engine::AudioClipBank made;
-        engine::ClipSynth::MakeAll(made);
+        engine::ClipSynth::AddAllLazy(made);
         return made;
     }();
     return bank;

@@ -4,6 +4,7 @@
 
 #include <tweeny/tweeny.h>
 
+#include <chrono>
 #include <vector>
 
 #include "bench/common/alloc_counter.h"
@@ -98,10 +99,15 @@ void BM_Start64kTweens(benchmark::State& state) {
     tweens.KillAll();
     tweens.Update(kDt, kDt);
     uint64_t allocations = 0;
+    double startMs = 0.0;
     for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
         bench::AllocationScope scope;
         startAll();
         allocations += scope.Count();
+        startMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count();
         state.PauseTiming();
         tweens.KillAll();
         tweens.Update(kDt, kDt);
@@ -109,9 +115,8 @@ void BM_Start64kTweens(benchmark::State& state) {
     }
     state.counters["allocs_per_tween"] =
         static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * kStarted);
-    state.counters["ms_per_64k"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // A plain number of milliseconds: a rate counter would print it with a seconds unit.
+    state.counters["ms_per_64k"] = startMs / static_cast<double>(state.iterations());
     engine::SetTweens(nullptr);
 }
 BENCHMARK(BM_Start64kTweens)->Unit(benchmark::kMillisecond);

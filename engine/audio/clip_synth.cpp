@@ -223,8 +223,23 @@ void FoldTail(std::vector<float>& samples, size_t length) {
     samples.resize(length);
 }
 
+// Clip lengths, read by FrameCount before anything is made.
+constexpr float kClickSeconds = 0.08f;
+constexpr float kPanelOpenSeconds = 0.35f;
+constexpr float kPanelCloseSeconds = 0.3f;
+constexpr float kSuccessSeconds = 1.5f;
+constexpr float kFailSeconds = 1.2f;
+constexpr float kCoinSeconds = 0.35f;
+constexpr float kGunShotSeconds = 0.22f;
+constexpr float kBladeSwishSeconds = 0.3f;
+constexpr float kZombieHitSeconds = 0.2f;
+constexpr float kZombieDeathSeconds = 0.8f;
+constexpr float kAmbienceSeconds = 12.0f;
+
+size_t TrackFrames(float seconds) { return static_cast<size_t>(std::lround(seconds * kRate)); }
+
 std::vector<float> Click() {
-    Track t(0.08f, false);
+    Track t(kClickSeconds, false);
     Envelope e{0.001f, 0.0f, 0.0f, 0.01f, 90.0f};
     t.Tone(0.0f, 0.05f, 1760.0f, 0.6f, e, kBell, 0.8f);
     t.Tone(0.0f, 0.03f, 880.0f, 0.3f, e, kPure);
@@ -232,7 +247,7 @@ std::vector<float> Click() {
 }
 
 std::vector<float> Whoosh(bool open) {
-    Track t(open ? 0.35f : 0.3f, false);
+    Track t(open ? kPanelOpenSeconds : kPanelCloseSeconds, false);
     Rng rng{open ? 11u : 12u};
     Envelope hump{0.12f, 0.15f, 0.0f, 0.06f};
     const float from = open ? 400.0f : 2600.0f, to = open ? 2600.0f : 400.0f;
@@ -243,7 +258,7 @@ std::vector<float> Whoosh(bool open) {
 }
 
 std::vector<float> Success() {
-    Track t(1.5f, false);
+    Track t(kSuccessSeconds, false);
     const float notes[] = {72, 76, 79, 84};
     Envelope bell{0.004f, 0.0f, 0.0f, 0.2f, 5.0f};
     for (int i = 0; i < 4; ++i) {
@@ -256,7 +271,7 @@ std::vector<float> Success() {
 }
 
 std::vector<float> Fail() {
-    Track t(1.2f, false);
+    Track t(kFailSeconds, false);
     const float notes[] = {67, 63, 60};
     Envelope soft{0.02f, 0.2f, 0.6f, 0.25f};
     for (int i = 0; i < 3; ++i) {
@@ -268,7 +283,7 @@ std::vector<float> Fail() {
 }
 
 std::vector<float> Coin() {
-    Track t(0.35f, false);
+    Track t(kCoinSeconds, false);
     Envelope bell{0.002f, 0.0f, 0.0f, 0.08f, 14.0f};
     t.Tone(0.0f, 0.06f, Midi(83), 0.4f, bell, kBell);
     t.Tone(0.06f, 0.22f, Midi(88), 0.5f, bell, kBell);
@@ -276,7 +291,7 @@ std::vector<float> Coin() {
 }
 
 std::vector<float> GunShot() {
-    Track t(0.22f, false);
+    Track t(kGunShotSeconds, false);
     Rng rng{21u};
     Envelope crack{0.001f, 0.0f, 0.0f, 0.04f, 28.0f};
     t.Noise(0.0f, 0.12f, 1.0f, crack, 3200.0f, 700.0f, rng);
@@ -285,7 +300,7 @@ std::vector<float> GunShot() {
 }
 
 std::vector<float> BladeSwish() {
-    Track t(0.3f, false);
+    Track t(kBladeSwishSeconds, false);
     Rng rng{31u};
     Envelope hump{0.08f, 0.12f, 0.0f, 0.05f};
     t.Noise(0.0f, 0.2f, 0.9f, hump, 1800.0f, 5200.0f, rng, true);
@@ -294,7 +309,7 @@ std::vector<float> BladeSwish() {
 }
 
 std::vector<float> ZombieHit() {
-    Track t(0.2f, false);
+    Track t(kZombieHitSeconds, false);
     Rng rng{41u};
     Envelope thud{0.002f, 0.0f, 0.0f, 0.03f, 22.0f};
     t.Tone(0.0f, 0.12f, 150.0f, 0.8f, thud, kWarm, 0.5f);
@@ -303,7 +318,7 @@ std::vector<float> ZombieHit() {
 }
 
 std::vector<float> ZombieDeath() {
-    Track t(0.8f, false);
+    Track t(kZombieDeathSeconds, false);
     Rng rng{51u};
     Envelope groan{0.04f, 0.2f, 0.7f, 0.2f};
     t.Tone(0.0f, 0.5f, 150.0f, 0.45f, groan, kWarm, 0.55f, 0.03f);
@@ -325,6 +340,12 @@ struct Song {
     bool halfTimeBeat;    // kick on 1 only, for the calmer tracks
     float melodyDensity;  // chance of a note per eighth
 };
+
+float SongSeconds(const Song& s) {
+    const float beat = 60.0f / s.bpm;
+    const float bar = beat * 4.0f;
+    return bar * static_cast<float>(s.bars);
+}
 
 std::vector<float> Music(const Song& s) {
     const float beat = 60.0f / s.bpm;
@@ -356,7 +377,7 @@ std::vector<float> Music(const Song& s) {
         }
     }
 
-    Track t(bar * static_cast<float>(s.bars), true);
+    Track t(SongSeconds(s), true);
     {
         const std::vector<float>& tile = block.samples();
         std::vector<float>& out = t.samples();
@@ -389,7 +410,7 @@ std::vector<float> Music(const Song& s) {
 }
 
 std::vector<float> Ambience(int kind) {
-    const float seconds = 12.0f;
+    const float seconds = kAmbienceSeconds;
     const float fold = 1.5f;
     Track t(seconds + fold, false);
     Rng rng{kind == 1 ? 61u : 62u};
@@ -476,8 +497,10 @@ bool ClipSynth::IsLoop(std::string_view name) {
     return name == "menu_theme" || name.starts_with("bgm_") || name.starts_with("ambience_");
 }
 
-std::optional<AudioClip> ClipSynth::Make(std::string_view name) {
-    std::vector<float> pcm;
+namespace {
+
+// The synthesis for a known name; false for an unknown one.
+bool Synthesize(std::string_view name, std::vector<float>& pcm) {
     if (name == "click")
         pcm = Click();
     else if (name == "panel_open")
@@ -511,12 +534,62 @@ std::optional<AudioClip> ClipSynth::Make(std::string_view name) {
     else if (name == "ambience_2")
         pcm = Ambience(2);
     else
-        return std::nullopt;
-    return AudioClip(std::string(name), 1, std::move(pcm));
+        return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<AudioClip> ClipSynth::Make(std::string_view name) {
+    std::vector<float> pcm;
+    if (!Synthesize(name, pcm)) return std::nullopt;
+    return AudioClip(std::string(name), 1, pcm);
+}
+
+size_t ClipSynth::FrameCount(std::string_view name) {
+    if (name == "click") return TrackFrames(kClickSeconds);
+    if (name == "panel_open") return TrackFrames(kPanelOpenSeconds);
+    if (name == "panel_close") return TrackFrames(kPanelCloseSeconds);
+    if (name == "success") return TrackFrames(kSuccessSeconds);
+    if (name == "fail") return TrackFrames(kFailSeconds);
+    if (name == "coin") return TrackFrames(kCoinSeconds);
+    if (name == "gun_shot") return TrackFrames(kGunShotSeconds);
+    if (name == "blade_swish") return TrackFrames(kBladeSwishSeconds);
+    if (name == "zombie_hit") return TrackFrames(kZombieHitSeconds);
+    if (name == "zombie_death") return TrackFrames(kZombieDeathSeconds);
+    if (name == "menu_theme") return TrackFrames(SongSeconds(kTheme));
+    if (name == "bgm_1") return TrackFrames(SongSeconds(kBgm1));
+    if (name == "bgm_2") return TrackFrames(SongSeconds(kBgm2));
+    if (name == "bgm_3") return TrackFrames(SongSeconds(kBgm3));
+    // The ambience is folded back to a whole count of its seconds.
+    if (name.starts_with("ambience_") && IsKnown(name)) {
+        return static_cast<size_t>(kAmbienceSeconds * kRate);
+    }
+    return 0;
+}
+
+bool ClipSynth::IsKnown(std::string_view name) {
+    return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
+
+std::optional<AudioClip> ClipSynth::MakeLazy(std::string_view name) {
+    const auto* const known = std::find(kNames.begin(), kNames.end(), name);
+    if (known == kNames.end()) return std::nullopt;
+    // The table's own view: it outlives every clip.
+    const std::string_view stored = *known;
+    return AudioClip::Lazy(std::string(stored), 1, FrameCount(stored), [stored] {
+        std::vector<float> pcm;
+        Synthesize(stored, pcm);
+        return pcm;
+    });
 }
 
 void ClipSynth::MakeAll(AudioClipBank& bank) {
     for (const std::string_view name : kNames) bank.Add(std::move(*Make(name)));
+}
+
+void ClipSynth::AddAllLazy(AudioClipBank& bank) {
+    for (const std::string_view name : kNames) bank.Add(std::move(*MakeLazy(name)));
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "core/event_manager.h"
 #include "core/game_manager.h"
+#include "engine/audio/clip_synth.h"
 #include "persistence/player_pref_keys.h"
 #include "services/audio_controller.h"
 #include "sound_services_fixture.h"
@@ -147,6 +148,59 @@ TEST_F(BGMControllerTest, SwitchingSoundOnInTheMenuForTheFirstTimeStartsTheTheme
     EXPECT_EQ(Playing(), nullptr);
     SetSound(true);
     EXPECT_EQ(Playing(), &theme);
+}
+
+// The game's own clips are lazy: the rotation schedules by their lengths, known before any
+// sample is made, and a run that never hears them (this device records, it does not mix) never
+// makes them.
+class LazyMusicTest : public BGMControllerTest {
+protected:
+    // Seconds of menu until the theme gives way to the next rotation track.
+    float SecondsToHandOver() {
+        ChangeTo(GameState::Menu);
+        float elapsed = 0.0f;
+        bool started = false;
+        while (elapsed < 300.0f && (!started || Playing() == music->mainBGMClip)) {
+            Run(0.05f);
+            elapsed += 0.05f;
+            started = started || Playing() == music->mainBGMClip;
+        }
+        return elapsed;
+    }
+};
+
+TEST_F(LazyMusicTest, TheRotationFollowsTheLazyClipsLengthsWithoutMakingThem) {
+    // The schedule with made clips of known length.
+    Make();
+    const float madeHandOver = SecondsToHandOver() - theme.length();
+    ASSERT_EQ(Playing(), &track1);
+
+    auto lazyTheme = *engine::ClipSynth::MakeLazy("menu_theme");
+    auto bgm1 = *engine::ClipSynth::MakeLazy("bgm_1");
+    auto bgm2 = *engine::ClipSynth::MakeLazy("bgm_2");
+    auto bgm3 = *engine::ClipSynth::MakeLazy("bgm_3");
+    auto wind = *engine::ClipSynth::MakeLazy("ambience_1");
+    ASSERT_GT(lazyTheme.length(), 10.0f);
+    NewEngine();
+    PlayerPrefKeys::SetBGMClipIndex(0);
+    Make();
+    music->mainBGMClip = &lazyTheme;
+    music->BGMClips = {&bgm1, &bgm2, &bgm3};
+    music->ambianceClips = {&wind};
+    const float lazyHandOver = SecondsToHandOver() - lazyTheme.length();
+    EXPECT_EQ(Playing(), &bgm2) << "the track after the stored index 0";
+    EXPECT_EQ(PlayerPrefKeys::GetBGMClipIndex(), 1);
+    // The same offset from the end of the theme, whatever its length.
+    EXPECT_NEAR(lazyHandOver, madeHandOver, 0.1f);
+    // bgm_2 runs its own length before bgm_3 follows.
+    Run(bgm2.length() - 1.0f);
+    EXPECT_EQ(Playing(), &bgm2);
+    Run(2.0f);
+    EXPECT_EQ(Playing(), &bgm3);
+    EXPECT_EQ(PlayerPrefKeys::GetBGMClipIndex(), 2);
+    for (const engine::AudioClip* c : {&lazyTheme, &bgm1, &bgm2, &bgm3, &wind}) {
+        EXPECT_FALSE(c->ready()) << c->name();
+    }
 }
 
 }  // namespace

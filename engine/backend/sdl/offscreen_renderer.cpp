@@ -3,28 +3,55 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <utility>
 
 #include "engine/core/log.h"
 
 namespace engine {
 
-OffscreenRenderer::OffscreenRenderer(int width, int height, FontPaths fonts)
-    : _width(width), _height(height) {
+OffscreenRenderer::OffscreenRenderer(int width, int height, FontPaths fonts, int bands,
+                                     OffscreenTriangles triangles)
+    : _fonts(std::move(fonts)),
+      _bands(bands),
+      _triangles(triangles),
+      _width(width),
+      _height(height) {
+    Make(width, height);
+}
+
+bool OffscreenRenderer::Make(int width, int height) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         Log::Error("offscreen renderer: bad picture size ", width, "x", height);
-        return;
+        return false;
     }
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!_surface) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
         Log::Error("offscreen renderer: no ", width, "x", height, " picture: ", SDL_GetError());
-        return;
+        return false;
     }
-    _renderer = SDL_CreateSoftwareRenderer(_surface);
-    if (!_renderer) {
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
         Log::Error("offscreen renderer: no software renderer: ", SDL_GetError());
-        return;
+        SDL_FreeSurface(surface);
+        return false;
     }
-    _inner = std::make_unique<SdlRenderer>(_renderer, std::move(fonts), _surface);
+    _inner.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    _surface = surface;
+    _renderer = renderer;
+    _width = width;
+    _height = height;
+    _inner = std::make_unique<SdlRenderer>(
+        _renderer, _fonts, _triangles == OffscreenTriangles::Rasterizer ? _surface : nullptr,
+        _bands);
+    return true;
+}
+
+bool OffscreenRenderer::Resize(int width, int height) {
+    if (_inner && width == _width && height == _height) return true;
+    return Make(width, height);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
@@ -75,5 +102,14 @@ Rgba8 OffscreenRenderer::PixelAt(int x, int y) {
     SDL_GetRGBA(value, _surface->format, &r, &g, &b, &a);
     return {r, g, b, a};
 }
+
+std::span<const uint8_t> OffscreenRenderer::Pixels() {
+    if (!_inner) return {};
+    SDL_RenderFlush(_renderer);
+    return {static_cast<const uint8_t*>(_surface->pixels),
+            static_cast<size_t>(_surface->pitch) * static_cast<size_t>(_height)};
+}
+
+int OffscreenRenderer::pitch() const { return _surface ? _surface->pitch : 0; }
 
 }  // namespace engine

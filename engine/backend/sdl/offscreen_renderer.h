@@ -1,7 +1,9 @@
 #pragma once
 // OffscreenRenderer: renders DrawLists in software into a picture in memory, with no window,
 // display or GPU; screenshots for the headless runner, tests and benchmarks.
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/backend/sdl/sdl_renderer.h"
@@ -11,9 +13,16 @@ struct SDL_Renderer;
 
 namespace engine {
 
+// Who fills the triangles: our rasterizer, or SDL's own software renderer (kept for comparing
+// the two in benchmarks).
+enum class OffscreenTriangles { Rasterizer = 0, Sdl = 1 };
+
 class OffscreenRenderer final : public DrawBackend {
 public:
-    OffscreenRenderer(int width, int height, FontPaths fonts = {});
+    // `bands`: threads that share the drawing of shapes (0: as the machine's cores suggest); the
+    // picture is the same for every count.
+    OffscreenRenderer(int width, int height, FontPaths fonts = {}, int bands = 0,
+                      OffscreenTriangles triangles = OffscreenTriangles::Rasterizer);
     ~OffscreenRenderer() override;
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -30,10 +39,22 @@ public:
     glm::ivec2 OutputSize() const override;
     glm::vec2 MeasureText(std::string_view text, float size, FontWeight weight) const override;
 
+    // A new picture of another size (the window's software path follows the window with it);
+    // false with a log line when it cannot be made, and the old one stays.
+    bool Resize(int width, int height);
+
     // The colour at a pixel, counted from the bottom left like the draw list.
     Rgba8 PixelAt(int x, int y);
+    // What has been drawn, ARGB8888 rows top down, `pitch` bytes apart; empty when not ok().
+    std::span<const uint8_t> Pixels();
+    int pitch() const;
 
 private:
+    bool Make(int width, int height);
+
+    FontPaths _fonts;
+    int _bands;
+    OffscreenTriangles _triangles;
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlRenderer> _inner;

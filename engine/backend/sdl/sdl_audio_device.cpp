@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 constexpr int kStartChannels = 32;
 constexpr int kMaxChannels = 256;
+// Clips shorter than this are made on the spot when they first play: well under a millisecond.
+constexpr float kMakeOnTheSpotSeconds = 2.0f;
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice() = default;
@@ -54,7 +56,15 @@ bool SdlAudioDevice::Open() {
     return true;
 }
 
+void SdlAudioDevice::StopMakers() {
+    for (std::thread& t : _makers) t.join();
+    _makers.clear();
+    _making.clear();
+}
+
 void SdlAudioDevice::Close() {
+    StopMakers();
+    _waiting.clear();
     if (_open) {
         Mix_HaltChannel(-1);
         FreeChunks();
@@ -98,7 +108,7 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, float pitch) {
     // Resampling by the pitch ratio plays it faster and higher, as pitch does.
     const double step = static_cast<double>(clip.sampleRate()) / static_cast<double>(_rate) *
                         static_cast<double>(pitchKey) / 100.0;
-    const auto samples = clip.samples();
+    const auto samples = clip.pcm();
     const size_t frames = clip.frameCount();
     if (frames == 0) return nullptr;
     const size_t outFrames = static_cast<size_t>(static_cast<double>(frames) / step);
@@ -106,7 +116,8 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, float pitch) {
     converted->pcm.resize(outFrames * 2);
     const int ch = clip.channels();
     auto at = [&](size_t frame, int side) {
-        return samples[frame * static_cast<size_t>(ch) + static_cast<size_t>(ch == 2 ? side : 0)];
+        return static_cast<float>(
+            samples[frame * static_cast<size_t>(ch) + static_cast<size_t>(ch == 2 ? side : 0)]);
     };
     for (size_t i = 0; i < outFrames; ++i) {
         const double pos = static_cast<double>(i) * step;
@@ -114,9 +125,9 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip, float pitch) {
         const size_t f1 = std::min(f0 + 1, frames - 1);
         const float t = static_cast<float>(pos - static_cast<double>(f0));
         for (int side = 0; side < 2; ++side) {
-            const float v = at(f0, side) + (at(f1, side) - at(f0, side)) * t;
+            const float a = at(f0, side), b = at(f1, side);
             converted->pcm[i * 2 + static_cast<size_t>(side)] =
-                static_cast<int16_t>(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
+                static_cast<int16_t>(std::lround(a + (b - a) * t));
         }
     }
     converted->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(converted->pcm.data()),
@@ -144,8 +155,33 @@ void SdlAudioDevice::ApplyVolume(int channel) {
 VoiceId SdlAudioDevice::StartVoice(const AudioClip& clip, float volume, float pitch, bool loop) {
     const VoiceId id = ++_next;
     if (!_open) return id;
+    if (!clip.ready() && clip.length() >= kMakeOnTheSpotSeconds) {
+        _waiting.push_back({id, &clip, volume, pitch, loop, false});
+        if (_making.insert(clip.id()).second) {
+            _makers.emplace_back([&clip] { clip.Prepare(); });
+        }
+        return id;
+    }
+    StartNow(id, clip, volume, pitch, loop, false);
+    return id;
+}
+
+void SdlAudioDevice::Poll() {
+    for (size_t i = 0; i < _waiting.size();) {
+        const Waiting w = _waiting[i];
+        if (!w.clip->ready()) {
+            ++i;
+            continue;
+        }
+        _waiting.erase(_waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        if (_open) StartNow(w.voice, *w.clip, w.volume, w.pitch, w.loop, w.paused);
+    }
+}
+
+void SdlAudioDevice::StartNow(VoiceId id, const AudioClip& clip, float volume, float pitch,
+                              bool loop, bool paused) {
     Mix_Chunk* chunk = ChunkFor(clip, pitch);
-    if (!chunk) return id;
+    if (!chunk) return;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 && static_cast<int>(_channels.size()) < kMaxChannels) {
         const int more = static_cast<int>(_channels.size()) * 2;
@@ -153,17 +189,17 @@ VoiceId SdlAudioDevice::StartVoice(const AudioClip& clip, float volume, float pi
         _channels.resize(static_cast<size_t>(more));
         channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     }
-    if (channel < 0) return id;  // everything busy: this one is not heard
+    if (channel < 0) return;  // everything busy: this one is not heard
     Channel& c = _channels[static_cast<size_t>(channel)];
     c.voice = id;
     c.volume = volume;
-    c.paused = false;
+    c.paused = paused;
     ApplyVolume(channel);
-    if (_outputPaused) Mix_Pause(channel);
-    return id;
+    if (_outputPaused || paused) Mix_Pause(channel);
 }
 
 void SdlAudioDevice::StopVoice(VoiceId voice) {
+    std::erase_if(_waiting, [voice](const Waiting& w) { return w.voice == voice; });
     const int channel = ChannelOf(voice);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
@@ -171,6 +207,9 @@ void SdlAudioDevice::StopVoice(VoiceId voice) {
 }
 
 void SdlAudioDevice::SetVoicePaused(VoiceId voice, bool paused) {
+    for (Waiting& w : _waiting) {
+        if (w.voice == voice) w.paused = paused;
+    }
     const int channel = ChannelOf(voice);
     if (channel < 0) return;
     _channels[static_cast<size_t>(channel)].paused = paused;
@@ -182,6 +221,9 @@ void SdlAudioDevice::SetVoicePaused(VoiceId voice, bool paused) {
 }
 
 void SdlAudioDevice::SetVoiceVolume(VoiceId voice, float volume) {
+    for (Waiting& w : _waiting) {
+        if (w.voice == voice) w.volume = volume;
+    }
     const int channel = ChannelOf(voice);
     if (channel < 0) return;
     _channels[static_cast<size_t>(channel)].volume = volume;

@@ -1,11 +1,15 @@
 #pragma once
 // SdlAudioDevice: the audio device for the desktop game, mixing voices with SDL_mixer. Clips are
-// converted to the output format the first time they play (resampled for pitch) and kept.
+// converted to the output format the first time they play (resampled for pitch) and kept. A
+// long clip whose samples are not made yet (music, ambience) is made on a worker thread and its
+// voice starts when it is ready, so no frame waits for it; short ones are made on the spot.
 // Without an output device it logs one line and stays silent; the device then reports muted
 // (AudioDevice::SetMuted) until an output appears.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,6 +33,10 @@ public:
     bool isOpen() const { return _open; }
     // From the window's event pump: an output was added (try to open) or removed.
     void HandleDeviceChange(bool added);
+    // From the window's event pump every frame: voices whose clips are now made start.
+    void Poll();
+    // Voices waiting for their clip's samples.
+    size_t waitingVoiceCount() const { return _waiting.size(); }
 
     VoiceId StartVoice(const AudioClip& clip, float volume, float pitch, bool loop) override;
     void StopVoice(VoiceId voice) override;
@@ -51,6 +59,18 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
 
+    struct Waiting {
+        VoiceId voice = 0;
+        const AudioClip* clip = nullptr;
+        float volume = 1.0f;
+        float pitch = 1.0f;
+        bool loop = false;
+        bool paused = false;
+    };
+
+    void StartNow(VoiceId id, const AudioClip& clip, float volume, float pitch, bool loop,
+                  bool paused);
+    void StopMakers();
     Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
     int ChannelOf(VoiceId voice) const;
     void ApplyVolume(int channel);
@@ -64,6 +84,10 @@ private:
     int _rate = 44100;
     VoiceId _next = 0;
     std::vector<Channel> _channels;
+    std::vector<Waiting> _waiting;
+    // One per clip being made; joined on Close.
+    std::vector<std::thread> _makers;
+    std::set<uint64_t> _making;
     // By clip id and pitch in hundredths.
     std::map<std::pair<uint64_t, int>, std::unique_ptr<Converted>> _chunks;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/backend/sdl/band_workers.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -14,10 +15,14 @@ namespace engine {
 static_assert(sizeof(Rgba8) == sizeof(SDL_Color) && offsetof(Rgba8, r) == offsetof(SDL_Color, r) &&
               offsetof(Rgba8, a) == offsetof(SDL_Color, a));
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontPaths fonts, SDL_Surface* rasterTarget)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontPaths fonts, SDL_Surface* rasterTarget,
+                         int rasterBands)
     : _renderer(renderer),
       _text(std::make_unique<SdlText>(renderer, std::move(fonts))),
-      _rasterTarget(rasterTarget) {
+      _rasterTarget(rasterTarget),
+      _rasterizer(!rasterTarget     ? 1
+                  : rasterBands > 0 ? rasterBands
+                                    : BandWorkers::DefaultBands()) {
     if (_rasterTarget && _rasterTarget->format->format != SDL_PIXELFORMAT_ARGB8888) {
         _rasterTarget = nullptr;  // the rasterizer writes ARGB8888 only; SDL draws instead
     }
@@ -69,9 +74,16 @@ void SdlRenderer::Render(const DrawList& drawList) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     bool clipped = false;
     bool textQueued = false;
+    _batches.clear();
+    // Consecutive triangle commands go to the rasterizer together, so its band threads are
+    // woken once per run of shapes rather than once per command.
+    auto drawBatches = [&] {
+        if (_batches.empty()) return;
+        _rasterizer.DrawBatches(vertices, indices, _batches);
+        _batches.clear();
+    };
     Box clip;
     SDL_Rect clipRect{0, 0, out.x, out.y};
-    _rasterizer.NoClip();
     for (const DrawCommand& cmd : drawList.Commands()) {
         if (cmd.clipped != clipped || (cmd.clipped && !(cmd.clip == clip))) {
             clipped = cmd.clipped;
@@ -87,8 +99,6 @@ void SdlRenderer::Render(const DrawList& drawList) {
                 clipRect = SDL_Rect{0, 0, out.x, out.y};
                 SDL_RenderSetClipRect(_renderer, nullptr);
             }
-            _rasterizer.SetClip(clipRect.x, clipRect.y, clipRect.x + clipRect.w,
-                                clipRect.y + clipRect.h);
         }
         if (clipRect.w <= 0 || clipRect.h <= 0) continue;
         if (cmd.kind == DrawCommandKind::Triangles) {
@@ -96,7 +106,8 @@ void SdlRenderer::Render(const DrawList& drawList) {
             if (raster) {
                 if (textQueued) SDL_RenderFlush(_renderer);
                 textQueued = false;
-                _rasterizer.DrawTriangles(vertices, indices.subspan(cmd.first, cmd.count));
+                _batches.push_back(RasterBatch{clipRect.x, clipRect.y, clipRect.x + clipRect.w,
+                                               clipRect.y + clipRect.h, cmd.first, cmd.count});
             } else {
                 SDL_RenderGeometryRaw(
                     _renderer, nullptr, _xy.data(), 2 * sizeof(float),
@@ -105,11 +116,13 @@ void SdlRenderer::Render(const DrawList& drawList) {
                     static_cast<int>(cmd.count), sizeof(int));
             }
         } else {
+            drawBatches();
             const TextRun& run = drawList.textRuns()[cmd.first];
             _text->Draw(run, drawList.TextOf(run), out.y);
             textQueued = true;
         }
     }
+    drawBatches();
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (raster && textQueued) SDL_RenderFlush(_renderer);
     _text->EndFrame();

@@ -17,8 +17,10 @@ namespace engine {
 class SdlRenderer final : public DrawBackend {
 public:
     // The SDL renderer is not owned and must outlive this one. With a raster target (the
-    // surface a software renderer draws into, ARGB8888), triangles are filled straight into it.
-    SdlRenderer(SDL_Renderer* renderer, FontPaths fonts, SDL_Surface* rasterTarget = nullptr);
+    // surface a software renderer draws into, ARGB8888), triangles are filled straight into it,
+    // cut into `rasterBands` bands on as many threads (0: as the machine's cores suggest).
+    SdlRenderer(SDL_Renderer* renderer, FontPaths fonts, SDL_Surface* rasterTarget = nullptr,
+                int rasterBands = 0);
     ~SdlRenderer() override;
 
     void BeginFrame(Color clear) override;
@@ -37,6 +39,7 @@ private:
     std::unique_ptr<SdlText> _text;
     SDL_Surface* _rasterTarget;
     SoftwareRasterizer _rasterizer;
+    std::vector<RasterBatch> _batches;
     std::vector<float> _xy;
     std::vector<int> _indices;
 };

@@ -63,6 +63,8 @@ SdlWindow::SdlWindow() = default;
 SdlWindow::~SdlWindow() {
     if (_window) InputField::SetKeyboardHook({});
     _renderer.reset();
+    _software.reset();
+    if (_stream) SDL_DestroyTexture(_stream);
     if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
     if (_window) SDL_DestroyWindow(_window);
     if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -92,10 +94,12 @@ bool SdlWindow::Open(const WindowConfig& config) {
         if (config.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
         _sdlRenderer = SDL_CreateRenderer(_window, -1, rflags);
     }
-    if (!_sdlRenderer) {
+    const bool software = !_sdlRenderer;
+    if (software) {
         if (!config.softwareRenderer) {
             Log::Info("window: no hardware renderer (", SDL_GetError(), "); drawing in software");
         }
+        // SDL only shows the finished picture; our rasterizer draws it.
         _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!_sdlRenderer) {
@@ -104,7 +108,8 @@ bool SdlWindow::Open(const WindowConfig& config) {
         _window = nullptr;
         return false;
     }
-    _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, config.fonts);
+    _fonts = config.fonts;
+    if (!software) _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, config.fonts);
     _limiter.SetTargetFps(config.targetFps);
     // Text input runs only while a field has focus: SDL then sends typed text (composed accents
     // and all) as UTF-8, and on a touch screen it brings up the on-screen keyboard.
@@ -112,6 +117,37 @@ bool SdlWindow::Open(const WindowConfig& config) {
     InputField::SetKeyboardHook(
         {[](const std::string&) { SDL_StartTextInput(); }, [] { SDL_StopTextInput(); }});
     RefreshSize();
+    if (software && !MakeSoftwareTarget()) {
+        _software.reset();
+        SDL_DestroyRenderer(_sdlRenderer);
+        _sdlRenderer = nullptr;
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool SdlWindow::MakeSoftwareTarget() {
+    const glm::ivec2 size = glm::max(_drawable, glm::ivec2(1));
+    if (_software && _stream && _software->OutputSize() == size) return true;
+    SDL_Texture* stream = SDL_CreateTexture(_sdlRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
+    if (!stream) {
+        Log::Error("window: no ", size.x, "x", size.y, " texture to show the picture in (",
+                   SDL_GetError(), ")");
+        return false;
+    }
+    // One picture for the whole run: text measurers keep pointing at it across a resize.
+    const bool made =
+        _software ? _software->Resize(size.x, size.y)
+                  : (_software = std::make_unique<OffscreenRenderer>(size.x, size.y, _fonts))->ok();
+    if (!made) {
+        SDL_DestroyTexture(stream);
+        return false;
+    }
+    if (_stream) SDL_DestroyTexture(_stream);
+    _stream = stream;
     return true;
 }
 
@@ -126,6 +162,7 @@ void SdlWindow::RefreshSize() {
         ddpi *= static_cast<float>(_drawable.x) / static_cast<float>(_windowSize.x);
     _dpi = ddpi;
     Input::SetScreen(_drawable.x, _drawable.y, _dpi);
+    if (_software) MakeSoftwareTarget();
 }
 
 glm::vec2 SdlWindow::WindowToDrawable(float x, float y) const {
@@ -143,6 +180,7 @@ bool SdlWindow::PumpEvents() {
     if (!_window) return true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event, quit);
+    if (_audio) _audio->Poll();
     return quit;
 }
 
@@ -225,19 +263,42 @@ void SdlWindow::HandleEvent(const SDL_Event& e, bool& quit) {
     }
 }
 
+DrawBackend& SdlWindow::renderer() {
+    if (_software) return *_software;
+    return *_renderer;
+}
+
 void SdlWindow::BeginFrame(Color clear) {
-    if (_renderer) _renderer->BeginFrame(clear);
+    if (_software) {
+        _software->BeginFrame(clear);
+    } else if (_renderer) {
+        _renderer->BeginFrame(clear);
+    }
 }
 
 void SdlWindow::Render(const DrawList& drawList) {
-    if (_renderer) _renderer->Render(drawList);
+    if (_software) {
+        _software->Render(drawList);
+    } else if (_renderer) {
+        _renderer->Render(drawList);
+    }
 }
 
 void SdlWindow::Present() {
-    if (_renderer) _renderer->Present();
+    if (_renderer) {
+        _renderer->Present();
+        return;
+    }
+    if (!_software || !_stream) return;
+    const auto pixels = _software->Pixels();
+    if (pixels.empty()) return;
+    SDL_UpdateTexture(_stream, nullptr, pixels.data(), _software->pitch());
+    SDL_RenderCopy(_sdlRenderer, _stream, nullptr, nullptr);
+    SDL_RenderPresent(_sdlRenderer);
 }
 
 std::string SdlWindow::rendererName() const {
+    if (_software) return "raster";
     SDL_RendererInfo info;
     if (!_sdlRenderer || SDL_GetRendererInfo(_sdlRenderer, &info) != 0) return "none";
     return info.name;

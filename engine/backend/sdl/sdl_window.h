@@ -12,10 +12,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/backend/sdl/frame_limiter.h"
+#include "engine/backend/sdl/offscreen_renderer.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 union SDL_Event;
 
 namespace engine {
@@ -56,23 +58,33 @@ public:
     void Render(const DrawList& drawList);
     void Present();
 
-    SdlRenderer& renderer() { return *_renderer; }
+    // What a frame draws with: the GPU renderer, or in software our rasterizer into a picture
+    // in memory that Present() streams to the window.
+    DrawBackend& renderer();
     // Pixels drawn to (larger than the window size on high-DPI screens).
     glm::ivec2 drawableSize() const { return _drawable; }
     float dpi() const { return _dpi; }
-    // The SDL renderer's name ("opengl", "software", ...), for frame-time reports.
+    // The SDL renderer's name ("opengl", "software", ...), for frame-time reports; "raster" when
+    // our own rasterizer draws and SDL only shows the picture.
     std::string rendererName() const;
+    SDL_Window* sdlWindow() const { return _window; }
     // Device add/remove events go to this audio device. Not owned.
     void SetAudioDevice(SdlAudioDevice* device) { _audio = device; }
 
 private:
     void HandleEvent(const SDL_Event& event, bool& quit);
     void RefreshSize();
+    // The software path's picture and texture at the drawable size; false when SDL has none.
+    bool MakeSoftwareTarget();
     glm::vec2 WindowToDrawable(float x, float y) const;
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
+    // Software drawing: frames are drawn here and streamed to `_stream`.
+    std::unique_ptr<OffscreenRenderer> _software;
+    SDL_Texture* _stream = nullptr;
+    FontPaths _fonts;
     FrameLimiter _limiter;
     glm::ivec2 _drawable{0};
     glm::ivec2 _windowSize{0};

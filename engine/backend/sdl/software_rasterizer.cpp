@@ -1,15 +1,23 @@
 #include "engine/backend/sdl/software_rasterizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <utility>
+
+#include "engine/backend/sdl/band_workers.h"
 
 namespace engine {
 
 namespace {
 
+constexpr int kBandsPerThread = 4;
+
 inline uint32_t Div255(uint32_t x) { return (x + 128u + ((x + 128u) >> 8)) >> 8; }
 
+// Exact for every alpha: 255 gives the colour itself and 0 leaves the pixel as it was, so the
+// loops below need no branch per pixel and vectorise.
 inline uint32_t Blend(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     const uint32_t ia = 255u - a;
     const uint32_t dr = (dst >> 16) & 255u, dg = (dst >> 8) & 255u, db = dst & 255u, da = dst >> 24;
@@ -28,11 +36,48 @@ inline float EdgeX(const float px, const float py, const float qx, const float q
     return px + (y - py) * (qx - px) / dy;
 }
 
-inline uint8_t Channel(float v) {
-    return static_cast<uint8_t>(v <= 0.0f ? 0.0f : (v >= 255.0f ? 255.0f : v + 0.5f));
+// std::ceil to an int without the library call, for coordinates cut to a sane range first
+// (NaN goes to the low end, so it covers nothing).
+inline int CeilToInt(float v) {
+    constexpr float kFar = 1.0e7f;
+    if (!(v > -kFar)) v = -kFar;
+    if (!(v < kFar)) v = kFar;
+    const int i = static_cast<int>(v);
+    return i + (static_cast<float>(i) < v ? 1 : 0);
+}
+
+// Adding a half and truncating, as the pictures always have: never negative here, and lround
+// would round a few float sums the other way and change pixels.
+inline uint32_t Channel(float v) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+    return static_cast<uint32_t>(std::min(std::max(v, 0.0f), 255.0f) + 0.5f);
+}
+
+inline bool SameColor(Rgba8 a, Rgba8 b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+void FillBlend(uint32_t* __restrict row, int x0, int x1, Rgba8 c) {
+    const uint32_t a = c.a, ia = 255u - a;
+    const uint32_t ra = c.r * a, ga = c.g * a, ba = c.b * a;
+    for (int x = x0; x < x1; ++x) {
+        const uint32_t d = row[x];
+        const uint32_t nr = Div255(ra + ((d >> 16) & 255u) * ia);
+        const uint32_t ng = Div255(ga + ((d >> 8) & 255u) * ia);
+        const uint32_t nb = Div255(ba + (d & 255u) * ia);
+        const uint32_t na = a + Div255((d >> 24) * ia);
+        row[x] = (na << 24) | (nr << 16) | (ng << 8) | nb;
+    }
 }
 
 }  // namespace
+
+SoftwareRasterizer::SoftwareRasterizer(int bands)
+    : _workers(std::make_unique<BandWorkers>(bands)) {}
+
+SoftwareRasterizer::~SoftwareRasterizer() = default;
+
+int SoftwareRasterizer::bands() const { return _workers->bands(); }
 
 void SoftwareRasterizer::SetTarget(uint32_t* pixels, int width, int height, int pitch) {
     _pixels = pixels;
@@ -51,26 +96,78 @@ void SoftwareRasterizer::SetClip(int x0, int y0, int x1, int y1) {
 
 void SoftwareRasterizer::DrawTriangles(std::span<const DrawVertex> vertices,
                                        std::span<const uint32_t> indices) {
-    if (!_pixels || _clipX0 >= _clipX1 || _clipY0 >= _clipY1) return;
+    const RasterBatch batch{_clipX0, _clipY0, _clipX1,
+                            _clipY1, 0,       static_cast<uint32_t>(indices.size())};
+    DrawBatches(vertices, indices, std::span(&batch, 1));
+}
+
+void SoftwareRasterizer::DrawBatches(std::span<const DrawVertex> vertices,
+                                     std::span<const uint32_t> indices,
+                                     std::span<const RasterBatch> batches) {
+    if (!_pixels || batches.empty() || _height <= 0) return;
+    const int bands = std::min(_workers->bands(), _height);
+    if (bands <= 1) {
+        DrawBand(vertices, indices, batches, 0, _height);
+        return;
+    }
+    // More bands than threads, taken in turn: the busy middle of a frame (the tower, the crowd)
+    // is shared out instead of landing on one thread. Each band is still drawn whole by one.
+    const int chunks = std::min(_height, bands * kBandsPerThread);
+    const int rows = (_height + chunks - 1) / chunks;
+    std::atomic<int> next{0};
+    _workers->Run([&](int) {
+        for (int chunk = next.fetch_add(1); chunk < chunks; chunk = next.fetch_add(1)) {
+            const int from = chunk * rows;
+            if (from < _height) {
+                DrawBand(vertices, indices, batches, from, std::min(_height, from + rows));
+            }
+        }
+    });
+}
+
+void SoftwareRasterizer::DrawBand(std::span<const DrawVertex> vertices,
+                                  std::span<const uint32_t> indices,
+                                  std::span<const RasterBatch> batches, int rowFrom,
+                                  int rowTo) const {
     const float h = static_cast<float>(_height);
-    auto point = [&](uint32_t i) {
-        const DrawVertex& v = vertices[i];
-        return P{v.position.x,
-                 h - v.position.y,
-                 {static_cast<float>(v.color.r), static_cast<float>(v.color.g),
-                  static_cast<float>(v.color.b), static_cast<float>(v.color.a)}};
-    };
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const uint32_t ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
-        if (ia >= vertices.size() || ib >= vertices.size() || ic >= vertices.size()) continue;
-        // Wholly transparent triangles (the outer side of soft edges is half of them) cost
-        // nothing.
-        if ((vertices[ia].color.a | vertices[ib].color.a | vertices[ic].color.a) == 0) continue;
-        Triangle(point(ia), point(ib), point(ic));
+    // Rows [rowFrom, rowTo) hold the y-up band (h - rowTo, h - rowFrom]; a little slack keeps the
+    // quick test below from dropping a triangle whose rounding would still reach the band.
+    const float bandLow = h - static_cast<float>(rowTo) - 1.0f;
+    const float bandHigh = h - static_cast<float>(rowFrom) + 1.0f;
+    const size_t vertexCount = vertices.size();
+    for (const RasterBatch& batch : batches) {
+        Clip clip{std::clamp(batch.x0, 0, _width), std::clamp(batch.y0, rowFrom, rowTo),
+                  std::clamp(batch.x1, 0, _width), std::clamp(batch.y1, rowFrom, rowTo)};
+        if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
+        if (batch.first > indices.size()) continue;
+        const auto range = indices.subspan(
+            batch.first, std::min<size_t>(batch.count, indices.size() - batch.first));
+        for (size_t i = 0; i + 2 < range.size(); i += 3) {
+            const uint32_t ia = range[i], ib = range[i + 1], ic = range[i + 2];
+            if (ia >= vertexCount || ib >= vertexCount || ic >= vertexCount) continue;
+            const DrawVertex& a = vertices[ia];
+            const DrawVertex& b = vertices[ib];
+            const DrawVertex& c = vertices[ic];
+            // Wholly transparent triangles (the outer side of soft edges is half of them) cost
+            // nothing.
+            if ((a.color.a | b.color.a | c.color.a) == 0) continue;
+            const float lo = std::min({a.position.y, b.position.y, c.position.y});
+            const float hi = std::max({a.position.y, b.position.y, c.position.y});
+            if (hi < bandLow || lo > bandHigh) continue;
+            Triangle(a, b, c, clip);
+        }
     }
 }
 
-void SoftwareRasterizer::Triangle(const P& a, const P& b, const P& c) {
+void SoftwareRasterizer::Triangle(const DrawVertex& va, const DrawVertex& vb, const DrawVertex& vc,
+                                  const Clip& clip) const {
+    struct P {
+        float x, y;
+    };
+    const float h = static_cast<float>(_height);
+    const P a{va.position.x, h - va.position.y};
+    const P b{vb.position.x, h - vb.position.y};
+    const P c{vc.position.x, h - vc.position.y};
     const P* v0 = &a;
     const P* v1 = &b;
     const P* v2 = &c;
@@ -79,27 +176,39 @@ void SoftwareRasterizer::Triangle(const P& a, const P& b, const P& c) {
     if (v1->y < v0->y) std::swap(v0, v1);
     if (!std::isfinite(v0->y) || !std::isfinite(v2->y)) return;
 
-    const int yStart = std::max(_clipY0, static_cast<int>(std::ceil(v0->y - 0.5f)));
-    const int yEnd = std::min(_clipY1, static_cast<int>(std::ceil(v2->y - 0.5f)));
+    const int yStart = std::max(clip.y0, CeilToInt(v0->y - 0.5f));
+    const int yEnd = std::min(clip.y1, CeilToInt(v2->y - 0.5f));
     if (yStart >= yEnd) return;
 
-    const bool uniform = a.c[0] == b.c[0] && a.c[0] == c.c[0] && a.c[1] == b.c[1] &&
-                         a.c[1] == c.c[1] && a.c[2] == b.c[2] && a.c[2] == c.c[2] &&
-                         a.c[3] == b.c[3] && a.c[3] == c.c[3];
+    const Rgba8 ca = va.color, cb = vb.color, cc = vc.color;
+    const bool uniform = SameColor(ca, cb) && SameColor(ca, cc);
+    // Soft edges: one colour, alpha fading. Only alpha is interpolated.
+    const bool flatRgb = uniform || (ca.r == cb.r && ca.r == cc.r && ca.g == cb.g && ca.g == cc.g &&
+                                     ca.b == cb.b && ca.b == cc.b);
+    const float fa[4] = {static_cast<float>(ca.r), static_cast<float>(ca.g),
+                         static_cast<float>(ca.b), static_cast<float>(ca.a)};
     float dx[4] = {0, 0, 0, 0}, dy[4] = {0, 0, 0, 0};
     if (!uniform) {
         const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
         if (std::abs(area) < 1e-8f) return;
         const float inv = 1.0f / area;
+        const float fb[4] = {static_cast<float>(cb.r), static_cast<float>(cb.g),
+                             static_cast<float>(cb.b), static_cast<float>(cb.a)};
+        const float fc[4] = {static_cast<float>(cc.r), static_cast<float>(cc.g),
+                             static_cast<float>(cc.b), static_cast<float>(cc.a)};
         for (int k = 0; k < 4; ++k) {
-            const float e1 = b.c[k] - a.c[k], e2 = c.c[k] - a.c[k];
+            const float e1 = fb[k] - fa[k], e2 = fc[k] - fa[k];
             dx[k] = (e1 * (c.y - a.y) - e2 * (b.y - a.y)) * inv;
             dy[k] = (e2 * (b.x - a.x) - e1 * (c.x - a.x)) * inv;
         }
     }
-    const uint32_t ur = static_cast<uint32_t>(a.c[0]), ug = static_cast<uint32_t>(a.c[1]),
-                   ub = static_cast<uint32_t>(a.c[2]), ua = static_cast<uint32_t>(a.c[3]);
-    const uint32_t opaque = 0xFF000000u | (ur << 16) | (ug << 8) | ub;
+    const uint32_t solid = 0xFF000000u | (static_cast<uint32_t>(ca.r) << 16) |
+                           (static_cast<uint32_t>(ca.g) << 8) | ca.b;
+    // Colour the same all along a row: stepping by zero changes nothing, so one value per row
+    // is the very value every pixel would get.
+    const bool rowFlat = dx[0] == 0.0f && dx[1] == 0.0f && dx[2] == 0.0f && dx[3] == 0.0f;
+    // Alpha 255 at every corner is 255 everywhere inside: the blend is a plain write.
+    const bool opaque = ca.a == 255 && cb.a == 255 && cc.a == 255;
 
     for (int y = yStart; y < yEnd; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
@@ -107,29 +216,58 @@ void SoftwareRasterizer::Triangle(const P& a, const P& b, const P& c) {
         float right = yc < v1->y ? EdgeX(v0->x, v0->y, v1->x, v1->y, yc)
                                  : EdgeX(v1->x, v1->y, v2->x, v2->y, yc);
         if (left > right) std::swap(left, right);
-        const int x0 = std::max(_clipX0, static_cast<int>(std::ceil(left - 0.5f)));
-        const int x1 = std::min(_clipX1, static_cast<int>(std::ceil(right - 0.5f)));
+        const int x0 = std::max(clip.x0, CeilToInt(left - 0.5f));
+        const int x1 = std::min(clip.x1, CeilToInt(right - 0.5f));
         if (x0 >= x1) continue;
-        uint32_t* row = _pixels + static_cast<ptrdiff_t>(y) * _pitch;
+        uint32_t* __restrict row = _pixels + static_cast<ptrdiff_t>(y) * _pitch;
         if (uniform) {
-            if (ua == 255u) {
-                std::fill(row + x0, row + x1, opaque);
-            } else if (ua != 0u) {
-                for (int x = x0; x < x1; ++x) row[x] = Blend(row[x], ur, ug, ub, ua);
+            if (ca.a == 255) {
+                std::fill(row + x0, row + x1, solid);
+            } else {
+                FillBlend(row, x0, x1, ca);
             }
             continue;
         }
         const float fx = static_cast<float>(x0) + 0.5f - a.x, fy = yc - a.y;
-        float col[4];
-        for (int k = 0; k < 4; ++k) col[k] = a.c[k] + dx[k] * fx + dy[k] * fy;
-        for (int x = x0; x < x1; ++x) {
-            const uint8_t alpha = Channel(col[3]);
-            if (alpha == 255) {
-                row[x] = 0xFF000000u | (static_cast<uint32_t>(Channel(col[0])) << 16) |
-                         (static_cast<uint32_t>(Channel(col[1])) << 8) | Channel(col[2]);
-            } else if (alpha != 0) {
-                row[x] = Blend(row[x], Channel(col[0]), Channel(col[1]), Channel(col[2]), alpha);
+        if (rowFlat) {
+            // Vertical gradients (the sky, bars, buttons): one colour per row, filled as a span.
+            const Rgba8 rc{static_cast<uint8_t>(Channel(fa[0] + dx[0] * fx + dy[0] * fy)),
+                           static_cast<uint8_t>(Channel(fa[1] + dx[1] * fx + dy[1] * fy)),
+                           static_cast<uint8_t>(Channel(fa[2] + dx[2] * fx + dy[2] * fy)),
+                           static_cast<uint8_t>(Channel(fa[3] + dx[3] * fx + dy[3] * fy))};
+            if (rc.a == 255) {
+                std::fill(row + x0, row + x1,
+                          0xFF000000u | (static_cast<uint32_t>(rc.r) << 16) |
+                              (static_cast<uint32_t>(rc.g) << 8) | rc.b);
+            } else {
+                FillBlend(row, x0, x1, rc);
             }
+            continue;
+        }
+        if (opaque) {
+            float col[3];
+            for (int k = 0; k < 3; ++k) col[k] = fa[k] + dx[k] * fx + dy[k] * fy;
+            for (int x = x0; x < x1; ++x) {
+                row[x] = 0xFF000000u | (Channel(col[0]) << 16) | (Channel(col[1]) << 8) |
+                         Channel(col[2]);
+                for (int k = 0; k < 3; ++k) col[k] += dx[k];
+            }
+            continue;
+        }
+        if (flatRgb) {
+            float alpha = fa[3] + dx[3] * fx + dy[3] * fy;
+            const float step = dx[3];
+            for (int x = x0; x < x1; ++x) {
+                row[x] = Blend(row[x], ca.r, ca.g, ca.b, Channel(alpha));
+                alpha += step;
+            }
+            continue;
+        }
+        float col[4];
+        for (int k = 0; k < 4; ++k) col[k] = fa[k] + dx[k] * fx + dy[k] * fy;
+        for (int x = x0; x < x1; ++x) {
+            row[x] =
+                Blend(row[x], Channel(col[0]), Channel(col[1]), Channel(col[2]), Channel(col[3]));
             for (int k = 0; k < 4; ++k) col[k] += dx[k];
         }
     }

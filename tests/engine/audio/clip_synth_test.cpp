@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/audio_clip_bank.h"
 #include "engine/audio/clip_synth.h"
@@ -42,15 +45,12 @@ TEST(ClipSynthTest, EveryClipIsThereAudibleUnclippedAndOfAFittingLength) {
         EXPECT_GE(clip->length(), e.minLength);
         EXPECT_LE(clip->length(), e.maxLength);
 
-        const auto s = clip->samples();
-        bool finite = true;
+        std::vector<float> s;
+        for (const int16_t v : clip->pcm()) s.push_back(static_cast<float>(v) / 32768.0f);
         double steepest = 0.0;
-        for (size_t i = 0; i < s.size(); ++i) {
-            finite = finite && std::isfinite(s[i]);
-            if (i > 0)
-                steepest = std::max(steepest, static_cast<double>(std::abs(s[i] - s[i - 1])));
+        for (size_t i = 1; i < s.size(); ++i) {
+            steepest = std::max(steepest, static_cast<double>(std::abs(s[i] - s[i - 1])));
         }
-        EXPECT_TRUE(finite);
         EXPECT_LE(clip->Peak(), 0.9f);
         EXPECT_GT(clip->Peak(), 0.3f);
         EXPECT_GT(clip->Rms(), 0.02f);  // not silent
@@ -68,9 +68,8 @@ TEST(ClipSynthTest, SameClipsEveryRun) {
     for (const char* name : {"coin", "zombie_death", "ambience_1"}) {
         const auto a = ClipSynth::Make(name), b = ClipSynth::Make(name);
         ASSERT_TRUE(a.has_value() && b.has_value());
-        ASSERT_EQ(a->samples().size(), b->samples().size());
-        EXPECT_TRUE(std::equal(a->samples().begin(), a->samples().end(), b->samples().begin()))
-            << name;
+        ASSERT_EQ(a->pcm().size(), b->pcm().size());
+        EXPECT_TRUE(std::equal(a->pcm().begin(), a->pcm().end(), b->pcm().begin())) << name;
         EXPECT_NE(a->id(), b->id());
     }
 }
@@ -88,9 +87,76 @@ TEST(AudioClipTest, LengthFollowsFramesAndChannels) {
     EXPECT_EQ(odd.frameCount(), 2u);
     const int16_t pcm[] = {-32768, 0, 16384};
     const AudioClip fromInt = AudioClip::FromInt16("i", 1, pcm);
-    EXPECT_FLOAT_EQ(fromInt.samples()[0], -1.0f);
-    EXPECT_FLOAT_EQ(fromInt.samples()[2], 0.5f);
+    EXPECT_FLOAT_EQ(fromInt.SampleAt(0), -1.0f);
+    EXPECT_FLOAT_EQ(fromInt.SampleAt(2), 0.5f);
     EXPECT_NE(stereo.id(), odd.id());
+    // Floats are kept as 16-bit, full scale and out-of-range values clamped.
+    const AudioClip fromFloat("f", 1, std::vector<float>{1.0f, -1.0f, 0.25f, 3.0f, -7.0f});
+    const std::vector<int16_t> stored(fromFloat.pcm().begin(), fromFloat.pcm().end());
+    EXPECT_EQ(stored, (std::vector<int16_t>{32767, -32767, 8192, 32767, -32767}));
+}
+
+TEST(ClipSynthLazyTest, EveryLazyClipHasItsLengthBeforeItIsMadeAndTheSameSamplesAfter) {
+    for (const std::string_view name : ClipSynth::Names()) {
+        SCOPED_TRACE(name);
+        const auto lazy = ClipSynth::MakeLazy(name);
+        ASSERT_TRUE(lazy.has_value());
+        EXPECT_FALSE(lazy->ready());
+        EXPECT_EQ(lazy->name(), name);
+        const auto made = ClipSynth::Make(name);
+        ASSERT_TRUE(made.has_value());
+        // Read before the samples exist: the music rotation schedules by this.
+        EXPECT_EQ(lazy->frameCount(), made->frameCount());
+        EXPECT_EQ(ClipSynth::FrameCount(name), made->frameCount());
+        EXPECT_FALSE(lazy->ready());
+        ASSERT_EQ(lazy->pcm().size(), made->pcm().size());
+        EXPECT_TRUE(lazy->ready());
+        EXPECT_TRUE(std::equal(lazy->pcm().begin(), lazy->pcm().end(), made->pcm().begin()));
+    }
+    EXPECT_EQ(ClipSynth::FrameCount("kazoo"), 0u);
+    EXPECT_FALSE(ClipSynth::MakeLazy("kazoo").has_value());
+    EXPECT_FALSE(ClipSynth::MakeLazy("ambience_9").has_value());
+}
+
+TEST(AudioClipLazyTest, ASynthesisOfTheWrongLengthIsCutOrPaddedToThePromisedOne) {
+    struct Case {
+        int channels;
+        size_t promised;
+        size_t made;  // samples the synthesis returns
+    };
+    const Case cases[] = {{1, 4, 4}, {1, 4, 9}, {1, 4, 1}, {2, 3, 4}, {2, 3, 0}, {1, 0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << " " << c.promised << " " << c.made);
+        const AudioClip clip = AudioClip::Lazy("l", c.channels, c.promised,
+                                               [&c] { return std::vector<float>(c.made, 0.5f); });
+        EXPECT_EQ(clip.frameCount(), c.promised);
+        const auto pcm = clip.pcm();
+        ASSERT_EQ(pcm.size(), c.promised * static_cast<size_t>(c.channels));
+        EXPECT_EQ(clip.frameCount(), c.promised);
+        for (size_t i = 0; i < pcm.size(); ++i) {
+            EXPECT_EQ(pcm[i], i < c.made ? 16384 : 0) << i;
+        }
+    }
+}
+
+TEST(AudioClipLazyTest, MadeOnceWhenManyThreadsAskAtOnceAndKeptAcrossAMove) {
+    std::atomic<int> runs{0};
+    AudioClip clip = AudioClip::Lazy("once", 1, 1000, [&runs] {
+        ++runs;
+        return std::vector<float>(1000, -0.25f);
+    });
+    const uint64_t id = clip.id();
+    AudioClip moved(std::move(clip));
+    EXPECT_EQ(moved.id(), id);
+    EXPECT_EQ(moved.frameCount(), 1000u);
+    std::vector<std::thread> askers;
+    for (int i = 0; i < 6; ++i) askers.emplace_back([&moved] { moved.Prepare(); });
+    for (std::thread& t : askers) t.join();
+    EXPECT_EQ(runs.load(), 1);
+    EXPECT_TRUE(moved.ready());
+    EXPECT_FLOAT_EQ(moved.SampleAt(999), -0.25f);
+    EXPECT_NEAR(moved.Peak(), 0.25f, 1e-4f);
+    EXPECT_EQ(runs.load(), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/offscreen_renderer.h"
 #include "engine/core/log.h"
@@ -218,6 +219,56 @@ TEST_F(OffscreenRendererTest, BadSizesAndPathsFailCleanly) {
     good.BeginFrame(Color::Black());
     EXPECT_FALSE(good.SaveScreenshot((dir / "missing_dir" / "x.png").string()));
     Log::SetSink(previous);
+}
+
+// Shapes, text, shapes over the text, under clips: the order of the list must hold when runs of
+// shapes go to the bands in one hand-over and text is drawn in between.
+TEST_F(OffscreenRendererTest, ShapesAndTextKeepTheirOrderAndThePictureOnAnyBandCount) {
+    constexpr int kW = 160, kH = 120;
+    DrawList dl;
+    dl.RectGradient({0, 0, kW, kH}, Color::Hex(0x203040), Color::Hex(0x80A0C0));
+    dl.Circle({40, 60}, 30, Color::Hex(0xE04020, 0.7f));
+    TextStyle style;
+    style.size = 40;
+    style.color = Color::Hex(0xFFFFFF);
+    dl.Text("MMMM", glm::vec2(80, 60), style);
+    // Over the middle of the text: nothing of the text may show through here.
+    dl.Rect({60, 50, 40, 20}, Color::Hex(0x00FF00));
+    {
+        DrawList::ClipScope clip(dl, {100, 0, 60, 60});
+        dl.Circle({130, 40}, 40, Color::Hex(0x2040FF, 0.5f));
+        dl.Text("8", glm::vec2(130, 30), style);
+    }
+    dl.Ring({80, 60}, 50, 3, Color::Hex(0xFFFF00, 0.6f));
+
+    auto draw = [&](int bands) {
+        OffscreenRenderer renderer(kW, kH, {}, bands);
+        renderer.BeginFrame(kBackground);
+        renderer.Render(dl);
+        const auto pixels = renderer.Pixels();
+        EXPECT_EQ(renderer.PixelAt(80, 60).g, 255) << "the rect drawn after the text is on top";
+        EXPECT_EQ(renderer.PixelAt(80, 60).r, 0);
+        return std::vector<uint8_t>(pixels.begin(), pixels.end());
+    };
+    const std::vector<uint8_t> one = draw(1);
+    ASSERT_EQ(one.size(), static_cast<size_t>(kW * kH * 4));
+    for (const int bands : {2, 5, 8}) EXPECT_EQ(draw(bands), one) << bands << " bands";
+
+    // The text is really there: without it the picture differs.
+    DrawList noText;
+    noText.RectGradient({0, 0, kW, kH}, Color::Hex(0x203040), Color::Hex(0x80A0C0));
+    noText.Circle({40, 60}, 30, Color::Hex(0xE04020, 0.7f));
+    noText.Rect({60, 50, 40, 20}, Color::Hex(0x00FF00));
+    {
+        DrawList::ClipScope clip(noText, {100, 0, 60, 60});
+        noText.Circle({130, 40}, 40, Color::Hex(0x2040FF, 0.5f));
+    }
+    noText.Ring({80, 60}, 50, 3, Color::Hex(0xFFFF00, 0.6f));
+    OffscreenRenderer plain(kW, kH, {}, 1);
+    plain.BeginFrame(kBackground);
+    plain.Render(noText);
+    const auto plainPixels = plain.Pixels();
+    EXPECT_NE(std::vector<uint8_t>(plainPixels.begin(), plainPixels.end()), one);
 }
 
 TEST_F(OffscreenRendererTest, TextCacheStaysBoundedWhenEveryFrameShowsNewNumbers) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -68,6 +71,48 @@ TEST_F(SdlAudioDeviceTest, MixesVoicesOnTheDummyOutput) {
     device.SetMasterVolume(0.5f);
     for (const VoiceId v : voices) device.StopVoice(v);
     device.StopVoice(voices[0]);  // twice: ignored
+    EXPECT_EQ(warnings, 0);
+}
+
+TEST_F(SdlAudioDeviceTest, ALongClipNotYetMadeIsMadeAsideAndItsVoiceStartsWhenReady) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudioDevice device;
+    if (!device.Open()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    std::atomic<bool> release{false};
+    std::atomic<int> runs{0};
+    const AudioClip song = AudioClip::Lazy("song", 1, 44100 * 3, [&] {
+        ++runs;
+        while (!release.load()) std::this_thread::yield();
+        return std::vector<float>(44100 * 3, 0.2f);
+    });
+    const AudioClip beep =
+        AudioClip::Lazy("beep", 1, 441, [] { return std::vector<float>(441, 0.2f); });
+    // Short clips are made on the spot.
+    device.StartVoice(beep, 1.0f, 1.0f, false);
+    EXPECT_TRUE(beep.ready());
+    EXPECT_EQ(device.waitingVoiceCount(), 0u);
+
+    // The long one does not hold the caller up: its maker is stuck until released.
+    const VoiceId first = device.StartVoice(song, 1.0f, 1.0f, true);
+    const VoiceId second = device.StartVoice(song, 0.4f, 1.0f, true);
+    const VoiceId dropped = device.StartVoice(song, 0.4f, 1.0f, false);
+    EXPECT_EQ(device.waitingVoiceCount(), 3u);
+    device.StopVoice(dropped);
+    device.SetVoicePaused(second, true);
+    device.Poll();
+    EXPECT_EQ(device.waitingVoiceCount(), 2u);
+    EXPECT_EQ(device.cachedClipCount(), 1u);  // the beep's
+
+    release = true;
+    for (int i = 0; i < 2000 && device.waitingVoiceCount() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        device.Poll();
+    }
+    EXPECT_EQ(device.waitingVoiceCount(), 0u);
+    EXPECT_EQ(runs.load(), 1) << "one making for two voices";
+    EXPECT_EQ(device.cachedClipCount(), 2u);
+    device.StopVoice(first);
+    device.StopVoice(second);
     EXPECT_EQ(warnings, 0);
 }
 

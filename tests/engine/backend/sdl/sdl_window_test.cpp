@@ -3,6 +3,10 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <SDL_image.h>
 
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/core/log.h"
@@ -139,6 +143,56 @@ TEST_F(SdlWindowTest, DrawsAFrame) {
     window.Render(dl);
     window.Present();
     EXPECT_GT(window.renderer().OutputSize().x, 0);
+}
+
+// Red of the saved picture at a rows-down pixel.
+int RedAt(const std::string& png, int x, int row) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return -1;
+    const int red = static_cast<const uint8_t*>(rgba->pixels)[row * rgba->pitch + x * 4];
+    SDL_FreeSurface(rgba);
+    return red;
+}
+
+TEST(SdlWindowSoftwareTest, OurRasterizerDrawsTheFrameAndFollowsTheWindowsSize) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlWindow window;
+    WindowConfig config;
+    config.width = 120;
+    config.height = 200;
+    config.vsync = false;
+    config.softwareRenderer = true;
+    if (!window.Open(config)) GTEST_SKIP() << "SDL's dummy video driver is not available";
+    window.PumpEvents();
+    EXPECT_EQ(window.rendererName(), "raster");
+    EXPECT_EQ(window.renderer().OutputSize(), window.drawableSize());
+
+    const std::string png =
+        (std::filesystem::temp_directory_path() /
+         ("md_window_raster_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+          ".png"))
+            .string();
+    DrawList dl;
+    dl.Rect({0, 0, 60, 200}, Color::Hex(0xFF0000));
+    window.BeginFrame(Color::Black());
+    window.Render(dl);
+    window.Present();
+    ASSERT_TRUE(window.renderer().SaveScreenshot(png));
+    EXPECT_EQ(RedAt(png, 30, 100), 255);
+    EXPECT_EQ(RedAt(png, 90, 100), 0);
+
+    // A bigger window: the picture grows with it, and the measurer the frame uses stays valid.
+    const TextMeasurer* measurer = &window.renderer();
+    SDL_SetWindowSize(window.sdlWindow(), 150, 260);
+    window.PumpEvents();
+    EXPECT_EQ(window.drawableSize(), glm::ivec2(150, 260));
+    EXPECT_EQ(window.renderer().OutputSize(), glm::ivec2(150, 260));
+    EXPECT_EQ(&window.renderer(), measurer);
+    EXPECT_GT(measurer->MeasureText("abc", 20.0f, FontWeight::Regular).x, 0.0f);
+    std::filesystem::remove(png);
 }
 
 }  // namespace

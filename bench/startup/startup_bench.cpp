@@ -1,0 +1,126 @@
+// Start-up: the game launched headless for one frame (`--headless --frames 1`, a fresh save each
+// time), from exec to the process's exit, which bounds exec to the first frame from above, and
+// the process's peak memory. The peer figures are the budgets (60 ms to the first frame, 25 MB
+// for a one-frame run); the report ends with each figure over its budget.
+//   bench_startup [--game=PATH] [benchmark flags]
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr double kBudgetMs = 60.0;
+constexpr double kBudgetMb = 25.0;
+
+struct Launch {
+    double ms = 0.0;
+    double peakMb = 0.0;
+    bool ok = false;
+};
+
+Launch RunOnce(const std::string& game, const std::string& saveDir) {
+    std::vector<std::string> args = {game,        "--headless", "--frames",
+                                     "1",         "--save-dir", saveDir,
+                                     "--offline", "--clock",    "2026-06-01T10:00:00"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    Launch out;
+    const auto begin = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, game.c_str(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return out;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return out;
+    out.ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    out.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return out;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1,
+                      static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+}
+
+struct Figures {
+    double p50 = 0.0, p99 = 0.0, peakMb = 0.0;
+};
+
+void OneFrameRun(benchmark::State& state, const std::string& game, Figures& figures) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("md_startup_" + std::to_string(getpid()));
+    std::vector<double> ms;
+    double peak = 0.0;
+    int run = 0;
+    for (auto _ : state) {
+        const std::string dir = (root / std::to_string(run++)).string();
+        std::filesystem::create_directories(dir);
+        const Launch l = RunOnce(game, dir);
+        if (!l.ok) {
+            state.SkipWithError(("the game did not run cleanly: " + game).c_str());
+            break;
+        }
+        state.SetIterationTime(l.ms / 1000.0);
+        ms.push_back(l.ms);
+        peak = std::max(peak, l.peakMb);
+    }
+    std::filesystem::remove_all(root);
+    figures = {Percentile(ms, 0.5), Percentile(ms, 0.99), peak};
+    state.counters["p50_ms"] = figures.p50;
+    state.counters["p99_ms"] = figures.p99;
+    state.counters["peak_mb"] = figures.peakMb;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string game = MD_GAME_BINARY;
+    for (int i = 1; i < argc; ++i) {
+        constexpr const char* kGame = "--game=";
+        if (std::strncmp(argv[i], kGame, std::strlen(kGame)) != 0) continue;
+        game = argv[i] + std::strlen(kGame);
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Figures figures;
+    benchmark::RegisterBenchmark(
+        "OneFrameRun", [&](benchmark::State& state) { OneFrameRun(state, game, figures); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(30);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf(
+        "\none-frame run, exec to exit: p50 %.1f ms, p99 %.1f ms (budget %.0f ms to the first "
+        "frame: p50 %.2fx of it)\npeak memory %.1f MB (budget %.0f MB: %.2fx of it)\n",
+        figures.p50, figures.p99, kBudgetMs, figures.p50 / kBudgetMs, figures.peakMb, kBudgetMb,
+        figures.peakMb / kBudgetMb);
+    benchmark::Shutdown();
+    return 0;
+}
