@@ -97,8 +97,12 @@ def check_state(prefs, log, previous_level, deficit):
 
 
 def opens(game, folder):
-    result = subprocess.run([game, "--headless", "--frames", "1", "--save-dir", folder,
-                             "--clock", CLOCK], capture_output=True, text=True, timeout=120)
+    try:
+        result = subprocess.run([game, "--headless", "--frames", "1", "--save-dir", folder,
+                                 "--clock", CLOCK], capture_output=True, text=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        # A finding like any other, not the end of the run: the folder is kept to look at.
+        return "the game did not open the save within 120 s"
     bad = [line for line in result.stderr.splitlines()
            if "damaged" in line or "cannot be used" in line or "moved to" in line]
     if result.returncode != 0 or bad:
@@ -167,6 +171,11 @@ def sweep_point(args):
         prefs, check = read_state(folder)
         problem = "" if check == "ok" else f"integrity check: {check}"
         problem = problem or check_state(prefs, log, 1, 0)[0] or opens(game, folder)
+    if problem:
+        # The work folder goes at the end of the run; the evidence outlives it.
+        kept = os.path.join(tempfile.gettempdir(), f"md-kill-kept-sweep{n}-{os.getpid()}")
+        shutil.copytree(folder, kept, dirs_exist_ok=True)
+        problem += f" (save kept in {kept})"
     shutil.rmtree(folder, ignore_errors=True)
     return n, problem
 
