@@ -117,28 +117,33 @@ RunnerLayer BuildRunnerLevels(engine::Scene& scene, const Battlefield& field,
         if (Transform* roof = field.roofDetector->parent()->Find("TowerRoof"))
             SwitchOff(&roof->gameObject());
     }
-    // Both cameras ride behind the runner's tracker, the battle's higher and further back.
+    // Both cameras ride behind the runner's tracker. They look at a point above it, which tilts
+    // the view up: the runner stands in the lower part of the screen with the road ahead above
+    // it, not in the middle over a band of road it has already run.
     if (CameraController* cameras = field.cameraController.Get()) {
         struct Placement {
             engine::VirtualCamera* camera;
             glm::vec3 offset;
+            float lookAbove;
         };
-        for (const Placement& p : {Placement{cameras->startCamera.Get(), {0.0f, 3.0f, -6.5f}},
-                                   Placement{cameras->gameCamera.Get(), {0.0f, 5.5f, -9.5f}}}) {
+        for (const Placement& p :
+             {Placement{cameras->startCamera.Get(), {0.0f, 3.4f, -6.0f}, 2.2f},
+              Placement{cameras->gameCamera.Get(), {0.0f, 5.0f, -7.0f}, 2.7f}}) {
             if (!p.camera) continue;
             p.camera->followOffset = p.offset;
             p.camera->followOffsetInTargetSpace = true;
-            p.camera->lookAtOffset = {0.0f, 1.2f, 0.0f};
+            p.camera->lookAtOffset = {0.0f, p.lookAbove, 0.0f};
         }
     }
     return layer;
 }
 
-void HideDefenceControls(engine::Transform& gameplayPanel) {
+void HideDefenceControls(engine::Transform& gameplayPanel, Tutorial* tutorial) {
     for (const char* name : {"Bench", "SecondaryBench", "benchToggleButton", "buyButton",
                              "zombieValueButton", "spawnRateButton"}) {
         if (Transform* control = gameplayPanel.Find(name)) SwitchOff(&control->gameObject());
     }
+    if (tutorial) SwitchOff(&tutorial->gameObject());
 }
 
 RoadPickups* ActivePickups(const RunnerLayer& layer) {

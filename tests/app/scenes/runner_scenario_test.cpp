@@ -113,6 +113,9 @@ TEST(RunnerScenario, SteeringThroughCoinsPaysTheirGoldAndOpensTheNextLevel) {
     EXPECT_FALSE(dump["roadFinished"].get<bool>());
     EXPECT_GT(dump["splineIndex"].get<int>(), 0) << "25 s at 4 m/s leave the first 30 m stage";
     EXPECT_GT(run.swipes, 5);
+    EXPECT_FALSE(harness.PointOf("TutorialHandPicture"))
+        << "the first battle's hand points at the shop, "
+           "which a runner level does not have";
     const int taken = dump["coinsTaken"].get<int>();
     const float coinValue = harness.runner.road.coinValue;
     EXPECT_FLOAT_EQ(dump["goldFromCoins"].get<float>(), coinValue * static_cast<float>(taken));
