@@ -1,6 +1,7 @@
 #include "app/scenes/runner_scene.h"
 
 #include <cmath>
+#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/render/renderer.h"
@@ -91,16 +92,23 @@ RunnerLayer BuildRunnerLevels(engine::Scene& scene, const Battlefield& field,
     levels.cameraController = field.cameraController;
     const RoadContentTuning road = assets.road;
     engine::Ref<LevelController> self = &levels;
-    levels.onLevelBuilt = [road, self](LevelManager& level, const LevelData& data) {
-        if (LevelController* controller = self.Get())
+    // A won level has moved the controller's index on before its road is taken down: where the
+    // level stood in the order is kept from its build.
+    auto builtAs = std::make_shared<nlohmann::json>();
+    levels.onLevelBuilt = [road, self, builtAs](LevelManager& level, const LevelData& data) {
+        if (LevelController* controller = self.Get()) {
             PlaceRoadContent(level, data, road, controller->playerController.Get());
+            *builtAs = {{"levelIndex", controller->currentLevelIndex},
+                        {"random", controller->isRandom()}};
+        }
     };
     layer.levels = &levels;
     layer.creator = &creator;
-    levels.onLevelDestroying = [previous = layer.previousLevel, layer](LevelManager&,
-                                                                       PlayerController*) {
+    levels.onLevelDestroying = [previous = layer.previousLevel, layer, builtAs](LevelManager&,
+                                                                                PlayerController*) {
         nlohmann::json state = RunnerState(layer);
         state.erase("previousLevel");
+        if (builtAs->is_object()) state.update(*builtAs);
         *previous = std::move(state);
     };
 

@@ -152,7 +152,10 @@ TEST(RunnerScenario, SteeringThroughCoinsPaysTheirGoldAndOpensTheNextLevel) {
     const nlohmann::json after = run.RunnerDump();
     EXPECT_EQ(after["coinsTaken"], 0) << "level 2's road is fresh";
     EXPECT_FALSE(after["running"].get<bool>()) << "the runner waits for the next battle";
+    EXPECT_EQ(after["levelIndex"], 1);
     EXPECT_EQ(after["previousLevel"]["levelId"], 1);
+    EXPECT_EQ(after["previousLevel"]["levelIndex"], 0) << "level 1 is first in the order";
+    EXPECT_FALSE(after["previousLevel"]["random"].get<bool>());
     EXPECT_GE(after["previousLevel"]["coinsTaken"].get<int>(), taken)
         << "level 1's run is kept in the dump as it ended";
 }
