@@ -143,7 +143,7 @@ Game::TuningResult<GameplayController::LevelType> ParseLevelType(std::string_vie
     if (type == "Scene") return GameplayController::LevelType::Scene;
     if (type == "Runner") return GameplayController::LevelType::Runner;
     return TuningError{file, "/levelType",
-                       "expected \"Scene\" or \"Runner\", found " + engine::CutValueForMessage(type)};
+                       R"(expected "Scene" or "Runner", found )" + engine::CutValueForMessage(type)};
 }
 
 Game::TuningResult<GameplayController::LevelType> LoadLevelType(
