@@ -125,7 +125,8 @@ RunnerLayer BuildRunnerLevels(engine::Scene& scene, const Battlefield& field,
         if (Transform* roof = field.roofDetector->parent()->Find("TowerRoof"))
             SwitchOff(&roof->gameObject());
     }
-    // Both cameras ride behind the runner's tracker. They look at a point above it, which tilts
+    // Both cameras ride behind the runner's tracker. The menu's keeps the runner between the
+    // menu's buttons, over the start prompt. The battle's looks at a point above it, which tilts
     // the view up: the runner stands in the lower part of the screen with the road ahead above
     // it, not in the middle over a band of road it has already run.
     if (CameraController* cameras = field.cameraController.Get()) {
@@ -135,7 +136,7 @@ RunnerLayer BuildRunnerLevels(engine::Scene& scene, const Battlefield& field,
             float lookAbove;
         };
         for (const Placement& p :
-             {Placement{cameras->startCamera.Get(), {0.0f, 3.4f, -6.0f}, 2.2f},
+             {Placement{cameras->startCamera.Get(), {0.0f, 3.0f, -6.5f}, 1.2f},
               Placement{cameras->gameCamera.Get(), {0.0f, 5.0f, -7.0f}, 2.7f}}) {
             if (!p.camera) continue;
             p.camera->followOffset = p.offset;
