@@ -15,6 +15,7 @@
 #include "core/level_save_data.h"
 #include "engine/ui/button.h"
 #include "inventory/next_level_button.h"
+#include "retention/daily_missions.h"
 #include "runner/player_controller.h"
 #include "runner/road_pickups.h"
 #include "tests/support/scene_harness.h"
@@ -121,6 +122,18 @@ TEST(RunnerScenario, SteeringThroughCoinsPaysTheirGoldAndOpensTheNextLevel) {
     EXPECT_FLOAT_EQ(dump["goldFromCoins"].get<float>(), coinValue * static_cast<float>(taken));
     // Nothing but the road pays in runner mode: the wallet grew by the coins alone.
     EXPECT_FLOAT_EQ(harness.Gold(), startGold + coinValue * static_cast<float>(taken));
+    // The road's gold counts for the daily missions as a kill's does.
+    const DailyMissions* missions = harness.scene().dailyMissions.Get();
+    ASSERT_NE(missions, nullptr);
+    for (size_t i = 0; i < missions->missions().size(); ++i) {
+        const DailyMission& mission = missions->missions()[i];
+        if (mission.missionType != MissionType::EarnGold) continue;
+        EXPECT_NEAR(missions->Progress(i),
+                    std::min(1.0f, coinValue * static_cast<float>(taken) /
+                                       static_cast<float>(mission.amount)),
+                    0.01f)
+            << mission.id();
+    }
     ASSERT_GE(harness.Gold(), static_cast<float>(harness.tuning.level1->moneyRequiredForLevel2))
         << "steering for 25 s reaches level 1's goal; coins taken: " << taken;
 
