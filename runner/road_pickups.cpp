@@ -101,7 +101,9 @@ RoadPickups& PlaceRoadContent(LevelManager& level, const LevelData& data,
         engine::Transform& stage = path->transform();
         const double length = path->CalculateLength();
         // Clear of the start pose, and of the very end of the road.
-        for (double d = i == 0 ? 6.0 : spacing * 0.5; d < length - 0.5; d += spacing) {
+        const double first = i == 0 ? 6.0 : spacing * 0.5;
+        for (int k = 0; first + k * static_cast<double>(spacing) < length - 0.5; ++k) {
+            const double d = first + k * static_cast<double>(spacing);
             const engine::SplineSample s = path->Evaluate(path->Travel(0.0, d));
             const int run = coinIndex / perLane + data.levelID;
             const size_t laneIndex = static_cast<size_t>(run % 3);

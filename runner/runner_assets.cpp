@@ -89,6 +89,15 @@ std::optional<TuningError> ReadLevels(const json& root, const std::string& file,
                             tutorial)) {
             return e;
         }
+        // The order names levels by id: two with one id would leave one unreachable.
+        for (size_t j = 0; j < out.levels.size(); ++j) {
+            if (out.levels[j].levelID == id.get<int>()) {
+                return TuningError{file, at + "/levelID",
+                                   "expected an id no other level has, found " +
+                                       std::to_string(id.get<int>()) + ", the id of /levels/" +
+                                       std::to_string(j)};
+            }
+        }
         out.levels.push_back(
             {id.get<int>(), stages.get<std::string>(), tutorial.get<bool>()});
     }
@@ -134,7 +143,7 @@ Game::TuningResult<GameplayController::LevelType> ParseLevelType(std::string_vie
     if (type == "Scene") return GameplayController::LevelType::Scene;
     if (type == "Runner") return GameplayController::LevelType::Runner;
     return TuningError{file, "/levelType",
-                       "expected \"Scene\" or \"Runner\", found " + engine::CutValueForMessage(type)};
+                       R"(expected "Scene" or "Runner", found )" + engine::CutValueForMessage(type)};
 }
 
 Game::TuningResult<GameplayController::LevelType> LoadLevelType(

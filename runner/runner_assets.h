@@ -30,7 +30,7 @@ struct RunnerAssets {
 };
 
 // From the text of level_type.json: {"levelType": "Scene"} or {"levelType": "Runner"}.
-Game::TuningResult<GameplayController::LevelType> ParseLevelType(std::string_view json,
+Game::TuningResult<GameplayController::LevelType> ParseLevelType(std::string_view text,
                                                                  const std::string& file);
 // assets/runner/level_type.json; a missing file means scene levels.
 Game::TuningResult<GameplayController::LevelType> LoadLevelType(

@@ -25,7 +25,7 @@ void RuntimeLevelCreator::InitializeStages() {
         if (!entry.is_object() || !entry.contains("id") || !entry.contains("name") ||
             !entry["id"].is_string() || !entry["name"].is_string()) {
             engine::Log::Error("StagesInfo: /stageInfos/", i,
-                               ": expected an object with the strings \"id\" and \"name\"");
+                               R"(: expected an object with the strings "id" and "name")");
             continue;
         }
         const std::string id = entry["id"].get<std::string>();

@@ -4,6 +4,8 @@
 #include <functional>
 #include <numbers>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/render/renderer.h"
 #include "engine/spline/catmull_rom_spline.h"
@@ -65,7 +67,21 @@ void Paint(engine::GameObject& go, engine::RenderShape shape, glm::vec3 size, gl
     r.color = color;
 }
 
-// The road surface as short slabs along the curve, a darker kerb on both sides.
+// A box from `a` to `b` (stage space), its top facing `up`, `extra` metres longer than the gap.
+void Span(engine::Transform& stage, const char* name, const glm::vec3& a, const glm::vec3& b,
+          const glm::vec3& up, glm::vec2 section, float extra, glm::vec4 color) {
+    const glm::vec3 along = b - a;
+    const float length = glm::length(along);
+    if (length < 1e-4f) return;
+    engine::GameObject& go = engine::GameObject::Create(name, &stage);
+    go.transform().SetLocalPosition((a + b) * 0.5f);
+    go.transform().SetLocalRotation(glm::quatLookAtLH(along / length, up));
+    Paint(go, engine::RenderShape::Box, {section.x, section.y, length + extra}, color);
+}
+
+// The road surface as short slabs along the curve, a kerb on both sides. Each slab and kerb piece
+// spans the chord between its ends on its own edge, so the outside of a curve, which is longer
+// than the middle, shows no gaps between pieces.
 void LayRoad(engine::Transform& stage, const StageShape& shape) {
     std::vector<glm::dvec3> points(shape.points.begin(), shape.points.end());
     engine::CatmullRomSpline local;
@@ -73,24 +89,42 @@ void LayRoad(engine::Transform& stage, const StageShape& shape) {
     const double length = local.Length();
     constexpr double kSlab = 2.0;
     const int slabs = std::max(1, static_cast<int>(std::ceil(length / kSlab)));
+    const float kerbOut = shape.halfWidth + 0.15f;
+    const float kerbHeight = shape.rails ? 0.9f : 0.35f;
+    engine::SplineSample from = local.Evaluate(0.0);
     for (int i = 0; i < slabs; ++i) {
-        const double middle = (static_cast<double>(i) + 0.5) * length / slabs;
-        const engine::SplineSample s = local.Evaluate(local.PercentAtDistance(middle));
-        engine::GameObject& slab = engine::GameObject::Create("Road", &stage);
-        slab.transform().SetLocalPosition(glm::vec3(s.position) - glm::vec3(s.up) * 0.15f);
-        slab.transform().SetLocalRotation(s.rotation);
+        const engine::SplineSample to =
+            local.Evaluate(local.PercentAtDistance(static_cast<double>(i + 1) * length / slabs));
+        const glm::vec3 a(from.position);
+        const glm::vec3 b(to.position);
+        const glm::vec3 up(glm::normalize(from.up + to.up));
+        const glm::vec3 rightA(from.right);
+        const glm::vec3 rightB(to.right);
+        // As long as the longer edge, so the slab covers the outside of a curve too.
+        const float outer = std::max(glm::length((b + rightB * shape.halfWidth) -
+                                                 (a + rightA * shape.halfWidth)),
+                                     glm::length((b - rightB * shape.halfWidth) -
+                                                 (a - rightA * shape.halfWidth)));
         const glm::vec4 tone = i % 2 == 0 ? shape.color : shape.color * 0.92f;
-        Paint(slab, engine::RenderShape::Box,
-              glm::vec3(shape.halfWidth * 2.0f, 0.3f, static_cast<float>(length / slabs) + 0.05f),
-              glm::vec4(glm::vec3(tone), 1.0f));
+        const glm::vec3 down = up * 0.15f;
+        Span(stage, "Road", a - down, b - down, up, {shape.halfWidth * 2.0f, 0.3f},
+             outer - glm::length(b - a) + 0.05f, glm::vec4(glm::vec3(tone), 1.0f));
+        const glm::vec4 kerbColor =
+            i % 2 == 0 ? glm::vec4(0.85f, 0.85f, 0.85f, 1) : glm::vec4(0.8f, 0.2f, 0.2f, 1);
         for (float side : {-1.0f, 1.0f}) {
-            engine::GameObject& kerb = engine::GameObject::Create("Kerb", &slab.transform());
-            const float height = shape.rails ? 0.9f : 0.35f;
-            kerb.transform().SetLocalPosition({side * (shape.halfWidth + 0.15f), height * 0.5f, 0});
-            Paint(kerb, engine::RenderShape::Box,
-                  {0.3f, height, static_cast<float>(length / slabs) * (shape.rails ? 0.5f : 1.0f)},
-                  i % 2 == 0 ? glm::vec4(0.85f, 0.85f, 0.85f, 1) : glm::vec4(0.8f, 0.2f, 0.2f, 1));
+            const glm::vec3 lift = up * (kerbHeight * 0.5f);
+            glm::vec3 kerbA = a + rightA * (side * kerbOut) + lift;
+            glm::vec3 kerbB = b + rightB * (side * kerbOut) + lift;
+            if (shape.rails) {
+                // The bridge's rail is posts and gaps: the middle half of each piece.
+                const glm::vec3 quarter = (kerbB - kerbA) * 0.25f;
+                kerbA += quarter;
+                kerbB -= quarter;
+            }
+            Span(stage, "Kerb", kerbA, kerbB, up, {0.3f, kerbHeight}, shape.rails ? 0.0f : 0.02f,
+                 kerbColor);
         }
+        from = to;
     }
 }
 

@@ -20,7 +20,7 @@ fi
 
 folders=("$@")
 if [ ${#folders[@]} -eq 0 ]; then
-  folders=(engine core persistence services battle levels battle_flow inventory ui retention app)
+  folders=(engine core persistence services battle levels battle_flow inventory ui retention runner app)
 fi
 for f in "${folders[@]}"; do
   if [ ! -d "$f" ]; then

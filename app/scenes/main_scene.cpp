@@ -179,7 +179,8 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
         out.tutorial = &BuildTutorial(*out.screens.gameplayContent, out.gameplay, &gm);
     }
     WireUpgrades(scene, data, out);
-    if (data.runner && out.gameplay.root) HideDefenceControls(*out.gameplay.root);
+    if (data.runner && out.gameplay.root)
+        HideDefenceControls(*out.gameplay.root, out.tutorial.Get());
     // Last, so that it is drawn over every screen and panel.
     if (engine::Canvas* canvas = out.screens.canvas.Get()) UI::BuildHand(*canvas, gm);
 }

@@ -1,6 +1,7 @@
 #include "app/scenes/runner_scene.h"
 
 #include <cmath>
+#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/render/renderer.h"
@@ -91,16 +92,23 @@ RunnerLayer BuildRunnerLevels(engine::Scene& scene, const Battlefield& field,
     levels.cameraController = field.cameraController;
     const RoadContentTuning road = assets.road;
     engine::Ref<LevelController> self = &levels;
-    levels.onLevelBuilt = [road, self](LevelManager& level, const LevelData& data) {
-        if (LevelController* controller = self.Get())
+    // A won level has moved the controller's index on before its road is taken down: where the
+    // level stood in the order is kept from its build.
+    auto builtAs = std::make_shared<nlohmann::json>();
+    levels.onLevelBuilt = [road, self, builtAs](LevelManager& level, const LevelData& data) {
+        if (LevelController* controller = self.Get()) {
             PlaceRoadContent(level, data, road, controller->playerController.Get());
+            *builtAs = {{"levelIndex", controller->currentLevelIndex},
+                        {"random", controller->isRandom()}};
+        }
     };
     layer.levels = &levels;
     layer.creator = &creator;
-    levels.onLevelDestroying = [previous = layer.previousLevel, layer](LevelManager&,
-                                                                       PlayerController*) {
+    levels.onLevelDestroying = [previous = layer.previousLevel, layer, builtAs](LevelManager&,
+                                                                                PlayerController*) {
         nlohmann::json state = RunnerState(layer);
         state.erase("previousLevel");
+        if (builtAs->is_object()) state.update(*builtAs);
         *previous = std::move(state);
     };
 
@@ -117,28 +125,34 @@ RunnerLayer BuildRunnerLevels(engine::Scene& scene, const Battlefield& field,
         if (Transform* roof = field.roofDetector->parent()->Find("TowerRoof"))
             SwitchOff(&roof->gameObject());
     }
-    // Both cameras ride behind the runner's tracker, the battle's higher and further back.
+    // Both cameras ride behind the runner's tracker. The menu's keeps the runner between the
+    // menu's buttons, over the start prompt. The battle's looks at a point above it, which tilts
+    // the view up: the runner stands in the lower part of the screen with the road ahead above
+    // it, not in the middle over a band of road it has already run.
     if (CameraController* cameras = field.cameraController.Get()) {
         struct Placement {
             engine::VirtualCamera* camera;
             glm::vec3 offset;
+            float lookAbove;
         };
-        for (const Placement& p : {Placement{cameras->startCamera.Get(), {0.0f, 3.0f, -6.5f}},
-                                   Placement{cameras->gameCamera.Get(), {0.0f, 5.5f, -9.5f}}}) {
+        for (const Placement& p :
+             {Placement{cameras->startCamera.Get(), {0.0f, 3.0f, -6.5f}, 1.2f},
+              Placement{cameras->gameCamera.Get(), {0.0f, 5.0f, -7.0f}, 2.7f}}) {
             if (!p.camera) continue;
             p.camera->followOffset = p.offset;
             p.camera->followOffsetInTargetSpace = true;
-            p.camera->lookAtOffset = {0.0f, 1.2f, 0.0f};
+            p.camera->lookAtOffset = {0.0f, p.lookAbove, 0.0f};
         }
     }
     return layer;
 }
 
-void HideDefenceControls(engine::Transform& gameplayPanel) {
+void HideDefenceControls(engine::Transform& gameplayPanel, Tutorial* tutorial) {
     for (const char* name : {"Bench", "SecondaryBench", "benchToggleButton", "buyButton",
                              "zombieValueButton", "spawnRateButton"}) {
         if (Transform* control = gameplayPanel.Find(name)) SwitchOff(&control->gameObject());
     }
+    if (tutorial) SwitchOff(&tutorial->gameObject());
 }
 
 RoadPickups* ActivePickups(const RunnerLayer& layer) {

@@ -14,6 +14,7 @@
 #include "runner/level_controller.h"
 #include "runner/road_pickups.h"
 #include "runner/runner_assets.h"
+#include "ui/tutorial.h"
 
 struct RunnerLayer {
     engine::Ref<LevelController> levels;
@@ -27,8 +28,9 @@ RunnerLayer BuildRunnerLevels(engine::Scene& scene, const Battlefield& field,
                               const RunnerAssets& assets);
 
 // A runner level has no bench and no shop: their controls on the battle screen are switched off
-// (the wallet and the next-level button stay).
-void HideDefenceControls(engine::Transform& gameplayPanel);
+// (the wallet and the next-level button stay), and so is the first battle's hand, which would
+// point at the missing shop.
+void HideDefenceControls(engine::Transform& gameplayPanel, Tutorial* tutorial);
 
 // The runner's pickups on the level in play (null outside runner levels).
 RoadPickups* ActivePickups(const RunnerLayer& layer);

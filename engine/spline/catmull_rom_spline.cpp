@@ -102,7 +102,7 @@ double CatmullRomSpline::DistanceAt(double percent) const {
     const int row = std::min(static_cast<int>(t * kRowsPerSegment), kRowsPerSegment - 1);
     const double rowStart = static_cast<double>(row) / kRowsPerSegment;
     return _cumulative[static_cast<size_t>(segment)] +
-           _rows[static_cast<size_t>(segment * (kRowsPerSegment + 1) + row)] +
+           _rows[static_cast<size_t>(segment) * (kRowsPerSegment + 1) + static_cast<size_t>(row)] +
            SegmentArc(segment, rowStart, t);
 }
 
@@ -114,7 +114,8 @@ double CatmullRomSpline::PercentAtDistance(double distance) const {
     const auto segEnd = std::upper_bound(_cumulative.begin(), _cumulative.end() - 1, d);
     const int segment = std::max(static_cast<int>(segEnd - _cumulative.begin()) - 1, 0);
     const double local = d - _cumulative[static_cast<size_t>(segment)];
-    const auto rowsBegin = _rows.begin() + segment * (kRowsPerSegment + 1);
+    const auto rowsBegin =
+        _rows.begin() + static_cast<std::ptrdiff_t>(segment) * (kRowsPerSegment + 1);
     const auto rowEnd = std::upper_bound(rowsBegin, rowsBegin + kRowsPerSegment, local);
     const int row = std::max(static_cast<int>(rowEnd - rowsBegin) - 1, 0);
     const double rowLength = rowsBegin[row + 1] - rowsBegin[row];

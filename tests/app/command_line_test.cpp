@@ -36,6 +36,17 @@ TEST(CommandLine, LanguageIsOneOfTheShippedOnes) {
     }
 }
 
+TEST(CommandLine, LevelTypeIsSceneOrRunnerForTheRun) {
+    for (const char* type : {"scene", "runner"}) {
+        auto r = Parse({"--headless", "--level-type", type});
+        ASSERT_TRUE(r.options) << r.message;
+        EXPECT_EQ(r.options->levelType, type);
+    }
+    auto r = Parse({"--headless"});
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->levelType, "") << "without the flag the assets choose";
+}
+
 TEST(CommandLine, DefaultsWithoutArguments) {
     auto r = Parse({});
     ASSERT_TRUE(r.options);
@@ -64,6 +75,10 @@ TEST(CommandLine, BadArgumentsExitWithTwoAndSayWhy) {
         {{"--language", "DE"}, "--language"},
         {{"--language", ""}, "--language"},
         {{"--language"}, "--language"},
+        {{"--level-type", "tower"}, "--level-type: tower not in {scene,runner}"},
+        {{"--level-type", "Runner"}, "--level-type"},
+        {{"--level-type", ""}, "--level-type"},
+        {{"--level-type"}, "--level-type"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);

@@ -58,7 +58,9 @@ std::vector<size_t> BusListenerCounts() {
 SceneHarness::SceneHarness(SceneHarnessOptions harnessOptions)
     : options(std::move(harnessOptions)) {
     const std::filesystem::path assets = AssetsDirectory();
-    auto loaded = Game::LoadTuning(assets);
+    // Runner levels keep their own settings assets, as the app loads them.
+    auto loaded = options.runnerLevels ? Game::LoadTuning(assets, assets / RunnerAssets::kFolder)
+                                       : Game::LoadTuning(assets);
     if (loaded.ok()) {
         tuning = std::move(loaded.value());
     } else {
@@ -117,6 +119,14 @@ SceneHarness::SceneHarness(SceneHarnessOptions harnessOptions)
         miniGame = timingShot.value();
     } else if (loadError.empty()) {
         loadError = timingShot.error().ToString();
+    }
+    if (options.runnerLevels) {
+        auto road = LoadRunnerAssets(assets);
+        if (road.ok()) {
+            runner = std::move(road.value());
+        } else if (loadError.empty()) {
+            loadError = road.error().ToString();
+        }
     }
     EXPECT_EQ(loadError, "") << "the shipped assets did not load";
     _busListeners = BusListenerCounts();
@@ -226,6 +236,7 @@ void SceneHarness::Build() {
     data.leaderboard = &leaderboard;
     data.leagues = &leagues;
     data.miniGame = &miniGame;
+    if (options.runnerLevels) data.runner = &runner;
     RegisterScenes(_engine->world(), data, _scene, sceneOptions);
     ASSERT_NE(_engine->world().LoadScene(kMainSceneName), nullptr) << "the main scene did not load";
     ASSERT_TRUE(_scene.gameManager) << "the main scene has no state machine";

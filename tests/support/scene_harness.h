@@ -35,6 +35,7 @@
 #include "retention/mini_game_data.h"
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
+#include "runner/runner_assets.h"
 #include "ui/screens_assets.h"
 
 namespace test_support {
@@ -62,6 +63,9 @@ struct SceneHarnessOptions {
     UI::SaveNotice::Kind saveNotice = UI::SaveNotice::Kind::None;
     // The hand over the UI follows the pointer, as --show-hand asks.
     bool showHand = false;
+    // Runner levels in place of the level scenes, with their own settings assets, as
+    // --level-type runner asks.
+    bool runnerLevels = false;
 };
 
 class SceneHarness {
@@ -87,6 +91,8 @@ public:
     Retention::LeaderboardData leaderboard;
     Retention::LeaguesData leagues;
     Retention::MiniGameData miniGame;
+    // Loaded only with options.runnerLevels.
+    RunnerAssets runner;
     SceneHarnessOptions options;
     // Why the shipped data did not load (the harness has then failed the test).
     std::string loadError;

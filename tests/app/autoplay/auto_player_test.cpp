@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/runner_scene.h"
 #include "core/level_save_data.h"
 #include "engine/core/random.h"
 #include "tests/inventory/inventory_fixture.h"
+#include "tests/support/scene_harness.h"
 
 namespace inventory_test {
 namespace {
@@ -164,6 +166,60 @@ TEST_F(AutoPlayerTest, BuysAnUpgradeOnceTheBoardIsManned) {
     EXPECT_EQ(Count("autoplay: buy earning upgrade"), 1);
     EXPECT_EQ(Count("autoplay: buy turret"), 0);
     EXPECT_EQ(field.economy->zombieValueUpgradesPurchased, 1.0f);
+}
+
+// Runner level 1 on the real main scene: the automatic player steers for coins with finger
+// swipes and presses the next-level button once the coins have paid for it, then passes the
+// win's screens to the menu of level 2, as `--level-type runner --autoplay --until-level 2` does.
+TEST(AutoPlayerRunner, SteersForCoinsAndReachesLevelTwoThroughTheNextLevelButton) {
+    test_support::SceneHarnessOptions options;
+    options.seed = 1;
+    options.sound = test_support::SceneSound::Off;
+    options.debugPanel = false;
+    options.runnerLevels = true;
+    test_support::SceneHarness harness(options);
+    harness.screensAssets.settings.loadingHalfSeconds = 0.0f;
+    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+    std::vector<std::string> choices;
+    const engine::Log::Sink previous =
+        engine::Log::SetSink([&](engine::LogLevel, std::string_view line) {
+            if (line.find("autoplay: ") != std::string_view::npos) choices.emplace_back(line);
+        });
+    harness.Build();
+    MainScene& scene = harness.scene();
+    ASSERT_TRUE(scene.runner.levels);
+    AutoPlayer player(AutoPlayerOptions{
+        .seed = 1,
+        .battle = scene.battlefield.gameplayController,
+        .gameManager = scene.gameManager,
+        .steerPixels = [&runner = scene.runner] { return RunnerSteerPixels(runner); }});
+    const bool reached = harness.RunUntil(
+        [&] {
+            player.Step(test_support::SceneHarness::kDt);
+            return Save::LevelSaveData::GetLevel() == 2 &&
+                   harness.gameManager().CurrentGameState == Game::GameState::Menu &&
+                   RunnerState(scene.runner)["levelId"] == 2;
+        },
+        120.0f);
+    engine::Log::SetSink(previous);
+    ASSERT_TRUE(reached) << "state " << ToString(harness.gameManager().CurrentGameState)
+                         << ", gold " << harness.Gold() << ", shown " << harness.ShownPanels();
+    const auto count = [&](const std::string& part) {
+        return std::count_if(choices.begin(), choices.end(), [&](const std::string& c) {
+            return c.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_GT(count("autoplay: steer"), 5);
+    EXPECT_EQ(count("autoplay: next level"), 1);
+    EXPECT_EQ(count("autoplay: buy"), 0) << "a runner level has no shop";
+    const nlohmann::json level1 = RunnerState(scene.runner)["previousLevel"];
+    ASSERT_TRUE(level1.is_object());
+    EXPECT_EQ(level1["levelId"], 1);
+    const float paid = harness.runner.road.coinValue * level1["coinsTaken"].get<float>();
+    EXPECT_FLOAT_EQ(level1["goldFromCoins"].get<float>(), paid);
+    EXPECT_GE(paid + harness.tuning.level1->startMoney,
+              static_cast<float>(harness.tuning.level1->moneyRequiredForLevel2))
+        << "the goal was paid by the road's coins";
 }
 
 }  // namespace

@@ -1,0 +1,199 @@
+// Runner level 1 on the game's main scene and the runner's own settings, started from the menu and
+// played with the pointer: a finger that swipes sideways to line the runner up with the coin ahead,
+// as a person steers. The coins pay gold through the wallet, the goal opens the next-level button,
+// and the runner's part of the state dump tells what happened on the road.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "app/scenes/runner_scene.h"
+#include "core/game_manager.h"
+#include "core/level_save_data.h"
+#include "engine/ui/button.h"
+#include "inventory/next_level_button.h"
+#include "retention/daily_missions.h"
+#include "runner/player_controller.h"
+#include "runner/road_pickups.h"
+#include "tests/support/scene_harness.h"
+
+namespace {
+
+using test_support::SceneHarness;
+
+constexpr float kDpi = 160.0f;
+
+// One run of runner level 1 on its own harness: the scene, a finger and the road.
+class RunnerRun {
+public:
+    RunnerRun() : harness(Options()) { harness.screensAssets.settings.loadingHalfSeconds = 0.0f; }
+
+    static test_support::SceneHarnessOptions Options() {
+        test_support::SceneHarnessOptions options;
+        options.seed = 3;
+        options.sound = test_support::SceneSound::Off;
+        options.debugPanel = false;
+        options.runnerLevels = true;
+        return options;
+    }
+
+    void StartLevel() {
+        harness.Build();
+        harness.BootToMenu(0.05f);
+        ASSERT_TRUE(harness.scene().runner.levels) << "runner levels were not built";
+        harness.StartBattle();
+    }
+
+    PlayerController* Runner() {
+        const LevelController* levels = harness.scene().runner.levels.Get();
+        return levels ? levels->playerController.Get() : nullptr;
+    }
+
+    // Sideways metres from the runner's root to the nearest coin within 8 m ahead, in the
+    // runner's own frame; none when no coin is ahead.
+    std::optional<float> CoinAhead() {
+        PlayerController* runner = Runner();
+        const RoadPickups* pickups = ActivePickups(harness.scene().runner);
+        if (!runner || !pickups) return std::nullopt;
+        const engine::Transform& root = runner->transform();
+        std::optional<float> lateral;
+        float nearest = 8.0f;
+        for (const auto& ref : pickups->coins) {
+            const engine::Transform* coin = ref.Get();
+            if (!coin || !coin->gameObject().activeSelf()) continue;
+            const glm::vec3 d = coin->position() - root.position();
+            const float along = glm::dot(d, root.forward());
+            if (along > 0.5f && along < nearest) {
+                nearest = along;
+                lateral = glm::dot(d, root.right());
+            }
+        }
+        return lateral;
+    }
+
+    // Plays `seconds` of the level; with `steer`, a finger swipes sideways from the lower middle
+    // of the screen whenever the coin ahead is out of the runner's line.
+    void Play(float seconds, bool steer) {
+        const int frames = static_cast<int>(std::lround(seconds / SceneHarness::kDt));
+        for (int i = 0; i < frames;) {
+            PlayerController* runner = Runner();
+            const std::optional<float> lateral = steer ? CoinAhead() : std::nullopt;
+            if (runner && lateral && std::abs(*lateral - runner->offset()) > 0.4f) {
+                // horizontalSpeed metres sideways for every inch the finger moves.
+                const float pixels = (*lateral - runner->offset()) / runner->horizontalSpeed * kDpi;
+                const glm::vec2 from(540.0f, 500.0f);
+                harness.Drag(from, from + glm::vec2(pixels, 0.0f));
+                i += 8;  // a drag is eight frames
+                ++swipes;
+                continue;
+            }
+            harness.Step();
+            ++i;
+        }
+    }
+
+    nlohmann::json RunnerDump() { return RunnerState(harness.scene().runner); }
+
+    SceneHarness harness;
+    int swipes = 0;
+};
+
+TEST(RunnerScenario, SteeringThroughCoinsPaysTheirGoldAndOpensTheNextLevel) {
+    RunnerRun run;
+    SceneHarness& harness = run.harness;
+    run.StartLevel();
+    const float startGold = harness.Gold();
+    run.Play(25.0f, true);
+    const nlohmann::json dump = run.RunnerDump();
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_EQ(dump["levelId"], 1);
+    EXPECT_TRUE(dump["running"].get<bool>());
+    EXPECT_FALSE(dump["roadFinished"].get<bool>());
+    EXPECT_GT(dump["splineIndex"].get<int>(), 0) << "25 s at 4 m/s leave the first 30 m stage";
+    EXPECT_GT(run.swipes, 5);
+    EXPECT_FALSE(harness.PointOf("TutorialHandPicture"))
+        << "the first battle's hand points at the shop, "
+           "which a runner level does not have";
+    const int taken = dump["coinsTaken"].get<int>();
+    const float coinValue = harness.runner.road.coinValue;
+    EXPECT_FLOAT_EQ(dump["goldFromCoins"].get<float>(), coinValue * static_cast<float>(taken));
+    // Nothing but the road pays in runner mode: the wallet grew by the coins alone.
+    EXPECT_FLOAT_EQ(harness.Gold(), startGold + coinValue * static_cast<float>(taken));
+    // The road's gold counts for the daily missions as a kill's does.
+    const DailyMissions* missions = harness.scene().dailyMissions.Get();
+    ASSERT_NE(missions, nullptr);
+    for (size_t i = 0; i < missions->missions().size(); ++i) {
+        const DailyMission& mission = missions->missions()[i];
+        if (mission.missionType != MissionType::EarnGold) continue;
+        EXPECT_NEAR(missions->Progress(i),
+                    std::min(1.0f, coinValue * static_cast<float>(taken) /
+                                       static_cast<float>(mission.amount)),
+                    0.01f)
+            << mission.id();
+    }
+    ASSERT_GE(harness.Gold(), static_cast<float>(harness.tuning.level1->moneyRequiredForLevel2))
+        << "steering for 25 s reaches level 1's goal; coins taken: " << taken;
+
+    const NextLevelButton* nextLevel = harness.scene().gameplay.nextLevelButton.Get();
+    ASSERT_NE(nextLevel, nullptr);
+    const engine::Button* next = nextLevel->button.Get();
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(harness.RunUntil([&] { return next->interactable; }, 2.0f))
+        << "the goal is reached but the next-level button stays closed";
+    harness.Tap("nextLevelButton");
+    ASSERT_TRUE(harness.RunUntilState(Game::GameState::FinishSuccess, 2.0f));
+    // The win's screens, as a player passes them: the reward without the ad, the board.
+    for (int i = 0; i < 600 && harness.gameManager().CurrentGameState != Game::GameState::Menu;
+         ++i) {
+        for (const char* name :
+             {"noThanksButton", "successPassButton", "leaderboardContinue", "leagueUpContinue"}) {
+            if (harness.PointOf(name)) {
+                harness.Tap(name);
+                break;
+            }
+        }
+        harness.Step();
+    }
+    ASSERT_EQ(harness.gameManager().CurrentGameState, Game::GameState::Menu)
+        << "shown: " << harness.ShownPanels();
+    EXPECT_EQ(Save::LevelSaveData::GetLevel(), 2);
+    // Level 2's road is built behind the fade into the menu.
+    ASSERT_TRUE(harness.RunUntil([&] { return run.RunnerDump()["levelId"] == 2; }, 5.0f));
+    const nlohmann::json after = run.RunnerDump();
+    EXPECT_EQ(after["coinsTaken"], 0) << "level 2's road is fresh";
+    EXPECT_FALSE(after["running"].get<bool>()) << "the runner waits for the next battle";
+    EXPECT_EQ(after["levelIndex"], 1);
+    EXPECT_EQ(after["previousLevel"]["levelId"], 1);
+    EXPECT_EQ(after["previousLevel"]["levelIndex"], 0) << "level 1 is first in the order";
+    EXPECT_FALSE(after["previousLevel"]["random"].get<bool>());
+    EXPECT_GE(after["previousLevel"]["coinsTaken"].get<int>(), taken)
+        << "level 1's run is kept in the dump as it ended";
+}
+
+// The same seed and stretch of road without a touch: the runner keeps to the middle lane and
+// takes only the coins that lie there, well short of the goal. Steering is what pays.
+TEST(RunnerScenario, WithoutAFingerTheRunnerKeepsToTheMiddleAndMissesTheGoal) {
+    int steeredCoins = 0;
+    {
+        RunnerRun steered;
+        steered.StartLevel();
+        steered.Play(25.0f, true);
+        steeredCoins = steered.RunnerDump()["coinsTaken"].get<int>();
+    }
+    RunnerRun idle;
+    idle.StartLevel();
+    idle.Play(25.0f, false);
+    const nlohmann::json dump = idle.RunnerDump();
+    const int idleCoins = dump["coinsTaken"].get<int>();
+    EXPECT_EQ(dump["offset"].get<float>(), 0.0f);
+    EXPECT_GT(idleCoins, 0) << "the middle lane has coins";
+    EXPECT_LT(2 * idleCoins, steeredCoins) << "two lanes in three are missed without steering";
+    EXPECT_LT(idle.harness.Gold(),
+              static_cast<float>(idle.harness.tuning.level1->moneyRequiredForLevel2));
+    EXPECT_FALSE(idle.harness.scene().gameplay.nextLevelButton->HasEnoughMoneyForNextLevel());
+}
+
+}  // namespace
