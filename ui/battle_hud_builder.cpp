@@ -10,7 +10,7 @@ using engine::Palette;
 using engine::Transform;
 using namespace UI::Widgets;
 
-constexpr float kHudButton = 120.0f;
+constexpr float kHudButton = 110.0f;
 constexpr float kBarWidth = 320.0f;
 
 // A square button of the battle's top row, with nothing on it yet.
@@ -124,18 +124,18 @@ BattleHudParts BuildBattleHud(engine::Transform& content, engine::Transform& ove
     auto& hud = content.gameObject().AddComponent<BattleHud>();
     hud.battleClock = &clock;
 
-    engine::Button& pause = HudButton("pauseButton", content, -170.0f, Palette::ButtonBlue);
+    engine::Button& pause = HudButton("pauseButton", content, -140.0f, Palette::ButtonBlue);
     PauseSymbol(pause.transform());
     hud.pauseButton = &pause;
 
-    engine::Button& speed = HudButton("speedButton", content, -35.0f, Palette::ButtonGreen);
+    engine::Button& speed = HudButton("speedButton", content, -15.0f, Palette::ButtonGreen);
     engine::Text& speedText =
         ValueLabel("SpeedText", speed.transform(), glm::vec2(kHudButton), {0.0f, 6.0f}, "x1", 54);
     engine::KeepUnlocalised(speedText);
     hud.speedButton = &speed;
     hud.speedText = &speedText;
 
-    engine::Button& statsButton = HudButton("statsButton", content, 100.0f, Palette::PanelHeader);
+    engine::Button& statsButton = HudButton("statsButton", content, 110.0f, Palette::PanelHeader);
     StatsSymbol(statsButton.transform());
 
     // The progress bar hangs under the next-level button and hides with it after level 1.
