@@ -78,7 +78,7 @@ std::string UnquoteText(const std::string& quoted, std::string& text) {
             i += 2;
         } else {
             return "unknown escape \\" + std::string(1, next) +
-                   " in the typed text (\\\\, \\\" and \\xHH are known)";
+                   R"( in the typed text (\\, \" and \xHH are known))";
         }
     }
     return "";
@@ -201,7 +201,7 @@ bool ReadEntry(LineReader& reader, long lastFrame, ReplayEntry& entry) {
     if (kind == "text") {
         entry.kind = ReplayEntry::Kind::Text;
         const std::string name = reader.Word();
-        const auto known = std::ranges::find_if(
+        const auto* const known = std::ranges::find_if(
             kEditNames, [&](const char* editName) { return name == editName; });
         if (known == kEditNames.end()) {
             return reader.Fail("expected insert, replace, backspace or submit, found " +

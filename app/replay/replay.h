@@ -48,7 +48,9 @@ struct ReplayEntry {
     std::string action;
 };
 
-struct Replay {
+// The save document's destructor gathers nested values on a vector, which the check takes for a
+// throw out of the struct's implicit members.
+struct Replay {  // NOLINT(bugprone-exception-escape)
     static constexpr int kFormat = 2;
 
     int format = kFormat;
