@@ -136,6 +136,8 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--level-type", o.levelType,
                    "Play scene levels or runner levels (with their own tuning) for this run")
         ->check(CLI::IsMember({"scene", "runner"}));
+    // A replay plays with the level type and the hand it was recorded with.
+    replay->excludes("--level-type")->excludes("--show-hand");
 
     try {
         app.parse(argc, argv);

@@ -344,6 +344,8 @@ std::optional<std::string> ApplyReplay(const Replay& replay, LaunchOptions& opti
     if (options.assetsDir.empty()) options.assetsDir = replay.assetsDir;
     options.windowWidth = replay.screen.width;
     options.windowHeight = replay.screen.height;
+    options.levelType = replay.levelType;
+    options.showHand = replay.showHand;
     std::string problem = PutReplaySave(replay.save, options.saveDir);
     if (!problem.empty()) return problem;
     return std::nullopt;
@@ -522,6 +524,8 @@ int RunGame(const LaunchOptions& given) {
             header.assetsDir = options.assetsDir.empty() ? "" : fs::absolute(assets).string();
             header.screen = {engine::Input::screenWidth(), engine::Input::screenHeight(),
                              engine::Input::screenDpi()};
+            header.levelType = options.levelType;
+            header.showHand = options.showHand;
             header.save = std::move(recordedSave);
             std::string error;
             auto recorder = ReplayRecorder::Open(options.recordFile, header, error);

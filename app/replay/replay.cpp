@@ -20,6 +20,70 @@ constexpr std::array<const char*, static_cast<size_t>(engine::Key::Count)> kKeyN
 static_assert(std::ranges::none_of(kKeyNames, [](const char* name) { return name == nullptr; }),
               "every key needs its name in a replay");
 
+constexpr std::array<const char*, 4> kEditNames = {"insert", "replace", "backspace", "submit"};
+static_assert(kEditNames.size() == static_cast<size_t>(engine::TextEdit::Kind::Submit) + 1,
+              "every kind of text edit needs its name in a replay");
+
+bool EditHasText(engine::TextEdit::Kind kind) {
+    return kind == engine::TextEdit::Kind::Insert || kind == engine::TextEdit::Kind::Replace;
+}
+
+// Typed text keeps every byte: blanks at either end, control bytes and broken UTF-8 included.
+std::string QuoteText(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '"') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            constexpr const char* kHex = "0123456789abcdef";
+            quoted += "\\x";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 0xf];
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "" when `quoted` is well formed, else what is wrong with it.
+std::string UnquoteText(const std::string& quoted, std::string& text) {
+    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') {
+        return "expected the typed text in double quotes";
+    }
+    text.clear();
+    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+        const char c = quoted[i];
+        if (c == '"') return "a quote inside the typed text must be written \\\"";
+        if (c != '\\') {
+            text += c;
+            continue;
+        }
+        if (i + 2 >= quoted.size()) return "the typed text ends in a lone backslash";
+        const char next = quoted[++i];
+        if (next == '\\' || next == '"') {
+            text += next;
+        } else if (next == 'x' && i + 3 < quoted.size() && HexDigit(quoted[i + 1]) >= 0 &&
+                   HexDigit(quoted[i + 2]) >= 0) {
+            text += static_cast<char>(HexDigit(quoted[i + 1]) * 16 + HexDigit(quoted[i + 2]));
+            i += 2;
+        } else {
+            return "unknown escape \\" + std::string(1, next) +
+                   R"( in the typed text (\\, \" and \xHH are known))";
+        }
+    }
+    return "";
+}
+
 template <typename T>
 std::string Number(T value) {
     std::array<char, 64> buffer{};
@@ -134,6 +198,24 @@ bool ReadEntry(LineReader& reader, long lastFrame, ReplayEntry& entry) {
                reader.Read(entry.fed.position.x, "the pointer's x") &&
                reader.Read(entry.fed.position.y, "the pointer's y") && ReadKeys(reader, entry.fed);
     }
+    if (kind == "text") {
+        entry.kind = ReplayEntry::Kind::Text;
+        const std::string name = reader.Word();
+        const auto* const known = std::ranges::find_if(
+            kEditNames, [&](const char* editName) { return name == editName; });
+        if (known == kEditNames.end()) {
+            return reader.Fail("expected insert, replace, backspace or submit, found " +
+                               (name.empty() ? std::string("the end of the line") : Cut(name)));
+        }
+        entry.edit.kind = static_cast<engine::TextEdit::Kind>(known - kEditNames.begin());
+        if (!EditHasText(entry.edit.kind)) return true;
+        const std::string problem = UnquoteText(reader.Rest(), entry.edit.utf8);
+        return problem.empty() || reader.Fail(problem);
+    }
+    if (kind == "focus-lost") {
+        entry.kind = ReplayEntry::Kind::FocusLost;
+        return true;
+    }
     if (kind == "dt") {
         entry.kind = ReplayEntry::Kind::Dt;
         if (!reader.Read(entry.dt, "the frame's seconds")) return false;
@@ -150,7 +232,7 @@ bool ReadEntry(LineReader& reader, long lastFrame, ReplayEntry& entry) {
         return !entry.action.empty() || reader.Fail("expected an action name");
     }
     return reader.Fail("unknown frame entry " + Cut(kind) +
-                       " (expected feed, dt, screen or action)");
+                       " (expected feed, text, focus-lost, dt, screen or action)");
 }
 
 bool ReadHeader(LineReader& reader, const std::string& key, Replay& replay) {
@@ -188,6 +270,14 @@ bool ReadHeader(LineReader& reader, const std::string& key, Replay& replay) {
     if (key == "offline") return reader.Flag(replay.offline, "offline");
     if (key == "debug") return reader.Flag(replay.debug, "debug");
     if (key == "screen") return ReadScreen(reader, replay.screen);
+    if (key == "level-type") {
+        replay.levelType = reader.Word();
+        if (replay.levelType == "-") replay.levelType.clear();
+        return replay.levelType.empty() || replay.levelType == "scene" ||
+               replay.levelType == "runner" ||
+               reader.Fail("the level type must be scene, runner or -");
+    }
+    if (key == "show-hand") return reader.Flag(replay.showHand, "show-hand");
     if (key == "save") {
         const std::string rest = reader.Rest();
         if (rest == "fresh") {
@@ -201,6 +291,12 @@ bool ReadHeader(LineReader& reader, const std::string& key, Replay& replay) {
 }
 
 }  // namespace
+
+engine::FedInput PointerAndKeys(engine::FedInput fed) {
+    fed.textEdits.clear();
+    fed.focusLost = false;
+    return fed;
+}
 
 std::string ReplayHeaderText(const Replay& replay) {
     std::ostringstream out;
@@ -216,6 +312,8 @@ std::string ReplayHeaderText(const Replay& replay) {
     out << "assets " << (replay.assetsDir.empty() ? "-" : replay.assetsDir) << "\n";
     out << "screen " << replay.screen.width << " " << replay.screen.height << " "
         << Number(replay.screen.dpi) << "\n";
+    out << "level-type " << (replay.levelType.empty() ? "-" : replay.levelType) << "\n";
+    out << "show-hand " << (replay.showHand ? 1 : 0) << "\n";
     out << "save " << (replay.save.is_null() ? "fresh" : replay.save.dump()) << "\n";
     return out.str();
 }
@@ -235,6 +333,13 @@ std::string ReplayEntryText(const ReplayEntry& entry) {
             out << (keys.empty() ? "-" : keys);
             break;
         }
+        case ReplayEntry::Kind::Text:
+            out << "text " << kEditNames[static_cast<size_t>(entry.edit.kind)];
+            if (EditHasText(entry.edit.kind)) out << " " << QuoteText(entry.edit.utf8);
+            break;
+        case ReplayEntry::Kind::FocusLost:
+            out << "focus-lost";
+            break;
         case ReplayEntry::Kind::Dt:
             out << "dt " << Number(entry.dt);
             break;

@@ -4,14 +4,22 @@
 // size and the named actions a script took. Playing it feeds the same frames and so reaches the
 // same state. The text form has one entry a line, so a damaged file is reported by line:
 //
-//   merge-defence replay 1
+//   merge-defence replay 2
 //   build 0.1.0 0123abcd                 (who made it; not checked)
 //   seed 7 / dt 0.016666666666666666 / clock 2026-06-01T10:00:00 / clock-speed 1
 //   language - / offline 0 / debug 0 / assets - / screen 540 960 160
+//   level-type - / show-hand 0           (- : the level type the assets choose)
 //   save fresh                           (or the save document, one line of JSON)
 //   frame 12 feed 1 1 0 0 270.5 480 -    (down pressed released cancel x y keys)
+//   frame 12 text insert "Zoë Smith"    (an edit of the focused text field, in feed order;
+//   frame 13 text backspace              the text of insert and replace is quoted, with \\, \"
+//   frame 13 text submit                 and \xHH for control bytes, other bytes as they are)
+//   frame 20 focus-lost                  (the window lost the focus)
 //   frame 12 dt 0.0171 / frame 40 screen 600 1000 96 / frame 90 action NextLevel
 //   end 7200                             (frames played; missing when the run was cut short)
+//
+// Format 1 had no text edits, no lost focus and neither level-type nor show-hand; it still plays,
+// with the level type the assets choose and no hand.
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,17 +37,21 @@ struct ReplayScreen {
 };
 
 struct ReplayEntry {
-    enum class Kind { Feed, Dt, Screen, Action };
+    enum class Kind { Feed, Text, FocusLost, Dt, Screen, Action };
     long frame = 0;
     Kind kind = Kind::Feed;
+    // Feed: the pointer and the keys; its text edits and lost focus come as entries of their own.
     engine::FedInput fed;
+    engine::TextEdit edit;
     float dt = 0.0f;
     ReplayScreen screen;
     std::string action;
 };
 
-struct Replay {
-    static constexpr int kFormat = 1;
+// The save document's destructor gathers nested values on a vector, which the check takes for a
+// throw out of the struct's implicit members.
+struct Replay {  // NOLINT(bugprone-exception-escape)
+    static constexpr int kFormat = 2;
 
     int format = kFormat;
     std::string build;
@@ -52,6 +64,8 @@ struct Replay {
     bool offline = false;
     bool debug = false;
     ReplayScreen screen;
+    std::string levelType;  // empty: the assets' choice; else "scene" or "runner"
+    bool showHand = false;
     nlohmann::json save;               // null: a fresh save
     std::vector<ReplayEntry> entries;  // in frame order
     std::optional<long> frames;
@@ -61,6 +75,9 @@ struct ReplayParseResult {
     std::optional<Replay> replay;
     std::string error;  // "FILE:LINE: what", or one line for a replay this build cannot play
 };
+
+// The feed without its text edits and lost focus: what a feed line holds.
+engine::FedInput PointerAndKeys(engine::FedInput fed);
 
 // Header lines up to the save; the entries and the end line are written as the run goes.
 std::string ReplayHeaderText(const Replay& replay);

@@ -18,8 +18,19 @@ float ReplayPlayer::BeforeTick(long frame) {
     for (; _next < _replay.entries.size() && _replay.entries[_next].frame == frame; ++_next) {
         const ReplayEntry& entry = _replay.entries[_next];
         switch (entry.kind) {
-            case ReplayEntry::Kind::Feed:
+            case ReplayEntry::Kind::Feed: {
+                std::vector<engine::TextEdit> edits = std::move(fed.textEdits);
+                const bool focusLost = fed.focusLost;
                 fed = entry.fed;
+                fed.textEdits = std::move(edits);
+                fed.focusLost = focusLost;
+                break;
+            }
+            case ReplayEntry::Kind::Text:
+                fed.textEdits.push_back(entry.edit);
+                break;
+            case ReplayEntry::Kind::FocusLost:
+                fed.focusLost = true;
                 break;
             case ReplayEntry::Kind::Dt:
                 _dt = entry.dt;

@@ -41,9 +41,20 @@ void ReplayRecorder::BeforeTick(long frame, float dt) {
         Write(entry);
     }
     const engine::FedInput fed = engine::Input::PendingFeed();
-    if (!(fed == _left)) {
+    if (!(PointerAndKeys(fed) == PointerAndKeys(_left))) {
         entry.kind = ReplayEntry::Kind::Feed;
-        entry.fed = fed;
+        entry.fed = PointerAndKeys(fed);
+        Write(entry);
+    }
+    // Edits and a lost focus are only ever added to between frames; what the last frame left
+    // plays back by itself.
+    entry.kind = ReplayEntry::Kind::Text;
+    for (size_t i = _left.textEdits.size(); i < fed.textEdits.size(); ++i) {
+        entry.edit = fed.textEdits[i];
+        Write(entry);
+    }
+    if (fed.focusLost && !_left.focusLost) {
+        entry.kind = ReplayEntry::Kind::FocusLost;
         Write(entry);
     }
 }

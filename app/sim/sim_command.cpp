@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,7 +15,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +28,6 @@
 #ifndef MD_SOURCE_ASSETS_DIR
 #define MD_SOURCE_ASSETS_DIR "assets"
 #endif
-
-extern char** environ;
 
 namespace {
 
@@ -247,6 +245,7 @@ bool Spawn(const SimOptions& options, const fs::path& saveDir, Battle& battle) {
     if (!options.assetsDir.empty()) args.insert(args.end(), {"--assets", options.assetsDir});
     if (!options.levelType.empty()) args.insert(args.end(), {"--level-type", options.levelType});
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -297,7 +296,7 @@ void Collect(const SimOptions& options, const std::vector<int>& startLevels, Bat
 class Progress {
 public:
     explicit Progress(size_t total) : _total(total), _terminal(isatty(STDERR_FILENO) == 1) {}
-    void Done(const Battle& battle, size_t done) {
+    void Done(const Battle& battle, size_t done) const {
         if (_terminal) {
             constexpr size_t kWidth = 30;
             const size_t filled = _total ? done * kWidth / _total : kWidth;

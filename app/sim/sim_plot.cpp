@@ -63,13 +63,18 @@ void DrawAxes(engine::DrawList& dl, const Axes& axes, const std::string& title,
               const std::string& xLabel, const std::string& yLabel) {
     const engine::Box& a = axes.area;
     const double yStep = NiceStep(axes.y1 - axes.y0, 5);
-    for (double y = std::ceil(axes.y0 / yStep) * yStep; y <= axes.y1 + 1e-9; y += yStep) {
+    // Ticks counted in whole steps, so the last one is not lost to rounding.
+    const auto firstY = static_cast<long>(std::ceil(axes.y0 / yStep));
+    for (long i = firstY; static_cast<double>(i) * yStep <= axes.y1 + 1e-9; ++i) {
+        const double y = static_cast<double>(i) * yStep;
         const glm::vec2 p = axes.At(axes.x0, y);
         dl.Line(p, {a.max().x, p.y}, 1.0f, kGrid);
         dl.Text(Short(y), {p.x - 8.0f, p.y}, Style(16.0f, engine::TextAlign::Right));
     }
     const double xStep = NiceStep(axes.x1 - axes.x0, 8);
-    for (double x = std::ceil(axes.x0 / xStep) * xStep; x <= axes.x1 + 1e-9; x += xStep) {
+    const auto firstX = static_cast<long>(std::ceil(axes.x0 / xStep));
+    for (long i = firstX; static_cast<double>(i) * xStep <= axes.x1 + 1e-9; ++i) {
+        const double x = static_cast<double>(i) * xStep;
         const glm::vec2 p = axes.At(x, axes.y0);
         dl.Line(p, {p.x, p.y - 6.0f}, 1.5f, kInk);
         dl.Text(Short(x), {p.x, p.y - 10.0f},

@@ -23,8 +23,10 @@ void Input::FeedCancel() { _fedCancel = true; }
 void Input::FeedKeyDown(Key key) { _fedKeys[static_cast<size_t>(key)] = true; }
 
 void Input::FeedTextEdit(TextEdit edit) { _fedTextEdits.push_back(std::move(edit)); }
+
 FedInput Input::PendingFeed() {
-    return {_fedDown, _pressedThisFrame, _releasedThisFrame, _fedCancel, _fedPosition, _fedKeys};
+    return {_fedDown,     _pressedThisFrame, _releasedThisFrame, _fedCancel,
+            _fedPosition, _fedKeys,          _fedTextEdits,      _fedFocusLost};
 }
 
 void Input::RestoreFeed(const FedInput& fed) {
@@ -34,6 +36,8 @@ void Input::RestoreFeed(const FedInput& fed) {
     _fedCancel = fed.cancel;
     _fedPosition = fed.position;
     _fedKeys = fed.keys;
+    _fedTextEdits = fed.textEdits;
+    _fedFocusLost = fed.focusLost;
 }
 
 void Input::BeginFrame() {

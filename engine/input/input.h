@@ -27,6 +27,7 @@ struct TextEdit {
     enum class Kind { Insert = 0, Replace = 1, Backspace = 2, Submit = 3 };
     Kind kind = Kind::Insert;
     std::string utf8;  // Insert: the typed text; Replace: the field's whole new text
+    bool operator==(const TextEdit&) const = default;
 };
 
 // What the backends fed since the last frame began, before BeginFrame turns it into touches.
@@ -38,6 +39,8 @@ struct FedInput {
     bool cancel = false;
     glm::vec2 position{0.0f};
     std::array<bool, static_cast<size_t>(Key::Count)> keys{};
+    std::vector<TextEdit> textEdits;
+    bool focusLost = false;
     bool operator==(const FedInput&) const = default;
 };
 
