@@ -35,6 +35,7 @@ constexpr const char* kBladeSprites[] = {"turret_blade_0", "turret_blade_1", "tu
                                          "turret_blade_3", "turret_blade_4", "turret_blade_5",
                                          "turret_blade_6", "turret_blade_7"};
 constexpr const char* kLevelNumbers[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+constexpr float kReferenceHeight = 1920.0f;
 
 // Where a world point lands and how big a world unit is there; false behind the camera.
 bool Place(const WorldView& view, const glm::vec3& world, V& screen, float& pixelsPerUnit) {
@@ -267,8 +268,7 @@ void Bullet(DrawList& dl, const WorldView& view, const BulletController& bullet)
     dl.Circle(c + V(-0.3f, 0.3f) * r, r * 0.45f, Color::White(0.95f));
 }
 
-void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked,
-          const FloatingText* price) {
+bool SlotRect(const WorldView& view, const engine::Renderer& box, engine::Box& rect) {
     // The screen rectangle around the box's front face.
     const engine::Transform& t = box.transform();
     const glm::vec3 half = box.localSize * 0.5f;
@@ -277,13 +277,18 @@ void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool
         const glm::vec3 local = box.localCenter + glm::vec3((i & 1) ? half.x : -half.x,
                                                             (i & 2) ? half.y : -half.y, -half.z);
         const glm::vec3 cam = view.ToCamera(t.TransformPoint(local));
-        if (!view.orthographic && cam.z < view.nearClip) return;
+        if (!view.orthographic && cam.z < view.nearClip) return false;
         const glm::vec3 p = view.CameraToScreen(cam);
         lo = glm::min(lo, V(p.x, p.y));
         hi = glm::max(hi, V(p.x, p.y));
     }
-    const engine::Box rect = engine::Box::MinMax(lo, hi);
-    if (rect.IsEmpty()) return;
+    rect = engine::Box::MinMax(lo, hi);
+    return !rect.IsEmpty();
+}
+
+void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked) {
+    engine::Box rect;
+    if (!SlotRect(view, box, rect)) return;
     const float w = std::min(rect.width(), rect.height());
     const float radius = w * 0.2f;
     const float edge = std::max(1.5f, w * 0.05f);
@@ -301,19 +306,47 @@ void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool
     dl.RoundRect(rect, radius, Palette::SlotLockedBorder);
     dl.RoundRectGradient(rect.Inset(edge), radius - edge * 0.5f, Palette::SlotLocked.Darker(0.15f),
                          Palette::SlotLocked.Lighter(0.1f));
-    const V center = rect.center();
+}
+
+bool SlotPrice(DrawList& dl, const WorldView& view, const engine::Renderer& box,
+               const FloatingText* price, bool affordable) {
+    engine::Box rect;
+    if (!SlotRect(view, box, rect)) return false;
+    const float w = std::min(rect.width(), rect.height());
     const bool hasPrice = price && !price->text.empty();
-    const V lockAt = hasPrice ? center + V(0.0f, rect.height() * 0.13f) : center;
-    engine::Sprites::Draw(dl, "lock",
-                          engine::Box::Centered(lockAt, V(w * (hasPrice ? 0.42f : 0.55f))));
-    if (hasPrice) {
-        engine::TextStyle style = LabelStyle(w * 0.22f, Color::From(price->color));
-        style.shrinkToFit = true;
-        dl.Text(price->text,
-                engine::Box(rect.position + V(edge, edge * 1.5f),
-                            V(rect.width() - 2.0f * edge, rect.height() * 0.34f)),
-                style);
+    const V center = rect.center();
+    if (!hasPrice) {
+        engine::Sprites::Draw(dl, "lock", engine::Box::Centered(center, V(w * 0.55f)));
+        return false;
     }
+    const engine::Box lock =
+        engine::Box::Centered(center + V(0.0f, rect.height() * 0.2f), V(w * 0.46f));
+    engine::Sprites::Draw(dl, "lock", lock);
+    // The shape repeats what the colour says: a coin on the lock when the gold covers the price.
+    if (affordable)
+        engine::Sprites::Draw(dl, "coin",
+                              engine::Box::Centered(lock.max() - V(w * 0.04f), V(w * 0.3f)));
+    // A price must read at a caption's size on any screen, whatever the slot's size.
+    const float size = std::max(w * 0.34f, view.screen.y * kCaptionSize / kReferenceHeight);
+    const engine::TextStyle style = PriceStyle(size, Color::From(price->color));
+    const float textWidth = dl.textMeasurer().MeasureText(price->text, size, style.weight).x;
+    const V tagSize(std::min(textWidth + size * 0.5f, rect.width() * 1.02f), size * 1.3f);
+    const engine::Box tag =
+        engine::Box::Centered(V(center.x, rect.position.y + tagSize.y * 0.5f + w * 0.03f), tagSize);
+    const float r = tag.height() * 0.45f;
+    dl.RoundRect(tag.Inset(-std::max(1.0f, r * 0.14f)), r * 1.1f,
+                 affordable ? Palette::Gold : Color::White(0.8f));
+    dl.RoundRect(tag, r, kInk.WithAlpha(0.94f));
+    dl.Text(price->text, tag.Inset(size * 0.1f), style);
+    return true;
+}
+
+engine::TextStyle PriceStyle(float size, Color color) {
+    engine::TextStyle style = LabelStyle(size, color);
+    style.shrinkToFit = true;
+    // A dark rim keeps red as readable as white on the tag and on stone.
+    style.outline = std::max(1.5f, size * 0.12f);
+    return style;
 }
 
 }  // namespace actor_paint
