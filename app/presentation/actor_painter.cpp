@@ -86,7 +86,9 @@ void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie,
 
     const int tier = std::clamp(zombie.zombieData.level, 0, Palette::kZombieTiers - 1);
     const float scale = std::abs(root.lossyScale().x);
-    const float u = 0.3f * scale * ppu;  // one drawing unit: about half the body's width
+    // One drawing unit: about half the body's width. Higher tiers are bigger as well as
+    // differently dressed, so tiers differ without their colours.
+    const float u = 0.3f * scale * ppu * (1.0f + 0.1f * static_cast<float>(tier));
     if (u < 0.5f) return;
 
     const auto* effects = zombie.GetComponent<ZombieEffectsController>();
@@ -127,6 +129,14 @@ void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie,
     dl.Capsule(armR0, armR1, 0.22f + o, kInk);
     dl.RoundRect(torso.Inset(-o), 0.45f + o, kInk);
     dl.Circle(head, headR + o, kInk);
+    const V hornL[3] = {head + V(-0.55f, 0.3f), head + V(-0.2f, 0.55f), head + V(-0.62f, 1.05f)};
+    const V hornR[3] = {head + V(0.2f, 0.55f), head + V(0.55f, 0.3f), head + V(0.62f, 1.05f)};
+    if (tier >= 2) {
+        dl.Triangle(hornL[0] + V(-o, -o * 0.5f), hornL[1] + V(o, -o * 0.5f),
+                    hornL[2] + V(-o * 0.3f, o), kInk);
+        dl.Triangle(hornR[0] + V(-o, -o * 0.5f), hornR[1] + V(o, -o * 0.5f),
+                    hornR[2] + V(o * 0.3f, o), kInk);
+    }
 
     dl.Capsule({-0.42f, -0.6f}, {-0.48f, -1.35f}, 0.26f, kPants);
     dl.Capsule({0.42f, -0.6f}, {0.5f, -1.25f}, 0.26f, kPants);
@@ -136,13 +146,28 @@ void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie,
     dl.Circle(armR1, 0.3f, skin);
     dl.RoundRectGradient(torso, 0.45f, shirt.Darker(0.25f), shirt.Lighter(0.12f));
     dl.Rect({-0.82f, -0.5f, 1.64f, 0.18f}, Color::Hex(0x3A2E28));
+    if (tier == 1) {
+        // Two light stripes across the shirt.
+        dl.Rect({-0.82f, -0.12f, 1.64f, 0.16f}, Color::White(0.75f));
+        dl.Rect({-0.82f, 0.2f, 1.64f, 0.16f}, Color::White(0.75f));
+    }
     if (tier >= 1) dl.Circle({0.38f, 0.12f}, 0.12f, shirt.Darker(0.45f));  // a torn patch
     if (tier >= 2) {
         // Shoulder plates on the big ones.
         dl.RoundRect({-1.0f, 0.2f, 0.62f, 0.45f}, 0.18f, Color::Hex(0x8E9AA8));
         dl.RoundRect({0.38f, 0.2f, 0.62f, 0.45f}, 0.18f, Color::Hex(0x8E9AA8));
+        // And a riveted chest plate.
+        dl.RoundRect({-0.45f, -0.38f, 0.9f, 0.62f}, 0.16f, kInk);
+        dl.RoundRect({-0.39f, -0.32f, 0.78f, 0.5f}, 0.12f, Color::Hex(0xA9B4C0));
+        dl.Circle({-0.25f, 0.05f}, 0.05f, kInk);
+        dl.Circle({0.25f, 0.05f}, 0.05f, kInk);
     }
 
+    if (tier >= 2) {
+        const Color horn = Color::Hex(0xEDE3C8);
+        dl.Triangle(hornL[0], hornL[1], hornL[2], horn);
+        dl.Triangle(hornR[0], hornR[1], hornR[2], horn);
+    }
     dl.Circle(head, headR, skin);
     dl.Ellipse(head + V(-0.22f, 0.3f), V(0.24f, 0.12f), skin.Lighter(0.3f), 0.3f);
     // Mismatched eyes make them goofy rather than scary.
@@ -185,6 +210,15 @@ void TurretModel(DrawList& dl, const WorldView& view, const Turret& turret) {
     dl.CircleGradient(c, r, kBaseMetal.Lighter(0.15f), kBaseMetal.Darker(0.2f));
     dl.Ring(c, r, r * 0.2f, band);
     dl.Arc(c, r * 0.96f, r * 0.06f, kPi * 0.55f, kPi * 0.95f, Color::White(0.45f));
+    // One pip per level along the bottom of the ring: levels differ in count, not only colour.
+    const int pips = std::clamp(level, 0, Palette::kTurretLevels - 1) + 1;
+    for (int i = 0; i < pips; ++i) {
+        const float a =
+            -kPi * 0.5f + (static_cast<float>(i) - static_cast<float>(pips - 1) * 0.5f) * 0.3f;
+        const V at = c + V(std::cos(a), std::sin(a)) * r;
+        dl.Circle(at, r * 0.13f, kInk);
+        dl.Circle(at, r * 0.09f, Color::White());
+    }
 
     if (type == TurretType::Gun) {
         const engine::Transform* fire = turret.firePoint.Get();
