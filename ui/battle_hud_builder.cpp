@@ -105,7 +105,7 @@ UI::Panels::StatsPanel& BuildStatsPanel(Transform& content, engine::Button& stat
         &ValueLabel("StatsPrices", w, {680.0f, 210.0f}, {0.0f, -320.0f}, "", 34, Palette::TextDark);
     engine::Button& close = BigButton("statsCloseButton", w, {100.0f, 100.0f}, {320.0f, 400.0f}, {},
                                       Palette::ButtonRed);
-    Icon("StatsCloseIcon", close.transform(), "cross", 60.0f, {0.0f, 6.0f});
+    Icon("StatsCloseIcon", close.transform(), "close", 64.0f, {0.0f, 6.0f});
     panel.closeButton = &close;
     panel.statsButton = &statsButton;
     panel.stats = stats;

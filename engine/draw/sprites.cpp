@@ -114,6 +114,15 @@ void Cross(DrawList& dl) {
     dl.Capsule({0.22f, 0.78f}, {0.78f, 0.22f}, 0.08f, Palette::ButtonRed);
 }
 
+// The close mark of pop-ups: white on a dark rim, so it reads on the red close button.
+void Close(DrawList& dl) {
+    const Color rim = Color::Hex(0x2B2436).WithAlpha(0.85f);
+    dl.Capsule({0.24f, 0.22f}, {0.76f, 0.74f}, 0.13f, rim);
+    dl.Capsule({0.24f, 0.74f}, {0.76f, 0.22f}, 0.13f, rim);
+    dl.Capsule({0.24f, 0.26f}, {0.76f, 0.78f}, 0.085f, Color::White());
+    dl.Capsule({0.24f, 0.78f}, {0.76f, 0.26f}, 0.085f, Color::White());
+}
+
 void Play(DrawList& dl) {
     dl.Triangle({0.28f, 0.16f}, {0.84f, 0.5f}, {0.28f, 0.84f}, Color::White());
 }
@@ -312,6 +321,7 @@ Book MakeBuiltIns() {
     book["star"] = StarSprite;
     book["check"] = Check;
     book["cross"] = Cross;
+    book["close"] = Close;
     book["play"] = Play;
     book["gift"] = Gift;
     book["trophy"] = Trophy;
