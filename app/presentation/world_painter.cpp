@@ -466,9 +466,11 @@ void WorldPainter::DrawItem(DrawList& dl, const WorldItem& item) {
             const auto& r = static_cast<const Renderer&>(*item.source);
             const auto* slot =
                 r.gameObject().transform().parent()->gameObject().GetComponent<TurretSlot>();
-            if (actor_paint::SlotPrice(dl, _view, r, slot->costText.Get(),
-                                       slot->HasEnoughMoneyToUnlock()))
+            const bool affordable = slot->HasEnoughMoneyToUnlock();
+            if (actor_paint::SlotPrice(dl, _view, r, slot->costText.Get(), affordable)) {
                 ++_stats.priceTags;
+                if (affordable) ++_stats.affordableTags;
+            }
             return;
         }
         case WorldItemKind::Particles: {

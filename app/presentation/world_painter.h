@@ -68,6 +68,7 @@ struct WorldPaintStats {
     int labels = 0;
     int zombiesOverBoard = 0;  // drawn see-through
     int priceTags = 0;
+    int affordableTags = 0;  // of them, with the coin that says the gold covers the price
 };
 
 class WorldPainter {
