@@ -36,12 +36,11 @@ engine::Image& ProgressBar(const std::string& name, Transform& parent, glm::vec2
     return fill;
 }
 
+// Two lines at a caption's size: one line of the note would shrink below it.
 engine::GameObject& GoldNote(Transform& parent, glm::vec2 position) {
-    engine::Text& note =
-        ShrinkToFit(Label("goldNote", parent, {250.0f, 34.0f}, position,
-                          {"GoldResetsAtBattleStart", "GOLD RESETS AT BATTLE START"}, 22,
-                          Palette::ButtonRedDark),
-                    14);
+    engine::Text& note = Label("goldNote", parent, {330.0f, 74.0f}, position,
+                               {"GoldResetsAtBattleStartLines", "GOLD RESETS\nAT BATTLE START"}, 30,
+                               Palette::ButtonRedDark);
     return note.gameObject();
 }
 
@@ -69,9 +68,11 @@ DailyMissionItem* BuildRow(Transform& content, std::size_t index) {
     item.rewardImage = &Icon("RewardIcon", t, "gem", 80.0f, {230.0f, 40.0f});
     item.rewardAmountText = &ValueLabel("RewardAmount", t, {130.0f, 54.0f}, {330.0f, 40.0f}, "0",
                                         46, Palette::TextDark);
-    item.goldNote = &GoldNote(t, {280.0f, -10.0f});
-    engine::Button& claim = BigButton("missionClaim" + suffix, t, {250.0f, 80.0f}, {280.0f, -55.0f},
-                                      {"MissionClaim", "CLAIM"}, Palette::ButtonGreen, 44);
+    item.goldNote = &GoldNote(t, {280.0f, -45.0f});
+    // The claim button takes the full bar's place, leaving the right column to the reward.
+    engine::Button& claim =
+        BigButton("missionClaim" + suffix, t, {250.0f, 80.0f}, {-150.0f, -55.0f},
+                  {"MissionClaim", "CLAIM"}, Palette::ButtonGreen, 44);
     item.claimButton = &claim;
     item.claimedImage = &Icon("Claimed", t, "check", 90.0f, {-410.0f, 55.0f});
     return &item;
@@ -127,10 +128,10 @@ void BuildDailyMissionsPopup(Transform& overlay, DailyMissionsPanel& panel) {
                 22);
     panel.mainRewardSlider =
         &ProgressBar("MainProgress", m, {560.0f, 40.0f}, {-150.0f, 25.0f}, nullptr);
-    panel.mainRewardImage = &Icon("MainRewardIcon", m, "gem", 100.0f, {230.0f, 70.0f});
+    panel.mainRewardImage = &Icon("MainRewardIcon", m, "gem", 90.0f, {230.0f, 95.0f});
     panel.mainRewardAmountText = &ValueLabel("MainRewardAmount", m, {140.0f, 60.0f},
-                                             {340.0f, 70.0f}, "0", 52, Palette::TextDark);
-    panel.mainRewardGoldNote = &GoldNote(m, {280.0f, 10.0f});
+                                             {340.0f, 95.0f}, "0", 52, Palette::TextDark);
+    panel.mainRewardGoldNote = &GoldNote(m, {300.0f, 16.0f});
     panel.mainRewardClaimedImage =
         &Icon("MainClaimed", m, "check", 110.0f, {-150.0f, -75.0f}).gameObject();
     panel.mainRewardClaimButton = &BigButton("mainRewardClaim", m, {420.0f, 110.0f}, {0.0f, -75.0f},

@@ -198,9 +198,9 @@ void ZombieFace(DrawList& dl, int tier, glm::vec2 c, float r) {
     if (tier >= 2) {
         // Horns: the top tier reads by its outline as well as its colour.
         const Color horn = Color::Hex(0xEDE3C8);
-        dl.Triangle(c + V(-0.85f, 0.4f) * r, c + V(-0.35f, 0.75f) * r, c + V(-0.95f, 1.35f) * r,
+        dl.Triangle(c + V(-0.85f, 0.4f) * r, c + V(-0.35f, 0.75f) * r, c + V(-0.95f, 1.08f) * r,
                     horn);
-        dl.Triangle(c + V(0.35f, 0.75f) * r, c + V(0.85f, 0.4f) * r, c + V(0.95f, 1.35f) * r, horn);
+        dl.Triangle(c + V(0.35f, 0.75f) * r, c + V(0.85f, 0.4f) * r, c + V(0.95f, 1.08f) * r, horn);
     }
     if (tier >= 2) {
         dl.RoundRect(Box::Centered(c, {r * 2.1f, r * 1.9f}), r * 0.55f, skin);

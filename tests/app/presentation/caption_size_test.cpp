@@ -20,20 +20,19 @@
 namespace {
 
 // Labels whose screens still need a new layout before their text can grow (the collection
-// cards, the daily missions' rows, a few captions of the pop-ups). Each one named here is a known
+// cards, the daily missions' titles, a few captions of the pop-ups). Each one named here is a known
 // fault, not an allowance: the list only shrinks.
 constexpr std::string_view kAwaitingLayout[] = {
-    "KillsOnTouch", "Skill",    "DamageCaption",     "DamageValue", "RateCaption",
-    "RateValue",    "goldNote", "mainRewardTitle",   "Description", "resetCaption",
-    "AdSkip",       "Promoted", "nextRewardCaption", "loadingInfo", "Caption"};
+    "KillsOnTouch", "Skill",     "DamageCaption",   "DamageValue",
+    "RateCaption",  "RateValue", "mainRewardTitle", "Description",
+    "resetCaption", "AdSkip",    "Promoted",        "nextRewardCaption",
+    "loadingInfo",  "Caption"};
 
 bool AwaitingLayout(const std::string& path) {
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
     if (std::find(std::begin(kAwaitingLayout), std::end(kAwaitingLayout), name) ==
         std::end(kAwaitingLayout))
         return false;
-    // The login tiles' gold note has its new layout; the daily missions' notes do not yet.
-    if (name == "goldNote") return path.find("DailyMissions") != std::string::npos;
     if (name == "Caption") return path.find("nextSpinTimeParent") != std::string::npos;
     return true;
 }
