@@ -59,8 +59,8 @@ DailyMissionItem* BuildRow(Transform& content, std::size_t index) {
     item.titleText = &ShrinkToFit(
         ValueLabel("Title", t, {560.0f, 56.0f}, {-150.0f, 55.0f}, "", 44, Palette::TextDark), 26);
     item.descriptionText = &ShrinkToFit(
-        ValueLabel("Description", t, {560.0f, 48.0f}, {-150.0f, 2.0f}, "", 34, Palette::TextDark),
-        20);
+        ValueLabel("Description", t, {620.0f, 48.0f}, {-140.0f, 2.0f}, "", 34, Palette::TextDark),
+        30);
     engine::GameObject* holder = nullptr;
     item.completionSlider =
         &ProgressBar("Progress", t, {540.0f, 36.0f}, {-150.0f, -58.0f}, &holder);
@@ -102,9 +102,9 @@ void BuildDailyMissionsPopup(Transform& overlay, DailyMissionsPanel& panel) {
     }
     panel.closeButton = &BuildCloseButton("dailyMissionsClose", w);
 
-    ShrinkToFit(Label("resetCaption", w, {420.0f, 60.0f}, {-150.0f, 560.0f},
+    ShrinkToFit(Label("resetCaption", w, {610.0f, 60.0f}, {-175.0f, 560.0f},
                       {"MissionsResetIn", "NEW MISSIONS IN"}, 40, Palette::TextDark),
-                22);
+                30);
     panel.timeRemainingText =
         &engine::KeepUnlocalised(ValueLabel("timeRemainingText", w, {300.0f, 60.0f},
                                             {230.0f, 560.0f}, "", 46, Palette::ButtonOrangeDark));
@@ -123,9 +123,9 @@ void BuildDailyMissionsPopup(Transform& overlay, DailyMissionsPanel& panel) {
     panel.mainRewardBG = &main;
     panel.mainRewardActiveColor = C(Palette::GoldLight);
     panel.mainRewardDeactiveColor = C(Palette::ButtonDisabled);
-    ShrinkToFit(Label("mainRewardTitle", m, {560.0f, 60.0f}, {-150.0f, 95.0f},
+    ShrinkToFit(Label("mainRewardTitle", m, {635.0f, 60.0f}, {-137.0f, 95.0f},
                       {"MainRewardTitle", "COMPLETE ALL MISSIONS"}, 42, Palette::TextDark),
-                22);
+                30);
     panel.mainRewardSlider =
         &ProgressBar("MainProgress", m, {560.0f, 40.0f}, {-150.0f, 25.0f}, nullptr);
     panel.mainRewardImage = &Icon("MainRewardIcon", m, "gem", 90.0f, {230.0f, 95.0f});

@@ -84,9 +84,9 @@ WheelOfFortunePanel& BuildWheelOfFortune(Transform& mainMenu, Transform& overlay
     engine::RectTransform& timeBox =
         engine::CreateUIObject("nextSpinTimeParent", w, {760.0f, 60.0f});
     At(timeBox, {0.0f, -290.0f});
-    ShrinkToFit(Label("Caption", timeBox.transform(), {440.0f, 56.0f}, {-150.0f, 0.0f},
+    ShrinkToFit(Label("Caption", timeBox.transform(), {505.0f, 56.0f}, {-122.0f, 0.0f},
                       {"WheelNextFreeSpin", "NEXT FREE SPIN IN"}, 38, Palette::TextDark),
-                22);
+                30);
     engine::Text& time = ValueLabel("nextSpinTime", timeBox.transform(), {280.0f, 56.0f},
                                     {230.0f, 0.0f}, "", 42, Palette::PanelHeader);
 

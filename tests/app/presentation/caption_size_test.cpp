@@ -20,21 +20,16 @@
 namespace {
 
 // Labels whose screens still need a new layout before their text can grow (the collection
-// cards, the daily missions' titles, a few captions of the pop-ups). Each one named here is a known
+// cards, the league-up line, the loading tips). Each one named here is a known
 // fault, not an allowance: the list only shrinks.
-constexpr std::string_view kAwaitingLayout[] = {
-    "KillsOnTouch", "Skill",     "DamageCaption",   "DamageValue",
-    "RateCaption",  "RateValue", "mainRewardTitle", "Description",
-    "resetCaption", "AdSkip",    "Promoted",        "nextRewardCaption",
-    "loadingInfo",  "Caption"};
+constexpr std::string_view kAwaitingLayout[] = {"KillsOnTouch", "Skill",       "DamageCaption",
+                                                "DamageValue",  "RateCaption", "RateValue",
+                                                "Promoted",     "loadingInfo"};
 
 bool AwaitingLayout(const std::string& path) {
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
-    if (std::find(std::begin(kAwaitingLayout), std::end(kAwaitingLayout), name) ==
-        std::end(kAwaitingLayout))
-        return false;
-    if (name == "Caption") return path.find("nextSpinTimeParent") != std::string::npos;
-    return true;
+    return std::find(std::begin(kAwaitingLayout), std::end(kAwaitingLayout), name) !=
+           std::end(kAwaitingLayout);
 }
 
 std::string PathOf(const engine::Component& c) {
