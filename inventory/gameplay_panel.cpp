@@ -51,6 +51,7 @@ engine::Text& Label(const std::string& name, Transform& parent, glm::vec2 size, 
 struct PurchaseButton {
     engine::Button* button = nullptr;
     engine::Text* price = nullptr;
+    engine::GameObject* lock = nullptr;
 };
 
 PurchaseButton MakePurchaseButton(const std::string& name, std::string_view phrase,
@@ -64,7 +65,13 @@ PurchaseButton MakePurchaseButton(const std::string& name, std::string_view phra
         .color = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
     engine::Text& price = Label("Price", button.transform(), glm::vec2(300.0f, 70.0f),
                                 glm::vec2(0.0f, -35.0f), "", 44);
-    return {&button, &price};
+    engine::Image& lock =
+        engine::CreateImage("PriceLock", button.transform(), glm::vec2(50.0f), glm::vec4(1.0f));
+    lock.raycastTarget = false;
+    lock.spriteName = "lock";
+    RectOf(lock).SetAnchoredPosition(glm::vec2(-130.0f, -35.0f));
+    lock.gameObject().SetActive(false);
+    return {&button, &price, &lock.gameObject()};
 }
 
 InventorySlot& MakeBenchSlot(Transform& parent, int index, glm::vec2 position) {
@@ -260,6 +267,9 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
     inventory.earningUpgradeButtonText = value.price;
     inventory.spawnRateUpgradeButton = rate.button;
     inventory.spawnRateUpgradeButtonText = rate.price;
+    inventory.buyButtonLock = buy.lock;
+    inventory.earningUpgradeButtonLock = value.lock;
+    inventory.spawnRateUpgradeButtonLock = rate.lock;
     inventory.turretControllerPrefab = out.turretPrefab;
     if (battle) inventory.economy = battle->economy;
     out.inventory = &inventory;

@@ -20,12 +20,14 @@ namespace {
 using ValueType = GameEconomyManager::ValueType;
 
 void RefreshPurchaseButton(const GameEconomyManager* economy, engine::Button* button,
-                           engine::Text* label, ValueType type) {
+                           engine::Text* label, engine::GameObject* lock, ValueType type) {
     if (!economy) return;
     const float gold = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
     const float price = economy->GetRawValue(type);
     const bool affordable = gold >= price;
     if (button) button->interactable = affordable;
+    // The lock says what the red says, for players who do not tell red from white.
+    if (lock) lock->SetActive(!affordable);
     if (label) {
         label->color = affordable ? InventoryController::kAffordableColor
                                   : InventoryController::kUnaffordableColor;
@@ -84,18 +86,19 @@ void InventoryController::RefreshAll() const {
 void InventoryController::OnGoldCurrencyUpdated(float /*amount*/) { RefreshAll(); }
 
 void InventoryController::UpdateBuyButton() const {
-    RefreshPurchaseButton(economy.Get(), buyButton.Get(), buyButtonText.Get(),
+    RefreshPurchaseButton(economy.Get(), buyButton.Get(), buyButtonText.Get(), buyButtonLock.Get(),
                           ValueType::TurretCost);
 }
 
 void InventoryController::UpdateEarningUpgradeButton() const {
     RefreshPurchaseButton(economy.Get(), earningUpgradeButton.Get(), earningUpgradeButtonText.Get(),
-                          ValueType::ZombieValueUpgradeCost);
+                          earningUpgradeButtonLock.Get(), ValueType::ZombieValueUpgradeCost);
 }
 
 void InventoryController::UpdateSpawnRateUpgradeButton() const {
     RefreshPurchaseButton(economy.Get(), spawnRateUpgradeButton.Get(),
-                          spawnRateUpgradeButtonText.Get(), ValueType::SpawnRateCost);
+                          spawnRateUpgradeButtonText.Get(), spawnRateUpgradeButtonLock.Get(),
+                          ValueType::SpawnRateCost);
 }
 
 InventorySlot* InventoryController::FirstEmptySlot() const {

@@ -1,7 +1,8 @@
 #pragma once
 // InventoryController: the shop on the gameplay screen and the bench behind it. Its three
 // purchase buttons (a turret, the earning upgrade, the spawn-rate upgrade) show their prices and
-// are pressable, with a white price, exactly while the gold covers them; every gold change
+// are pressable, with a white price, exactly while the gold covers them (a red price gets a lock
+// beside it); every gold change
 // refreshes them. A bought turret arrives as a card on the first free bench slot; a full bench
 // spends nothing. The battle empties the bench when it ends (ResetInventory).
 #include <vector>
@@ -36,6 +37,10 @@ public:
     engine::Ref<engine::Text> earningUpgradeButtonText;
     engine::Ref<engine::Button> spawnRateUpgradeButton;
     engine::Ref<engine::Text> spawnRateUpgradeButtonText;
+    // Each price's lock, shown while the gold does not cover it (optional).
+    engine::Ref<engine::GameObject> buyButtonLock;
+    engine::Ref<engine::GameObject> earningUpgradeButtonLock;
+    engine::Ref<engine::GameObject> spawnRateUpgradeButtonLock;
     engine::Prefab<TurretController> turretControllerPrefab;
     // The battle's prices and purchases.
     engine::Ref<GameEconomyManager> economy;

@@ -49,9 +49,9 @@ void StatsSymbol(Transform& button) {
 engine::Text& Line(const std::string& name, Transform& parent, float y, Phrase phrase,
                    engine::Text** value) {
     engine::Text& label = ShrinkToFit(
-        Label(name, parent, {400.0f, 56.0f}, {-130.0f, y}, phrase, 38, Palette::TextDark), 26);
+        Label(name, parent, {480.0f, 56.0f}, {-100.0f, y}, phrase, 38, Palette::TextDark), 30);
     label.alignment = engine::TextAnchor::MiddleLeft;
-    *value = &ValueLabel(name + "Value", parent, {220.0f, 56.0f}, {230.0f, y}, "0", 42,
+    *value = &ValueLabel(name + "Value", parent, {180.0f, 56.0f}, {250.0f, y}, "0", 42,
                          Palette::TextDark);
     return label;
 }
@@ -105,7 +105,7 @@ UI::Panels::StatsPanel& BuildStatsPanel(Transform& content, engine::Button& stat
         &ValueLabel("StatsPrices", w, {680.0f, 210.0f}, {0.0f, -320.0f}, "", 34, Palette::TextDark);
     engine::Button& close = BigButton("statsCloseButton", w, {100.0f, 100.0f}, {320.0f, 400.0f}, {},
                                       Palette::ButtonRed);
-    Icon("StatsCloseIcon", close.transform(), "cross", 60.0f, {0.0f, 6.0f});
+    Icon("StatsCloseIcon", close.transform(), "close", 64.0f, {0.0f, 6.0f});
     panel.closeButton = &close;
     panel.statsButton = &statsButton;
     panel.stats = stats;
@@ -149,7 +149,7 @@ BattleHudParts BuildBattleHud(engine::Transform& content, engine::Transform& ove
             RectOf(fill).SetAnchoredPosition({-(kBarWidth - 8.0f) / 2.0f, -100.0f});
             hud.progressFill = &RectOf(fill);
             hud.progressText =
-                &ValueLabel("ProgressText", b, {kBarWidth, 34.0f}, {0.0f, -100.0f}, "0%", 28);
+                &ValueLabel("ProgressText", b, {kBarWidth, 34.0f}, {0.0f, -100.0f}, "0%", 30);
         }
         hud.battleContext = next->battleContext;
     }

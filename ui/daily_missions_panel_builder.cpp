@@ -36,12 +36,11 @@ engine::Image& ProgressBar(const std::string& name, Transform& parent, glm::vec2
     return fill;
 }
 
+// Two lines at a caption's size: one line of the note would shrink below it.
 engine::GameObject& GoldNote(Transform& parent, glm::vec2 position) {
-    engine::Text& note =
-        ShrinkToFit(Label("goldNote", parent, {250.0f, 34.0f}, position,
-                          {"GoldResetsAtBattleStart", "GOLD RESETS AT BATTLE START"}, 22,
-                          Palette::ButtonRedDark),
-                    14);
+    engine::Text& note = Label("goldNote", parent, {330.0f, 74.0f}, position,
+                               {"GoldResetsAtBattleStartLines", "GOLD RESETS\nAT BATTLE START"}, 30,
+                               Palette::ButtonRedDark);
     return note.gameObject();
 }
 
@@ -60,8 +59,8 @@ DailyMissionItem* BuildRow(Transform& content, std::size_t index) {
     item.titleText = &ShrinkToFit(
         ValueLabel("Title", t, {560.0f, 56.0f}, {-150.0f, 55.0f}, "", 44, Palette::TextDark), 26);
     item.descriptionText = &ShrinkToFit(
-        ValueLabel("Description", t, {560.0f, 48.0f}, {-150.0f, 2.0f}, "", 34, Palette::TextDark),
-        20);
+        ValueLabel("Description", t, {620.0f, 48.0f}, {-140.0f, 2.0f}, "", 34, Palette::TextDark),
+        30);
     engine::GameObject* holder = nullptr;
     item.completionSlider =
         &ProgressBar("Progress", t, {540.0f, 36.0f}, {-150.0f, -58.0f}, &holder);
@@ -69,9 +68,11 @@ DailyMissionItem* BuildRow(Transform& content, std::size_t index) {
     item.rewardImage = &Icon("RewardIcon", t, "gem", 80.0f, {230.0f, 40.0f});
     item.rewardAmountText = &ValueLabel("RewardAmount", t, {130.0f, 54.0f}, {330.0f, 40.0f}, "0",
                                         46, Palette::TextDark);
-    item.goldNote = &GoldNote(t, {280.0f, -10.0f});
-    engine::Button& claim = BigButton("missionClaim" + suffix, t, {250.0f, 80.0f}, {280.0f, -55.0f},
-                                      {"MissionClaim", "CLAIM"}, Palette::ButtonGreen, 44);
+    item.goldNote = &GoldNote(t, {280.0f, -45.0f});
+    // The claim button takes the full bar's place, leaving the right column to the reward.
+    engine::Button& claim =
+        BigButton("missionClaim" + suffix, t, {250.0f, 80.0f}, {-150.0f, -55.0f},
+                  {"MissionClaim", "CLAIM"}, Palette::ButtonGreen, 44);
     item.claimButton = &claim;
     item.claimedImage = &Icon("Claimed", t, "check", 90.0f, {-410.0f, 55.0f});
     return &item;
@@ -101,9 +102,9 @@ void BuildDailyMissionsPopup(Transform& overlay, DailyMissionsPanel& panel) {
     }
     panel.closeButton = &BuildCloseButton("dailyMissionsClose", w);
 
-    ShrinkToFit(Label("resetCaption", w, {420.0f, 60.0f}, {-150.0f, 560.0f},
+    ShrinkToFit(Label("resetCaption", w, {610.0f, 60.0f}, {-175.0f, 560.0f},
                       {"MissionsResetIn", "NEW MISSIONS IN"}, 40, Palette::TextDark),
-                22);
+                30);
     panel.timeRemainingText =
         &engine::KeepUnlocalised(ValueLabel("timeRemainingText", w, {300.0f, 60.0f},
                                             {230.0f, 560.0f}, "", 46, Palette::ButtonOrangeDark));
@@ -122,15 +123,15 @@ void BuildDailyMissionsPopup(Transform& overlay, DailyMissionsPanel& panel) {
     panel.mainRewardBG = &main;
     panel.mainRewardActiveColor = C(Palette::GoldLight);
     panel.mainRewardDeactiveColor = C(Palette::ButtonDisabled);
-    ShrinkToFit(Label("mainRewardTitle", m, {560.0f, 60.0f}, {-150.0f, 95.0f},
+    ShrinkToFit(Label("mainRewardTitle", m, {635.0f, 60.0f}, {-137.0f, 95.0f},
                       {"MainRewardTitle", "COMPLETE ALL MISSIONS"}, 42, Palette::TextDark),
-                22);
+                30);
     panel.mainRewardSlider =
         &ProgressBar("MainProgress", m, {560.0f, 40.0f}, {-150.0f, 25.0f}, nullptr);
-    panel.mainRewardImage = &Icon("MainRewardIcon", m, "gem", 100.0f, {230.0f, 70.0f});
+    panel.mainRewardImage = &Icon("MainRewardIcon", m, "gem", 90.0f, {230.0f, 95.0f});
     panel.mainRewardAmountText = &ValueLabel("MainRewardAmount", m, {140.0f, 60.0f},
-                                             {340.0f, 70.0f}, "0", 52, Palette::TextDark);
-    panel.mainRewardGoldNote = &GoldNote(m, {280.0f, 10.0f});
+                                             {340.0f, 95.0f}, "0", 52, Palette::TextDark);
+    panel.mainRewardGoldNote = &GoldNote(m, {300.0f, 16.0f});
     panel.mainRewardClaimedImage =
         &Icon("MainClaimed", m, "check", 110.0f, {-150.0f, -75.0f}).gameObject();
     panel.mainRewardClaimButton = &BigButton("mainRewardClaim", m, {420.0f, 110.0f}, {0.0f, -75.0f},

@@ -51,7 +51,7 @@ engine::Button& BuildCloseButton(const std::string& name, engine::Transform& win
     engine::Button& close =
         BigButton(name, window, {110.0f, 110.0f}, {0.0f, 0.0f}, {}, Palette::ButtonRed);
     At(RectOf(close), {-40.0f, -40.0f}, {1.0f, 1.0f});
-    Icon("Cross", close.transform(), "cross", 70.0f, {0.0f, 4.0f});
+    Icon("Cross", close.transform(), "close", 70.0f, {0.0f, 4.0f});
     return close;
 }
 

@@ -49,17 +49,17 @@ LoginRewardItem* BuildTile(Transform& content, std::size_t index) {
                 22);
     item.dayText = &engine::KeepUnlocalised(
         ValueLabel("DayNumber", t, {70.0f, 50.0f}, {70.0f, 115.0f}, "", 44, Palette::TextDark));
-    item.iconImage = &Icon("RewardIcon", t, "coin", 120.0f, {0.0f, 15.0f});
-    item.adSkipText = &ShrinkToFit(Label("AdSkip", t, {250.0f, 56.0f}, {0.0f, -75.0f},
+    item.iconImage = &Icon("RewardIcon", t, "coin", 100.0f, {0.0f, 38.0f});
+    item.adSkipText = &ShrinkToFit(Label("AdSkip", t, {272.0f, 56.0f}, {0.0f, -42.0f},
                                          {"LoginAdSkip", "NO ADS"}, 44, Palette::ButtonBlueDark),
-                                   22)
+                                   30)
                            .gameObject();
     item.amountText = &engine::KeepUnlocalised(
-        ValueLabel("Amount", t, {240.0f, 56.0f}, {0.0f, -75.0f}, "", 48, Palette::TextDark));
-    item.goldNote = &ShrinkToFit(Label("goldNote", t, {260.0f, 34.0f}, {0.0f, -120.0f},
-                                       {"GoldResetsAtBattleStart", "GOLD RESETS AT BATTLE START"},
-                                       22, Palette::ButtonRedDark),
-                                 14)
+        ValueLabel("Amount", t, {240.0f, 56.0f}, {0.0f, -42.0f}, "", 48, Palette::TextDark));
+    // Two lines at a caption's size: one line of the note would shrink below it.
+    item.goldNote = &Label("goldNote", t, {270.0f, 74.0f}, {0.0f, -108.0f},
+                           {"GoldResetsAtBattleStartLines", "GOLD RESETS\nAT BATTLE START"}, 30,
+                           Palette::ButtonRedDark)
                          .gameObject();
     item.claimedIconImage = &Icon("ClaimedTick", t, "check", 110.0f, {80.0f, 40.0f}).gameObject();
     return &item;
@@ -99,9 +99,9 @@ void BuildLoginRewardsPopup(Transform& overlay, LoginRewardsPanel& panel) {
     box.materialName = kRounded;
     box.raycastTarget = false;
     At(RectOf(box), {0.0f, -520.0f});
-    ShrinkToFit(Label("nextRewardCaption", box.transform(), {380.0f, 80.0f}, {-140.0f, 0.0f},
+    ShrinkToFit(Label("nextRewardCaption", box.transform(), {445.0f, 80.0f}, {-122.0f, 0.0f},
                       {"NextRewardIn", "NEXT REWARD IN"}, 40),
-                22);
+                30);
     panel.timeRemainingText =
         &engine::KeepUnlocalised(ValueLabel("timeRemainingText", box.transform(), {260.0f, 80.0f},
                                             {200.0f, 0.0f}, "", 48, Palette::GoldLight));

@@ -61,7 +61,9 @@ void Tutorial::Update() {
     bool placed = false;
     if (_step == Step::BuyTurret) {
         if (const engine::RectTransform* target = buyButton.Get()) {
-            const float bob = 18.0f * std::sin(_clock * 6.0f);
+            // A tap: the fingertip comes down onto the button's centre and lifts off below it,
+            // never past it onto the title.
+            const float bob = -9.0f * (1.0f - std::cos(_clock * 6.0f));
             placed = PointAt(ScreenPointOf(*target) + glm::vec2(0.0f, bob));
         }
         if (engine::Text* text = hint.Get()) engine::Localise(*text, "TutorialBuy", "Buy a turret");
@@ -130,7 +132,7 @@ bool Tutorial::PointAt(glm::vec2 screen) {
                                                                           local)) {
         return false;
     }
-    // The hand's pivot is its fingertip (its top-left corner).
+    // The hand's pivot is its fingertip (near the top middle of its picture).
     h->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     h->SetAnchoredPosition(local - l->rect().center());
     return true;

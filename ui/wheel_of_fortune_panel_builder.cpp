@@ -84,9 +84,9 @@ WheelOfFortunePanel& BuildWheelOfFortune(Transform& mainMenu, Transform& overlay
     engine::RectTransform& timeBox =
         engine::CreateUIObject("nextSpinTimeParent", w, {760.0f, 60.0f});
     At(timeBox, {0.0f, -290.0f});
-    ShrinkToFit(Label("Caption", timeBox.transform(), {440.0f, 56.0f}, {-150.0f, 0.0f},
+    ShrinkToFit(Label("Caption", timeBox.transform(), {505.0f, 56.0f}, {-122.0f, 0.0f},
                       {"WheelNextFreeSpin", "NEXT FREE SPIN IN"}, 38, Palette::TextDark),
-                22);
+                30);
     engine::Text& time = ValueLabel("nextSpinTime", timeBox.transform(), {280.0f, 56.0f},
                                     {230.0f, 0.0f}, "", 42, Palette::PanelHeader);
 
@@ -109,11 +109,11 @@ WheelOfFortunePanel& BuildWheelOfFortune(Transform& mainMenu, Transform& overlay
         Label("refusedText", w, {880.0f, 56.0f}, {0.0f, -550.0f},
               {"WheelNotEnoughGems", "NOT ENOUGH GEMS FOR A SPIN"}, 36, Palette::ButtonRedDark),
         20);
-    ShrinkToFit(Label("GoldNote", w, {900.0f, 50.0f}, {0.0f, -620.0f},
-                      {"WheelGoldNote",
-                       "* Gold from the wheel is replaced by the start gold when a battle starts"},
-                      28, Palette::TextDark),
-                16);
+    // Two lines at a caption's size: one line of the note would shrink below it.
+    Label("GoldNote", w, {900.0f, 76.0f}, {0.0f, -625.0f},
+          {"WheelGoldNoteLines",
+           "* Gold from the wheel is replaced by the\nstart gold when a battle starts"},
+          30, Palette::TextDark);
 
     panel.spinButton = &spin;
     panel.spinButtonText = &free;

@@ -35,6 +35,7 @@ constexpr const char* kBladeSprites[] = {"turret_blade_0", "turret_blade_1", "tu
                                          "turret_blade_3", "turret_blade_4", "turret_blade_5",
                                          "turret_blade_6", "turret_blade_7"};
 constexpr const char* kLevelNumbers[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+constexpr float kReferenceHeight = 1920.0f;
 
 // Where a world point lands and how big a world unit is there; false behind the camera.
 bool Place(const WorldView& view, const glm::vec3& world, V& screen, float& pixelsPerUnit) {
@@ -85,7 +86,9 @@ void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie,
 
     const int tier = std::clamp(zombie.zombieData.level, 0, Palette::kZombieTiers - 1);
     const float scale = std::abs(root.lossyScale().x);
-    const float u = 0.3f * scale * ppu;  // one drawing unit: about half the body's width
+    // One drawing unit: about half the body's width. Higher tiers are bigger as well as
+    // differently dressed, so tiers differ without their colours.
+    const float u = 0.3f * scale * ppu * (1.0f + 0.1f * static_cast<float>(tier));
     if (u < 0.5f) return;
 
     const auto* effects = zombie.GetComponent<ZombieEffectsController>();
@@ -126,6 +129,14 @@ void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie,
     dl.Capsule(armR0, armR1, 0.22f + o, kInk);
     dl.RoundRect(torso.Inset(-o), 0.45f + o, kInk);
     dl.Circle(head, headR + o, kInk);
+    const V hornL[3] = {head + V(-0.55f, 0.3f), head + V(-0.2f, 0.55f), head + V(-0.62f, 1.05f)};
+    const V hornR[3] = {head + V(0.2f, 0.55f), head + V(0.55f, 0.3f), head + V(0.62f, 1.05f)};
+    if (tier >= 2) {
+        dl.Triangle(hornL[0] + V(-o, -o * 0.5f), hornL[1] + V(o, -o * 0.5f),
+                    hornL[2] + V(-o * 0.3f, o), kInk);
+        dl.Triangle(hornR[0] + V(-o, -o * 0.5f), hornR[1] + V(o, -o * 0.5f),
+                    hornR[2] + V(o * 0.3f, o), kInk);
+    }
 
     dl.Capsule({-0.42f, -0.6f}, {-0.48f, -1.35f}, 0.26f, kPants);
     dl.Capsule({0.42f, -0.6f}, {0.5f, -1.25f}, 0.26f, kPants);
@@ -135,13 +146,28 @@ void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie,
     dl.Circle(armR1, 0.3f, skin);
     dl.RoundRectGradient(torso, 0.45f, shirt.Darker(0.25f), shirt.Lighter(0.12f));
     dl.Rect({-0.82f, -0.5f, 1.64f, 0.18f}, Color::Hex(0x3A2E28));
+    if (tier == 1) {
+        // Two light stripes across the shirt.
+        dl.Rect({-0.82f, -0.12f, 1.64f, 0.16f}, Color::White(0.75f));
+        dl.Rect({-0.82f, 0.2f, 1.64f, 0.16f}, Color::White(0.75f));
+    }
     if (tier >= 1) dl.Circle({0.38f, 0.12f}, 0.12f, shirt.Darker(0.45f));  // a torn patch
     if (tier >= 2) {
         // Shoulder plates on the big ones.
         dl.RoundRect({-1.0f, 0.2f, 0.62f, 0.45f}, 0.18f, Color::Hex(0x8E9AA8));
         dl.RoundRect({0.38f, 0.2f, 0.62f, 0.45f}, 0.18f, Color::Hex(0x8E9AA8));
+        // And a riveted chest plate.
+        dl.RoundRect({-0.45f, -0.38f, 0.9f, 0.62f}, 0.16f, kInk);
+        dl.RoundRect({-0.39f, -0.32f, 0.78f, 0.5f}, 0.12f, Color::Hex(0xA9B4C0));
+        dl.Circle({-0.25f, 0.05f}, 0.05f, kInk);
+        dl.Circle({0.25f, 0.05f}, 0.05f, kInk);
     }
 
+    if (tier >= 2) {
+        const Color horn = Color::Hex(0xEDE3C8);
+        dl.Triangle(hornL[0], hornL[1], hornL[2], horn);
+        dl.Triangle(hornR[0], hornR[1], hornR[2], horn);
+    }
     dl.Circle(head, headR, skin);
     dl.Ellipse(head + V(-0.22f, 0.3f), V(0.24f, 0.12f), skin.Lighter(0.3f), 0.3f);
     // Mismatched eyes make them goofy rather than scary.
@@ -184,6 +210,15 @@ void TurretModel(DrawList& dl, const WorldView& view, const Turret& turret) {
     dl.CircleGradient(c, r, kBaseMetal.Lighter(0.15f), kBaseMetal.Darker(0.2f));
     dl.Ring(c, r, r * 0.2f, band);
     dl.Arc(c, r * 0.96f, r * 0.06f, kPi * 0.55f, kPi * 0.95f, Color::White(0.45f));
+    // One pip per level along the bottom of the ring: levels differ in count, not only colour.
+    const int pips = std::clamp(level, 0, Palette::kTurretLevels - 1) + 1;
+    for (int i = 0; i < pips; ++i) {
+        const float a =
+            -kPi * 0.5f + (static_cast<float>(i) - static_cast<float>(pips - 1) * 0.5f) * 0.3f;
+        const V at = c + V(std::cos(a), std::sin(a)) * r;
+        dl.Circle(at, r * 0.13f, kInk);
+        dl.Circle(at, r * 0.09f, Color::White());
+    }
 
     if (type == TurretType::Gun) {
         const engine::Transform* fire = turret.firePoint.Get();
@@ -267,8 +302,7 @@ void Bullet(DrawList& dl, const WorldView& view, const BulletController& bullet)
     dl.Circle(c + V(-0.3f, 0.3f) * r, r * 0.45f, Color::White(0.95f));
 }
 
-void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked,
-          const FloatingText* price) {
+bool SlotRect(const WorldView& view, const engine::Renderer& box, engine::Box& rect) {
     // The screen rectangle around the box's front face.
     const engine::Transform& t = box.transform();
     const glm::vec3 half = box.localSize * 0.5f;
@@ -277,13 +311,18 @@ void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool
         const glm::vec3 local = box.localCenter + glm::vec3((i & 1) ? half.x : -half.x,
                                                             (i & 2) ? half.y : -half.y, -half.z);
         const glm::vec3 cam = view.ToCamera(t.TransformPoint(local));
-        if (!view.orthographic && cam.z < view.nearClip) return;
+        if (!view.orthographic && cam.z < view.nearClip) return false;
         const glm::vec3 p = view.CameraToScreen(cam);
         lo = glm::min(lo, V(p.x, p.y));
         hi = glm::max(hi, V(p.x, p.y));
     }
-    const engine::Box rect = engine::Box::MinMax(lo, hi);
-    if (rect.IsEmpty()) return;
+    rect = engine::Box::MinMax(lo, hi);
+    return !rect.IsEmpty();
+}
+
+void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked) {
+    engine::Box rect;
+    if (!SlotRect(view, box, rect)) return;
     const float w = std::min(rect.width(), rect.height());
     const float radius = w * 0.2f;
     const float edge = std::max(1.5f, w * 0.05f);
@@ -301,19 +340,47 @@ void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool
     dl.RoundRect(rect, radius, Palette::SlotLockedBorder);
     dl.RoundRectGradient(rect.Inset(edge), radius - edge * 0.5f, Palette::SlotLocked.Darker(0.15f),
                          Palette::SlotLocked.Lighter(0.1f));
-    const V center = rect.center();
+}
+
+bool SlotPrice(DrawList& dl, const WorldView& view, const engine::Renderer& box,
+               const FloatingText* price, bool affordable) {
+    engine::Box rect;
+    if (!SlotRect(view, box, rect)) return false;
+    const float w = std::min(rect.width(), rect.height());
     const bool hasPrice = price && !price->text.empty();
-    const V lockAt = hasPrice ? center + V(0.0f, rect.height() * 0.13f) : center;
-    engine::Sprites::Draw(dl, "lock",
-                          engine::Box::Centered(lockAt, V(w * (hasPrice ? 0.42f : 0.55f))));
-    if (hasPrice) {
-        engine::TextStyle style = LabelStyle(w * 0.22f, Color::From(price->color));
-        style.shrinkToFit = true;
-        dl.Text(price->text,
-                engine::Box(rect.position + V(edge, edge * 1.5f),
-                            V(rect.width() - 2.0f * edge, rect.height() * 0.34f)),
-                style);
+    const V center = rect.center();
+    if (!hasPrice) {
+        engine::Sprites::Draw(dl, "lock", engine::Box::Centered(center, V(w * 0.55f)));
+        return false;
     }
+    const engine::Box lock =
+        engine::Box::Centered(center + V(0.0f, rect.height() * 0.2f), V(w * 0.46f));
+    engine::Sprites::Draw(dl, "lock", lock);
+    // The shape repeats what the colour says: a coin on the lock when the gold covers the price.
+    if (affordable)
+        engine::Sprites::Draw(dl, "coin",
+                              engine::Box::Centered(lock.max() - V(w * 0.04f), V(w * 0.3f)));
+    // A price must read at a caption's size on any screen, whatever the slot's size.
+    const float size = std::max(w * 0.34f, view.screen.y * kCaptionSize / kReferenceHeight);
+    const engine::TextStyle style = PriceStyle(size, Color::From(price->color));
+    const float textWidth = dl.textMeasurer().MeasureText(price->text, size, style.weight).x;
+    const V tagSize(std::min(textWidth + size * 0.5f, rect.width() * 1.02f), size * 1.3f);
+    const engine::Box tag =
+        engine::Box::Centered(V(center.x, rect.position.y + tagSize.y * 0.5f + w * 0.03f), tagSize);
+    const float r = tag.height() * 0.45f;
+    dl.RoundRect(tag.Inset(-std::max(1.0f, r * 0.14f)), r * 1.1f,
+                 affordable ? Palette::Gold : Color::White(0.8f));
+    dl.RoundRect(tag, r, kInk.WithAlpha(0.94f));
+    dl.Text(price->text, tag.Inset(size * 0.1f), style);
+    return true;
+}
+
+engine::TextStyle PriceStyle(float size, Color color) {
+    engine::TextStyle style = LabelStyle(size, color);
+    style.shrinkToFit = true;
+    // A dark rim keeps red as readable as white on the tag and on stone.
+    style.outline = std::max(1.5f, size * 0.12f);
+    return style;
 }
 
 }  // namespace actor_paint

@@ -21,9 +21,18 @@ void Zombie(engine::DrawList& dl, const WorldView& view, const ZombieController&
 // The turret model's root component; its level text, when it has one, is drawn as the badge.
 void TurretModel(engine::DrawList& dl, const WorldView& view, const Turret& turret);
 void Bullet(engine::DrawList& dl, const WorldView& view, const BulletController& bullet);
-// A board slot's platform (unlocked) or lock with the price (locked) over the slot's box.
-void Slot(engine::DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked,
-          const FloatingText* price);
+// A board slot's platform (unlocked) or locked plate over the slot's box.
+void Slot(engine::DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked);
+// A locked slot's lock and, with a price, its tag on a dark pill (drawn over the crowd); a coin
+// on the lock when the gold covers the price. False without a price.
+bool SlotPrice(engine::DrawList& dl, const WorldView& view, const engine::Renderer& box,
+               const FloatingText* price, bool affordable);
+// The screen rectangle of a slot box's front face; false when it is behind the camera.
+bool SlotRect(const WorldView& view, const engine::Renderer& box, engine::Box& rect);
+engine::TextStyle PriceStyle(float size, engine::Color color);
+
+// The smallest text size a player should have to read, in units of the 1080x1920 layout.
+inline constexpr float kCaptionSize = 30.0f;
 
 // The world-space label style: bold, outlined, with a drop shadow.
 engine::TextStyle LabelStyle(float size, engine::Color color);

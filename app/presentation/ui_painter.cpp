@@ -106,8 +106,10 @@ void UIPainter::PaintItem(DrawList& dl, const engine::UIDrawItem& item, glm::vec
             style.weight = engine::FontWeight::Bold;
             style.align = HorizontalAlign(item.alignment);
             style.valign = VerticalAlign(item.alignment);
-            if (Luminance(color) > 0.55f) {
-                // Light text sits on busy colours: give it an outline and a drop shadow.
+            const bool vivid = std::max({color.r, color.g, color.b}) >= 0.9f;
+            if (Luminance(color) > 0.55f || vivid) {
+                // Light and vivid text sits on busy colours: give it an outline and a drop
+                // shadow (a red price would sink into a gold button for a player without red).
                 style.outline = std::max(1.0f, fontPixels * 0.08f);
                 style.outlineColor = Palette::TextOutline.WithAlpha(color.a);
                 style.shadowOffset = V(0.0f, -std::max(1.0f, fontPixels * 0.06f));

@@ -40,6 +40,8 @@ const glm::vec3 kLight = glm::normalize(glm::vec3(-0.45f, 0.75f, -0.5f));
 constexpr float kMaxShadowSize = 3.0f;
 constexpr float kMaxFog = 0.6f;
 constexpr float kReferenceHeight = 1920.0f;
+// Zombies over the board let the turrets under them show through.
+constexpr float kOverBoardOpacity = 0.42f;
 
 // How bright a surface facing `normal` is: never black, brightest facing the light.
 float Light(const glm::vec3& normal) {
@@ -230,6 +232,8 @@ bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::v
     _view = WorldView::From(*camera, screen);
     Collect();
 
+    LiftBoard();
+
     for (Dying& d : _dying) d.seen = false;
     DrawList::LayerScope layer(dl, engine::draw_layer::World);
     for (const WorldItem& item : _items) DrawItem(dl, item);
@@ -258,6 +262,29 @@ void WorldPainter::Collect() {
     });
 }
 
+void WorldPainter::LiftBoard() {
+    V lo(1e30f), hi(-1e30f);
+    for (const WorldItem& item : _items) {
+        if (item.kind != WorldItemKind::Slot) continue;
+        engine::Box rect;
+        if (!actor_paint::SlotRect(_view, static_cast<const Renderer&>(*item.source), rect))
+            continue;
+        lo = glm::min(lo, rect.min());
+        hi = glm::max(hi, rect.max());
+    }
+    _boardRect = lo.x <= hi.x ? engine::Box::MinMax(lo, hi) : engine::Box();
+    if (_boardRect.IsEmpty()) return;
+    for (WorldItem& item : _items) {
+        if (item.kind != WorldItemKind::Zombie) continue;
+        const engine::Box body = engine::Box::Centered(item.center, item.radii * 2.0f);
+        if (!body.Intersect(_boardRect).IsEmpty()) item.opacity = kOverBoardOpacity;
+    }
+    // Stable, so turrets and tags keep their depth order among themselves.
+    std::stable_partition(_items.begin(), _items.end(), [](const WorldItem& item) {
+        return item.kind != WorldItemKind::Turret && item.kind != WorldItemKind::SlotPrice;
+    });
+}
+
 void WorldPainter::AddRenderer(const engine::Component& component) {
     const auto& r = static_cast<const Renderer&>(component);
     const engine::GameObject& go = r.gameObject();
@@ -279,9 +306,14 @@ void WorldPainter::AddRenderer(const engine::Component& component) {
         const engine::GameObject& up = parent->gameObject();
         if (const auto* zombie = up.GetComponent<ZombieController>()) {
             if (zombie->zombie.Get() == &t) {
-                const float depth = _view.ToCamera(t.position()).z;
-                push(WorldItemKind::Zombie, depth, zombie);
+                const glm::vec3 cam = _view.ToCamera(t.position());
+                const float depth = cam.z;
                 const float s = std::abs(parent->lossyScale().x);
+                push(WorldItemKind::Zombie, depth, zombie);
+                // Its footprint on screen, for the test against the board.
+                const glm::vec3 at = _view.CameraToScreen(cam);
+                _items.back().center = V(at.x, at.y);
+                _items.back().radii = V(0.35f, 0.5f) * s * _view.PixelsPerUnit(depth);
                 if (zombie->isAlive())
                     AddShadow(*zombie, t.position(), glm::vec3(0.7f, 0.95f, 0.5f) * s, depth);
             }
@@ -306,7 +338,9 @@ void WorldPainter::AddRenderer(const engine::Component& component) {
         }
         if (const auto* slot = up.GetComponent<TurretSlot>()) {
             if (slot->mesh.Get() == &go || slot->costComponent.Get() == &go) {
-                push(WorldItemKind::Slot, _view.ToCamera(t.position()).z, &r);
+                const float depth = _view.ToCamera(t.position()).z;
+                push(WorldItemKind::Slot, depth, &r);
+                if (slot->mesh.Get() != &go) push(WorldItemKind::SlotPrice, depth, &r);
                 return;
             }
         }
@@ -402,6 +436,8 @@ void WorldPainter::DrawItem(DrawList& dl, const WorldItem& item) {
         case WorldItemKind::Zombie: {
             const auto& zombie = static_cast<const ZombieController&>(*item.source);
             ++_stats.zombies;
+            if (item.opacity < 1.0f) ++_stats.zombiesOverBoard;
+            DrawList::ColorScope seeThrough(dl, Color::White(item.opacity));
             actor_paint::Zombie(dl, _view, zombie, DeathProgress(zombie));
             return;
         }
@@ -418,12 +454,23 @@ void WorldPainter::DrawItem(DrawList& dl, const WorldItem& item) {
             const auto& r = static_cast<const Renderer&>(*item.source);
             const engine::GameObject& go = r.gameObject();
             if (const auto* anchor = go.GetComponent<BoardAnchor>()) {
-                actor_paint::Slot(dl, _view, r, anchor->startUnlocked, nullptr);
+                actor_paint::Slot(dl, _view, r, anchor->startUnlocked);
+                if (!anchor->startUnlocked) actor_paint::SlotPrice(dl, _view, r, nullptr, false);
                 return;
             }
             const auto* slot = go.transform().parent()->gameObject().GetComponent<TurretSlot>();
-            const bool unlocked = slot->mesh.Get() == &go;
-            actor_paint::Slot(dl, _view, r, unlocked, unlocked ? nullptr : slot->costText.Get());
+            actor_paint::Slot(dl, _view, r, slot->mesh.Get() == &go);
+            return;
+        }
+        case WorldItemKind::SlotPrice: {
+            const auto& r = static_cast<const Renderer&>(*item.source);
+            const auto* slot =
+                r.gameObject().transform().parent()->gameObject().GetComponent<TurretSlot>();
+            const bool affordable = slot->HasEnoughMoneyToUnlock();
+            if (actor_paint::SlotPrice(dl, _view, r, slot->costText.Get(), affordable)) {
+                ++_stats.priceTags;
+                if (affordable) ++_stats.affordableTags;
+            }
             return;
         }
         case WorldItemKind::Particles: {

@@ -6,6 +6,8 @@
 // battle's actors get their own look on top of that: zombies with faces and arms, turrets with
 // barrels, blades, level rings and level badges, bullets with a glow, board slots as platforms or
 // locks with their price. Blob shadows follow the quality settings; particles are small circles.
+// The board stays readable under a crowd: zombies over the board are drawn see-through, and the
+// board's turrets (with their badges) and the locked slots' price tags come after every zombie.
 // The presenter calls PaintSky, PaintWorld and PaintLabels once a frame, in that order.
 #include <cstdint>
 #include <span>
@@ -31,6 +33,8 @@ enum class WorldItemKind : uint8_t {
     Slot = 5,
     Particles = 6,
     Shadow = 7,
+    // A locked slot's lock and price tag, drawn over the crowd.
+    SlotPrice = 8,
 };
 
 // One thing painted this frame, in the order painted.
@@ -41,6 +45,8 @@ struct WorldItem {
     int sortingOrder = 0;
     uint32_t sequence = 0;  // keeps ties in the order things were found
     int face = 0;           // BoxFace: which face (0..5: -x +x -y +y -z +z)
+    // Zombie: below 1 when it stands over the board and is drawn see-through.
+    float opacity = 1.0f;
     // The Renderer (BoxFace, Shape, Slot, Shadow), ZombieController, Turret, BulletController or
     // ParticleSystem this item draws.
     const engine::Component* source = nullptr;
@@ -60,6 +66,9 @@ struct WorldPaintStats {
     int shadows = 0;         // casters that got a shadow
     int shadowEllipses = 0;  // ellipses drawn for them (soft shadows stack several)
     int labels = 0;
+    int zombiesOverBoard = 0;  // drawn see-through
+    int priceTags = 0;
+    int affordableTags = 0;  // of them, with the coin that says the gold covers the price
 };
 
 class WorldPainter {
@@ -78,6 +87,8 @@ public:
     std::span<const WorldItem> items() const { return _items; }
     const WorldPaintStats& stats() const { return _stats; }
     const WorldView& view() const { return _view; }
+    // The board's slots on screen in the last PaintWorld (empty without slots).
+    const engine::Box& boardRect() const { return _boardRect; }
 
 private:
     struct Dying {
@@ -88,6 +99,9 @@ private:
     };
 
     void Collect();
+    // Finds the board on screen, marks the zombies over it and moves what must stay readable
+    // (board turrets, price tags) after the crowd.
+    void LiftBoard();
     void AddRenderer(const engine::Component& rendererComponent);
     void AddShadow(const engine::Component& source, glm::vec3 worldCenter, glm::vec3 worldSize,
                    float depth);
@@ -102,5 +116,6 @@ private:
     std::vector<const engine::Component*> _labelsDrawn;
     std::vector<Dying> _dying;
     WorldPaintStats _stats;
+    engine::Box _boardRect;
     uint32_t _sequence = 0;
 };

@@ -114,6 +114,15 @@ void Cross(DrawList& dl) {
     dl.Capsule({0.22f, 0.78f}, {0.78f, 0.22f}, 0.08f, Palette::ButtonRed);
 }
 
+// The close mark of pop-ups: white on a dark rim, so it reads on the red close button.
+void Close(DrawList& dl) {
+    const Color rim = Color::Hex(0x2B2436).WithAlpha(0.85f);
+    dl.Capsule({0.24f, 0.22f}, {0.76f, 0.74f}, 0.13f, rim);
+    dl.Capsule({0.24f, 0.74f}, {0.76f, 0.22f}, 0.13f, rim);
+    dl.Capsule({0.24f, 0.26f}, {0.76f, 0.78f}, 0.085f, Color::White());
+    dl.Capsule({0.24f, 0.78f}, {0.76f, 0.26f}, 0.085f, Color::White());
+}
+
 void Play(DrawList& dl) {
     dl.Triangle({0.28f, 0.16f}, {0.84f, 0.5f}, {0.28f, 0.84f}, Color::White());
 }
@@ -187,6 +196,13 @@ void ArrowUp(DrawList& dl) {
 void ZombieFace(DrawList& dl, int tier, glm::vec2 c, float r) {
     const Color skin = Palette::ZombieSkin(tier);
     if (tier >= 2) {
+        // Horns: the top tier reads by its outline as well as its colour.
+        const Color horn = Color::Hex(0xEDE3C8);
+        dl.Triangle(c + V(-0.85f, 0.4f) * r, c + V(-0.35f, 0.75f) * r, c + V(-0.95f, 1.08f) * r,
+                    horn);
+        dl.Triangle(c + V(0.35f, 0.75f) * r, c + V(0.85f, 0.4f) * r, c + V(0.95f, 1.08f) * r, horn);
+    }
+    if (tier >= 2) {
         dl.RoundRect(Box::Centered(c, {r * 2.1f, r * 1.9f}), r * 0.55f, skin);
     } else {
         dl.Circle(c, r, skin);
@@ -234,7 +250,13 @@ void ZombieBody(DrawList& dl, int tier) {
     dl.RoundRectGradient({0.29f - wide, 0.24f, 0.42f + 2.0f * wide, 0.34f}, 0.1f,
                          shirt.Darker(0.2f), shirt);
     dl.Rect({0.29f - wide, 0.3f, 0.42f + 2.0f * wide, 0.05f}, Color::Hex(0x3A2E28));
-    if (tier == 1) dl.Circle({0.6f, 0.45f}, 0.035f, shirt.Darker(0.4f));
+    if (tier == 1) {
+        dl.Circle({0.6f, 0.45f}, 0.035f, shirt.Darker(0.4f));
+        dl.Rect({0.29f, 0.4f, 0.42f, 0.035f}, Color::White(0.75f));
+        dl.Rect({0.29f, 0.48f, 0.42f, 0.035f}, Color::White(0.75f));
+    }
+    if (tier >= 2)
+        dl.RoundRect({0.38f - wide * 0.5f, 0.3f, 0.24f + wide, 0.2f}, 0.04f, Color::Hex(0xA9B4C0));
     ZombieFace(dl, tier, {0.5f, 0.7f}, tier >= 2 ? 0.17f : 0.18f);
 }
 
@@ -299,6 +321,7 @@ Book MakeBuiltIns() {
     book["star"] = StarSprite;
     book["check"] = Check;
     book["cross"] = Cross;
+    book["close"] = Close;
     book["play"] = Play;
     book["gift"] = Gift;
     book["trophy"] = Trophy;

@@ -23,27 +23,35 @@ protected:
         ValueType price;
         engine::Button* button;
         engine::Text* label;
+        engine::GameObject* lock;
     };
     std::vector<Purchase> Purchases() {
         InventoryController& shop = *panel.inventory;
-        return {
-            {"buyButton", ValueType::TurretCost, shop.buyButton.Get(), shop.buyButtonText.Get()},
-            {"zombieValueButton", ValueType::ZombieValueUpgradeCost,
-             shop.earningUpgradeButton.Get(), shop.earningUpgradeButtonText.Get()},
-            {"spawnRateButton", ValueType::SpawnRateCost, shop.spawnRateUpgradeButton.Get(),
-             shop.spawnRateUpgradeButtonText.Get()}};
+        return {{"buyButton", ValueType::TurretCost, shop.buyButton.Get(), shop.buyButtonText.Get(),
+                 shop.buyButtonLock.Get()},
+                {"zombieValueButton", ValueType::ZombieValueUpgradeCost,
+                 shop.earningUpgradeButton.Get(), shop.earningUpgradeButtonText.Get(),
+                 shop.earningUpgradeButtonLock.Get()},
+                {"spawnRateButton", ValueType::SpawnRateCost, shop.spawnRateUpgradeButton.Get(),
+                 shop.spawnRateUpgradeButtonText.Get(), shop.spawnRateUpgradeButtonLock.Get()}};
     }
     float Price(ValueType type) const { return field.economy->GetRawValue(type); }
 };
 
 TEST_F(ShopTest, ButtonsArePressableAndWhiteExactlyAtThePrice) {
     for (const Purchase& p : Purchases()) {
+        // The lock beside the price says what the red says, in shape.
+        ASSERT_NE(p.lock, nullptr) << p.name;
         SetGold(Price(p.price) - 0.01f);
         EXPECT_FALSE(p.button->interactable) << p.name;
         EXPECT_EQ(p.label->color, kRed) << p.name;
+        EXPECT_TRUE(p.lock->activeSelf()) << p.name;
         SetGold(Price(p.price));
         EXPECT_TRUE(p.button->interactable) << p.name;
         EXPECT_EQ(p.label->color, kWhite) << p.name;
+        EXPECT_FALSE(p.lock->activeSelf()) << p.name;
+        SetGold(Price(p.price) - 0.01f);
+        EXPECT_TRUE(p.lock->activeSelf()) << p.name << ": the lock comes back when gold falls";
         EXPECT_EQ(p.label->text, BigNumberConverter::ConvertBigNumber(Price(p.price), 2, "$"))
             << p.name;
     }
