@@ -38,7 +38,9 @@ CLOCK = "2026-06-01T10:00:00"
 def read_state(folder):
     """The save's preferences as of the kill, read from a copy so nothing is folded into it."""
     with tempfile.TemporaryDirectory() as tmp:
-        for suffix in ("", "-wal"):
+        # A kill inside the save's first transaction leaves a hot rollback journal: without it the
+        # copy would look malformed, with it SQLite undoes that transaction as the game does.
+        for suffix in ("", "-wal", "-journal"):
             src = os.path.join(folder, "save.db" + suffix)
             if os.path.exists(src):
                 shutil.copy(src, os.path.join(tmp, "save.db" + suffix))
