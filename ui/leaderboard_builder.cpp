@@ -98,10 +98,10 @@ LeagueUpPanel& BuildLeagueUp(Transform& canvas) {
     ShrinkToFit(Label("Title", w, {820.0f, 110.0f}, {0.0f, 430.0f}, {"LeagueUp", "LEAGUE UP!"}, 76,
                       Palette::GoldLight),
                 36);
-    ShrinkToFit(Label("Promoted", w, {860.0f, 70.0f}, {0.0f, 300.0f},
+    ShrinkToFit(Label("Promoted", w, {900.0f, 70.0f}, {0.0f, 300.0f},
                       {"LeaguePromoted", "You reached first place and move up a league"}, 34,
                       Palette::TextDark),
-                20);
+                30);
     engine::Image& oldIcon = Icon("oldLeagueIcon", w, "", 220.0f, {-250.0f, 60.0f});
     engine::Image& newIcon = Icon("newLeagueIcon", w, "", 300.0f, {220.0f, 80.0f});
     Icon("Arrow", w, "play", 110.0f, {-40.0f, 60.0f}, Palette::ButtonGreen);

@@ -36,7 +36,7 @@ LoadingPanel& BuildLoadingPanel(engine::Transform& canvas, const std::vector<Loa
     // The panel puts a translated tip here each half.
     panel.loadingInfo = &ShrinkToFit(
         ValueLabel("loadingInfo", t, {900.0f, 220.0f}, {0.0f, -660.0f}, "", 44, Palette::TextLight),
-        24);
+        30);
     panel.loadingInfos = tips;
     panel.startWaitTime = halfSeconds;
     return panel;

@@ -20,11 +20,9 @@
 namespace {
 
 // Labels whose screens still need a new layout before their text can grow (the collection
-// cards, the league-up line, the loading tips). Each one named here is a known
-// fault, not an allowance: the list only shrinks.
+// cards). Each one named here is a known fault, not an allowance: the list only shrinks.
 constexpr std::string_view kAwaitingLayout[] = {"KillsOnTouch", "Skill",       "DamageCaption",
-                                                "DamageValue",  "RateCaption", "RateValue",
-                                                "Promoted",     "loadingInfo"};
+                                                "DamageValue",  "RateCaption", "RateValue"};
 
 bool AwaitingLayout(const std::string& path) {
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
