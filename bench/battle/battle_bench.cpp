@@ -3,7 +3,8 @@
 // after the pools have grown to their working size, at the load of one battle and at 2, 4 and 8
 // times its spawn rate and pools. Reports the frame time as a share of a 60 Hz frame (16.7 ms),
 // the heap allocations of steady-state frames, and the first frame (every pooled copy wakes in
-// it) apart.
+// it) apart. With the game's data at hand, also the real main scene played by the autoplayer after
+// 50 spawn-rate upgrades: the wall time of 60 game seconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +27,10 @@
 #include "engine/platform/preference_store.h"
 #include "engine/runtime/engine.h"
 #include "persistence/game_economy_manager.h"
+#ifdef MD_SPAWN_RATE_CASE
+#include "app/autoplay/auto_player.h"
+#include "tests/support/scene_harness.h"
+#endif
 
 namespace {
 
@@ -205,6 +210,84 @@ BENCHMARK(BM_BusyBattleFrame)
     ->UseManualTime()
     ->Iterations(3600)
     ->Unit(benchmark::kMillisecond);
+
+#ifdef MD_SPAWN_RATE_CASE
+// A long session's battle: the shipped data and main scene, the autoplayer placing and merging,
+// the spawn rate bought up 50 times (no cap: bursts of the formula's size, a thousand at most).
+// One iteration is one battle of 60 game seconds; the time is its wall time.
+void BM_SpawnRateUpgrades(benchmark::State& state) {
+    setenv("MD_SOURCE_DIR", MD_SOURCE_DIR, 0);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    constexpr float kGameSeconds = 60.0f;
+    const auto upgrades = static_cast<float>(state.range(0));
+    long zombiesPeak = 0;
+    long contactsPeak = 0;
+    long kills = 0;
+    double wallSeconds = 0.0;
+    for (auto _ : state) {
+        test_support::SceneHarnessOptions options;
+        options.sound = test_support::SceneSound::Off;
+        options.debugPanel = false;
+        test_support::SceneHarness harness(options);
+        if (!harness.loadError.empty()) {
+            state.SkipWithError(("the game's data did not load: " + harness.loadError).c_str());
+            return;
+        }
+        harness.Build();
+        const Battlefield& field = harness.scene().battlefield;
+        AutoPlayerOptions autoplay;
+        autoplay.seed = 5;
+        autoplay.battle = field.gameplayController;
+        autoplay.gameManager = harness.scene().gameManager;
+        AutoPlayer player(autoplay);
+        const float dt = test_support::SceneHarness::kDt;
+        // Into the battle first: the counters are read when it is built.
+        for (int i = 0; i < 60 * 30; ++i) {
+            const GameplayController* battle = field.gameplayController.Get();
+            if (battle && battle->IsActive()) break;
+            player.Step(dt);
+            harness.Step();
+        }
+        GameEconomyManager* economy = field.economy.Get();
+        if (!economy || !field.gameplayController || !field.gameplayController->IsActive()) {
+            state.SkipWithError("the autoplayer never started a battle");
+            return;
+        }
+        economy->spawnRateUpgradesPurchased = upgrades;
+        const auto start = std::chrono::steady_clock::now();
+        const int frames = static_cast<int>(kGameSeconds / dt);
+        for (int i = 0; i < frames; ++i) {
+            player.Step(dt);
+            harness.Step();
+            long out = 0;
+            if (const GameplayController* battle = field.gameplayController.Get()) {
+                for (const auto& pool : battle->zombiePoolsController->pools)
+                    out += pool->OutCount();
+            }
+            zombiesPeak = std::max(zombiesPeak, out);
+            contactsPeak = std::max<long>(contactsPeak, engine::Physics().contactCount());
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        wallSeconds += seconds;
+        kills += field.stats ? field.stats->kills() : 0;
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["wall_s_per_60_game_s"] = wallSeconds / runs;
+    state.counters["times_real_time"] = kGameSeconds * runs / wallSeconds;
+    state.counters["zombies_out_peak"] = static_cast<double>(zombiesPeak);
+    state.counters["contacts_peak"] = static_cast<double>(contactsPeak);
+    state.counters["kills_per_battle"] = static_cast<double>(kills) / runs;
+}
+BENCHMARK(BM_SpawnRateUpgrades)
+    ->ArgName("upgrades")
+    ->Arg(0)
+    ->Arg(50)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+#endif
 
 }  // namespace
 

@@ -2,18 +2,24 @@
 // zombies and 20 blades, all trigger volumes (sensors), plus 1,000 sphere overlaps and 1,000 ray
 // casts per step. Box2D runs in the XY plane; ours in 3D with z = 0. Bullets do not meet bullets
 // (layer matrix here, category bits there); queries look for zombies and blades only, as the guns
-// and slots do. Before timing, both run the same steps and the begin-contact counts and query
-// answers must match step by step.
+// and slots do. Before timing, both run the same steps and the pairs that begin contact and the
+// query answers must match step by step, for both variants: unswept against plain Box2D, swept
+// against Box2D with its bullet flag on the bullets. Box2D does not sweep sensors, so the swept
+// variant may find more pairs than it; each of those must be a bullet whose path in that step
+// crossed its target, and none may be missing.
 //
 // Box2D finds contacts at the start of a step, before it moves anything; ours after moving. Ours
 // therefore starts with a step of zero length, so step k of both looks at the same positions.
 // Bullets that leave the field come back on the other side; the field has an empty margin wider
 // than a step's travel, so where that happens nothing can be touched.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -22,6 +28,7 @@
 #include "bench/common/alloc_counter.h"
 #include "bench/common/ratio_report.h"
 #include "engine/core/game_object.h"
+#include "engine/core/trigger_listener.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -107,6 +114,20 @@ bool Wrap(float& x, float& y) {
     return moved;
 }
 
+using Pair = std::pair<int, int>;  // body indices, lower first
+
+// Writes down, for the bodies of one battle, the pairs that began contact.
+class PairRecorder : public engine::Component, public engine::TriggerListener {
+public:
+    int index = 0;
+    std::vector<Pair>* begun = nullptr;
+
+    void OnTriggerEnter(engine::Collider& other) override {
+        const PairRecorder* peer = other.gameObject().GetComponent<PairRecorder>();
+        if (peer && begun && index < peer->index) begun->emplace_back(index, peer->index);
+    }
+};
+
 struct QueryTotals {
     long overlaps = 0;
     long rayHits = 0;
@@ -129,6 +150,9 @@ public:
             auto& c = go.AddComponent<engine::SphereCollider>();
             c.radius = b.r;
             c.isTrigger = true;
+            auto& recorder = go.AddComponent<PairRecorder>();
+            recorder.index = static_cast<int>(i);
+            recorder.begun = &_begun;
             if (i < kBullets) {
                 auto& rb = go.AddComponent<engine::Rigidbody>();
                 rb.useGravity = false;
@@ -140,9 +164,13 @@ public:
         engine::SetPhysics(nullptr);
         _physics.Step(0.0f);
         _firstBegins = _physics.lastStepBeginCount();
+        _firstPairs = _begun;
     }
 
     int Step(QueryTotals& totals) {
+        _begun.clear();
+        _before.clear();
+        for (const engine::Transform* t : _bullets) _before.push_back(t->position());
         _physics.Step(kDt);
         const int begins = _physics.lastStepBeginCount();
         for (engine::Transform* t : _bullets) {
@@ -159,12 +187,19 @@ public:
     }
 
     int firstBegins() const { return _firstBegins; }
+    const std::vector<Pair>& firstPairs() const { return _firstPairs; }
+    // The pairs that began in the last step, and where each bullet stood before it.
+    const std::vector<Pair>& begunPairs() const { return _begun; }
+    glm::vec3 bulletBefore(int i) const { return _before[static_cast<size_t>(i)]; }
 
 private:
     static constexpr engine::LayerMask kTargets =
         engine::LayerMask::Of(kZombieLayer) | engine::LayerMask::Of(kBladeLayer);
     const Scenario& _scenario;
     int _firstBegins = 0;
+    std::vector<Pair> _firstPairs;
+    std::vector<Pair> _begun;
+    std::vector<glm::vec3> _before;
     engine::PhysicsWorld _physics;
     engine::World _world;
     std::vector<engine::Transform*> _bullets;
@@ -173,8 +208,14 @@ private:
 
 class BeginCounter : public b2ContactListener {
 public:
-    void BeginContact(b2Contact*) override { ++begins; }
+    void BeginContact(b2Contact* contact) override {
+        ++begins;
+        const auto a = static_cast<int>(contact->GetFixtureA()->GetUserData().pointer) - 1;
+        const auto b = static_cast<int>(contact->GetFixtureB()->GetUserData().pointer) - 1;
+        begun.emplace_back(std::min(a, b), std::max(a, b));
+    }
     int begins = 0;
+    std::vector<Pair> begun;
 };
 
 class OverlapCallback : public b2QueryCallback {
@@ -202,7 +243,9 @@ public:
 
 class Box2DBattle {
 public:
-    explicit Box2DBattle(const Scenario& s) : _scenario(s), _world(b2Vec2(0, 0)) {
+    // `bullets`: the bullets carry Box2D's bullet flag (continuous collision).
+    explicit Box2DBattle(const Scenario& s, bool bullets = false)
+        : _scenario(s), _world(b2Vec2(0, 0)) {
         _world.SetAllowSleeping(false);
         _world.SetContactListener(&_listener);
         for (size_t i = 0; i < s.bodies.size(); ++i) {
@@ -212,6 +255,7 @@ public:
             def.position.Set(b.x, b.y);
             def.linearVelocity.Set(b.vx, b.vy);
             def.gravityScale = 0.0f;
+            def.bullet = bullets && i < kBullets;
             b2Body* body = _world.CreateBody(&def);
             b2CircleShape circle;
             circle.m_radius = b.r;
@@ -219,6 +263,7 @@ public:
             fd.shape = &circle;
             fd.isSensor = true;
             fd.density = 1.0f;
+            fd.userData.pointer = i + 1;
             if (i < kBullets) {
                 fd.filter.categoryBits = kBulletBit;
                 fd.filter.maskBits = kZombieBit | kBladeBit;
@@ -233,6 +278,7 @@ public:
 
     int Step(QueryTotals& totals) {
         _listener.begins = 0;
+        _listener.begun.clear();
         _world.Step(kDt, 8, 3);
         for (b2Body* b : _bullets) {
             b2Vec2 p = b->GetPosition();
@@ -255,6 +301,8 @@ public:
         return _listener.begins;
     }
 
+    const std::vector<Pair>& begunPairs() const { return _listener.begun; }
+
 private:
     const Scenario& _scenario;
     b2World _world;
@@ -267,34 +315,66 @@ const Scenario& TheScenario() {
     return s;
 }
 
-// Same work, same answers: stops the program when the two disagree.
-void CheckSameContacts() {
-    OurBattle ours(TheScenario(), false);
-    Box2DBattle peer(TheScenario());
+// Whether bullet `bullet`, moving from `from` by one step of its velocity, came within reach of
+// body `target` on the way.
+bool PathMeets(const Scenario& s, int bullet, glm::vec3 from, int target) {
+    const Body& b = s.bodies[static_cast<size_t>(bullet)];
+    const Body& t = s.bodies[static_cast<size_t>(target)];
+    const glm::vec2 p(from.x, from.y);
+    const glm::vec2 d = glm::vec2(b.vx, b.vy) * kDt;
+    const glm::vec2 c(t.x, t.y);
+    const float along = std::clamp(glm::dot(c - p, d) / glm::dot(d, d), 0.0f, 1.0f);
+    const float reach = b.r + t.r;
+    return glm::dot(p + d * along - c, p + d * along - c) <= reach * reach * 1.0001f;
+}
+
+std::vector<Pair> Sorted(std::vector<Pair> pairs) {
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+// Same work, same pairs: stops the program when the two disagree. Returns whether they match.
+bool CheckSamePairs(bool sweep) {
+    const Scenario& s = TheScenario();
+    OurBattle ours(s, sweep);
+    Box2DBattle peer(s, sweep);
     QueryTotals ourTotals, peerTotals;
-    constexpr int kSteps = 120;
-    std::vector<int> ourBegins{ours.firstBegins()}, peerBegins;
+    constexpr int kSteps = 300;
+    // Entry k of both lists looks at the positions after k moves: ours of step k, Box2D's of
+    // step k + 1 (it finds contacts before moving).
+    std::vector<Pair> ourPairs = Sorted(ours.firstPairs());
+    long total = 0, onlyOurs = 0, onlyPeer = 0, crossed = 0;
     for (int i = 0; i < kSteps; ++i) {
-        ourBegins.push_back(ours.Step(ourTotals));
-        peerBegins.push_back(peer.Step(peerTotals));
-    }
-    long total = 0;
-    int mismatches = 0;
-    // Entry k of both lists looks at the positions after k moves.
-    for (int i = 0; i < kSteps; ++i) {
-        total += ourBegins[static_cast<size_t>(i)];
-        if (ourBegins[static_cast<size_t>(i)] != peerBegins[static_cast<size_t>(i)]) ++mismatches;
+        peer.Step(peerTotals);
+        const std::vector<Pair> peerPairs = Sorted(peer.begunPairs());
+        std::vector<Pair> extra, missing;
+        std::set_difference(ourPairs.begin(), ourPairs.end(), peerPairs.begin(), peerPairs.end(),
+                            std::back_inserter(extra));
+        std::set_difference(peerPairs.begin(), peerPairs.end(), ourPairs.begin(), ourPairs.end(),
+                            std::back_inserter(missing));
+        total += static_cast<long>(peerPairs.size());
+        onlyOurs += static_cast<long>(extra.size());
+        onlyPeer += static_cast<long>(missing.size());
+        if (i > 0 && sweep) {
+            // The pairs found in our step i that Box2D's positions never showed touching.
+            for (const Pair& p : extra) {
+                if (p.first < kBullets &&
+                    PathMeets(s, p.first, ours.bulletBefore(p.first), p.second))
+                    ++crossed;
+            }
+        }
+        ours.Step(ourTotals);
+        ourPairs = Sorted(ours.begunPairs());
     }
     std::printf(
-        "contact check over %d steps: %ld begin contacts, %d steps differ; overlaps %ld vs %ld, "
+        "pair check, %s, over %d steps: %ld pairs began in Box2D; only ours %ld (%ld of them "
+        "bullets crossing their target within a step), only Box2D %ld; overlaps %ld vs %ld, "
         "ray hits %ld vs %ld\n",
-        kSteps, total, mismatches, ourTotals.overlaps, peerTotals.overlaps, ourTotals.rayHits,
-        peerTotals.rayHits);
-    if (mismatches != 0 || total == 0 || ourTotals.overlaps != peerTotals.overlaps ||
-        ourTotals.rayHits != peerTotals.rayHits) {
-        std::printf("contact sets differ from Box2D\n");
-        std::exit(1);
-    }
+        sweep ? "swept vs Box2D bullets" : "unswept vs Box2D", kSteps, total, onlyOurs, crossed,
+        onlyPeer, ourTotals.overlaps, peerTotals.overlaps, ourTotals.rayHits, peerTotals.rayHits);
+    const bool pairsAgree = sweep ? onlyPeer == 0 && crossed == onlyOurs : onlyOurs + onlyPeer == 0;
+    return pairsAgree && total > 0 && ourTotals.overlaps == peerTotals.overlaps &&
+           ourTotals.rayHits == peerTotals.rayHits;
 }
 
 void BM_OurPhysicsStep(benchmark::State& state) {
@@ -313,7 +393,7 @@ void BM_OurPhysicsStep(benchmark::State& state) {
 BENCHMARK(BM_OurPhysicsStep)->Arg(0)->Arg(1)->ArgName("swept")->Unit(benchmark::kMillisecond);
 
 void BM_Box2DStep(benchmark::State& state) {
-    Box2DBattle battle(TheScenario());
+    Box2DBattle battle(TheScenario(), state.range(0) != 0);
     QueryTotals totals;
     for (int i = 0; i < 30; ++i) battle.Step(totals);
     long begins = 0;
@@ -325,14 +405,20 @@ void BM_Box2DStep(benchmark::State& state) {
         static_cast<double>(begins) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(totals);
 }
-BENCHMARK(BM_Box2DStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Box2DStep)->Arg(0)->Arg(1)->ArgName("bullets")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CheckSameContacts();
+    const bool unswept = CheckSamePairs(false);
+    const bool swept = CheckSamePairs(true);
+    if (!unswept || !swept) {
+        std::printf("contact pairs differ from Box2D\n");
+        return 1;
+    }
     return bench::RunWithRatios(
         argc, argv,
-        {{"battle physics step vs Box2D", "BM_OurPhysicsStep/swept:0", "BM_Box2DStep"},
-         {"battle physics step, swept, vs Box2D", "BM_OurPhysicsStep/swept:1", "BM_Box2DStep"}});
+        {{"battle physics step vs Box2D", "BM_OurPhysicsStep/swept:0", "BM_Box2DStep/bullets:0"},
+         {"battle physics step, swept, vs Box2D with bullets", "BM_OurPhysicsStep/swept:1",
+          "BM_Box2DStep/bullets:1"}});
 }

@@ -126,26 +126,33 @@ private:
         return l;
     }
 
-    std::shared_ptr<const List> Add(Listener listener) const {
-        auto next = _listeners ? std::make_shared<List>(*_listeners) : std::make_shared<List>();
+    // The list is copied only while a raise (or a copy of this event) holds it: thousands of
+    // pooled copies subscribing one by one would otherwise copy it once each.
+    bool Unshared() const { return _listeners && _listeners.use_count() == 1; }
+
+    std::shared_ptr<List> Add(Listener listener) {
+        std::shared_ptr<List> next = Unshared()   ? std::move(_listeners)
+                                     : _listeners ? std::make_shared<List>(*_listeners)
+                                                  : std::make_shared<List>();
         next->push_back(std::move(listener));
         return next;
     }
 
-    std::shared_ptr<const List> Remove(const Listener& listener) const {
+    std::shared_ptr<List> Remove(const Listener& listener) {
         if (!_listeners) return nullptr;
         for (size_t i = _listeners->size(); i-- > 0;) {
             if (!(*_listeners)[i].Equals(listener)) continue;
-            auto next = std::make_shared<List>(*_listeners);
+            std::shared_ptr<List> next =
+                Unshared() ? std::move(_listeners) : std::make_shared<List>(*_listeners);
             next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
             return next;
         }
         return _listeners;  // nothing equal: the list stays as it was
     }
 
-    void Install(std::shared_ptr<const List> list) { _listeners = std::move(list); }
+    void Install(std::shared_ptr<List> list) { _listeners = std::move(list); }
 
-    std::shared_ptr<const List> _listeners;
+    std::shared_ptr<List> _listeners;
     inline static uint64_t _nextHandle = 0;
 };
 

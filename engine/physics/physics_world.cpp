@@ -466,6 +466,29 @@ void PhysicsWorld::BuildGrid() {
     }
     for (size_t c = 0; c < cellCount; ++c) _cellStart[c] = _cellStart[c + 1];
     _cellStart[cellCount] = static_cast<uint32_t>(entryTotal);
+    // Each cell by its boxes' low x, so that the pair walk stops at the first box that starts to
+    // the right of the one it pairs: a dense crowd then tests about the pairs whose boxes meet,
+    // not every pair in the cell. Queries and the pair order do not depend on it (both sort).
+    // A box whose start is not a number meets nothing: it goes last, where the walk stops anyway.
+    auto startsLeftOf = [](const Entry& a, const Entry& b) {
+        return !std::isnan(a.lo.x) && (std::isnan(b.lo.x) || a.lo.x < b.lo.x);
+    };
+    Entry* entries = _entries.data();
+    for (size_t c = 0; c < cellCount; ++c) {
+        Entry* first = entries + _cellStart[c];
+        Entry* last = entries + _cellStart[c + 1];
+        if (last - first < 2) continue;
+        if (last - first > 24) {
+            std::sort(first, last, startsLeftOf);
+            continue;
+        }
+        for (Entry* e = first + 1; e < last; ++e) {
+            const Entry moved = *e;
+            Entry* to = e;
+            for (; to > first && startsLeftOf(moved, *(to - 1)); --to) *to = *(to - 1);
+            *to = moved;
+        }
+    }
 }
 
 void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
@@ -527,7 +550,9 @@ void PhysicsWorld::FindPairs() {
                         const Entry& a = entries[e];
                         const bool ax = CellX(a.cellLo) == x, ay = CellY(a.cellLo) == y,
                                    az = CellZ(a.cellLo) == z;
-                        for (uint32_t f = e + 1; f < end; ++f) {
+                        // The cell runs by low x: every later box starts at or right of a's
+                        // start, and from the first that starts past a's end none meets it.
+                        for (uint32_t f = e + 1; f < end && entries[f].lo.x <= a.hi.x; ++f) {
                             const Entry& b = entries[f];
                             // A pair that shares several cells is tested in the one holding the
                             // low corner of their common box only: there one of the two starts

@@ -199,7 +199,7 @@ private:
     std::vector<Proxy> _proxies;
     std::vector<Hot> _hot;
     std::vector<uint32_t> _cellStart;  // per cell, into _entries; one more at the end
-    std::vector<Entry> _entries;       // cell by cell, each cell in proxy order
+    std::vector<Entry> _entries;       // cell by cell, each cell by its boxes' low x
     std::vector<uint32_t> _large;      // proxies too big for the grid, tested against everything
     std::vector<uint32_t> _extras;     // added since the grid was built, tested against everything
     std::vector<Collider*> _added;     // enabled or reshaped since then, proxies not yet made

@@ -165,6 +165,41 @@ TEST_F(EventTest, NestedRaisesFinishBeforeTheOuterOneGoesOn) {
     EXPECT_EQ(log, (Log{"outer:1", "outer:2", "a:2", "a:1"}));
 }
 
+// Lists are changed in place when nothing else holds them: a copy of the event, or a raise in
+// progress, must keep seeing the list it had.
+TEST_F(EventTest, ACopiedEventKeepsItsListWhenEitherChanges) {
+    event.Subscribe(&a, &Listener::OnValue);
+    Event<int> copy = event;
+    event.Subscribe(&b, &Listener::OnValue);
+    copy.Unsubscribe(&a, &Listener::OnValue);
+    copy.Subscribe(&b, &Listener::OnOther);
+    event.Raise(1);
+    copy.Raise(2);
+    EXPECT_EQ(log, (Log{"a:1", "b:1", "b-other:2"}));
+}
+
+TEST_F(EventTest, UnsubscribingItselfAndOthersMidRaiseLeavesTheRaiseWhole) {
+    Event<> ping;
+    Listener c{"c", log};
+    struct Remover {
+        Event<>& ping;
+        Listener& a;
+        Listener& c;
+        void OnPing() {
+            ping.Unsubscribe(this, &Remover::OnPing);
+            ping.Unsubscribe(&a, &Listener::OnPing);
+            ping.Unsubscribe(&c, &Listener::OnPing);
+        }
+    } remover{ping, a, c};
+    ping.Subscribe(&a, &Listener::OnPing);
+    ping.Subscribe(&remover, &Remover::OnPing);
+    ping.Subscribe(&c, &Listener::OnPing);
+    ping.Raise();
+    ping.Raise();
+    EXPECT_EQ(log, (Log{"a:ping", "c:ping"}));
+    EXPECT_TRUE(ping.IsEmpty());
+}
+
 TEST_F(EventTest, EventsKeepSeparateHandleSequencesApart) {
     Event<int> other;
     const ListenerHandle h =

@@ -1,5 +1,12 @@
+#include <limits>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/physics/narrow_phase.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace engine::testing {
@@ -385,6 +392,81 @@ TEST_F(PhysicsFixture, AGrownParentGrowsItsTriggers) {
     physics.Step(0.016f);
     EXPECT_THAT(log.enters, ElementsAre("blade"));
 }
+
+// A crowd piled into a few grid cells (as zombies pile at the wall) next to a sparse field: every
+// pair whose shapes meet enters exactly once, at both ends, and nothing else does, step after step
+// while the crowd shuffles. One member stands at a position that is not a number and meets nothing.
+struct CrowdCase {
+    const char* name;
+    int crowd;
+    int piles;  // the crowd split evenly between them
+    float pileWidth;
+    float radius;
+};
+
+class DenseCrowd : public PhysicsFixture, public ::testing::WithParamInterface<CrowdCase> {};
+
+TEST_P(DenseCrowd, EnterReachesExactlyThePairsThatMeet) {
+    const CrowdCase& c = GetParam();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pile(0.0f, c.pileWidth);
+    std::uniform_real_distribution<float> field(-40.0f, 40.0f);
+    std::uniform_real_distribution<float> shuffle(-0.3f, 0.3f);
+    std::vector<SphereCollider*> all;
+    std::vector<ContactLog*> logs;
+    std::vector<glm::vec3> pileCorners;
+    for (int p = 0; p < c.piles; ++p) pileCorners.emplace_back(field(rng), field(rng), 0.0f);
+    for (int i = 0; i < c.crowd + 60; ++i) {
+        const bool piled = i < c.crowd;
+        const glm::vec3 at = piled ? pileCorners[static_cast<size_t>(i % c.piles)] +
+                                         glm::vec3(pile(rng), pile(rng), 0.0f)
+                                   : glm::vec3(field(rng), field(rng), 0.0f);
+        auto& s = Sphere("m" + std::to_string(i), at, piled ? c.radius : 0.5f, true);
+        all.push_back(&s);
+        logs.push_back(&s.gameObject().AddComponent<ContactLog>());
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    all[3]->transform().SetPosition({nan, 1.0f, 0.0f});
+    std::set<std::pair<size_t, size_t>> touching;
+    for (int step = 0; step < 4; ++step) {
+        for (auto& log : logs) log->enters.clear();
+        physics.Step(1.0f / 60.0f);
+        std::set<std::pair<size_t, size_t>> now;
+        std::vector<std::multiset<std::string>> expected(all.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                if (!narrow::Overlap(all[i]->ComputeWorldShape(), all[j]->ComputeWorldShape(),
+                                     0.0f)) {
+                    continue;
+                }
+                now.insert({i, j});
+                if (touching.count({i, j}) != 0) continue;
+                expected[i].insert(all[j]->gameObject().name());
+                expected[j].insert(all[i]->gameObject().name());
+            }
+        }
+        ASSERT_GE(now.size() * 2, static_cast<size_t>(c.crowd)) << "the crowd should be dense";
+        EXPECT_EQ(physics.contactCount(), static_cast<int>(now.size())) << "step " << step;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const std::multiset<std::string> got(logs[i]->enters.begin(), logs[i]->enters.end());
+            EXPECT_EQ(got, expected[i]) << all[i]->gameObject().name() << " at step " << step;
+        }
+        touching = now;
+        for (int i = 0; i < c.crowd; ++i) {
+            if (i == 3) continue;
+            Transform& t = all[static_cast<size_t>(i)]->transform();
+            t.SetPosition(t.position() + glm::vec3(shuffle(rng), shuffle(rng), 0.0f));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, DenseCrowd,
+                         ::testing::Values(CrowdCase{"ManySmallPiles", 240, 30, 3.0f, 0.4f},
+                                           CrowdCase{"OnePileOverManyCells", 400, 1, 6.0f, 0.45f},
+                                           CrowdCase{"BigShapesInATightPile", 200, 2, 1.5f, 0.6f}),
+                         [](const ::testing::TestParamInfo<CrowdCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace engine::testing
