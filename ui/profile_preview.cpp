@@ -1,5 +1,6 @@
 #include "ui/profile_preview.h"
 
+#include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 
 namespace UI {
