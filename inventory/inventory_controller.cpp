@@ -19,8 +19,10 @@ namespace {
 
 using ValueType = GameEconomyManager::ValueType;
 
+// shownPrice is the number the label's text was last formatted from: gold changes nearly every
+// frame of a battle, a price only on a purchase.
 void RefreshPurchaseButton(const GameEconomyManager* economy, engine::Button* button,
-                           engine::Text* label, ValueType type) {
+                           engine::Text* label, ValueType type, float& shownPrice) {
     if (!economy) return;
     const float gold = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
     const float price = economy->GetRawValue(type);
@@ -29,7 +31,10 @@ void RefreshPurchaseButton(const GameEconomyManager* economy, engine::Button* bu
     if (label) {
         label->color = affordable ? InventoryController::kAffordableColor
                                   : InventoryController::kUnaffordableColor;
-        label->text = BigNumberConverter::ConvertBigNumber(price, 2, "$");
+        if (price != shownPrice) {
+            label->text = BigNumberConverter::ConvertBigNumber(price, 2, "$");
+            shownPrice = price;
+        }
     }
 }
 
@@ -85,17 +90,18 @@ void InventoryController::OnGoldCurrencyUpdated(float /*amount*/) { RefreshAll()
 
 void InventoryController::UpdateBuyButton() const {
     RefreshPurchaseButton(economy.Get(), buyButton.Get(), buyButtonText.Get(),
-                          ValueType::TurretCost);
+                          ValueType::TurretCost, _shownPrices[0]);
 }
 
 void InventoryController::UpdateEarningUpgradeButton() const {
     RefreshPurchaseButton(economy.Get(), earningUpgradeButton.Get(), earningUpgradeButtonText.Get(),
-                          ValueType::ZombieValueUpgradeCost);
+                          ValueType::ZombieValueUpgradeCost, _shownPrices[1]);
 }
 
 void InventoryController::UpdateSpawnRateUpgradeButton() const {
     RefreshPurchaseButton(economy.Get(), spawnRateUpgradeButton.Get(),
-                          spawnRateUpgradeButtonText.Get(), ValueType::SpawnRateCost);
+                          spawnRateUpgradeButtonText.Get(), ValueType::SpawnRateCost,
+                          _shownPrices[2]);
 }
 
 InventorySlot* InventoryController::FirstEmptySlot() const {
