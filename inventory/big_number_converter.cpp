@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -66,13 +66,16 @@ const char* BigNumberConverter::SuffixOf(BigNumberPrefix prefix) {
 std::string BigNumberConverter::FormatFixed(float value, int decimals) {
     decimals = std::clamp(decimals, 0, kMaxDecimals);
     if (!std::isfinite(value)) return "";
-    // glibc prints the exact binary value; 160 decimals cover every float, so the digit after
-    // the last kept one decides the rounding without any earlier rounding in the way. Everything
-    // happens in stack buffers: labels refresh on every kill and must not allocate.
+    // The exact binary value in decimals; 160 of them cover every float, so the digit after the
+    // last kept one decides the rounding without any earlier rounding in the way. to_chars gives
+    // the same digits as printf's "%.160f" several times faster (labels refresh on every kill).
+    // Everything happens in stack buffers: no allocation.
     std::array<char, 256> exact{};
-    const int length =
-        std::snprintf(exact.data(), exact.size(), "%.160f", static_cast<double>(std::fabs(value)));
-    if (length <= 0) return "";
+    const auto [end, error] =
+        std::to_chars(exact.data(), exact.data() + exact.size() - 1,
+                      static_cast<double>(std::fabs(value)), std::chars_format::fixed, 160);
+    if (error != std::errc()) return "";
+    *end = '\0';
     const char* point = std::strchr(exact.data(), '.');
     const auto wholeDigits = static_cast<size_t>(point - exact.data());
     // Whole digits and kept decimals, with room for a carry into a new leading digit.
@@ -86,7 +89,8 @@ std::string BigNumberConverter::FormatFixed(float value, int decimals) {
         carry = kept[i] == '9';
         kept[i] = carry ? '0' : static_cast<char>(kept[i] + 1);
     }
-    // The spare leading digit goes unless the carry used it; printf gives at least one whole digit.
+    // The spare leading digit goes unless the carry used it; to_chars gives at least one whole
+    // digit.
     const size_t first = kept[0] == '0' ? 1 : 0;
     const size_t integerEnd = count - static_cast<size_t>(decimals);
     bool isZero = true;

@@ -19,8 +19,11 @@ namespace {
 
 using ValueType = GameEconomyManager::ValueType;
 
+// shownPrice is the number the label's text was last formatted from: gold changes nearly every
+// frame of a battle, a price only on a purchase.
 void RefreshPurchaseButton(const GameEconomyManager* economy, engine::Button* button,
-                           engine::Text* label, engine::GameObject* lock, ValueType type) {
+                           engine::Text* label, engine::GameObject* lock, ValueType type,
+                           float& shownPrice) {
     if (!economy) return;
     const float gold = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
     const float price = economy->GetRawValue(type);
@@ -31,7 +34,10 @@ void RefreshPurchaseButton(const GameEconomyManager* economy, engine::Button* bu
     if (label) {
         label->color = affordable ? InventoryController::kAffordableColor
                                   : InventoryController::kUnaffordableColor;
-        label->text = BigNumberConverter::ConvertBigNumber(price, 2, "$");
+        if (price != shownPrice) {
+            label->text = BigNumberConverter::ConvertBigNumber(price, 2, "$");
+            shownPrice = price;
+        }
     }
 }
 
@@ -87,18 +93,19 @@ void InventoryController::OnGoldCurrencyUpdated(float /*amount*/) { RefreshAll()
 
 void InventoryController::UpdateBuyButton() const {
     RefreshPurchaseButton(economy.Get(), buyButton.Get(), buyButtonText.Get(), buyButtonLock.Get(),
-                          ValueType::TurretCost);
+                          ValueType::TurretCost, _shownPrices[0]);
 }
 
 void InventoryController::UpdateEarningUpgradeButton() const {
     RefreshPurchaseButton(economy.Get(), earningUpgradeButton.Get(), earningUpgradeButtonText.Get(),
-                          earningUpgradeButtonLock.Get(), ValueType::ZombieValueUpgradeCost);
+                          earningUpgradeButtonLock.Get(), ValueType::ZombieValueUpgradeCost,
+                          _shownPrices[1]);
 }
 
 void InventoryController::UpdateSpawnRateUpgradeButton() const {
     RefreshPurchaseButton(economy.Get(), spawnRateUpgradeButton.Get(),
                           spawnRateUpgradeButtonText.Get(), spawnRateUpgradeButtonLock.Get(),
-                          ValueType::SpawnRateCost);
+                          ValueType::SpawnRateCost, _shownPrices[2]);
 }
 
 InventorySlot* InventoryController::FirstEmptySlot() const {

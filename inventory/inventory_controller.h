@@ -5,6 +5,8 @@
 // beside it); every gold change
 // refreshes them. A bought turret arrives as a card on the first free bench slot; a full bench
 // spends nothing. The battle empties the bench when it ends (ResetInventory).
+#include <array>
+#include <limits>
 #include <vector>
 #include "battle/battle_context.h"
 
@@ -67,4 +69,7 @@ public:
 private:
     void RefreshAll() const;
     bool _subscribed = false;
+    // The prices the buy, earning and spawn-rate labels show (NaN: not shown yet).
+    mutable std::array<float, 3> _shownPrices{kNotShown, kNotShown, kNotShown};
+    static constexpr float kNotShown = std::numeric_limits<float>::quiet_NaN();
 };

@@ -51,7 +51,11 @@ void TurretSlot::SetSlot() const {
     if (mesh) mesh->SetActive(_isUnlocked);
     if (costComponent) costComponent->SetActive(!_isUnlocked);
     if (FloatingText* label = costText.Get()) {
-        label->text = BigNumberConverter::ConvertBigNumber(SlotPrice(), 2, "$");
+        // Formatted only when the price moved: gold changes nearly every frame, a price rarely.
+        if (const float price = SlotPrice(); price != _shownPrice) {
+            label->text = BigNumberConverter::ConvertBigNumber(price, 2, "$");
+            _shownPrice = price;
+        }
         label->color = HasEnoughMoneyToUnlock() ? kAffordable : kUnaffordable;
     }
 }

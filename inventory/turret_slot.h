@@ -3,6 +3,7 @@
 // then holds at most one fighting turret. Its content (or lock) is stored under "tslot" + ID at
 // every change and restored when the game starts; startUnlocked wins over a stored lock. Its tap
 // collider sits on the "TurretSlot" physics layer.
+#include <limits>
 #include <string>
 #include "battle/battle_context.h"
 
@@ -56,4 +57,5 @@ public:
 private:
     bool _isUnlocked = false;
     bool _subscribed = false;
+    mutable float _shownPrice = std::numeric_limits<float>::quiet_NaN();  // NaN: not shown yet
 };

@@ -3,6 +3,7 @@
 // order: Awake (when created), OnEnable, Start (before its first frame), Update, LateUpdate,
 // OnDisable, OnDestroy. Physics and UI deliver their calls (trigger contacts, pointer events) as
 // calls on components too; see their headers.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ private:
     friend class GameObject;
     friend class World;
 
+    // Where the component first joined the queue of Starts (0: never): a component disabled
+    // before its Start leaves the queue and, enabled again, starts in its old place. First, so
+    // that it sits in the object's tail padding.
+    uint32_t _startSequence = 0;
     GameObject* _gameObject = nullptr;
     TriggerListener* _triggerListener = nullptr;
     bool _enabled = true;

@@ -125,6 +125,11 @@ void World::Refresh(Component& c) {
         if (!c._started) {
             if (!c._startPending) {
                 c._startPending = true;
+                if (c._startSequence == 0) {
+                    c._startSequence = ++_nextStartSequence;
+                } else {
+                    _pendingStartOutOfOrder = true;  // back from a pause before its Start
+                }
                 _pendingStart.emplace_back(&c);
             }
         } else {
@@ -197,28 +202,34 @@ size_t World::updateListSize() const {
 void World::RunStarts() {
     if (_pendingStart.empty()) return;
     // Components that become enabled during a Start wait for the next frame. The batch keeps
-    // its buffer between frames: a component waiting in a disabled state costs no allocation.
+    // its buffer between frames.
     _startBatch.clear();
     _startBatch.swap(_pendingStart);
+    if (_pendingStartOutOfOrder) {
+        _pendingStartOutOfOrder = false;
+        const auto sequenceOf = [](const Ref<Component>& r) {
+            const Component* c = r.Get();
+            return c ? c->_startSequence : 0u;
+        };
+        // Sequences are unique, so an in-place sort keeps the queue order without a buffer.
+        std::sort(_startBatch.begin(), _startBatch.end(),
+                  [&](const Ref<Component>& a, const Ref<Component>& b) {
+                      return sequenceOf(a) < sequenceOf(b);
+                  });
+    }
     for (auto& ref : _startBatch) {
         Component* c = ref.Get();
         if (!c || c->_started) continue;
-        if (!c->_live) {
-            _pendingStart.push_back(ref);  // starts when it is enabled again
-            continue;
-        }
-        c->_started = true;
         c->_startPending = false;
+        // One disabled before its Start leaves the list and joins it again when it is enabled
+        // (Refresh): a pool's parked objects would otherwise be walked every frame.
+        if (!c->_live) continue;
+        c->_started = true;
         c->Start();
         if (c->_live && !c->IsDestroyRequested()) {
             AddToLists(*c);
         }
     }
-    // A component that was disabled before its Start stays pending only once.
-    std::erase_if(_pendingStart, [](const Ref<Component>& r) {
-        Component* c = r.Get();
-        return !c || c->_started;
-    });
     _startBatch.clear();
 }
 

@@ -109,6 +109,8 @@ private:
     std::vector<Ref<Component>> _pendingAwake;
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<Component>> _startBatch;  // the pending list RunStarts walks, kept for reuse
+    uint32_t _nextStartSequence = 0;
+    bool _pendingStartOutOfOrder = false;
     // Held by pointer: a bucket added during the walk must not move the one being walked.
     Buckets _updates;
     Buckets _lateUpdates;

@@ -45,13 +45,14 @@ bool LocalPoint(const glm::mat4& world, glm::vec2 screen, glm::vec2& local) {
 }
 
 // RectTransform is final, so a type compare finds it without a cast; it is nearly always the
-// object's second component.
+// object's second component. The compare is by address: type_info's own operator== falls back to
+// comparing the mangled names, a string compare per component per walk, and the game is one
+// executable in which every type has one type_info.
 const RectTransform* RectOf(const GameObject& go) {
+    const std::type_info& wanted = typeid(RectTransform);
     for (const auto& c : go.components()) {
         const Component& component = *c;
-        if (typeid(component) == typeid(RectTransform)) {
-            return static_cast<const RectTransform*>(&component);
-        }
+        if (&typeid(component) == &wanted) return static_cast<const RectTransform*>(&component);
     }
     return nullptr;
 }
@@ -73,15 +74,20 @@ struct CanvasWalk {
         const RectTransform* rt = nullptr;
     };
 
-    static Node Enter(Transform& t, const Rect& parentRect, const glm::mat4& parentWorld,
-                      bool root) {
+    // The rectangle and the UI parts, without the world matrix: layout needs no matrices.
+    static Node EnterRect(Transform& t, const Rect& parentRect, bool root) {
         Node n;
-        GameObject& go = t.gameObject();
-        n.rt = RectOf(go);
+        n.rt = RectOf(t.gameObject());
         if (n.rt) {
             n.rect = root ? n.rt->rect() : n.rt->RectFromParent(parentRect);
             n.parts = n.rt->parts();
         }
+        return n;
+    }
+
+    static Node Enter(Transform& t, const Rect& parentRect, const glm::mat4& parentWorld,
+                      bool root) {
+        Node n = EnterRect(t, parentRect, root);
         n.world = root ? t.localToWorldMatrix() : parentWorld * LocalMatrix(t);
         return n;
     }
@@ -100,7 +106,7 @@ struct CanvasWalk {
 
     static void Layout(Transform& t, const Rect& parentRect, bool root) {
         if (!t.gameObject().activeInHierarchy()) return;
-        const Node n = Enter(t, parentRect, glm::mat4(1.0f), root);
+        const Node n = EnterRect(t, parentRect, root);
         if (n.parts.layout) n.parts.layout->ApplyLayout();
         for (Transform* child : t.children()) Layout(*child, n.rect, false);
     }

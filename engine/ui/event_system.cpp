@@ -48,8 +48,10 @@ bool EventSystem::IsPointerOverUI(glm::vec2 screenPoint) const {
 void EventSystem::Process() {
     // Typing reaches the field focused by the taps of earlier frames.
     InputField::ApplyTextEdits(Input::textEdits());
-    Canvas::ForceUpdateCanvases();
     const std::vector<Touch>& touches = Input::touches();
+    // The layout the rays and handlers see; a frame without a pointer needs none before the
+    // LateUpdate pass.
+    if (!touches.empty() || _touching) Canvas::ForceUpdateCanvases();
     if (touches.empty()) {
         _pointerOverUI = false;
         _data.raycastResults.clear();
