@@ -7,16 +7,25 @@
 #   bash scripts/fuzz.sh                   every target, 30 s each
 #   bash scripts/fuzz.sh 600 tuning date   the named targets, 600 s each
 #
+# An input that runs longer than MD_FUZZ_TIMEOUT seconds (10 by default) counts as a hang; on a
+# machine too busy to give the fuzzers their share, raise it for long runs so a stall of the machine
+# is not reported as a hang of the game.
+#
 # The seed corpus in tools/fuzz/corpus/<target>/ is copied into build/fuzz/corpus/<target>/, which
 # grows between runs; the seeds in the repository stay as they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-30}"
+hang_seconds="${MD_FUZZ_TIMEOUT:-10}"
 shift || true
 all_targets=(tuning screens_assets localisation pointer_script date stored_values)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then targets=("${all_targets[@]}"); fi
+if ! [[ "$hang_seconds" =~ ^[0-9]+$ ]] || [ "$hang_seconds" -lt 1 ]; then
+  echo "error: MD_FUZZ_TIMEOUT is a whole number of seconds, found '$hang_seconds'" >&2
+  exit 2
+fi
 if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   echo "error: the time per target is a whole number of seconds, found '$seconds'" >&2
   exit 2
@@ -48,7 +57,7 @@ run_one() {
   mkdir -p "$corpus" "$artifacts"
   cp -n tools/fuzz/corpus/"$t"/* "$corpus"/ 2>/dev/null || true
   # -timeout catches a hang; -rss_limit_mb a loader that grows without bound.
-  "build/fuzz/tools/fuzz/fuzz_$t" "$corpus" -max_total_time="$seconds" -timeout=10 \
+  "build/fuzz/tools/fuzz/fuzz_$t" "$corpus" -max_total_time="$seconds" -timeout="$hang_seconds" \
     -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" >"build/fuzz/logs/$t.log" 2>&1
 }
