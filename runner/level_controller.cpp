@@ -137,8 +137,8 @@ void LevelController::CreateLevelRuntime() {
     }
     PlayerController* player = playerControllerPrefab(nullptr);
     playerController = player;
-    activeLevelData = list[static_cast<size_t>(std::clamp(
-        currentLevelIndex, 0, static_cast<int>(list.size()) - 1))];
+    activeLevelData = list[static_cast<size_t>(
+        std::clamp(currentLevelIndex, 0, static_cast<int>(list.size()) - 1))];
     LevelManager* level = creator->CreateLevel(activeLevelData);
     activeLevel = level;
     currentLevelID = activeLevelData.levelID;

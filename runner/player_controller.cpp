@@ -164,7 +164,8 @@ void PlayerController::UpdateOffset(float factor) {
 
 void PlayerController::MoveHorizontal() {
     const float dt = engine::Time::deltaTime();
-    _currentOffset += (_offset - _currentOffset) * std::clamp(dt * horizontalMoveLerpSpeed, 0.0f, 1.0f);
+    _currentOffset +=
+        (_offset - _currentOffset) * std::clamp(dt * horizontalMoveLerpSpeed, 0.0f, 1.0f);
     const glm::vec3 like = player ? player->localPosition() : glm::vec3(0.0f);
     SetLocalX(player.Get(), _currentOffset, like);
     SetLocalX(tracker2.Get(), _currentOffset, like);
@@ -175,7 +176,8 @@ void PlayerController::MoveHorizontal() {
 void PlayerController::SetLookDirection() {
     _rotation = std::clamp(_rotation + _delta * lookDirectionMultiplier, lookRotationClamp.x,
                            lookRotationClamp.y);
-    if (player) player->SetLocalRotation(glm::angleAxis(glm::radians(_rotation), glm::vec3(0, 1, 0)));
+    if (player)
+        player->SetLocalRotation(glm::angleAxis(glm::radians(_rotation), glm::vec3(0, 1, 0)));
     const float relax = std::clamp(localLookLerp * engine::Time::deltaTime(), 0.0f, 1.0f);
     _rotation += (0.0f - _rotation) * relax;
 }

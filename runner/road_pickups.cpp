@@ -47,8 +47,9 @@ void RoadPickups::LateUpdate() {
     for (const auto& ref : coins) {
         engine::Transform* coin = ref.Get();
         if (!coin || !coin->gameObject().activeSelf()) continue;
-        coin->SetLocalRotation(coin->localRotation() *
-                               glm::angleAxis(engine::Time::deltaTime() * 3.0f, glm::vec3(0, 1, 0)));
+        coin->SetLocalRotation(
+            coin->localRotation() *
+            glm::angleAxis(engine::Time::deltaTime() * 3.0f, glm::vec3(0, 1, 0)));
         if (GroundDistance(coin->position(), at) > tuning.reach) continue;
         coin->gameObject().SetActive(false);
         ++_coinsTaken;
@@ -112,8 +113,7 @@ RoadPickups& PlaceRoadContent(LevelManager& level, const LevelData& data,
                 untilObstacle = tuning.obstacleSpacing;
                 // In the lane the next run of coins leaves free.
                 const size_t free = (laneIndex + 1 + static_cast<size_t>(data.levelID % 2)) % 3;
-                engine::Transform& obstacle =
-                    Place("Obstacle", stage, s, lanes[free], 0.55f);
+                engine::Transform& obstacle = Place("Obstacle", stage, s, lanes[free], 0.55f);
                 Paint(obstacle.gameObject(), engine::RenderShape::Box, {1.6f, 1.1f, 0.5f},
                       {0.92f, 0.36f, 0.12f, 1});
                 engine::GameObject& stripe = engine::GameObject::Create("Stripe", &obstacle);
@@ -125,8 +125,10 @@ RoadPickups& PlaceRoadContent(LevelManager& level, const LevelData& data,
             }
             engine::Transform& coin = Place("Coin", stage, s, lanes[laneIndex], 0.8f);
             engine::GameObject& face = engine::GameObject::Create("Face", &coin);
-            face.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
-            Paint(face, engine::RenderShape::Cylinder, {0.7f, 0.12f, 0.7f}, {1.0f, 0.82f, 0.18f, 1});
+            face.transform().SetLocalRotation(
+                glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+            Paint(face, engine::RenderShape::Cylinder, {0.7f, 0.12f, 0.7f},
+                  {1.0f, 0.82f, 0.18f, 1});
             pickups.coins.emplace_back(&coin);
             ++coinIndex;
         }

@@ -42,8 +42,8 @@ std::optional<json> Parse(std::string_view text, const std::string& file, Tuning
         return std::nullopt;
     }
     if (!parsed.value->is_object()) {
-        error = TuningError{file, "", "expected an object, found " +
-                                          engine::JsonTypeName(*parsed.value)};
+        error = TuningError{file, "",
+                            "expected an object, found " + engine::JsonTypeName(*parsed.value)};
         return std::nullopt;
     }
     return std::move(parsed.value);
@@ -74,9 +74,9 @@ std::optional<TuningError> ReadLevels(const json& root, const std::string& file,
         const std::string at = "/levels/" + std::to_string(i);
         if (auto e = Expect(level.is_object(), file, at, "an object", level)) return e;
         const json id = level.value("levelID", json());
-        if (auto e = Expect(id.is_number_integer() && id.get<long long>() >= 1 &&
-                                id.get<long long>() <= 100000,
-                            file, at + "/levelID", "a whole number from 1 to 100000", id)) {
+        if (auto e = Expect(
+                id.is_number_integer() && id.get<long long>() >= 1 && id.get<long long>() <= 100000,
+                file, at + "/levelID", "a whole number from 1 to 100000", id)) {
             return e;
         }
         const json stages = level.value("stageIDs", json());
@@ -98,8 +98,7 @@ std::optional<TuningError> ReadLevels(const json& root, const std::string& file,
                                        std::to_string(j)};
             }
         }
-        out.levels.push_back(
-            {id.get<int>(), stages.get<std::string>(), tutorial.get<bool>()});
+        out.levels.push_back({id.get<int>(), stages.get<std::string>(), tutorial.get<bool>()});
     }
     return std::nullopt;
 }
@@ -142,8 +141,9 @@ Game::TuningResult<GameplayController::LevelType> ParseLevelType(std::string_vie
     const json type = root->value("levelType", json());
     if (type == "Scene") return GameplayController::LevelType::Scene;
     if (type == "Runner") return GameplayController::LevelType::Runner;
-    return TuningError{file, "/levelType",
-                       R"(expected "Scene" or "Runner", found )" + engine::CutValueForMessage(type)};
+    return TuningError{
+        file, "/levelType",
+        R"(expected "Scene" or "Runner", found )" + engine::CutValueForMessage(type)};
 }
 
 Game::TuningResult<GameplayController::LevelType> LoadLevelType(

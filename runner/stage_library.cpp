@@ -37,10 +37,16 @@ const std::vector<StageShape>& Shapes() {
          StageLibrary::kRoadHalfWidth,
          {0.42f, 0.44f, 0.48f, 1},
          false},
-        {"CurveLeft", Arc(28.0f, 60.0f, 4, -1.0f), StageLibrary::kRoadHalfWidth,
-         {0.40f, 0.43f, 0.50f, 1}, false},
-        {"CurveRight", Arc(28.0f, 60.0f, 4, 1.0f), StageLibrary::kRoadHalfWidth,
-         {0.40f, 0.43f, 0.50f, 1}, false},
+        {"CurveLeft",
+         Arc(28.0f, 60.0f, 4, -1.0f),
+         StageLibrary::kRoadHalfWidth,
+         {0.40f, 0.43f, 0.50f, 1},
+         false},
+        {"CurveRight",
+         Arc(28.0f, 60.0f, 4, 1.0f),
+         StageLibrary::kRoadHalfWidth,
+         {0.40f, 0.43f, 0.50f, 1},
+         false},
         {"SBend",
          {{0, 0, 0}, {0, 0, 8}, {4, 0, 16}, {4, 0, 22}, {0, 0, 30}, {0, 0, 36}},
          StageLibrary::kRoadHalfWidth,
@@ -51,11 +57,7 @@ const std::vector<StageShape>& Shapes() {
          StageLibrary::kRoadHalfWidth,
          {0.50f, 0.44f, 0.38f, 1},
          false},
-        {"NarrowBridge",
-         {{0, 0, 0}, {0, 0, 12}, {0, 0, 24}},
-         2.6f,
-         {0.55f, 0.38f, 0.24f, 1},
-         true},
+        {"NarrowBridge", {{0, 0, 0}, {0, 0, 12}, {0, 0, 24}}, 2.6f, {0.55f, 0.38f, 0.24f, 1}, true},
     };
     return shapes;
 }
@@ -101,10 +103,9 @@ void LayRoad(engine::Transform& stage, const StageShape& shape) {
         const glm::vec3 rightA(from.right);
         const glm::vec3 rightB(to.right);
         // As long as the longer edge, so the slab covers the outside of a curve too.
-        const float outer = std::max(glm::length((b + rightB * shape.halfWidth) -
-                                                 (a + rightA * shape.halfWidth)),
-                                     glm::length((b - rightB * shape.halfWidth) -
-                                                 (a - rightA * shape.halfWidth)));
+        const float outer =
+            std::max(glm::length((b + rightB * shape.halfWidth) - (a + rightA * shape.halfWidth)),
+                     glm::length((b - rightB * shape.halfWidth) - (a - rightA * shape.halfWidth)));
         const glm::vec4 tone = i % 2 == 0 ? shape.color : shape.color * 0.92f;
         const glm::vec3 down = up * 0.15f;
         Span(stage, "Road", a - down, b - down, up, {shape.halfWidth * 2.0f, 0.3f},
