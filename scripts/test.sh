@@ -9,6 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
+# The sanitizer build needs a few gigabytes (its debug sections are compressed); say so up front
+# rather than failing half way through a link.
+df -h . | tail -1 | awk '{print "== disk: " $4 " free on " $6}'
+
 echo "== formatting"
 bash scripts/format.sh --check
 
@@ -16,6 +20,8 @@ echo "== debug build with sanitizers, whole test suite"
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug -j "$(nproc)"
+# A CI machine has no use for the sanitizer build after its tests; its disk goes to the rest.
+if [[ "${CI:-}" == "true" ]]; then rm -rf build/debug; fi
 
 echo "== fuzzing, ${MD_FUZZ_SECONDS:-20} s per target"
 bash scripts/fuzz.sh "${MD_FUZZ_SECONDS:-20}"
