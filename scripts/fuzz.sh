@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 hang_seconds="${MD_FUZZ_TIMEOUT:-10}"
 shift || true
-all_targets=(tuning screens_assets localisation pointer_script date stored_values)
+all_targets=(tuning screens_assets localisation pointer_script date stored_values replay)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then targets=("${all_targets[@]}"); fi
 if ! [[ "$hang_seconds" =~ ^[0-9]+$ ]] || [ "$hang_seconds" -lt 1 ]; then

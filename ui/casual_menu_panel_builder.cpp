@@ -37,9 +37,8 @@ constexpr int kUpgradeOrder = 3;
 
 // The collection's grid: four columns between the top bar and the tab row.
 constexpr int kCardColumns = 4;
-constexpr glm::vec2 kCardSize{240.0f, 300.0f};
-constexpr float kCardGap = 20.0f;
-constexpr float kFirstCardRowY = 470.0f;
+constexpr glm::vec2 kCardSize{240.0f, 280.0f};
+constexpr float kCardGap = 16.0f;
 
 std::string Number(float value) {
     char text[32];
@@ -178,12 +177,50 @@ UI::MainMenu& BuildMainMenu(Transform& parent, MenuScreen& out) {
     return mainMenu;
 }
 
-void BuildCard(Transform& grid, const TurretData& row, int index, UI::InventoryPanelCards& cards) {
+// The collection: a legend line over each section says once what the cards' icons mean, so a
+// card carries only its picture, its level and its numbers, each at a size a phone can read.
+constexpr float kFirstCardTop = 575.0f;
+constexpr float kLegendHeight = 60.0f;
+
+float CardRowsHeight(size_t cards) {
+    const auto columns = static_cast<size_t>(kCardColumns);
+    const auto rows = static_cast<float>((cards + columns - 1) / columns);
+    return rows * kCardSize.y + std::max(0.0f, rows - 1.0f) * kCardGap;
+}
+
+void BuildLegendEntry(Transform& grid, const std::string& name, const char* sprite, Phrase text,
+                      glm::vec2 at) {
+    Icon(name + "Icon", grid, sprite, 52.0f, at - glm::vec2{215.0f, 0.0f});
+    engine::Text& caption =
+        ShrinkToFit(Label(name, grid, {400.0f, kLegendHeight}, at + glm::vec2{30.0f, 0.0f}, text,
+                          38, Palette::TextLight),
+                    30);
+    caption.alignment = engine::TextAnchor::MiddleLeft;
+}
+
+// One line of a section's legend, centred on `y`: two entries side by side.
+void BuildLegend(Transform& grid, float y, const char* names[2], const char* sprites[2],
+                 const Phrase texts[2]) {
+    for (int i = 0; i < 2; ++i) {
+        BuildLegendEntry(grid, names[i], sprites[i], texts[i], {i == 0 ? -250.0f : 260.0f, y});
+    }
+}
+
+// A stat of a gun card: the legend's icon and the number.
+void CardStat(Transform& card, const char* name, const char* sprite, const std::string& value,
+              float y, engine::Color colour) {
+    Icon(std::string(name) + "Icon", card, sprite, 42.0f, {-62.0f, y});
+    ValueLabel(name, card, {130.0f, 44.0f}, {30.0f, y}, value, 36, colour);
+}
+
+void BuildCard(Transform& grid, const TurretData& row, int index, float top,
+               UI::InventoryPanelCards& cards) {
     const int column = index % kCardColumns;
     const int line = index / kCardColumns;
     const float left = -(kCardColumns - 1) * (kCardSize.x + kCardGap) * 0.5f;
-    const glm::vec2 at{left + static_cast<float>(column) * (kCardSize.x + kCardGap),
-                       kFirstCardRowY - static_cast<float>(line) * (kCardSize.y + kCardGap)};
+    const glm::vec2 at{
+        left + static_cast<float>(column) * (kCardSize.x + kCardGap),
+        top - kCardSize.y * 0.5f - static_cast<float>(line) * (kCardSize.y + kCardGap)};
     const bool blade = row.type == TurretType::Blade;
     const std::string name =
         std::string(blade ? "bladeCard" : "gunCard") + std::to_string(row.level);
@@ -194,38 +231,28 @@ void BuildCard(Transform& grid, const TurretData& row, int index, UI::InventoryP
     Transform& c = card.transform();
 
     engine::Image& well =
-        engine::CreateImage("Well", c, {210.0f, 150.0f}, C(Palette::PanelFillDark));
+        engine::CreateImage("Well", c, {210.0f, 120.0f}, C(Palette::PanelFillDark));
     well.materialName = kRounded;
     well.raycastTarget = false;
-    At(RectOf(well), {0.0f, 60.0f});
-    engine::Image& sprite = Icon("Turret", c, row.sprite, 140.0f, {0.0f, 60.0f});
-    engine::Image& lock = Icon("Lock", c, "lock", 72.0f, {0.0f, 60.0f});
+    At(RectOf(well), {0.0f, 72.0f});
+    engine::Image& sprite = Icon("Turret", c, row.sprite, 112.0f, {0.0f, 72.0f});
+    engine::Image& lock = Icon("Lock", c, "lock", 64.0f, {0.0f, 72.0f});
 
-    ShrinkToFit(Label("LevelCaption", c, {110.0f, 44.0f}, {-40.0f, -38.0f}, {"CardLevel", "LV"}, 36,
+    ShrinkToFit(Label("LevelCaption", c, {110.0f, 44.0f}, {-40.0f, -18.0f}, {"CardLevel", "LV"}, 34,
                       Palette::TextDark),
-                20);
-    ValueLabel("LevelValue", c, {70.0f, 44.0f}, {55.0f, -38.0f}, std::to_string(row.level + 1), 38,
+                30);
+    ValueLabel("LevelValue", c, {70.0f, 44.0f}, {55.0f, -18.0f}, std::to_string(row.level + 1), 38,
                Palette::PanelHeader);
     if (blade) {
-        ShrinkToFit(Label("KillsOnTouch", c, {220.0f, 36.0f}, {0.0f, -80.0f},
-                          {"CardKillsOnTouch", "KILLS ON TOUCH"}, 26, Palette::TextDark),
-                    16);
-        const Phrase skill = row.hasScaleSkill ? Phrase{"CardSpinSkill", "GROW & SPIN"}
-                                               : Phrase{"CardNoSkill", "NO SKILL"};
-        ShrinkToFit(Label("Skill", c, {220.0f, 36.0f}, {0.0f, -118.0f}, skill, 26,
-                          row.hasScaleSkill ? Palette::ButtonGreenDark : Palette::TextDark),
-                    16);
+        // Every blade kills on touch (the legend says so); the card shows whether it grows and
+        // spins: the legend's icon lit, or faded.
+        Icon("Skill", c, "upgrade_turn", 72.0f, {0.0f, -84.0f},
+             row.hasScaleSkill ? Palette::ButtonGreen : engine::Color::White(0.25f));
     } else {
-        ShrinkToFit(Label("DamageCaption", c, {140.0f, 36.0f}, {-40.0f, -80.0f},
-                          {"CardDamage", "DAMAGE"}, 26, Palette::TextDark),
-                    16);
-        ValueLabel("DamageValue", c, {80.0f, 36.0f}, {70.0f, -80.0f},
-                   Number(row.stats.attackDamage), 28, Palette::ButtonRedDark);
-        ShrinkToFit(Label("RateCaption", c, {140.0f, 36.0f}, {-40.0f, -118.0f},
-                          {"CardRate", "SHOTS/S"}, 26, Palette::TextDark),
-                    16);
-        ValueLabel("RateValue", c, {80.0f, 36.0f}, {70.0f, -118.0f}, Number(row.stats.attackSpeed),
-                   28, Palette::ButtonBlueDark);
+        CardStat(c, "Damage", "upgrade_damage", Number(row.stats.attackDamage), -62.0f,
+                 Palette::ButtonRedDark);
+        CardStat(c, "Rate", "upgrade_attack_speed", Number(row.stats.attackSpeed), -106.0f,
+                 Palette::ButtonBlueDark);
     }
     cards.cards.push_back({row.type, row.level, &sprite, &lock.gameObject()});
 }
@@ -241,14 +268,25 @@ UI::InventoryPanel& BuildInventorySubScreen(Transform& parent, const TurretsData
     grid.Stretch();
     auto& cards = inventory.gameObject().AddComponent<UI::InventoryPanelCards>();
     cards.panel = &inventory;
-    int index = 0;
     if (turrets) {
-        for (const TurretData& row : turrets->gunTurrets)
-            BuildCard(grid.transform(), row, index++, cards);
-        // Blades start a new line of the grid.
-        index = (index + kCardColumns - 1) / kCardColumns * kCardColumns;
-        for (const TurretData& row : turrets->bladeTurrets)
-            BuildCard(grid.transform(), row, index++, cards);
+        Transform& g = grid.transform();
+        float top = kFirstCardTop;
+        const char* gunNames[2] = {"DamageLegend", "RateLegend"};
+        const char* gunSprites[2] = {"upgrade_damage", "upgrade_attack_speed"};
+        const Phrase gunTexts[2] = {{"CardDamage", "DAMAGE"}, {"CardRate", "SHOTS/S"}};
+        BuildLegend(g, top + kLegendHeight * 0.5f + 4.0f, gunNames, gunSprites, gunTexts);
+        int index = 0;
+        for (const TurretData& row : turrets->gunTurrets) BuildCard(g, row, index++, top, cards);
+        top -= CardRowsHeight(turrets->gunTurrets.size()) + kCardGap;
+
+        const char* bladeNames[2] = {"KillsOnTouchLegend", "SkillLegend"};
+        const char* bladeSprites[2] = {"upgrade_blade_reach", "upgrade_turn"};
+        const Phrase bladeTexts[2] = {{"CardKillsOnTouch", "KILLS ON TOUCH"},
+                                      {"CardSpinSkill", "GROW & SPIN"}};
+        BuildLegend(g, top - kLegendHeight * 0.5f, bladeNames, bladeSprites, bladeTexts);
+        top -= kLegendHeight + kCardGap;
+        index = 0;
+        for (const TurretData& row : turrets->bladeTurrets) BuildCard(g, row, index++, top, cards);
     }
     out.collectionCards = &cards;
     return inventory;

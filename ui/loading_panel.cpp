@@ -8,6 +8,8 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/ui/localised_text.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace UI::Panels {
 
@@ -28,6 +30,16 @@ void LoadingPanel::ShowRandomTip() {
     const int pick = engine::Random::Range(0, static_cast<int>(loadingInfos.size()));
     const LoadingTip& tip = loadingInfos[static_cast<size_t>(pick)];
     engine::Localise(*info, tip.phraseName, tip.text);
+    // A tip is a sentence: on more lines rather than shrunk below what a phone can read. A tip
+    // that fits as its translation breaks it keeps those breaks.
+    const engine::RectTransform* rect = info->rectTransform();
+    if (!rect) return;
+    const glm::vec2 box = rect->rect().size;
+    const glm::vec2 smallest =
+        engine::Text::Measure(info->text, info->fontName, info->bestFitMinSize);
+    if (smallest.x > box.x || smallest.y * info->lineSpacing > box.y) {
+        info->text = engine::Text::Wrapped(info->text, info->fontName, info->fontSize, box.x);
+    }
 }
 
 void LoadingPanel::SetProgress(float p) const {

@@ -366,7 +366,7 @@ ReplayParseResult ParseReplay(const std::string& text, const std::string& fileNa
     bool sawFrame = false;
     while (std::getline(lines, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         LineReader reader(fileName, number, line);
         if (number == 1) {
             int format = 0;

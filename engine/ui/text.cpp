@@ -54,6 +54,40 @@ glm::vec2 Text::Measure(std::string_view text, std::string_view font, int size) 
     return total;
 }
 
+std::string Text::Wrapped(std::string_view text, std::string_view font, int size, float width) {
+    std::string out;
+    std::string line;
+    auto flush = [&] {
+        out += line;
+        line.clear();
+    };
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t stop = std::min(text.find_first_of(" \n", at), text.size());
+        const std::string_view word = text.substr(at, stop - at);
+        if (!line.empty()) {
+            const std::string joined = line + " " + std::string(word);
+            if (Measure(joined, font, size).x <= width) {
+                line = joined;
+            } else {
+                flush();
+                out += '\n';
+                line = word;
+            }
+        } else {
+            line = word;
+        }
+        if (stop == text.size()) break;
+        if (text[stop] == '\n') {
+            flush();
+            out += '\n';
+        }
+        at = stop + 1;
+    }
+    flush();
+    return out;
+}
+
 glm::vec2 Text::PreferredSize() const {
     glm::vec2 size = Measure(text, fontName, fontSize);
     size.y *= lineSpacing;

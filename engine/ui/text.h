@@ -35,6 +35,10 @@ public:
     // Installed by the text backend; without one a rough estimate of the glyph advance is used.
     static void SetMeasurer(Measurer measurer);
     static glm::vec2 Measure(std::string_view text, std::string_view font, int size);
+    // The text with line breaks put at spaces so each line fits `width` at `size`, for texts
+    // whose length is not known when the screen is laid out (tips, translations). A word wider
+    // than the width keeps a line of its own; breaks already in the text stay.
+    static std::string Wrapped(std::string_view text, std::string_view font, int size, float width);
 
     void FillDrawItem(UIDrawItem& item) const override;
 };

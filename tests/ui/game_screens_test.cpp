@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/tween/tween.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "screens_fixture.h"
@@ -24,9 +25,16 @@ TEST_F(GameScreensTest, LoadingHalvesEndAtFiftyOrALittleAboveAndAtExactlyAHundre
     UI::Panels::LoadingPanel& loading = *screens.loading;
     engine::Slider& slider = *loading.slider;
     engine::Text& percent = *loading.loadingText;
-    const std::string firstTip = loading.loadingInfo->text;
+    // A tip too long for one readable line is broken into lines; its words are the tip's.
+    const engine::Text& tip = *loading.loadingInfo;
+    std::string firstTip = tip.text;
+    std::ranges::replace(firstTip, '\n', ' ');
     EXPECT_TRUE(std::ranges::any_of(
-        assets.tips, [&](const UI::Panels::LoadingTip& tip) { return tip.text == firstTip; }));
+        assets.tips, [&](const UI::Panels::LoadingTip& t) { return t.text == firstTip; }));
+    EXPECT_GE(tip.EffectiveFontSize(), tip.bestFitMinSize);
+    EXPECT_LE(engine::Text::Measure(tip.text, tip.fontName, tip.EffectiveFontSize()).x,
+              tip.rectTransform()->rect().size.x)
+        << tip.text;
 
     // Frames of a step that does not divide the half evenly: the last one overshoots.
     const float dt = 0.3f;

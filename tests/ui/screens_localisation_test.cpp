@@ -97,6 +97,11 @@ protected:
         return dropdowns;
     }
 
+    static std::string Words(std::string text) {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+    }
+
     // The phrase is in every table, the label shows the language's text, the code's English is
     // the English table's, and the translation is not the English.
     void CheckPhrase(const std::string& where, const std::string& phrase, const std::string& shown,
@@ -106,7 +111,8 @@ protected:
                 << table << ".json lacks \"" << phrase << "\" (" << where << ")";
         }
         if (!tables[language].contains(phrase) || !tables["English"].contains(phrase)) return;
-        EXPECT_EQ(shown, tables[language].at(phrase)) << where;
+        // A label may break its phrase into lines to fit; the words stay the phrase's.
+        EXPECT_EQ(Words(shown), Words(tables[language].at(phrase))) << where;
         EXPECT_EQ(english, tables["English"].at(phrase))
             << where << ": the code's English differs from English.json";
         EXPECT_NE(shown, english) << where << " shows English in " << language;

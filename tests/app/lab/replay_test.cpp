@@ -114,6 +114,23 @@ TEST(ReplayText, TheFirstFormatStillReads) {
     EXPECT_EQ(parsed.replay->entries.size(), 2u);
 }
 
+TEST(ReplayText, AFileWithExtraCarriageReturnsReadsBackTheSameOnceWritten) {
+    // A replay passed through an editor that adds a carriage return each time it saves: the
+    // build line keeps the rest of its line, so writing it back must not keep any of them.
+    Replay replay;
+    replay.build = "0.1.0 abc";
+    std::string text = ReplayHeaderText(replay);
+    size_t at = 0;
+    while ((at = text.find('\n', at)) != std::string::npos) {
+        text.insert(at, "\r\r");
+        at += 3;
+    }
+    const ReplayParseResult parsed = ParseReplay(text, "crlf.txt");
+    ASSERT_TRUE(parsed.replay) << parsed.error;
+    EXPECT_EQ(parsed.replay->build, "0.1.0 abc");
+    EXPECT_EQ(ReplayHeaderText(*parsed.replay), ReplayHeaderText(replay));
+}
+
 TEST(ReplayText, DamageStopsAtItsLine) {
     struct Case {
         const char* what;

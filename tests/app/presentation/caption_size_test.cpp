@@ -2,11 +2,8 @@
 // size a label ends at after its best fit, measured with the fonts the game draws with.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/presentation/actor_painter.h"
@@ -14,21 +11,11 @@
 #include "engine/backend/sdl/offscreen_renderer.h"
 #include "engine/core/world.h"
 #include "engine/platform/localisation.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/support/scene_harness.h"
 
 namespace {
-
-// Labels whose screens still need a new layout before their text can grow (the collection
-// cards). Each one named here is a known fault, not an allowance: the list only shrinks.
-constexpr std::string_view kAwaitingLayout[] = {"KillsOnTouch", "Skill",       "DamageCaption",
-                                                "DamageValue",  "RateCaption", "RateValue"};
-
-bool AwaitingLayout(const std::string& path) {
-    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
-    return std::find(std::begin(kAwaitingLayout), std::end(kAwaitingLayout), name) !=
-           std::end(kAwaitingLayout);
-}
 
 std::string PathOf(const engine::Component& c) {
     std::string path = c.gameObject().name();
@@ -80,11 +67,21 @@ TEST_P(CaptionSizeTest, EveryLabelEndsAtCaptionSizeOrAbove) {
     for (const engine::Text* label : AllLabels()) {
         if (label->text.empty()) continue;
         const std::string path = PathOf(*label);
-        if (AwaitingLayout(path)) continue;
         ++checked;
         EXPECT_GE(label->EffectiveFontSize(), actor_paint::kCaptionSize)
             << language << ": " << path << " \"" << label->text << "\" (font " << label->fontSize
             << ", best fit " << label->bestFit << " from " << label->bestFitMinSize << ")";
+        // A label that shrinks to fit must fit at the size it ends at, or its text runs over
+        // its neighbours.
+        if (label->bestFit && label->rectTransform()) {
+            const glm::vec2 box = label->rectTransform()->rect().size;
+            glm::vec2 drawn =
+                engine::Text::Measure(label->text, label->fontName, label->EffectiveFontSize());
+            drawn.y *= label->lineSpacing;
+            EXPECT_TRUE(drawn.x <= box.x + 0.5f && drawn.y <= box.y + 0.5f)
+                << language << ": " << path << " \"" << label->text << "\" is " << drawn.x << "x"
+                << drawn.y << " in a box of " << box.x << "x" << box.y;
+        }
     }
     EXPECT_GT(checked, 100) << "the screens' labels were not found";
 }

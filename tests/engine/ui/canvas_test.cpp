@@ -284,6 +284,30 @@ TEST_F(DrawItemsTest, BestFitMeasuresEachLineOfABrokenText) {
     Text::SetMeasurer({});
 }
 
+TEST(TextWrapTest, BreaksAtTheLastSpaceThatFits) {
+    // A character is one unit wide at size 1.
+    Text::SetMeasurer([](std::string_view text, std::string_view, int size) {
+        return glm::vec2(static_cast<float>(text.size() * size), static_cast<float>(size));
+    });
+    struct Case {
+        const char* text;
+        float width;
+        const char* wrapped;
+    };
+    const Case cases[] = {
+        {"fits as it is", 20.0f, "fits as it is"},
+        {"spin and cut every zombie", 12.0f, "spin and cut\nevery zombie"},
+        {"one two three", 3.0f, "one\ntwo\nthree"},
+        {"unbreakable word", 5.0f, "unbreakable\nword"},  // wider than the width: its own line
+        {"kept\nbreak and more", 8.0f, "kept\nbreak\nand more"},
+        {"", 5.0f, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Text::Wrapped(c.text, "", 1, c.width), c.wrapped) << c.text;
+    }
+    Text::SetMeasurer({});
+}
+
 TEST_F(DrawItemsTest, SteadyStateCollectionReusesTheVector) {
     for (int i = 0; i < 20; ++i) Add("tile", root(), {50.0f * static_cast<float>(i), 100});
     std::vector<UIDrawItem> items;
