@@ -371,11 +371,13 @@ void WorldPainter::AddRenderer(const engine::Component& component) {
     } else {
         push(WorldItemKind::Shape, _view.ToCamera(bounds.center).z, &r);
     }
-    if (r.castShadows) AddShadow(r, bounds.center, bounds.size(), _view.ToCamera(bounds.center).z);
+    if (r.castShadows) {
+        AddShadow(r, bounds.center, bounds.size(), _view.ToCamera(bounds.center).z, r.sortingOrder);
+    }
 }
 
 void WorldPainter::AddShadow(const engine::Component& source, glm::vec3 worldCenter,
-                             glm::vec3 worldSize, float depth) {
+                             glm::vec3 worldSize, float depth, int sortingOrder) {
     const engine::ShadowQuality quality = engine::QualitySettings::shadows();
     if (quality == engine::ShadowQuality::Disable) return;
     if (std::max({worldSize.x, worldSize.y, worldSize.z}) > kMaxShadowSize) return;
@@ -393,7 +395,7 @@ void WorldPainter::AddShadow(const engine::Component& source, glm::vec3 worldCen
     item.radii = V(worldSize.x, worldSize.y) * 0.5f * ppu * V(0.95f, 0.8f);
     // The light comes from the top left: the shadow falls to the bottom right.
     item.center = V(p.x, p.y) + V(0.14f, -0.22f) * ppu + item.radii * V(0.12f, -0.18f);
-    if (const auto* r = dynamic_cast<const Renderer*>(&source)) item.sortingOrder = r->sortingOrder;
+    item.sortingOrder = sortingOrder;
     _items.push_back(item);
 }
 

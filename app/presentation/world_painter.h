@@ -103,8 +103,9 @@ private:
     // (board turrets, price tags) after the crowd.
     void LiftBoard();
     void AddRenderer(const engine::Component& rendererComponent);
+    // A renderer's shadow sorts with its renderer; the painted actors' shadows sort at 0.
     void AddShadow(const engine::Component& source, glm::vec3 worldCenter, glm::vec3 worldSize,
-                   float depth);
+                   float depth, int sortingOrder = 0);
     void DrawItem(engine::DrawList& dl, const WorldItem& item);
     void DrawShadow(engine::DrawList& dl, const WorldItem& item);
     // How far a dead zombie is through its fade: 0 alive, 1 gone.
