@@ -2,9 +2,11 @@
 // deaths), 50 turrets on the board (40 guns, 10 blades) and 2,000 bullets in flight, measured
 // after the pools have grown to their working size, at the load of one battle and at 2, 4 and 8
 // times its spawn rate and pools. Reports the frame time as a share of a 60 Hz frame (16.7 ms),
-// the heap allocations of steady-state frames, and the first frame (every pooled copy wakes in
-// it) apart. With the game's data at hand, also the real main scene played by the autoplayer after
-// 50 spawn-rate upgrades: the wall time of 60 game seconds.
+// the heap allocations of steady-state frames, and the first frame apart. The opening case times
+// every frame from the first one, while the pools make their pre-fills a slice a frame and the
+// battle already asks for copies. With the game's data at hand, also the real main scene from its
+// first frame into its first battle, and played by the autoplayer after 50 spawn-rate upgrades:
+// the wall time of 60 game seconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,7 +49,8 @@ struct BusyBattle {
     double firstFrameMs = 0.0;
     int firstFrameContacts = 0;
 
-    explicit BusyBattle(int load) {
+    // A warm budget of 0 is the battlefield's own (pre-filled copies made a frame).
+    explicit BusyBattle(int load, int warmBudget = 0) {
         engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
         engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
         engine::SetAnalyticsService(std::make_unique<engine::RecordingAnalytics>());
@@ -90,6 +93,7 @@ struct BusyBattle {
         options.impactPoolSize = 96;
         options.zombieHitPoolSize = 256;
         options.hitTextPoolSize = 128;
+        options.warmCopiesPerFrame = warmBudget;
         options.boardColumns = 10;
         options.boardRows = 5;
         options.startUnlocked = 50;
@@ -249,7 +253,7 @@ void BM_BattleOpening(benchmark::State& state) {
     std::vector<double> worstAfter;
     std::vector<double> warmFrames;
     for (auto _ : state) {
-        BusyBattle battle(load);
+        BusyBattle battle(load, static_cast<int>(state.range(1)));
         const PoolWarmer* warmer = battle.Warmer();
         battle.Open();
         double worstMs = battle.firstFrameMs;
@@ -285,12 +289,10 @@ void BM_BattleOpening(benchmark::State& state) {
     state.counters["worst_warm_up_frame_ms"] = Median(worstWarming);
     state.counters["worst_frame_after_warm_up_ms"] = Median(worstAfter);
 }
+// Budget 0 is the battlefield's own; the other one makes every pre-fill in the first frame.
 BENCHMARK(BM_BattleOpening)
-    ->ArgName("load")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
+    ->ArgNames({"load", "budget"})
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 1 << 20}})
     ->UseManualTime()
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
@@ -366,7 +368,9 @@ void BM_SpawnRateUpgrades(benchmark::State& state) {
 }
 // The real main scene from its first frame to two seconds into the first battle, the autoplayer
 // tapping through the intro, the loading screen and the menu. The scene's build and first frame
-// are timed together (the harness runs that frame as part of the build).
+// are timed together (the harness runs that frame as part of the build). Budget 0 is the game's
+// own; the other one makes every pre-fill in the first frame, as the pools did before they had a
+// warmer.
 void BM_MainSceneOpening(benchmark::State& state) {
     setenv("MD_SOURCE_DIR", MD_SOURCE_DIR, 0);
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
@@ -379,6 +383,7 @@ void BM_MainSceneOpening(benchmark::State& state) {
         test_support::SceneHarnessOptions options;
         options.sound = test_support::SceneSound::Off;
         options.debugPanel = false;
+        options.battlefield.warmCopiesPerFrame = static_cast<int>(state.range(0));
         test_support::SceneHarness harness(options);
         if (!harness.loadError.empty()) {
             state.SkipWithError(("the game's data did not load: " + harness.loadError).c_str());
@@ -429,7 +434,13 @@ void BM_MainSceneOpening(benchmark::State& state) {
     state.counters["battle_start_frame_ms"] = Median(battleStart);
     state.counters["worst_battle_frame_first_2s_ms"] = Median(battleWorst);
 }
-BENCHMARK(BM_MainSceneOpening)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainSceneOpening)
+    ->ArgName("budget")
+    ->Arg(0)
+    ->Arg(1 << 20)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SpawnRateUpgrades)
     ->ArgName("upgrades")
