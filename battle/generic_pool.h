@@ -2,10 +2,12 @@
 // GenericPool<T>: hands out copies of a template component and takes them back, so that nothing of
 // the battle is created or destroyed once the pools have grown to their working size. Never
 // refuses: an empty pool makes a fresh copy. The copy returned last is handed out first.
-// ZombiePool, BulletPool, ObjectPool and HitTextPool are members of the family.
+// ZombiePool, BulletPool, ObjectPool and HitTextPool are members of the family. Given a
+// PoolWarmer, the pre-fill is made a slice a frame rather than all when the pool is set up.
 #include <vector>
 
 #include "battle/pool_base.h"
+#include "battle/pool_warmer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -28,21 +30,40 @@ public:
     // square of the pool. Off: copies are parked before they wake.
     bool warmPrefill = true;
 
-    // Pre-fills the pool once; later calls do nothing. Pools whose set-up belongs to "when
-    // created" call it from Awake. Waits for a template: a holder that hands templates out sets
-    // the pools up after doing so.
+    // Pre-fills the pool once; later calls do nothing. With a warmer the pre-fill is handed to it
+    // and made over the next frames. Pools whose set-up belongs to "when created" call it from
+    // Awake. Waits for a template: a holder that hands templates out sets the pools up after
+    // doing so.
     void SetUp() {
         if (_setUp || !poolObject) return;
         _setUp = true;
         _pool.reserve(static_cast<size_t>(poolSize > 0 ? poolSize : 0) + 16);
+        if (PoolWarmer* w = warmer.Get()) {
+            w->Enlist(*this);
+            return;
+        }
+        Warm(poolSize);
+    }
+
+    int Warm(int count) override {
         const bool warm = warmPrefill && ParksInactive();
-        for (int i = 0; i < poolSize; ++i) {
+        const uint32_t slice = ++_slices;
+        int made = 0;
+        while (made < count && WarmLeft() > 0) {
             T* copy = MakeCopy(!warm);
-            if (!copy) break;
-            if (warm) QuietColliders(*copy);
+            if (!copy) {
+                _warmEnded = true;
+                break;
+            }
+            ++made;
+            if (warm) {
+                QuietColliders(*copy, slice);
+                _warming.push_back({copy, slice});
+            }
             Push(*copy);
         }
-        if (warm && poolSize > 0) ParkWarmCopiesLater();
+        if (warm && made > 0) ParkWarmCopiesLater(slice);
+        return made;
     }
 
     virtual T* GetObjectFromPool() {
@@ -115,23 +136,32 @@ protected:
         if (auto* obj = dynamic_cast<T*>(member.pooled())) SendToPool(obj, reset);
     }
 
-    // End of the frame after this one: the copies made now have run their Start by then.
-    void ParkWarmCopiesLater() {
+    // End of the frame after this one: the copies of the slice made now have run their Start by
+    // then. A copy taken meanwhile plays on.
+    void ParkWarmCopiesLater(uint32_t slice) {
         engine::World& world = gameObject().scene().world();
         engine::Ref<GenericPool<T>> self(this);
-        world.AtEndOfFrame([self, &world] {
-            world.AtEndOfFrame([self] {
-                GenericPool<T>* pool = self.Get();
-                if (!pool) return;
-                for (const engine::Ref<T>& ref : pool->_pool) {
-                    if (T* copy = ref.Get()) pool->Park(*copy);
-                }
-                // Parked inactive, they take part in contacts again once taken.
-                for (const engine::Ref<engine::Collider>& c : pool->_quieted) {
-                    if (engine::Collider* collider = c.Get()) collider->SetEnabled(true);
-                }
-                pool->_quieted.clear();
+        world.AtEndOfFrame([self, slice, &world] {
+            world.AtEndOfFrame([self, slice] {
+                if (GenericPool<T>* pool = self.Get()) pool->ParkSlice(slice);
             });
+        });
+    }
+
+    void ParkSlice(uint32_t slice) {
+        std::erase_if(_warming, [&](const Warming& w) {
+            if (w.slice != slice) return false;
+            T* copy = w.copy.Get();
+            const PoolMember* member =
+                copy ? copy->gameObject().template GetComponent<PoolMember>() : nullptr;
+            if (member && member->inPool()) Park(*copy);
+            return true;
+        });
+        // Parked inactive, they take part in contacts again once taken.
+        std::erase_if(_quieted, [&](const Quieted& q) {
+            if (q.slice != slice) return false;
+            if (engine::Collider* collider = q.collider.Get()) collider->SetEnabled(true);
+            return true;
         });
     }
 
@@ -186,12 +216,12 @@ protected:
         return nullptr;
     }
 
-    void QuietColliders(T& copy) {
+    void QuietColliders(T& copy, uint32_t slice) {
         for (engine::Collider* c :
              copy.gameObject().template GetComponentsInChildren<engine::Collider>(true)) {
             if (!c->enabled()) continue;
             c->SetEnabled(false);
-            _quieted.emplace_back(c);
+            _quieted.push_back({c, slice});
         }
     }
 
@@ -200,7 +230,7 @@ protected:
         for (engine::Collider* c :
              copy.gameObject().template GetComponentsInChildren<engine::Collider>(true)) {
             for (auto it = _quieted.begin(); it != _quieted.end(); ++it) {
-                if (it->Get() != c) continue;
+                if (it->collider.Get() != c) continue;
                 c->SetEnabled(true);
                 _quieted.erase(it);
                 break;
@@ -213,6 +243,17 @@ protected:
         _pool.emplace_back(&copy);
     }
 
+    struct Warming {
+        engine::Ref<T> copy;
+        uint32_t slice;
+    };
+    struct Quieted {
+        engine::Ref<engine::Collider> collider;
+        uint32_t slice;
+    };
+
     std::vector<engine::Ref<T>> _pool;
-    std::vector<engine::Ref<engine::Collider>> _quieted;  // warm copies' colliders, this frame
+    std::vector<Warming> _warming;  // copies in their warm frame, parked when it ends
+    std::vector<Quieted> _quieted;  // their colliders
+    uint32_t _slices = 0;
 };

@@ -12,8 +12,10 @@ void ParticlePoolsController::Start() {
         pool.poolParent = &transform();
         pool.poolObject = BattleAssets::Particle(row.explosionParticle);
         pool.poolSize = explosionPoolSize;
+        pool.warmer = warmer;
         // Set up now rather than at its own first frame, so that a hit in the very next
-        // physics step already has its pool.
+        // physics step already has its pool (and the warmer makes its pre-fill in the order the
+        // pools came).
         pool.SetUp();
         bulletExplosionPools.emplace_back(&pool);
     }

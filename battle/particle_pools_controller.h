@@ -17,6 +17,8 @@ public:
     engine::Ref<ParticlePool> zombieHitPool;
     // Pre-fill of each impact pool made here (0 as a new pool has; the battlefield asks for more).
     int explosionPoolSize = 0;
+    // Makes the impact pools' pre-fills a slice a frame when set.
+    engine::Ref<PoolWarmer> warmer;
 
     void Start() override;
 

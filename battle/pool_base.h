@@ -10,11 +10,16 @@
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 
+class PoolWarmer;
+
 class PoolBase : public engine::Component {
 public:
     PoolType poolType = PoolType::Dynamic;
     int poolSize = 0;
     engine::Ref<engine::Transform> poolParent;
+    // Makes the pre-fill a slice a frame when set; without one the pool pre-fills all at once
+    // when it is set up.
+    engine::Ref<PoolWarmer> warmer;
 
     // Every copy this pool ever made (idle or out).
     int Population() const { return _made; }
@@ -23,6 +28,12 @@ public:
     // The largest number of copies out at the same time.
     int PeakOut() const { return _peakOut; }
     bool IsSetUp() const { return _setUp; }
+    // Copies of the pre-fill not made yet (copies made on demand count as made).
+    int WarmLeft() const {
+        return _setUp && !_warmEnded && poolSize > _made ? poolSize - _made : 0;
+    }
+    // Makes up to `count` copies of the pre-fill; returns how many it made.
+    virtual int Warm(int count) = 0;
 
     // Returns the copy with SendToPool(copy, reset) after `seconds`, unless that life of the copy
     // has ended before (returned by someone else, or taken again since).
@@ -42,6 +53,7 @@ protected:
     }  // an idle copy destroyed by someone else
 
     bool _setUp = false;
+    bool _warmEnded = false;  // the template made nothing: the pre-fill stops short
 
 private:
     int _made = 0;

@@ -6,6 +6,7 @@
 #include "battle/bullet_controller.h"
 #include "battle/bullet_pool.h"
 #include "battle/health_controller.h"
+#include "battle/pool_warmer.h"
 #include "battle/turret.h"
 #include "battle/turret_animation_controller.h"
 #include "battle/turret_attack_controller.h"
@@ -239,11 +240,12 @@ engine::Prefab<TurretController> TurretTemplate(engine::Ref<BattleContext> conte
 }
 
 template <typename Pool>
-Pool& MakePool(const char* name, Transform* parent, int size) {
+Pool& MakePool(const char* name, Transform* parent, int size, PoolWarmer& warmer) {
     GameObject& go = Child(name, parent);
     auto& pool = go.AddComponent<Pool>();
     pool.poolSize = size;
     pool.poolParent = &go.transform();
+    pool.warmer = &warmer;
     return pool;
 }
 
@@ -370,13 +372,18 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
 
     // Pools, far below the play area (pre-filled copies spend their first frame awake). The zombie
     // pools' parent is unrotated and unscaled: zombie moves mix local positions with world axes.
+    // The pre-fills are made a slice a frame from the scene's first frame on, so no frame makes
+    // them all.
     GameObject& pools = Child("Pools", top, glm::vec3(0.0f, -100.0f, 0.0f));
+    auto& warmer = pools.AddComponent<PoolWarmer>();
+    if (options.warmCopiesPerFrame > 0) warmer.copiesPerFrame = options.warmCopiesPerFrame;
     engine::MaterialPtr flash = BattleAssets::Material("zombie_hit_flash");
     auto& zombiePools =
         Child("ZombiePools", &pools.transform()).AddComponent<ZombiePoolsController>();
     for (int level = 0; level < Game::kZombieTierCount; ++level) {
-        auto& pool = MakePool<ZombiePool>("ZombiePool", &zombiePools.transform(),
-                                          options.zombiePoolSizes[static_cast<size_t>(level)]);
+        auto& pool =
+            MakePool<ZombiePool>("ZombiePool", &zombiePools.transform(),
+                                 options.zombiePoolSizes[static_cast<size_t>(level)], warmer);
         pool.gameObject().SetName("ZombiePool_" + std::to_string(level));
         pool.poolObject = ZombieTemplate(level, flash, &context);
         zombiePools.pools.emplace_back(&pool);
@@ -385,8 +392,8 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
         Child("BulletPools", &pools.transform()).AddComponent<BulletPoolsController>();
     bulletPools.battleContext = &context;
     for (size_t level = 0; level < GunRowCount(tuning); ++level) {
-        auto& pool =
-            MakePool<BulletPool>("BulletPool", &bulletPools.transform(), options.bulletPoolSize);
+        auto& pool = MakePool<BulletPool>("BulletPool", &bulletPools.transform(),
+                                          options.bulletPoolSize, warmer);
         pool.gameObject().SetName("BulletPool_" + std::to_string(level));
         bulletPools.pools.emplace_back(&pool);
     }
@@ -394,12 +401,13 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
         Child("ParticlePools", &pools.transform()).AddComponent<ParticlePoolsController>();
     particles.battleContext = &context;
     particles.explosionPoolSize = options.impactPoolSize;
-    auto& hits =
-        MakePool<ParticlePool>("ZombieHitPool", &particles.transform(), options.zombieHitPoolSize);
+    particles.warmer = &warmer;
+    auto& hits = MakePool<ParticlePool>("ZombieHitPool", &particles.transform(),
+                                        options.zombieHitPoolSize, warmer);
     hits.poolObject = BattleAssets::Particle("zombie_hit");
     particles.zombieHitPool = &hits;
     auto& labels =
-        MakePool<HitTextPool>("HitTextPool", &pools.transform(), options.hitTextPoolSize);
+        MakePool<HitTextPool>("HitTextPool", &pools.transform(), options.hitTextPoolSize, warmer);
     labels.battleContext = &context;
     labels.numberFormatter = &KillLabel;
     labels.poolObject = [](Transform* parent) {

@@ -28,6 +28,8 @@ struct BattlefieldOptions {
     int impactPoolSize = 8;   // per gun level
     int zombieHitPoolSize = 24;
     int hitTextPoolSize = 24;
+    // Pre-filled copies made in one frame over all pools; 0 keeps the warmer's own budget.
+    int warmCopiesPerFrame = 0;
     int boardColumns = 4;
     int boardRows = 3;
     int startUnlocked = 4;

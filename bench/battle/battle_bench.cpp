@@ -2,9 +2,11 @@
 // deaths), 50 turrets on the board (40 guns, 10 blades) and 2,000 bullets in flight, measured
 // after the pools have grown to their working size, at the load of one battle and at 2, 4 and 8
 // times its spawn rate and pools. Reports the frame time as a share of a 60 Hz frame (16.7 ms),
-// the heap allocations of steady-state frames, and the first frame (every pooled copy wakes in
-// it) apart. With the game's data at hand, also the real main scene played by the autoplayer after
-// 50 spawn-rate upgrades: the wall time of 60 game seconds.
+// the heap allocations of steady-state frames, and the first frame apart. The opening case times
+// every frame from the first one, while the pools make their pre-fills a slice a frame and the
+// battle already asks for copies. With the game's data at hand, also the real main scene from its
+// first frame into its first battle, and played by the autoplayer after 50 spawn-rate upgrades:
+// the wall time of 60 game seconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 
 #include "app/scenes/battlefield.h"
 #include "battle/bullet_controller.h"
+#include "battle/pool_warmer.h"
 #include "bench/common/alloc_counter.h"
 #include "core/game_manager.h"
 #include "core/tuning.h"
@@ -46,7 +49,8 @@ struct BusyBattle {
     double firstFrameMs = 0.0;
     int firstFrameContacts = 0;
 
-    explicit BusyBattle(int load) {
+    // A warm budget of 0 is the battlefield's own (pre-filled copies made a frame).
+    explicit BusyBattle(int load, int warmBudget = 0) {
         engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
         engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
         engine::SetAnalyticsService(std::make_unique<engine::RecordingAnalytics>());
@@ -89,6 +93,7 @@ struct BusyBattle {
         options.impactPoolSize = 96;
         options.zombieHitPoolSize = 256;
         options.hitTextPoolSize = 128;
+        options.warmCopiesPerFrame = warmBudget;
         options.boardColumns = 10;
         options.boardRows = 5;
         options.startUnlocked = 50;
@@ -104,7 +109,10 @@ struct BusyBattle {
             ConnectBattlefield(manager, field);
         });
         world.LoadScene("Main");
-        // The first frame wakes every pooled copy at once: reported apart from the others.
+    }
+
+    // The battle's first frame, timed, then the battle starts and the turrets take their slots.
+    void Open() {
         const auto start = std::chrono::steady_clock::now();
         runtime->Tick(kDt);
         firstFrameMs =
@@ -116,6 +124,12 @@ struct BusyBattle {
             const bool blade = i % 5 == 2;
             PlaceTurret(field, blade ? TurretType::Blade : TurretType::Gun, i % (blade ? 4 : 5), i);
         }
+    }
+
+    // The warmer of the battlefield's pools (null where pools pre-fill at once).
+    const PoolWarmer* Warmer() const {
+        const ZombiePool* pool = field.gameplayController->zombiePoolsController->GetPool(0);
+        return pool ? pool->warmer.Get() : nullptr;
     }
 
     // Bullets fired away from the fight so that 2,000 stay in the air for their whole life.
@@ -153,6 +167,7 @@ struct BusyBattle {
 
 void BM_BusyBattleFrame(benchmark::State& state) {
     BusyBattle battle(static_cast<int>(state.range(0)));
+    battle.Open();
     // Warm-up: the battle fills up and every pool, list and tween record grows to its size.
     for (int i = 0; i < 60 * 40; ++i) battle.Frame();
 
@@ -209,6 +224,77 @@ BENCHMARK(BM_BusyBattleFrame)
     ->Arg(8)
     ->UseManualTime()
     ->Iterations(3600)
+    ->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The opening of the busy battle, each frame timed from the very first: the pools' pre-fills are
+// made, woken and parked in these frames (a slice a frame), and the battle asks for zombies and
+// bullets from its second frame on, before the pre-fills are done. One iteration is one fresh
+// battlefield; the time is its worst opening frame. The frames while the pools still warm and the
+// ones after are also reported apart, so that what the warm-up adds is not hidden in what a
+// filling battle costs anyway.
+void BM_BattleOpening(benchmark::State& state) {
+    constexpr int kOpeningFrames = 120;
+    const int load = static_cast<int>(state.range(0));
+    std::vector<double> first;
+    std::vector<double> second;
+    std::vector<double> worst;
+    std::vector<double> worstWarming;
+    std::vector<double> worstAfter;
+    std::vector<double> warmFrames;
+    for (auto _ : state) {
+        BusyBattle battle(load, static_cast<int>(state.range(1)));
+        const PoolWarmer* warmer = battle.Warmer();
+        battle.Open();
+        double worstMs = battle.firstFrameMs;
+        double warmingMs = battle.firstFrameMs;
+        double afterMs = 0.0;
+        int warming = 1;
+        for (int i = 1; i < kOpeningFrames; ++i) {
+            const bool warm = warmer && !warmer->IsDone();
+            const auto start = std::chrono::steady_clock::now();
+            battle.Frame();
+            const double ms = MsSince(start);
+            if (i == 1) second.push_back(ms);
+            worstMs = std::max(worstMs, ms);
+            if (warm) {
+                ++warming;
+                warmingMs = std::max(warmingMs, ms);
+            } else {
+                afterMs = std::max(afterMs, ms);
+            }
+        }
+        first.push_back(battle.firstFrameMs);
+        worst.push_back(worstMs);
+        worstWarming.push_back(warmingMs);
+        worstAfter.push_back(afterMs);
+        warmFrames.push_back(warming);
+        state.SetIterationTime(worstMs / 1000.0);
+    }
+    state.counters["first_frame_ms"] = Median(first);
+    state.counters["second_frame_ms"] = Median(second);
+    state.counters["worst_opening_frame_ms"] = Median(worst);
+    state.counters["worst_opening_frame_max_ms"] = *std::max_element(worst.begin(), worst.end());
+    state.counters["warm_up_frames"] = Median(warmFrames);
+    state.counters["worst_warm_up_frame_ms"] = Median(worstWarming);
+    state.counters["worst_frame_after_warm_up_ms"] = Median(worstAfter);
+}
+// Budget 0 is the battlefield's own; the other one makes every pre-fill in the first frame.
+BENCHMARK(BM_BattleOpening)
+    ->ArgNames({"load", "budget"})
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 1 << 20}})
+    ->UseManualTime()
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 
 #ifdef MD_SPAWN_RATE_CASE
@@ -280,6 +366,82 @@ void BM_SpawnRateUpgrades(benchmark::State& state) {
     state.counters["contacts_peak"] = static_cast<double>(contactsPeak);
     state.counters["kills_per_battle"] = static_cast<double>(kills) / runs;
 }
+// The real main scene from its first frame to two seconds into the first battle, the autoplayer
+// tapping through the intro, the loading screen and the menu. The scene's build and first frame
+// are timed together (the harness runs that frame as part of the build). Budget 0 is the game's
+// own; the other one makes every pre-fill in the first frame, as the pools did before they had a
+// warmer.
+void BM_MainSceneOpening(benchmark::State& state) {
+    setenv("MD_SOURCE_DIR", MD_SOURCE_DIR, 0);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    constexpr int kBattleFrames = 120;
+    std::vector<double> build;
+    std::vector<double> menuWorst;
+    std::vector<double> battleStart;
+    std::vector<double> battleWorst;
+    for (auto _ : state) {
+        test_support::SceneHarnessOptions options;
+        options.sound = test_support::SceneSound::Off;
+        options.debugPanel = false;
+        options.battlefield.warmCopiesPerFrame = static_cast<int>(state.range(0));
+        test_support::SceneHarness harness(options);
+        if (!harness.loadError.empty()) {
+            state.SkipWithError(("the game's data did not load: " + harness.loadError).c_str());
+            return;
+        }
+        auto start = std::chrono::steady_clock::now();
+        harness.Build();
+        build.push_back(MsSince(start));
+        const Battlefield& field = harness.scene().battlefield;
+        AutoPlayerOptions autoplay;
+        autoplay.seed = 5;
+        autoplay.battle = field.gameplayController;
+        autoplay.gameManager = harness.scene().gameManager;
+        AutoPlayer player(autoplay);
+        const float dt = test_support::SceneHarness::kDt;
+        double worstMenu = 0.0;
+        double startMs = -1.0;
+        double worstBattle = 0.0;
+        int battleFrames = 0;
+        for (int i = 0; i < 60 * 30 && battleFrames < kBattleFrames; ++i) {
+            const GameplayController* battle = field.gameplayController.Get();
+            const bool inBattle = battle && battle->IsActive();
+            player.Step(dt);
+            start = std::chrono::steady_clock::now();
+            harness.Step();
+            const double ms = MsSince(start);
+            battle = field.gameplayController.Get();
+            if (inBattle) {
+                worstBattle = std::max(worstBattle, ms);
+                ++battleFrames;
+            } else if (battle && battle->IsActive()) {
+                startMs = ms;  // the frame in which the battle started
+            } else {
+                worstMenu = std::max(worstMenu, ms);
+            }
+        }
+        if (startMs < 0.0) {
+            state.SkipWithError("the autoplayer never started a battle");
+            return;
+        }
+        menuWorst.push_back(worstMenu);
+        battleStart.push_back(startMs);
+        battleWorst.push_back(worstBattle);
+        state.SetIterationTime(std::max({worstMenu, startMs, worstBattle}) / 1000.0);
+    }
+    state.counters["build_and_first_frame_ms"] = Median(build);
+    state.counters["worst_frame_before_battle_ms"] = Median(menuWorst);
+    state.counters["battle_start_frame_ms"] = Median(battleStart);
+    state.counters["worst_battle_frame_first_2s_ms"] = Median(battleWorst);
+}
+BENCHMARK(BM_MainSceneOpening)
+    ->ArgName("budget")
+    ->Arg(0)
+    ->Arg(1 << 20)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_SpawnRateUpgrades)
     ->ArgName("upgrades")
     ->Arg(0)
