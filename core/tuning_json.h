@@ -1,18 +1,18 @@
 #pragma once
-// Field readers for the retention tuning files: each names the JSON path and what it expected
-// when a value is wrong, thrown as TuningJson::Failure and turned into one TuningError by Parse.
+// Field readers for the tuning assets: each names the JSON path and what it expected when a value
+// is wrong, thrown as TuningJson::Failure and turned into one TuningError by Parse.
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "core/tuning.h"
-#include "engine/platform/asset_json.h"
 
-namespace Retention::TuningJson {
+namespace Game::TuningJson {
 
 struct Failure {
     std::string path;
@@ -24,30 +24,38 @@ void RequireObject(const nlohmann::json& value, const std::string& path,
                    std::initializer_list<const char*> keys);
 const nlohmann::json& Require(const nlohmann::json& object, const std::string& path,
                               const char* key);
-std::string String(const nlohmann::json& object, const std::string& path, const char* key);
-// A finite number in [min, max]; `fallback` when the key is missing.
+// Any string, the empty one too.
+std::string Text(const nlohmann::json& object, const std::string& path, const char* key);
+// A string of 1 to `maxBytes` bytes (no upper bound when it is not given).
+std::string String(const nlohmann::json& object, const std::string& path, const char* key,
+                   std::size_t maxBytes = std::string::npos);
+// A finite number in [min, max]; a `unit` is named after the range, as in "[-100, 100] (percent)".
 float Number(const nlohmann::json& object, const std::string& path, const char* key, float min,
-             float max, float fallback);
+             float max, std::string_view unit = {});
+// The same, or `fallback` when the key is missing.
+float NumberOr(const nlohmann::json& object, const std::string& path, const char* key, float min,
+               float max, float fallback);
 int Integer(const nlohmann::json& object, const std::string& path, const char* key, int min,
             int max);
 // The name of one of `names` (the enumeration in order), as its index.
 int Enum(const nlohmann::json& object, const std::string& path, const char* key,
          std::initializer_list<const char*> names);
 
+// Why `text` is not JSON or why `read` refused it, naming `file`; nothing when it read.
+std::optional<TuningError> Read(std::string_view text, const std::string& file,
+                                const std::function<void(const nlohmann::json&)>& read);
+
 // Parses `text` and runs `read` on it; any failure becomes one TuningError naming `file`.
 template <typename T>
-Game::TuningResult<T> Parse(std::string_view text, const std::string& file,
-                            const std::function<T(const nlohmann::json&)>& read) {
-    engine::AssetJsonResult parsed = engine::ParseAssetJson(text);
-    if (!parsed.value) return Game::TuningError{file, "", parsed.error};
-    try {
-        return read(*parsed.value);
-    } catch (const Failure& failure) {
-        return Game::TuningError{file, failure.path, failure.message};
-    }
+TuningResult<T> Parse(std::string_view text, const std::string& file,
+                      const std::function<T(const nlohmann::json&)>& read) {
+    std::optional<T> value;
+    if (auto error = Read(text, file, [&](const nlohmann::json& root) { value = read(root); }))
+        return *error;
+    return std::move(*value);
 }
 
-// The whole text of a file; empty with `error` set when it cannot be read.
-std::string ReadFile(const std::filesystem::path& path, std::string& error);
+// The whole text of an asset file; a file that cannot be read is the error, naming it.
+TuningResult<std::string> ReadFile(const std::filesystem::path& path);
 
-}  // namespace Retention::TuningJson
+}  // namespace Game::TuningJson
