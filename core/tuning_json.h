@@ -58,4 +58,13 @@ TuningResult<T> Parse(std::string_view text, const std::string& file,
 // The whole text of an asset file; a file that cannot be read is the error, naming it.
 TuningResult<std::string> ReadFile(const std::filesystem::path& path);
 
+// Reads the file at `path` and hands its text to `parse(text, file)`, the file named as opened.
+template <typename ParseText>
+auto Load(const std::filesystem::path& path, const ParseText& parse)
+    -> decltype(parse(std::string_view{}, std::string{})) {
+    TuningResult<std::string> text = ReadFile(path);
+    if (!text) return text.error();
+    return parse(text.value(), path.generic_string());
+}
+
 }  // namespace Game::TuningJson

@@ -153,8 +153,8 @@ Game::TuningResult<UpgradeData> ParseUpgradeData(std::string_view json, const st
 
 Game::TuningResult<UpgradeData> LoadUpgradeData(const std::filesystem::path& assetsDirectory,
                                                 const SpriteCheck& knownSprite) {
-    const std::filesystem::path path = assetsDirectory / kUpgradeDataFile;
-    auto text = TJ::ReadFile(path);
-    if (!text) return text.error();
-    return ParseUpgradeData(text.value(), path.generic_string(), knownSprite);
+    return TJ::Load(assetsDirectory / kUpgradeDataFile,
+                    [&knownSprite](std::string_view text, const std::string& file) {
+                        return ParseUpgradeData(text, file, knownSprite);
+                    });
 }

@@ -72,8 +72,5 @@ Game::TuningResult<DailyMissionsData> ParseDailyMissionsData(std::string_view js
 
 Game::TuningResult<DailyMissionsData> LoadDailyMissionsData(
     const std::filesystem::path& assetsDirectory) {
-    const std::filesystem::path path = assetsDirectory / kDailyMissionsFile;
-    auto text = TJ::ReadFile(path);
-    if (!text) return text.error();
-    return ParseDailyMissionsData(text.value(), path.generic_string());
+    return TJ::Load(assetsDirectory / kDailyMissionsFile, ParseDailyMissionsData);
 }

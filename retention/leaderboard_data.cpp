@@ -72,9 +72,7 @@ Game::TuningResult<LeaderboardData> ParseLeaderboardData(std::string_view text,
 
 Game::TuningResult<LeaderboardData> LoadLeaderboardData(
     const std::filesystem::path& assetsDirectory) {
-    auto text = TJ::ReadFile(assetsDirectory / kLeaderboardFile);
-    if (!text) return text.error();
-    return ParseLeaderboardData(text.value(), (assetsDirectory / kLeaderboardFile).string());
+    return TJ::Load(assetsDirectory / kLeaderboardFile, ParseLeaderboardData);
 }
 
 }  // namespace Retention

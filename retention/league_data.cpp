@@ -32,9 +32,7 @@ Game::TuningResult<LeaguesData> ParseLeaguesData(std::string_view text, const st
 }
 
 Game::TuningResult<LeaguesData> LoadLeaguesData(const std::filesystem::path& assetsDirectory) {
-    auto text = TJ::ReadFile(assetsDirectory / kLeaguesFile);
-    if (!text) return text.error();
-    return ParseLeaguesData(text.value(), (assetsDirectory / kLeaguesFile).string());
+    return TJ::Load(assetsDirectory / kLeaguesFile, ParseLeaguesData);
 }
 
 }  // namespace Retention

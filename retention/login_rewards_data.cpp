@@ -45,8 +45,5 @@ Game::TuningResult<LoginRewardsData> ParseLoginRewardsData(std::string_view json
 
 Game::TuningResult<LoginRewardsData> LoadLoginRewardsData(
     const std::filesystem::path& assetsDirectory) {
-    const std::filesystem::path path = assetsDirectory / kLoginRewardsFile;
-    auto text = TJ::ReadFile(path);
-    if (!text) return text.error();
-    return ParseLoginRewardsData(text.value(), path.generic_string());
+    return TJ::Load(assetsDirectory / kLoginRewardsFile, ParseLoginRewardsData);
 }

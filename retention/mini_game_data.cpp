@@ -47,9 +47,7 @@ Game::TuningResult<MiniGameData> ParseMiniGameData(std::string_view text, const 
 }
 
 Game::TuningResult<MiniGameData> LoadMiniGameData(const std::filesystem::path& assetsDirectory) {
-    auto text = TJ::ReadFile(assetsDirectory / kMiniGameFile);
-    if (!text) return text.error();
-    return ParseMiniGameData(text.value(), (assetsDirectory / kMiniGameFile).string());
+    return TJ::Load(assetsDirectory / kMiniGameFile, ParseMiniGameData);
 }
 
 }  // namespace Retention

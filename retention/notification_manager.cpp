@@ -28,9 +28,7 @@ Game::TuningResult<NotificationSettings> ParseNotificationSettings(std::string_v
 
 Game::TuningResult<NotificationSettings> LoadNotificationSettings(
     const std::filesystem::path& assetsDirectory) {
-    auto text = TJ::ReadFile(assetsDirectory / kNotificationsFile);
-    if (!text) return text.error();
-    return ParseNotificationSettings(text.value(), (assetsDirectory / kNotificationsFile).string());
+    return TJ::Load(assetsDirectory / kNotificationsFile, ParseNotificationSettings);
 }
 
 void NotificationManager::Awake() {

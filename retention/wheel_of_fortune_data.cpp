@@ -56,9 +56,7 @@ Game::TuningResult<WheelOfFortuneData> ParseWheelOfFortuneData(std::string_view 
 
 Game::TuningResult<WheelOfFortuneData> LoadWheelOfFortuneData(
     const std::filesystem::path& assetsDirectory) {
-    auto text = TJ::ReadFile(assetsDirectory / kWheelOfFortuneFile);
-    if (!text) return text.error();
-    return ParseWheelOfFortuneData(text.value(), (assetsDirectory / kWheelOfFortuneFile).string());
+    return TJ::Load(assetsDirectory / kWheelOfFortuneFile, ParseWheelOfFortuneData);
 }
 
 }  // namespace Retention
