@@ -2,12 +2,12 @@
 
 #include <functional>
 
-#include "retention/tuning_json.h"
+#include "core/tuning_json.h"
 
 namespace {
 
 using nlohmann::json;
-namespace TJ = Retention::TuningJson;
+namespace TJ = Game::TuningJson;
 
 MissionReward ReadReward(const json& value, const std::string& path) {
     TJ::RequireObject(value, path, {"amount", "type", "sprite"});
@@ -39,7 +39,7 @@ DailyMissionsData Read(const json& root) {
     TJ::RequireObject(root, "", {"hoursBetweenDailyMissionsResets", "mainReward", "missions"});
     DailyMissionsData data;
     data.hoursBetweenDailyMissionsResets =
-        TJ::Number(root, "", "hoursBetweenDailyMissionsResets", 0.01f, kMaxRewardHours, 20.0f);
+        TJ::NumberOr(root, "", "hoursBetweenDailyMissionsResets", 0.01f, kMaxRewardHours, 20.0f);
     data.mainReward = ReadReward(TJ::Require(root, "", "mainReward"), "/mainReward");
     const json& missions = TJ::Require(root, "", "missions");
     if (!missions.is_array() || missions.empty())
@@ -72,9 +72,5 @@ Game::TuningResult<DailyMissionsData> ParseDailyMissionsData(std::string_view js
 
 Game::TuningResult<DailyMissionsData> LoadDailyMissionsData(
     const std::filesystem::path& assetsDirectory) {
-    const std::filesystem::path path = assetsDirectory / kDailyMissionsFile;
-    std::string error;
-    const std::string text = TJ::ReadFile(path, error);
-    if (!error.empty()) return Game::TuningError{path.generic_string(), "", error};
-    return ParseDailyMissionsData(text, path.generic_string());
+    return TJ::Load(assetsDirectory / kDailyMissionsFile, ParseDailyMissionsData);
 }

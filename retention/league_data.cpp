@@ -1,29 +1,28 @@
 #include "retention/league_data.h"
 
-#include "retention/asset_reader.h"
+#include "core/tuning_json.h"
 
 namespace Retention {
 
 using nlohmann::json;
+namespace TJ = Game::TuningJson;
 
 Game::TuningResult<LeaguesData> ParseLeaguesData(std::string_view text, const std::string& file) {
-    AssetReader reader(file);
     LeaguesData data;
-    auto error = reader.Read(text, [&](const json& root) {
-        reader.RequireObject(root, "", {"leagues"});
-        const json& leagues = reader.Require(root, "", "leagues");
+    auto error = TJ::Read(text, file, [&](const json& root) {
+        TJ::RequireObject(root, "", {"leagues"});
+        const json& leagues = TJ::Require(root, "", "leagues");
         if (!leagues.is_array() || leagues.empty() || leagues.size() > 32)
-            reader.Fail("/leagues", "expected an array of 1 to 32 leagues");
+            TJ::Fail("/leagues", "expected an array of 1 to 32 leagues");
         for (std::size_t i = 0; i < leagues.size(); ++i) {
             const std::string path = "/leagues/" + std::to_string(i);
-            reader.RequireObject(leagues[i], path, {"name", "badge"});
+            TJ::RequireObject(leagues[i], path, {"name", "badge"});
             LeagueData league;
-            league.leagueName = reader.String(leagues[i], path, "name", 48);
-            league.leagueIcon = reader.String(leagues[i], path, "badge", 48);
-            if (league.leagueName.empty()) reader.Fail(path + "/name", "expected a name");
+            league.leagueName = TJ::String(leagues[i], path, "name", 48);
+            league.leagueIcon = TJ::String(leagues[i], path, "badge", 48);
             for (const LeagueData& before : data.leagueData) {
                 if (before.leagueName == league.leagueName)
-                    reader.Fail(path + "/name", "expected a name no other league has");
+                    TJ::Fail(path + "/name", "expected a name no other league has");
             }
             data.leagueData.push_back(std::move(league));
         }
@@ -33,9 +32,7 @@ Game::TuningResult<LeaguesData> ParseLeaguesData(std::string_view text, const st
 }
 
 Game::TuningResult<LeaguesData> LoadLeaguesData(const std::filesystem::path& assetsDirectory) {
-    auto text = ReadAssetText(assetsDirectory, kLeaguesFile);
-    if (!text) return text.error();
-    return ParseLeaguesData(text.value(), (assetsDirectory / kLeaguesFile).string());
+    return TJ::Load(assetsDirectory / kLeaguesFile, ParseLeaguesData);
 }
 
 }  // namespace Retention

@@ -1,12 +1,12 @@
 #include "retention/login_rewards_data.h"
 
+#include "core/tuning_json.h"
 #include "retention/daily_missions_data.h"
-#include "retention/tuning_json.h"
 
 namespace {
 
 using nlohmann::json;
-namespace TJ = Retention::TuningJson;
+namespace TJ = Game::TuningJson;
 
 // Long enough for a week of rewards and more, short enough to fit the day count's range.
 constexpr std::size_t kMaxTrackLength = 365;
@@ -27,7 +27,7 @@ LoginRewardsData Read(const json& root) {
     TJ::RequireObject(root, "", {"hoursBetweenLoginRewards", "loginRewards"});
     LoginRewardsData data;
     data.hoursBetweenLoginRewards =
-        TJ::Number(root, "", "hoursBetweenLoginRewards", 0.01f, kMaxRewardHours, 20.0f);
+        TJ::NumberOr(root, "", "hoursBetweenLoginRewards", 0.01f, kMaxRewardHours, 20.0f);
     const json& track = TJ::Require(root, "", "loginRewards");
     if (!track.is_array() || track.empty() || track.size() > kMaxTrackLength)
         TJ::Fail("/loginRewards", "expected an array of 1 to 365 rewards");
@@ -45,9 +45,5 @@ Game::TuningResult<LoginRewardsData> ParseLoginRewardsData(std::string_view json
 
 Game::TuningResult<LoginRewardsData> LoadLoginRewardsData(
     const std::filesystem::path& assetsDirectory) {
-    const std::filesystem::path path = assetsDirectory / kLoginRewardsFile;
-    std::string error;
-    const std::string text = TJ::ReadFile(path, error);
-    if (!error.empty()) return Game::TuningError{path.generic_string(), "", error};
-    return ParseLoginRewardsData(text, path.generic_string());
+    return TJ::Load(assetsDirectory / kLoginRewardsFile, ParseLoginRewardsData);
 }

@@ -5,22 +5,22 @@
 #include <vector>
 
 #include "core/event_manager.h"
+#include "core/tuning_json.h"
 #include "engine/core/log.h"
-#include "retention/asset_reader.h"
 
 namespace Retention {
 
 using nlohmann::json;
+namespace TJ = Game::TuningJson;
 
 Game::TuningResult<NotificationSettings> ParseNotificationSettings(std::string_view text,
                                                                    const std::string& file) {
-    AssetReader reader(file);
     NotificationSettings settings;
-    auto error = reader.Read(text, [&](const json& root) {
-        reader.RequireObject(root, "", {"notificationTitle", "notificationText", "hours"});
-        settings.notificationTitle = reader.String(root, "", "notificationTitle", 120);
-        settings.notificationText = reader.String(root, "", "notificationText", 400);
-        settings.hours = reader.Integer(root, "", "hours", 1, 24 * 30);
+    auto error = TJ::Read(text, file, [&](const json& root) {
+        TJ::RequireObject(root, "", {"notificationTitle", "notificationText", "hours"});
+        settings.notificationTitle = TJ::String(root, "", "notificationTitle", 120);
+        settings.notificationText = TJ::String(root, "", "notificationText", 400);
+        settings.hours = TJ::Integer(root, "", "hours", 1, 24 * 30);
     });
     if (error) return *error;
     return settings;
@@ -28,9 +28,7 @@ Game::TuningResult<NotificationSettings> ParseNotificationSettings(std::string_v
 
 Game::TuningResult<NotificationSettings> LoadNotificationSettings(
     const std::filesystem::path& assetsDirectory) {
-    auto text = ReadAssetText(assetsDirectory, kNotificationsFile);
-    if (!text) return text.error();
-    return ParseNotificationSettings(text.value(), (assetsDirectory / kNotificationsFile).string());
+    return TJ::Load(assetsDirectory / kNotificationsFile, ParseNotificationSettings);
 }
 
 void NotificationManager::Awake() {

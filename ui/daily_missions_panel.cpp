@@ -2,30 +2,15 @@
 
 #include <string>
 
-#include "engine/ui/localised_text.h"
 #include "retention/retention_clock.h"
 
 namespace UI {
 
-namespace {
-
-// Countdowns and amounts read the same in every language.
-void SetFixed(engine::Text* label, const std::string& text) {
-    if (!label) return;
-    label->text = text;
-    engine::KeepUnlocalised(*label);
-}
-
-}  // namespace
-
 void DailyMissionsPanel::Awake() {
     CreateMissions();
-    if (dailyMissionsButton)
-        dailyMissionsButton->onClick.Subscribe(this, &DailyMissionsPanel::Open);
-    if (closeButton) closeButton->onClick.Subscribe(this, &DailyMissionsPanel::Close);
+    PopupPanel::Awake();
     if (mainRewardClaimButton)
         mainRewardClaimButton->onClick.Subscribe(this, &DailyMissionsPanel::ClaimMainReward);
-    if (panel) panel->SetActive(false);
     if (MainMenu* menu = mainMenu.Get())
         menu->onMainMenuUpdatePerSecond.Subscribe(this, &DailyMissionsPanel::UpdateMissions);
     if (DailyMissions* model = missions.Get()) {
@@ -35,20 +20,16 @@ void DailyMissionsPanel::Awake() {
         model->OnMissionDataUpdated.Subscribe(this, &DailyMissionsPanel::OnDataUpdated);
         model->OnMissionProgress.Subscribe(this, &DailyMissionsPanel::OnProgress);
     }
-    _subscribed = true;
     // Until the first tick the countdown shows where the period stands.
     if (DailyMissions* model = missions.Get()) {
         const std::string text = model->CountdownText();
         SetFixed(timeRemainingText.Get(), text);
-        SetFixed(dailyMissionsButtonText.Get(), text);
+        SetFixed(openButtonText.Get(), text);
     }
 }
 
 void DailyMissionsPanel::OnDestroy() {
     if (!_subscribed) return;
-    if (dailyMissionsButton)
-        dailyMissionsButton->onClick.Unsubscribe(this, &DailyMissionsPanel::Open);
-    if (closeButton) closeButton->onClick.Unsubscribe(this, &DailyMissionsPanel::Close);
     if (mainRewardClaimButton)
         mainRewardClaimButton->onClick.Unsubscribe(this, &DailyMissionsPanel::ClaimMainReward);
     if (MainMenu* menu = mainMenu.Get())
@@ -60,7 +41,7 @@ void DailyMissionsPanel::OnDestroy() {
         model->OnMissionDataUpdated.Unsubscribe(this, &DailyMissionsPanel::OnDataUpdated);
         model->OnMissionProgress.Unsubscribe(this, &DailyMissionsPanel::OnProgress);
     }
-    _subscribed = false;
+    PopupPanel::OnDestroy();
 }
 
 void DailyMissionsPanel::CreateMissions() {
@@ -77,22 +58,12 @@ void DailyMissionsPanel::CreateMissions() {
     SetMainReward();
 }
 
-void DailyMissionsPanel::Open() const {
-    if (panel) panel->SetActive(true);
-}
-
-void DailyMissionsPanel::Close() const {
-    if (panel) panel->SetActive(false);
-}
-
-bool DailyMissionsPanel::IsOpen() const { return panel && panel->activeSelf(); }
-
 void DailyMissionsPanel::UpdateMissions() {
     DailyMissions* model = missions.Get();
     if (!model) return;
     const std::string text = Retention::CountdownText(model->Tick());
     SetFixed(timeRemainingText.Get(), text);
-    SetFixed(dailyMissionsButtonText.Get(), text);
+    SetFixed(openButtonText.Get(), text);
     RefreshBadge();
 }
 

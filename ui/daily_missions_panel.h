@@ -1,7 +1,6 @@
 #pragma once
 // DailyMissionsPanel: the daily missions pop-up over the menu and its round button on the main
-// menu. It sits on the button, which lives as long as the main menu: the pop-up starts closed,
-// the button opens it, its close button closes it. On every main-menu tick it lets the missions
+// menu (opening and closing as every PopupPanel does). On every main-menu tick it lets the missions
 // reset when their period is over and writes the countdown on the pop-up and the button; the
 // button's badge shows while a mission or the main reward can be claimed. The rows come from the
 // row template, one per mission in list order, and follow the missions' events.
@@ -10,34 +9,25 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/component.h"
-#include "engine/core/game_object.h"
-#include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "retention/daily_missions.h"
 #include "ui/daily_mission_item.h"
 #include "ui/main_menu.h"
+#include "ui/popup_panel.h"
 
 namespace UI {
 
-class DailyMissionsPanel : public engine::Component {
+class DailyMissionsPanel : public PopupPanel {
 public:
     // Wired by the main scene.
     engine::Ref<DailyMissions> missions;
     engine::Ref<MainMenu> mainMenu;
 
-    // The pop-up (on the menu's overlay) and what is on it.
-    engine::Ref<engine::GameObject> panel;
+    // What is on the pop-up.
     engine::Ref<engine::Transform> contentParent;
     std::function<DailyMissionItem*(engine::Transform&, std::size_t)> dailyMissionItemPrefab;
-    engine::Ref<engine::Button> dailyMissionsButton;
-    engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Text> timeRemainingText;
-    engine::Ref<engine::Text> dailyMissionsButtonText;
-    engine::Ref<engine::GameObject> badge;
     engine::Ref<engine::Button> mainRewardClaimButton;
     engine::Ref<engine::Image> mainRewardSlider;
     engine::Ref<engine::Image> mainRewardImage;
@@ -51,9 +41,6 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void Open() const;
-    void Close() const;
-    bool IsOpen() const;
     const std::vector<engine::Ref<DailyMissionItem>>& items() const { return _missionItems; }
 
     // The main-menu tick.
@@ -69,7 +56,6 @@ private:
     void RefreshBadge() const;
 
     std::vector<engine::Ref<DailyMissionItem>> _missionItems;
-    bool _subscribed = false;
 };
 
 }  // namespace UI

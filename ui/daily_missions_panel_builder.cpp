@@ -81,26 +81,16 @@ DailyMissionItem* BuildRow(Transform& content, std::size_t index) {
 }  // namespace
 
 DailyMissionsPanel& BuildDailyMissionsButton(Transform& mainMenu) {
-    const FeatureButton button = BuildFeatureButton(
-        "dailyMissionsButton", mainMenu, {115.0f, -590.0f}, "star", Palette::ButtonOrange);
-    auto& panel = button.button->gameObject().AddComponent<DailyMissionsPanel>();
-    panel.dailyMissionsButton = button.button;
-    panel.dailyMissionsButtonText = button.caption;
-    panel.badge = button.badge;
-    return panel;
+    return BuildPopupButton<DailyMissionsPanel>("dailyMissionsButton", mainMenu, {115.0f, -590.0f},
+                                                "star", Palette::ButtonOrange);
 }
 
 void BuildDailyMissionsPopup(Transform& overlay, DailyMissionsPanel& panel) {
-    engine::GameObject& root = BuildPopupRoot("DailyMissionsPanel", overlay);
-    Transform& r = root.transform();
-    engine::Image& window = Window("DailyMissionsWindow", r, kWindowSize, {0.0f, 0.0f});
-    Transform& w = window.transform();
-    if (Transform* header = w.Find("Header")) {
-        ShrinkToFit(Label("dailyMissionsTitle", *header, {760.0f, 110.0f}, {0.0f, 0.0f},
-                          {"DailyMissionsTitle", "DAILY MISSIONS"}, 76),
-                    40);
-    }
-    panel.closeButton = &BuildCloseButton("dailyMissionsClose", w);
+    const PopupWindow popup =
+        BuildPopupWindow("DailyMissions", overlay, kWindowSize, "dailyMissionsTitle",
+                         {"DailyMissionsTitle", "DAILY MISSIONS"}, "dailyMissionsClose");
+    Transform& w = *popup.window;
+    panel.closeButton = popup.close;
 
     ShrinkToFit(Label("resetCaption", w, {610.0f, 60.0f}, {-175.0f, 560.0f},
                       {"MissionsResetIn", "NEW MISSIONS IN"}, 40, Palette::TextDark),
@@ -136,8 +126,8 @@ void BuildDailyMissionsPopup(Transform& overlay, DailyMissionsPanel& panel) {
         &Icon("MainClaimed", m, "check", 110.0f, {-150.0f, -75.0f}).gameObject();
     panel.mainRewardClaimButton = &BigButton("mainRewardClaim", m, {420.0f, 110.0f}, {0.0f, -75.0f},
                                              {"MissionClaim", "CLAIM"}, Palette::ButtonGreen, 56);
-    panel.panel = &root;
-    root.SetActive(false);
+    panel.panel = popup.root;
+    popup.root->SetActive(false);
 }
 
 }  // namespace UI

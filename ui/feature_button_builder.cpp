@@ -62,4 +62,16 @@ engine::GameObject& BuildPopupRoot(const std::string& name, engine::Transform& o
     return dim.gameObject();
 }
 
+PopupWindow BuildPopupWindow(const std::string& name, engine::Transform& overlay, glm::vec2 size,
+                             const std::string& titleName, Phrase title,
+                             const std::string& closeName) {
+    PopupWindow out;
+    out.root = &BuildPopupRoot(name + "Panel", overlay);
+    out.window = &Window(name + "Window", out.root->transform(), size, {0.0f, 0.0f}).transform();
+    if (engine::Transform* header = out.window->Find("Header"))
+        ShrinkToFit(Label(titleName, *header, {760.0f, 110.0f}, {0.0f, 0.0f}, title, 76), 40);
+    if (!closeName.empty()) out.close = &BuildCloseButton(closeName, *out.window);
+    return out;
+}
+
 }  // namespace UI::Widgets

@@ -10,6 +10,7 @@
 #include "engine/draw/palette.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "ui/widget_factory.h"
 
 namespace UI::Widgets {
 
@@ -28,5 +29,17 @@ engine::Button& BuildCloseButton(const std::string& name, engine::Transform& win
 
 // A dark full-screen layer that takes every touch behind a pop-up.
 engine::GameObject& BuildPopupRoot(const std::string& name, engine::Transform& overlay);
+
+struct PopupWindow {
+    engine::GameObject* root = nullptr;
+    engine::Transform* window = nullptr;
+    engine::Button* close = nullptr;
+};
+
+// A pop-up's chrome on the overlay: the root `name`Panel, the window `name`Window with `title` in
+// its header and, unless `closeName` is empty, a close button.
+PopupWindow BuildPopupWindow(const std::string& name, engine::Transform& overlay, glm::vec2 size,
+                             const std::string& titleName, Phrase title,
+                             const std::string& closeName);
 
 }  // namespace UI::Widgets

@@ -8,48 +8,22 @@
 
 namespace UI {
 
-namespace {
-
-// Countdowns read the same in every language.
-void SetFixed(engine::Text* label, const std::string& text) {
-    if (!label) return;
-    label->text = text;
-    engine::KeepUnlocalised(*label);
-}
-
-}  // namespace
-
 void LoginRewardsPanel::Awake() {
     CheckRewardsStatus();
     CreateRewards();
-    if (loginRewardsButton) loginRewardsButton->onClick.Subscribe(this, &LoginRewardsPanel::Open);
-    if (closeButton) closeButton->onClick.Subscribe(this, &LoginRewardsPanel::Close);
+    PopupPanel::Awake();
     if (claimButton) claimButton->onClick.Subscribe(this, &LoginRewardsPanel::ClaimReward);
-    if (panel) panel->SetActive(false);
     if (MainMenu* menu = mainMenu.Get())
         menu->onMainMenuUpdatePerSecond.Subscribe(this, &LoginRewardsPanel::CheckRewardsStatus);
-    _subscribed = true;
 }
 
 void LoginRewardsPanel::OnDestroy() {
     if (!_subscribed) return;
-    if (loginRewardsButton) loginRewardsButton->onClick.Unsubscribe(this, &LoginRewardsPanel::Open);
-    if (closeButton) closeButton->onClick.Unsubscribe(this, &LoginRewardsPanel::Close);
     if (claimButton) claimButton->onClick.Unsubscribe(this, &LoginRewardsPanel::ClaimReward);
     if (MainMenu* menu = mainMenu.Get())
         menu->onMainMenuUpdatePerSecond.Unsubscribe(this, &LoginRewardsPanel::CheckRewardsStatus);
-    _subscribed = false;
+    PopupPanel::OnDestroy();
 }
-
-void LoginRewardsPanel::Open() const {
-    if (panel) panel->SetActive(true);
-}
-
-void LoginRewardsPanel::Close() const {
-    if (panel) panel->SetActive(false);
-}
-
-bool LoginRewardsPanel::IsOpen() const { return panel && panel->activeSelf(); }
 
 void LoginRewardsPanel::CreateRewards() {
     for (const auto& item : _rewardItems)
@@ -82,7 +56,7 @@ void LoginRewardsPanel::CheckRewardsStatus() {
             if (wasReady || !_claimedAllRewards) CreateRewards();
             _isRewardReady = false;
             _claimedAllRewards = true;
-            SetFixed(loginRewardsButtonText.Get(), "");
+            SetFixed(openButtonText.Get(), "");
             Show(timeRemainingRect.Get(), false);
             if (claimButton) Show(&claimButton->gameObject(), false);
             Show(allRewardsClaimedText.Get(), true);
@@ -90,7 +64,7 @@ void LoginRewardsPanel::CheckRewardsStatus() {
         case LoginRewards::State::Ready:
             if (!wasReady) CreateRewards();
             _isRewardReady = true;
-            if (loginRewardsButtonText) engine::Localise(*loginRewardsButtonText, "Ready", "Ready");
+            if (openButtonText) engine::Localise(*openButtonText, "Ready", "Ready");
             Show(timeRemainingRect.Get(), false);
             if (claimButton) Show(&claimButton->gameObject(), true);
             Show(allRewardsClaimedText.Get(), false);
@@ -98,7 +72,7 @@ void LoginRewardsPanel::CheckRewardsStatus() {
         case LoginRewards::State::Waiting: {
             const std::string text = Retention::CountdownText(status.secondsLeft);
             SetFixed(timeRemainingText.Get(), text);
-            SetFixed(loginRewardsButtonText.Get(), text);
+            SetFixed(openButtonText.Get(), text);
             if (wasReady) CreateRewards();
             _isRewardReady = false;
             Show(timeRemainingRect.Get(), true);

@@ -1,7 +1,6 @@
 #pragma once
 // LoginRewardsPanel: the login rewards pop-up over the menu and its round button on the main
-// menu. It sits on the button, which lives as long as the main menu: the pop-up starts closed,
-// the button opens it, its close button closes it. On every main-menu tick and after a claim it
+// menu (opening and closing as every PopupPanel does). On every main-menu tick and after a claim it
 // asks the track where it stands: ready (the button reads "Ready", the claim button shows),
 // waiting (the countdown on the pop-up and the button) or finished (an empty button text and
 // the all-claimed text, for good). The tiles are rebuilt whenever readiness changes, so the glow
@@ -9,30 +8,21 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/component.h"
-#include "engine/core/game_object.h"
-#include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "engine/ui/button.h"
-#include "engine/ui/text.h"
 #include "retention/login_rewards.h"
 #include "ui/login_reward_item.h"
 #include "ui/main_menu.h"
+#include "ui/popup_panel.h"
 
 namespace UI {
 
-class LoginRewardsPanel : public engine::Component {
+class LoginRewardsPanel : public PopupPanel {
 public:
     // Wired by the main scene.
     engine::Ref<LoginRewards> loginRewards;
     engine::Ref<MainMenu> mainMenu;
 
-    engine::Ref<engine::GameObject> panel;
-    engine::Ref<engine::Button> loginRewardsButton;
-    engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Button> claimButton;
-    engine::Ref<engine::Text> loginRewardsButtonText;
-    engine::Ref<engine::GameObject> badge;
     std::function<LoginRewardItem*(engine::Transform&, std::size_t)> loginRewardItem;
     engine::Ref<engine::Transform> contentParent;
     engine::Ref<engine::GameObject> allRewardsClaimedText;
@@ -42,9 +32,6 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    void Open() const;
-    void Close() const;
-    bool IsOpen() const;
     bool IsRewardClaimable() const { return _isRewardReady; }
     bool claimedAllRewards() const { return _claimedAllRewards; }
     const std::vector<engine::Ref<LoginRewardItem>>& items() const { return _rewardItems; }
@@ -61,7 +48,6 @@ private:
     std::vector<engine::Ref<LoginRewardItem>> _rewardItems;
     bool _isRewardReady = false;
     bool _claimedAllRewards = false;
-    bool _subscribed = false;
 };
 
 }  // namespace UI

@@ -68,26 +68,16 @@ LoginRewardItem* BuildTile(Transform& content, std::size_t index) {
 }  // namespace
 
 LoginRewardsPanel& BuildLoginRewardsButton(Transform& mainMenu) {
-    const FeatureButton button = BuildFeatureButton("loginRewardsButton", mainMenu,
-                                                    {115.0f, -850.0f}, "gift", Palette::ButtonBlue);
-    auto& panel = button.button->gameObject().AddComponent<LoginRewardsPanel>();
-    panel.loginRewardsButton = button.button;
-    panel.loginRewardsButtonText = button.caption;
-    panel.badge = button.badge;
-    return panel;
+    return BuildPopupButton<LoginRewardsPanel>("loginRewardsButton", mainMenu, {115.0f, -850.0f},
+                                               "gift", Palette::ButtonBlue);
 }
 
 void BuildLoginRewardsPopup(Transform& overlay, LoginRewardsPanel& panel) {
-    engine::GameObject& root = BuildPopupRoot("LoginRewardsPanel", overlay);
-    Transform& r = root.transform();
-    engine::Image& window = Window("LoginRewardsWindow", r, kWindowSize, {0.0f, 0.0f});
-    Transform& w = window.transform();
-    if (Transform* header = w.Find("Header")) {
-        ShrinkToFit(Label("loginRewardsTitle", *header, {760.0f, 110.0f}, {0.0f, 0.0f},
-                          {"LoginRewardsTitle", "DAILY REWARDS"}, 76),
-                    40);
-    }
-    panel.closeButton = &BuildCloseButton("loginRewardsClose", w);
+    const PopupWindow popup =
+        BuildPopupWindow("LoginRewards", overlay, kWindowSize, "loginRewardsTitle",
+                         {"LoginRewardsTitle", "DAILY REWARDS"}, "loginRewardsClose");
+    Transform& w = *popup.window;
+    panel.closeButton = popup.close;
 
     RectTransform& content = engine::CreateUIObject("RewardTiles", w, {0.0f, 0.0f});
     content.Stretch();
@@ -115,8 +105,8 @@ void BuildLoginRewardsPopup(Transform& overlay, LoginRewardsPanel& panel) {
                            Palette::ButtonGreenDark),
                      28)
              .gameObject();
-    panel.panel = &root;
-    root.SetActive(false);
+    panel.panel = popup.root;
+    popup.root->SetActive(false);
 }
 
 }  // namespace UI

@@ -153,15 +153,9 @@ CustomizationPanelController& BuildCustomizationButton(Transform& mainMenu) {
 }
 
 void BuildCustomizationPopup(Transform& overlay, CustomizationPanelController& controller) {
-    engine::GameObject& root = BuildPopupRoot("CustomizationPanel", overlay);
-    engine::Image& window =
-        Window("CustomizationWindow", root.transform(), kWindowSize, {0.0f, 0.0f});
-    Transform& w = window.transform();
-    if (Transform* header = w.Find("Header")) {
-        ShrinkToFit(Label("profileTitle", *header, {760.0f, 110.0f}, {0.0f, 0.0f},
-                          {"ProfileTitle", "PROFILE"}, 76),
-                    40);
-    }
+    const PopupWindow popup = BuildPopupWindow("Customization", overlay, kWindowSize,
+                                               "profileTitle", {"ProfileTitle", "PROFILE"}, "");
+    Transform& w = *popup.window;
     ProfilePreview& preview = BuildPreview(w);
     controller.nameButton = &Tab("nameButton", w, -300.0f, {"ProfileNameTab", "NAME"});
     controller.iconButton = &Tab("iconButton", w, 0.0f, {"ProfilePictureTab", "PICTURE"});
@@ -178,7 +172,7 @@ void BuildCustomizationPopup(Transform& overlay, CustomizationPanelController& c
 
     controller.applyButton = &BigButton("applyButton", w, {480.0f, 130.0f}, {0.0f, -640.0f},
                                         {"ProfileApply", "APPLY"}, Palette::ButtonGreen, 64);
-    controller.panel = &root;
+    controller.panel = popup.root;
 }
 
 }  // namespace UI

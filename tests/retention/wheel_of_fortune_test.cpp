@@ -179,7 +179,8 @@ TEST(WheelDataTest, ShippedShapeAndRefusedFiles) {
              {R"("spinPrice": 20)", R"("spinPrice": -1)", "/spinPrice"},
              {R"("to": 2160)", R"("to": 10)", "/rotateRange/to"},
              {R"("rotateDuration": 4)", R"("rotateDuration": 0)", "/rotateDuration"},
-             {R"("minutes": 30)", R"("minutes": 1e400)", "/"},
+             // Not JSON at all: the error is the whole file's, with no path.
+             {R"("minutes": 30)", R"("minutes": 1e400)", ""},
              {R"("hours": 2)", R"("hours": "2")", "/freeSpinTime/hours"},
          }) {
         std::string text = good;

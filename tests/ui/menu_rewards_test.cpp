@@ -98,13 +98,13 @@ TEST_F(MenuRewardsTest, MissionsAreClaimedByNameAndTheMainRewardComesLast) {
     EXPECT_FLOAT_EQ(missionsPanel()->mainRewardSlider->fillAmount(), 0.0f);
     // A new period of 20 hours, a few seconds of it gone.
     EXPECT_GE(missions().SecondsLeft(), 72000 - 10);
-    const std::string text = ButtonText(missionsPanel()->dailyMissionsButtonText.Get());
+    const std::string text = ButtonText(missionsPanel()->openButtonText.Get());
     EXPECT_TRUE(text == "19h 59m" || text == "20h 0m") << text;
 }
 
 TEST_F(MenuRewardsTest, ALoginClaimStartsTheCountdownAndTicksTheTile) {
     Boot();
-    EXPECT_EQ(ButtonText(loginPanel()->loginRewardsButtonText.Get()), "Ready");
+    EXPECT_EQ(ButtonText(loginPanel()->openButtonText.Get()), "Ready");
     EXPECT_TRUE(loginPanel()->badge->activeSelf());
     harness.Tap("loginRewardsButton");
     ASSERT_TRUE(loginPanel()->IsOpen());
@@ -121,7 +121,7 @@ TEST_F(MenuRewardsTest, ALoginClaimStartsTheCountdownAndTicksTheTile) {
     EXPECT_EQ(harness.DesignEvents("DailyLoginRewardClaimedDay1"), 1);
     EXPECT_FALSE(Shown("loginClaimButton"));
     harness.Run(1.2f);
-    EXPECT_EQ(ButtonText(loginPanel()->loginRewardsButtonText.Get()), "19h 59m");
+    EXPECT_EQ(ButtonText(loginPanel()->openButtonText.Get()), "19h 59m");
     EXPECT_EQ(ButtonText(loginPanel()->timeRemainingText.Get()), "19h 59m");
     EXPECT_FALSE(loginPanel()->badge->activeSelf());
     const auto& rebuilt = loginPanel()->items();
@@ -147,7 +147,7 @@ TEST_F(MenuRewardsTest, TheWholeTrackEndsInTheFinishedState) {
     }
     harness.Run(1.1f);
     EXPECT_TRUE(loginPanel()->claimedAllRewards());
-    EXPECT_EQ(ButtonText(loginPanel()->loginRewardsButtonText.Get()), "");
+    EXPECT_EQ(ButtonText(loginPanel()->openButtonText.Get()), "");
     EXPECT_TRUE(loginPanel()->allRewardsClaimedText->activeSelf());
     EXPECT_FALSE(loginPanel()->timeRemainingRect->activeSelf());
     EXPECT_FALSE(Shown("loginClaimButton"));

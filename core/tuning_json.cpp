@@ -1,11 +1,12 @@
-#include "retention/tuning_json.h"
+#include "core/tuning_json.h"
 
 #include <cmath>
+#include <sstream>
 #include <utility>
 
 #include "engine/platform/asset_json.h"
 
-namespace Retention::TuningJson {
+namespace Game::TuningJson {
 
 using nlohmann::json;
 
@@ -29,28 +30,44 @@ const json& Require(const json& object, const std::string& path, const char* key
     return *it;
 }
 
-std::string String(const json& object, const std::string& path, const char* key) {
+std::string Text(const json& object, const std::string& path, const char* key) {
     const json& v = Require(object, path, key);
     if (!v.is_string())
         Fail(path + "/" + key, "expected a string, found " + engine::JsonTypeName(v));
-    std::string s = v.get<std::string>();
-    if (s.empty()) Fail(path + "/" + key, "expected a non-empty string");
+    return v.get<std::string>();
+}
+
+std::string String(const json& object, const std::string& path, const char* key,
+                   std::size_t maxBytes) {
+    std::string s = Text(object, path, key);
+    if (maxBytes == std::string::npos) {
+        if (s.empty()) Fail(path + "/" + key, "expected a non-empty string");
+    } else if (s.empty() || s.size() > maxBytes) {
+        Fail(path + "/" + key, "expected a text of 1 to " + std::to_string(maxBytes) +
+                                   " bytes, found " + std::to_string(s.size()));
+    }
     return s;
 }
 
 float Number(const json& object, const std::string& path, const char* key, float min, float max,
-             float fallback) {
-    auto it = object.find(key);
-    if (it == object.end()) return fallback;
-    if (!it->is_number())
-        Fail(path + "/" + key, "expected a number, found " + engine::JsonTypeName(*it));
-    const double d = it->get<double>();
+             std::string_view unit) {
+    const json& v = Require(object, path, key);
+    if (!v.is_number())
+        Fail(path + "/" + key, "expected a number, found " + engine::JsonTypeName(v));
+    const double d = v.get<double>();
     if (!std::isfinite(d) || d < min || d > max) {
         std::ostringstream range;
-        range << "expected a number in [" << min << ", " << max << "], found " << it->dump();
+        range << "expected a number in [" << min << ", " << max << "]";
+        if (!unit.empty()) range << " (" << unit << ")";
+        range << ", found " << engine::CutValueForMessage(v);
         Fail(path + "/" + key, range.str());
     }
     return static_cast<float>(d);
+}
+
+float NumberOr(const json& object, const std::string& path, const char* key, float min, float max,
+               float fallback) {
+    return object.contains(key) ? Number(object, path, key, min, max) : fallback;
 }
 
 int Integer(const json& object, const std::string& path, const char* key, int min, int max) {
@@ -79,14 +96,25 @@ int Enum(const json& object, const std::string& path, const char* key,
          "expected one of " + expected + ", found " + engine::CutValueForMessage(v));
 }
 
-std::string ReadFile(const std::filesystem::path& path, std::string& error) {
+std::optional<TuningError> Read(std::string_view text, const std::string& file,
+                                const std::function<void(const json&)>& read) {
+    engine::AssetJsonResult parsed = engine::ParseAssetJson(text);
+    if (!parsed.value) return TuningError{file, "", parsed.error};
+    try {
+        read(*parsed.value);
+    } catch (const Failure& failure) {
+        return TuningError{file, failure.path, failure.message};
+    } catch (const json::exception& e) {
+        return TuningError{file, "", e.what()};
+    }
+    return std::nullopt;
+}
+
+TuningResult<std::string> ReadFile(const std::filesystem::path& path) {
     engine::AssetTextResult text =
         engine::ReadAssetText(path, engine::AssetJsonLimits{}.maxFileBytes);
-    if (!text.text) {
-        error = text.error;
-        return {};
-    }
+    if (!text.text) return TuningError{path.generic_string(), "", text.error};
     return std::move(*text.text);
 }
 
-}  // namespace Retention::TuningJson
+}  // namespace Game::TuningJson
