@@ -12,7 +12,7 @@ namespace {
 // Countdowns and amounts read the same in every language.
 void SetFixed(engine::Text* label, const std::string& text) {
     if (!label) return;
-    label->text = text;
+    label->SetText(text);
     engine::KeepUnlocalised(*label);
 }
 

@@ -33,7 +33,7 @@ void LoadingPanel::ShowRandomTip() {
 void LoadingPanel::SetProgress(float p) const {
     if (engine::Slider* s = slider.Get()) s->SetValue(p);
     if (engine::Text* text = loadingText.Get()) {
-        text->text = std::to_string(static_cast<int>(std::trunc(p * 100.0f))) + "%";
+        text->SetText(std::to_string(static_cast<int>(std::trunc(p * 100.0f))) + "%");
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 // Countdowns read the same in every language.
 void SetFixed(engine::Text* label, const std::string& text) {
     if (!label) return;
-    label->text = text;
+    label->SetText(text);
     engine::KeepUnlocalised(*label);
 }
 

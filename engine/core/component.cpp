@@ -19,7 +19,9 @@ const std::string& Component::name() const { return _gameObject->name(); }
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    _gameObject->scene().world().Refresh(*this);
+    World& world = _gameObject->scene().world();
+    world.NoteLayoutChange();
+    world.Refresh(*this);
 }
 
 }  // namespace engine

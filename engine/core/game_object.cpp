@@ -25,7 +25,14 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, Runner up
     c._lateUpdateRunner = lateUpdate;
     _components.push_back(std::move(component));
     if (!_transform) _transform = dynamic_cast<Transform*>(&c);
+    _scene->world().NoteLayoutChange();
     _scene->world().OnComponentAdded(c);
+}
+
+void GameObject::SetName(std::string name) {
+    if (name == _name) return;
+    _name = std::move(name);
+    ++_scene->world()._namesStamp;
 }
 
 void GameObject::SetActive(bool active) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -130,6 +131,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         const glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.0f);
         _localScale = worldScale / parentScale;
     }
+    gameObject().scene().world().NoteLayoutChange();
     gameObject().RefreshActive();
 }
 
@@ -145,6 +147,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::find(s.begin(), s.end(), this));
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    gameObject().scene().world().NoteLayoutChange();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

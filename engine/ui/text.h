@@ -19,7 +19,9 @@ public:
     using Measurer =
         std::function<glm::vec2(std::string_view text, std::string_view font, int size)>;
 
-    std::string text;
+    const std::string& text() const { return _text; }
+    // A new text may change the size a layout group gives the label: it tells the canvases.
+    void SetText(std::string text);
     std::string fontName;  // empty: the draw layer's default font
     int fontSize = 36;
     float lineSpacing = 1.0f;
@@ -37,6 +39,9 @@ public:
     static glm::vec2 Measure(std::string_view text, std::string_view font, int size);
 
     void FillDrawItem(UIDrawItem& item) const override;
+
+private:
+    std::string _text;
 };
 
 }  // namespace engine

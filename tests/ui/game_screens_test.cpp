@@ -24,7 +24,7 @@ TEST_F(GameScreensTest, LoadingHalvesEndAtFiftyOrALittleAboveAndAtExactlyAHundre
     UI::Panels::LoadingPanel& loading = *screens.loading;
     engine::Slider& slider = *loading.slider;
     engine::Text& percent = *loading.loadingText;
-    const std::string firstTip = loading.loadingInfo->text;
+    const std::string firstTip = loading.loadingInfo->text();
     EXPECT_TRUE(std::ranges::any_of(
         assets.tips, [&](const UI::Panels::LoadingTip& tip) { return tip.text == firstTip; }));
 
@@ -38,7 +38,7 @@ TEST_F(GameScreensTest, LoadingHalvesEndAtFiftyOrALittleAboveAndAtExactlyAHundre
     }
     EXPECT_GE(slider.value(), 0.5f);
     EXPECT_LE(slider.value(), 0.5f + dt * 0.5f / 1.0f + 1e-4f);
-    const int firstHalfEnd = std::stoi(percent.text);
+    const int firstHalfEnd = std::stoi(percent.text());
     EXPECT_GE(firstHalfEnd, 50);
     EXPECT_LT(firstHalfEnd, 66);
     // The pause holds the bar.
@@ -50,7 +50,7 @@ TEST_F(GameScreensTest, LoadingHalvesEndAtFiftyOrALittleAboveAndAtExactlyAHundre
     EXPECT_LE(slider.value(), 0.5f + dt * 0.5f + 1e-4f);
     for (int i = 0; i < 4 && gm->CurrentGameState == GameState::Loading; ++i) runtime->Tick(dt);
     EXPECT_FLOAT_EQ(slider.value(), 1.0f);
-    EXPECT_EQ(percent.text, "100%");
+    EXPECT_EQ(percent.text(), "100%");
     EXPECT_EQ(gm->CurrentGameState, GameState::Menu);
 }
 
@@ -62,9 +62,9 @@ TEST_F(GameScreensTest, WithoutTipsTheLoadingScreenShowsNoneAndStillOpensTheMenu
     UI::Panels::LoadingPanel& loading = *screens.loading;
     for (int i = 0; i < 10 && gm->CurrentGameState == GameState::Loading; ++i) {
         runtime->Tick(0.3f);
-        EXPECT_EQ(loading.loadingInfo->text, "");
+        EXPECT_EQ(loading.loadingInfo->text(), "");
     }
-    EXPECT_EQ(loading.loadingText->text, "100%");
+    EXPECT_EQ(loading.loadingText->text(), "100%");
     EXPECT_EQ(gm->CurrentGameState, GameState::Menu);
 }
 

@@ -78,12 +78,12 @@ TEST_P(CaptionSizeTest, EveryLabelEndsAtCaptionSizeOrAbove) {
 
     int checked = 0;
     for (const engine::Text* label : AllLabels()) {
-        if (label->text.empty()) continue;
+        if (label->text().empty()) continue;
         const std::string path = PathOf(*label);
         if (AwaitingLayout(path)) continue;
         ++checked;
         EXPECT_GE(label->EffectiveFontSize(), actor_paint::kCaptionSize)
-            << language << ": " << path << " \"" << label->text << "\" (font " << label->fontSize
+            << language << ": " << path << " \"" << label->text() << "\" (font " << label->fontSize
             << ", best fit " << label->bestFit << " from " << label->bestFitMinSize << ")";
     }
     EXPECT_GT(checked, 100) << "the screens' labels were not found";
