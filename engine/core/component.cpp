@@ -19,9 +19,7 @@ const std::string& Component::name() const { return _gameObject->name(); }
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    World& world = _gameObject->scene().world();
-    world.NoteLayoutChange();
-    world.Refresh(*this);
+    _gameObject->scene().world().Refresh(*this);
 }
 
 }  // namespace engine

@@ -25,7 +25,6 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, Runner up
     c._lateUpdateRunner = lateUpdate;
     _components.push_back(std::move(component));
     if (!_transform) _transform = dynamic_cast<Transform*>(&c);
-    _scene->world().NoteLayoutChange();
     _scene->world().OnComponentAdded(c);
 }
 

@@ -331,7 +331,6 @@ void World::ProcessDestroys() {
             RemoveFromLists(*c);
             auto& list = go._components;
             std::erase_if(list, [c](const auto& p) { return p.get() == c; });
-            ++_layoutStamp;
         }
         std::vector<Ref<GameObject>> objects;
         objects.swap(_destroyObjects);

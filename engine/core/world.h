@@ -60,9 +60,9 @@ public:
     }
 
     // Changes whenever an input of the UI layout may have changed, so that canvases can skip a
-    // layout pass while it stands still. The core bumps it for new parents and sibling orders,
-    // enabled flags, and components added or destroyed; the UI for rectangles, UI objects
-    // activated or deactivated, and texts.
+    // layout pass while it stands still. The UI components that the layout reads bump it: when
+    // they are enabled or disabled (also by activation, adding and destroying), when a rectangle
+    // or a text changes, and when their object moves in the hierarchy; unloading a scene too.
     uint64_t layoutStamp() const { return _layoutStamp; }
     void NoteLayoutChange() { ++_layoutStamp; }
 

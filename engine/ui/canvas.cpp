@@ -253,14 +253,19 @@ void Canvas::DriveRootRect() {
 void Canvas::UpdateLayout() {
     World& world = gameObject().scene().world();
     const glm::vec2 screen = screenSize();
+    const float scale = scaleFactor();
     const uint64_t stamp = world.layoutStamp();
-    if (_layoutSettled && stamp == _laidOutStamp && screen == _laidOutScreen) return;
+    if (_layoutSettled && stamp == _laidOutStamp && screen == _laidOutScreen &&
+        scale == _laidOutScale) {
+        return;
+    }
     CanvasWalk::Layout(transform(), Rect{}, true);
     // A group that moved its children asks for one more pass, as a pass every frame would have
     // given them, until a pass changes nothing.
     _layoutSettled = world.layoutStamp() == stamp;
     _laidOutStamp = stamp;
     _laidOutScreen = screen;
+    _laidOutScale = scale;
 }
 
 void Canvas::CollectDrawItems(std::vector<UIDrawItem>& out) {

@@ -52,7 +52,7 @@ public:
 
     // Lays out this canvas's tree: layout groups run top-down and every RectTransform is brought up
     // to date. Does nothing when no input of the layout changed since the last pass (the world's
-    // layout stamp and the screen size), so it can be called every frame and from every walk.
+    // layout stamp, the screen size and the scale factor), so every frame and every walk can ask.
     void UpdateLayout();
     // Appends this canvas's draw items (root canvases only) in drawing order. The vector is the
     // caller's to reuse; nothing is allocated once it has grown.
@@ -78,6 +78,7 @@ private:
     bool _layoutSettled = false;
     uint64_t _laidOutStamp = 0;
     glm::vec2 _laidOutScreen{0.0f};
+    float _laidOutScale = 0.0f;
     static inline std::vector<Canvas*> _enabled;
     static inline std::vector<Canvas*> _sorted;
     static inline int _nextSequence = 0;

@@ -14,6 +14,9 @@ public:
     float preferredHeight = -1.0f;
     float flexibleWidth = -1.0f;
     float flexibleHeight = -1.0f;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

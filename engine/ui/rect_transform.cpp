@@ -27,6 +27,8 @@ void RectTransform::OnEnable() { NoteLayoutChange(); }
 
 void RectTransform::OnDisable() { NoteLayoutChange(); }
 
+void RectTransform::OnParentChanged() { NoteLayoutChange(); }
+
 void RectTransform::NoteLayoutChange() const { gameObject().scene().world().NoteLayoutChange(); }
 
 void RectTransform::NoteIfChanged(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,

@@ -77,6 +77,7 @@ public:
     // Shown or hidden, the object enters or leaves its canvas's layout.
     void OnEnable() override;
     void OnDisable() override;
+    void OnParentChanged() override;
 
     RectTransform* parentRect() const;
     // Brings the Transform's local position in line with the layout. Reads do this themselves;

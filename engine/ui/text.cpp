@@ -43,6 +43,10 @@ void Text::SetText(std::string text) {
     gameObject().scene().world().NoteLayoutChange();
 }
 
+void Text::OnEnable() { gameObject().scene().world().NoteLayoutChange(); }
+
+void Text::OnDisable() { gameObject().scene().world().NoteLayoutChange(); }
+
 void Text::SetMeasurer(Measurer measurer) { InstalledMeasurer() = std::move(measurer); }
 
 glm::vec2 Text::Measure(std::string_view text, std::string_view font, int size) {

@@ -39,6 +39,9 @@ public:
     static glm::vec2 Measure(std::string_view text, std::string_view font, int size);
 
     void FillDrawItem(UIDrawItem& item) const override;
+    // A layout group sizes its children by their labels.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::string _text;

@@ -1,0 +1,12 @@
+#include "engine/ui/layout_element.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+void LayoutElement::OnEnable() { gameObject().scene().world().NoteLayoutChange(); }
+
+void LayoutElement::OnDisable() { gameObject().scene().world().NoteLayoutChange(); }
+
+}  // namespace engine
