@@ -5,6 +5,12 @@
 
 namespace engine {
 
+void LayoutElement::SetPreferredWidth(float width) {
+    if (width == preferredWidth) return;
+    preferredWidth = width;
+    gameObject().scene().world().NoteLayoutChange();
+}
+
 void LayoutElement::OnEnable() { gameObject().scene().world().NoteLayoutChange(); }
 
 void LayoutElement::OnDisable() { gameObject().scene().world().NoteLayoutChange(); }

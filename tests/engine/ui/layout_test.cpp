@@ -203,6 +203,8 @@ TEST_F(LayoutTest, FrameLaysOutOnlyAfterAnInputChanged) {
          false},
         {"a child shown", [&] { hidden.gameObject().SetActive(true); }, true},
         {"a child hidden", [&] { hidden.gameObject().SetActive(false); }, true},
+        {"a preferred width", [&] { second.SetPreferredWidth(250); }, true},
+        {"the same preferred width again", [&] { second.SetPreferredWidth(250); }, false},
         {"a layout element switched off", [&] { second.SetEnabled(false); }, true},
         {"a label switched off", [&] { label.SetEnabled(false); }, true},
         {"a new child",
