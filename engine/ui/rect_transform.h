@@ -81,7 +81,7 @@ public:
 
     RectTransform* parentRect() const;
     // Brings the Transform's local position in line with the layout. Reads do this themselves;
-    // the canvas calls it top-down once per frame so that objects nobody reads stay current.
+    // the canvas's layout pass does it top-down so that objects nobody reads stay current.
     void Sync() const;
 
 private:
