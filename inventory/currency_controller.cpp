@@ -135,7 +135,7 @@ float CurrencyController::currencyAmount() const {
 
 void CurrencyController::UpdateMoneyText() const {
     if (currencyText)
-        currencyText->text = BigNumberConverter::ConvertBigNumber(currencyAmount(), 2, "");
+        currencyText->SetText(BigNumberConverter::ConvertBigNumber(currencyAmount(), 2, ""));
 }
 
 }  // namespace Casual::Scripts

@@ -35,7 +35,7 @@ void RefreshPurchaseButton(const GameEconomyManager* economy, engine::Button* bu
         label->color = affordable ? InventoryController::kAffordableColor
                                   : InventoryController::kUnaffordableColor;
         if (price != shownPrice) {
-            label->text = BigNumberConverter::ConvertBigNumber(price, 2, "$");
+            label->SetText(BigNumberConverter::ConvertBigNumber(price, 2, "$"));
             shownPrice = price;
         }
     }

@@ -69,7 +69,7 @@ void InventoryItemController::SetItem() const {
         image->SetEnabled(shown);
     }
     if (levelLabel) {
-        levelLabel->text = std::to_string(turret->turretData.level + 1);
+        levelLabel->SetText(std::to_string(turret->turretData.level + 1));
         levelLabel->SetEnabled(shown);
     }
 }

@@ -16,7 +16,7 @@ nlohmann::json ButtonJson(const engine::Button* button, const engine::Text* pric
     if (!button) return nullptr;
     return {{"pressable", button->interactable},
             {"shown", button->gameObject().activeInHierarchy()},
-            {"price", price ? price->text : std::string()}};
+            {"price", price ? price->text() : std::string()}};
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ nlohmann::json InventoryState(const GameplayPanel& panel) {
     if (const Casual::Scripts::CurrencyController* wallet = panel.wallet.Get()) {
         state["wallet"] = {
             {"amount", wallet->currencyAmount()},
-            {"text", wallet->currencyText ? wallet->currencyText->text : std::string()}};
+            {"text", wallet->currencyText ? wallet->currencyText->text() : std::string()}};
     }
     return state;
 }

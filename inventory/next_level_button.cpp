@@ -45,9 +45,9 @@ void NextLevelButton::SetButton() const {
     }
     if (lockImage) lockImage->SetActive(!enough);
     if (costText) {
-        costText->text =
+        costText->SetText(
             "$" +
-            std::to_string(BattleContext::Settings(battleContext.Get()).moneyRequiredForLevel2);
+            std::to_string(BattleContext::Settings(battleContext.Get()).moneyRequiredForLevel2));
         costText->color = enough ? InventoryController::kAffordableColor
                                  : InventoryController::kUnaffordableColor;
     }

@@ -27,7 +27,7 @@ void CurrencyController::Start() {
 void CurrencyController::OnDestroy() { engine::Prefs().SetInt(Money, _currencyAmount); }
 
 void CurrencyController::ShowAmount() const {
-    if (currencyText) currencyText->text = std::to_string(_currencyAmount);
+    if (currencyText) currencyText->SetText(std::to_string(_currencyAmount));
 }
 
 void CurrencyController::AddMoney3D(glm::vec3 worldPosition, int count) {

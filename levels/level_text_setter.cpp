@@ -3,7 +3,7 @@
 #include "core/level_save_data.h"
 
 void LevelTextSetter::Awake() {
-    if (text) _shown = text->text;
+    if (text) _shown = text->text();
     Game::EventManager::GameStateChanged.Subscribe(this, &LevelTextSetter::UpdateLevelText);
     _subscribed = true;
 }
@@ -18,5 +18,5 @@ void LevelTextSetter::UpdateLevelText(Game::GameState /*oldState*/, Game::GameSt
     // Built in two steps: g++ 12 at -O3 warns falsely about `" " + std::to_string(...)`.
     _shown.assign(1, ' ');
     _shown += std::to_string(Save::LevelSaveData::GetLevel());
-    if (engine::Text* label = text.Get()) label->text = _shown;
+    if (engine::Text* label = text.Get()) label->SetText(_shown);
 }

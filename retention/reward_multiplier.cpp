@@ -126,8 +126,8 @@ int RewardMultiplier::Reward() const {
 void RewardMultiplier::OnSwing(float angle) {
     SetArrowRotation(angle);
     _multiplier = MultiplierAt(angle, _multiplier);
-    if (engine::Text* text = multiplierText.Get()) text->text = MultiplierLabel(_multiplier);
-    if (engine::Text* text = claimButtonText.Get()) text->text = std::to_string(Reward());
+    if (engine::Text* text = multiplierText.Get()) text->SetText(MultiplierLabel(_multiplier));
+    if (engine::Text* text = claimButtonText.Get()) text->SetText(std::to_string(Reward()));
 }
 
 void RewardMultiplier::PayGold(float amount) const {
@@ -161,14 +161,14 @@ void RewardMultiplier::ShowGold(int originalGold, int reward) {
     engine::Ref<engine::Text> label = goldEarned;
     engine::Ref<RewardMultiplier> self = this;
     engine::Sequence sequence = engine::tween::NewSequence();
-    sequence.Append(engine::tween::Value<float>(static_cast<float>(originalGold),
-                                                static_cast<float>(reward), kCountUpDuration,
-                                                [label](float v) {
-                                                    if (label) {
-                                                        label->text = std::to_string(
-                                                            static_cast<int>(std::trunc(v)));
-                                                    }
-                                                })
+    sequence.Append(engine::tween::Value<float>(
+                        static_cast<float>(originalGold), static_cast<float>(reward),
+                        kCountUpDuration,
+                        [label](float v) {
+                            if (label) {
+                                label->SetText(std::to_string(static_cast<int>(std::trunc(v))));
+                            }
+                        })
                         .SetEase(engine::Ease::Linear));
     sequence.AppendInterval(kCountUpHold);
     sequence.AppendCallback([self] {

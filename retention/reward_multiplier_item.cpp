@@ -9,5 +9,5 @@ std::string MultiplierLabel(float multiplier) {
 }
 
 void RewardMultiplierItem::SetMultiplier(float multiplier) const {
-    if (engine::Text* text = multiplierText.Get()) text->text = MultiplierLabel(multiplier);
+    if (engine::Text* text = multiplierText.Get()) text->SetText(MultiplierLabel(multiplier));
 }

@@ -20,14 +20,14 @@ void BattleHud::Awake() {
 void BattleHud::Update() {
     if (engine::Text* t = speedText.Get()) {
         const bool fast = battleClock && battleClock->ChosenSpeed() == BattleClock::kFastSpeed;
-        t->text = fast ? "x2" : "x1";
+        t->SetText(fast ? "x2" : "x1");
     }
     const float progress = Progress();
     if (engine::RectTransform* fill = progressFill.Get()) {
         fill->transform().SetLocalScale(glm::vec3(progress, 1.0f, 1.0f));
     }
     if (engine::Text* t = progressText.Get()) {
-        t->text = std::to_string(static_cast<int>(std::floor(progress * 100.0f))) + "%";
+        t->SetText(std::to_string(static_cast<int>(std::floor(progress * 100.0f))) + "%");
     }
 }
 

@@ -53,8 +53,8 @@ engine::Sequence BottomMenuButton::Animate(float width, float iconY, float capti
 }
 
 void BottomMenuButton::SetWidth(float width) const {
-    if (engine::LayoutElement* element = layoutElement.Get()) element->preferredWidth = width;
-    if (engine::LayoutElement* m = mask.Get()) m->preferredWidth = width;
+    if (engine::LayoutElement* element = layoutElement.Get()) element->SetPreferredWidth(width);
+    if (engine::LayoutElement* m = mask.Get()) m->SetPreferredWidth(width);
 }
 
 void BottomMenuButton::SetIconY(float y) const {

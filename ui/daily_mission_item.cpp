@@ -35,7 +35,7 @@ void DailyMissionItem::UpdateItem() {
     if (titleText) engine::Localise(*titleText, mission.title, mission.title);
     // Put together from translated phrases and the amount: kept as composed, in any language.
     if (descriptionText) {
-        descriptionText->text = Description(mission, progress);
+        descriptionText->SetText(Description(mission, progress));
         engine::KeepUnlocalised(*descriptionText);
     }
     if (sliderObject) sliderObject->SetActive(progress < 1.0f);
@@ -43,7 +43,7 @@ void DailyMissionItem::UpdateItem() {
     if (claimButton) claimButton->gameObject().SetActive(progress >= 1.0f && !claimed);
     if (rewardImage) rewardImage->spriteName = mission.reward.sprite;
     if (rewardAmountText) {
-        rewardAmountText->text = std::to_string(mission.reward.amount);
+        rewardAmountText->SetText(std::to_string(mission.reward.amount));
         engine::KeepUnlocalised(*rewardAmountText);
     }
     if (goldNote) goldNote->SetActive(mission.reward.type == MissionReward::RewardType::Gold);

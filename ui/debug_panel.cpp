@@ -87,7 +87,7 @@ void DebugPanel::SetOpen(bool open) {
 
 void DebugPanel::Refresh() const {
     if (engine::Text* t = goToLevelText.Get())
-        t->text = "Go to level " + std::to_string(_goToValue);
+        t->SetText("Go to level " + std::to_string(_goToValue));
 }
 
 void DebugPanel::NextLevel() const { options.NextLevel(); }

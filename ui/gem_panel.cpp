@@ -30,7 +30,7 @@ float GemPanel::gems() const {
 
 void GemPanel::UpdateGemText() const {
     if (engine::Text* label = gemText.Get())
-        label->text = BigNumberConverter::ConvertBigNumber(gems(), 2, "");
+        label->SetText(BigNumberConverter::ConvertBigNumber(gems(), 2, ""));
 }
 
 float GemBalance(const GemPanel* panel) { return panel ? panel->gems() : 0.0f; }

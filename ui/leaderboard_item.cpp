@@ -63,7 +63,7 @@ void LeaderboardItem::SetRandomNameIcon() {
 
 void LeaderboardItem::SetScore(int value) {
     score = value;
-    if (engine::Text* text = pointText.Get()) text->text = std::to_string(value);
+    if (engine::Text* text = pointText.Get()) text->SetText(std::to_string(value));
 }
 
 void LeaderboardItem::SetScore(int value, float duration) {
@@ -98,7 +98,7 @@ void LeaderboardItem::ShowRank(int shown) {
     const bool number = shown > medals || shown < 1;
     if (engine::Text* text = rankText.Get()) {
         text->SetEnabled(number);
-        text->text = std::to_string(shown);
+        text->SetText(std::to_string(shown));
     }
     if (engine::Image* image = rankImage.Get()) {
         image->SetEnabled(!number);
@@ -128,7 +128,7 @@ void LeaderboardItem::SetFlag(const std::string& sprite) {
 
 void LeaderboardItem::SetPlayerName(const std::string& name) {
     if (engine::Text* text = nameText.Get())
-        text->text = CutToWidth(name, nameWidth, text->fontSize);
+        text->SetText(CutToWidth(name, nameWidth, text->fontSize));
 }
 
 void LeaderboardItem::MoveTo(glm::vec3 localPosition, float duration) {
@@ -166,7 +166,7 @@ std::string LeaderboardItem::FlagName() const {
 
 std::string LeaderboardItem::ShownName() const {
     const engine::Text* text = nameText.Get();
-    return text ? text->text : std::string();
+    return text ? text->text() : std::string();
 }
 
 }  // namespace UI

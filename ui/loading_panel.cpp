@@ -36,16 +36,16 @@ void LoadingPanel::ShowRandomTip() {
     if (!rect) return;
     const glm::vec2 box = rect->rect().size;
     const glm::vec2 smallest =
-        engine::Text::Measure(info->text, info->fontName, info->bestFitMinSize);
+        engine::Text::Measure(info->text(), info->fontName, info->bestFitMinSize);
     if (smallest.x > box.x || smallest.y * info->lineSpacing > box.y) {
-        info->text = engine::Text::Wrapped(info->text, info->fontName, info->fontSize, box.x);
+        info->SetText(engine::Text::Wrapped(info->text(), info->fontName, info->fontSize, box.x));
     }
 }
 
 void LoadingPanel::SetProgress(float p) const {
     if (engine::Slider* s = slider.Get()) s->SetValue(p);
     if (engine::Text* text = loadingText.Get()) {
-        text->text = std::to_string(static_cast<int>(std::trunc(p * 100.0f))) + "%";
+        text->SetText(std::to_string(static_cast<int>(std::trunc(p * 100.0f))) + "%");
     }
 }
 

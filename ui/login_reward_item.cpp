@@ -9,14 +9,14 @@ void LoginRewardItem::SetContent(const LoginReward& reward, int day, bool isNext
     if (claimedIconImage) claimedIconImage->SetActive(isClaimed);
     if (nextRewardGlow) nextRewardGlow->SetActive(isNextReward);
     if (amountText) {
-        amountText->text = reward.rewardType == LoginReward::RewardType::AdSkip
-                               ? std::string()
-                               : std::to_string(reward.rewardAmount);
+        amountText->SetText(reward.rewardType == LoginReward::RewardType::AdSkip
+                                ? std::string()
+                                : std::to_string(reward.rewardAmount));
         engine::KeepUnlocalised(*amountText);
     }
     if (iconImage) iconImage->spriteName = reward.rewardSprite;
     if (dayText) {
-        dayText->text = std::to_string(day);
+        dayText->SetText(std::to_string(day));
         engine::KeepUnlocalised(*dayText);
     }
     if (adSkipText) adSkipText->SetActive(reward.rewardType == LoginReward::RewardType::AdSkip);

@@ -62,13 +62,13 @@ void MiniGamePanel::Refresh() const {
     engine::Text* caption = miniGameButtonText.Get();
     if (!caption) return;
     if (!data) {
-        caption->text.clear();
+        caption->SetText({});
         engine::KeepUnlocalised(*caption);
     } else if (available) {
         engine::Localise(*caption, "Ready", "Ready");
     } else {
         // Digits and the unit letters, the same in every language.
-        caption->text = CountdownText();
+        caption->SetText(CountdownText());
         engine::KeepUnlocalised(*caption);
     }
 }

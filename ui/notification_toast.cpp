@@ -34,8 +34,8 @@ bool NotificationToast::IsShowing() const {
 }
 
 void NotificationToast::OnNotificationDue(engine::Notification notification) {
-    if (engine::Text* t = title.Get()) t->text = notification.title;
-    if (engine::Text* t = text.Get()) t->text = notification.text;
+    if (engine::Text* t = title.Get()) t->SetText(notification.title);
+    if (engine::Text* t = text.Get()) t->SetText(notification.text);
     if (engine::GameObject* t = toast.Get()) t->SetActive(true);
     _hide.Kill();
     engine::Ref<NotificationToast> self = this;

@@ -30,7 +30,7 @@ bool PopupPanel::IsOpen() const { return panel && panel->activeSelf(); }
 
 void PopupPanel::SetFixed(engine::Text* label, const std::string& text) {
     if (!label) return;
-    label->text = text;
+    label->SetText(text);
     engine::KeepUnlocalised(*label);
 }
 

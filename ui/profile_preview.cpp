@@ -40,7 +40,7 @@ void ProfilePreview::SetName(const std::string& name) {
     engine::Text* label = nameText.Get();
     if (!label) return;
     const auto* rect = label->GetComponent<engine::RectTransform>();
-    label->text = rect ? CutToWidth(name, *label, rect->rect().width()) : name;
+    label->SetText(rect ? CutToWidth(name, *label, rect->rect().width()) : name);
 }
 
 void ProfilePreview::SetIcon(const std::string& sprite) {

@@ -118,19 +118,19 @@ engine::Routine RateUsPanel::BackButtonLock(float duration) {
     std::string phrase;
     std::string fallback;
     if (label) {
-        remembered = label->text;
+        remembered = label->text();
         if (auto* record = label->GetComponent<engine::LocalisedText>()) {
             phrase = record->phraseName;
             fallback = record->fallback;
         }
         // The design keeps this word as it is in every language.
-        label->text = "Loading...";
+        label->SetText("Loading...");
         engine::KeepUnlocalised(*label);
     }
     co_await engine::WaitForSecondsRealtime{duration};
     if (engine::Text* l = backButtonText.Get()) {
         if (phrase.empty())
-            l->text = remembered;
+            l->SetText(remembered);
         else
             engine::Localise(*l, phrase, fallback);
     }

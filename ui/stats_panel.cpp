@@ -56,10 +56,10 @@ void StatsPanel::Refresh() {
     _sinceRefresh = 0.0f;
     const nlohmann::json state = StatsState(this);
     if (engine::Text* t = recentGoldText.Get())
-        t->text = Money(state.value("goldPerMinuteRecent", 0.0));
+        t->SetText(Money(state.value("goldPerMinuteRecent", 0.0)));
     if (engine::Text* t = battleGoldText.Get())
-        t->text = Money(state.value("goldPerMinuteBattle", 0.0));
-    if (engine::Text* t = killsText.Get()) t->text = std::to_string(state.value("kills", 0L));
+        t->SetText(Money(state.value("goldPerMinuteBattle", 0.0)));
+    if (engine::Text* t = killsText.Get()) t->SetText(std::to_string(state.value("kills", 0L)));
     if (engine::Text* t = turretsText.Get()) {
         std::string lines;
         for (const auto& row : state["turrets"]) {
@@ -68,15 +68,15 @@ void StatsPanel::Refresh() {
                      "  " + Phrase("StatsLevel", "Lv") + " " +
                      std::to_string(row.value("level", 0)) + "  " + Money(row.value("damage", 0.0));
         }
-        t->text = lines.empty() ? Phrase("StatsNoTurrets", "No turret on the board yet") : lines;
+        t->SetText(lines.empty() ? Phrase("StatsNoTurrets", "No turret on the board yet") : lines);
     }
     if (engine::Text* t = pricesText.Get()) {
         const nlohmann::json& prices = state["nextPrices"];
-        t->text = Phrase("Turret", "Turret") + "  " + Money(prices.value("turret", 0.0)) + "\n" +
-                  Phrase("StatsSlotPrice", "Board slot") + "  " + Money(prices.value("slot", 0.0)) +
-                  "\n" + Phrase("Earning", "Earning") + "  " + Money(prices.value("earning", 0.0)) +
-                  "\n" + Phrase("SpawnRate", "Spawn rate") + "  " +
-                  Money(prices.value("spawnRate", 0.0));
+        t->SetText(Phrase("Turret", "Turret") + "  " + Money(prices.value("turret", 0.0)) + "\n" +
+                   Phrase("StatsSlotPrice", "Board slot") + "  " +
+                   Money(prices.value("slot", 0.0)) + "\n" + Phrase("Earning", "Earning") + "  " +
+                   Money(prices.value("earning", 0.0)) + "\n" + Phrase("SpawnRate", "Spawn rate") +
+                   "  " + Money(prices.value("spawnRate", 0.0)));
     }
 }
 

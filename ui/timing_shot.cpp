@@ -199,7 +199,7 @@ void TimingShot::ShowResult() {
     const int gems = data ? Retention::GemsForGrade(*data, grade) : 0;
     if (engine::GameObject* g = gemsRoot.Get()) g->SetActive(gems > 0);
     if (engine::Text* amount = gemsText.Get()) {
-        amount->text = "+" + std::to_string(gems);
+        amount->SetText("+" + std::to_string(gems));
         engine::KeepUnlocalised(*amount);
     }
 }

@@ -12,7 +12,7 @@ void UpgradeItem::SetItem(const UpgradeInfo& info) {
     upgradeInfo = info;
     if (engine::Image* image = icon.Get()) image->spriteName = info.icon;
     if (engine::Text* label = nameText.Get()) {
-        label->text = info.name;
+        label->SetText(info.name);
         engine::KeepUnlocalised(*label);
     }
 }
@@ -31,9 +31,9 @@ bool UpgradeItem::IsFocusShown() const {
 }
 
 void UpgradeItem::ShowLevel(int level) {
-    if (engine::Text* label = levelText.Get()) label->text = std::to_string(level);
+    if (engine::Text* label = levelText.Get()) label->SetText(std::to_string(level));
     if (engine::Text* label = valueText.Get())
-        label->text = upgradeInfo.PrintValue(upgradeInfo.ValueAt(level));
+        label->SetText(upgradeInfo.PrintValue(upgradeInfo.ValueAt(level)));
 }
 
 bool IsKnownUpgradeIcon(std::string_view sprite) {

@@ -33,7 +33,7 @@ std::string WrapWords(const std::string& text, size_t lineLength) {
 
 void SetFixed(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.Get()) {
-        t->text = text;
+        t->SetText(text);
         engine::KeepUnlocalised(*t);
     }
 }
@@ -60,8 +60,8 @@ void UpgradeResultPanel::Show(const UpgradeItem& lastItem) {
     const float before = levels ? levels->GetCurrentValueOfUpgradeSaveItem(type) : 0.0f;
     OnItemUpgraded.Raise(type);
     const float after = levels ? levels->GetCurrentValueOfUpgradeSaveItem(type) : 0.0f;
-    if (engine::Text* t = oldValueText.Get()) t->text = info.PrintValue(before);
-    if (engine::Text* t = newValueText.Get()) t->text = info.PrintValue(after);
+    if (engine::Text* t = oldValueText.Get()) t->SetText(info.PrintValue(before));
+    if (engine::Text* t = newValueText.Get()) t->SetText(info.PrintValue(after));
     OnPanelStateChanged.Raise(true);
 
     _canExit = false;

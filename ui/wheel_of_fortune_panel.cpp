@@ -35,7 +35,7 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 // A countdown: digits and the unit letters, the same in every language.
 void SetCountdown(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (engine::Text* t = label.Get()) {
-        t->text = text;
+        t->SetText(text);
         engine::KeepUnlocalised(*t);
     }
 }
@@ -244,7 +244,7 @@ void WheelOfFortunePanel::UpdateRemainingTime() {
     SetActive(rwIcon, true);
     SetActive(freeText, false);
     SetActive(wheelButtonBadge, false);
-    if (engine::Text* price = priceText.Get()) price->text = std::to_string(data->spinPrice);
+    if (engine::Text* price = priceText.Get()) price->SetText(std::to_string(data->spinPrice));
     if (engine::Button* b = spinButton.Get()) b->interactable = !_spin.IsActive();
 }
 

@@ -44,32 +44,6 @@ struct BoardPlace {
     std::optional<Piece> piece;
 };
 
-// Where the player would put a finger on the named element: anywhere it shows on screen. It does
-// not wait for a covering fade or panel to go, so its timing matches the seeded runs recorded
-// before scripts learned to refuse covered elements.
-std::optional<glm::vec2> PointOf(const std::string& name) {
-    return SceneTargets().Find(name).point;
-}
-
-template <typename T>
-T* Named(const std::string& name) {
-    engine::World* world = engine::World::Current();
-    engine::GameObject* go = world ? world->Find(name) : nullptr;
-    return go ? go->GetComponent<T>() : nullptr;
-}
-
-// Active, and not on a screen that its canvas groups hide from the pointer.
-bool Shown(const std::string& name) {
-    engine::World* world = engine::World::Current();
-    engine::GameObject* go = world ? world->Find(name) : nullptr;
-    return go && go->activeInHierarchy() && engine::CanvasGroup::EffectiveFor(*go).blocksRaycasts;
-}
-
-bool Pressable(const std::string& name) {
-    auto* button = Named<engine::Button>(name);
-    return button && Shown(name) && button->IsInteractable();
-}
-
 std::optional<Piece> PieceOf(const TurretController* turret, const std::string& element) {
     if (!turret) return std::nullopt;
     const DraggedTurret d = TurretPlacement::AsDragged(*turret);
@@ -92,6 +66,37 @@ std::string GoldText() {
 
 AutoPlayer::AutoPlayer(AutoPlayerOptions options)
     : _options(std::move(options)), _random(_options.seed) {}
+
+engine::GameObject* AutoPlayer::Object(const std::string& name) {
+    return _names.Find(engine::World::Current(), name).object;
+}
+
+template <typename T>
+T* AutoPlayer::Named(const std::string& name) {
+    engine::GameObject* go = Object(name);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+// Active, and not on a screen that its canvas groups hide from the pointer.
+bool AutoPlayer::Shown(const std::string& name) {
+    engine::GameObject* go = Object(name);
+    return go && go->activeInHierarchy() && engine::CanvasGroup::EffectiveFor(*go).blocksRaycasts;
+}
+
+bool AutoPlayer::Pressable(const std::string& name) {
+    auto* button = Named<engine::Button>(name);
+    return button && Shown(name) && button->IsInteractable();
+}
+
+// Where the player would put a finger on the named element: anywhere it shows on screen. It does
+// not wait for a covering fade or panel to go, so its timing matches the seeded runs recorded
+// before scripts learned to refuse covered elements. A shared name takes the full search, which
+// picks the best placed of the objects.
+std::optional<glm::vec2> AutoPlayer::PointOf(const std::string& name) {
+    const NamedObjects::Entry entry = _names.Find(engine::World::Current(), name);
+    if (!entry.object) return std::nullopt;
+    return entry.unique ? _targets.Point(*entry.object) : _targets.Find(name).point;
+}
 
 void AutoPlayer::Step(float realDt) {
     if (_planIndex < _plan.size()) {

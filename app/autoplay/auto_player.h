@@ -18,6 +18,8 @@
 #include <glm/glm.hpp>
 
 #include "app/autoplay/autoplay_random.h"
+#include "app/autoplay/named_objects.h"
+#include "app/scripting/scene_targets.h"
 
 struct AutoPlayerOptions {
     uint64_t seed = 1;
@@ -48,6 +50,8 @@ public:
     void Step(float realDt);
 
     int actionCount() const { return _actions; }
+    // How often the player had to look its element names up again (the world's names changed).
+    int nameLookups() const { return _names.rebuilds(); }
     const std::string& lastAction() const { return _lastAction; }
 
 private:
@@ -65,6 +69,12 @@ private:
     bool TapElement(const std::string& name, const std::string& why);
     bool DragElements(const std::string& from, const std::string& to, const std::string& why);
     void Note(const std::string& what);
+    engine::GameObject* Object(const std::string& name);
+    template <typename T>
+    T* Named(const std::string& name);
+    bool Shown(const std::string& name);
+    bool Pressable(const std::string& name);
+    std::optional<glm::vec2> PointOf(const std::string& name);
 
     AutoPlayerOptions _options;
     AutoplayRandom _random;
@@ -73,4 +83,6 @@ private:
     float _thinkTimer = 0.0f;
     int _actions = 0;
     std::string _lastAction;
+    NamedObjects _names;
+    SceneTargets _targets;
 };

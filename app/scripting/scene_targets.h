@@ -16,6 +16,10 @@ public:
     SceneTargets();
 
     engine::TapTarget Find(std::string_view name) const { return _query.Find(name); }
+    // Where a tap at the object lands, without asking what covers it.
+    std::optional<glm::vec2> Point(const engine::GameObject& object) const {
+        return _query.Point(object);
+    }
     // The names of everything tappable now, sorted: the state dump's "tappable".
     std::vector<std::string> TappableNames() const { return _query.Names(); }
 

@@ -41,6 +41,7 @@ struct Screen {
     World world;
     EventSystem events;
     Canvas* canvas = nullptr;
+    Text* firstRow = nullptr;
 
     Screen() {
         Input::Reset();
@@ -78,6 +79,7 @@ struct Screen {
             Text& t =
                 CreateText("Row", panel.transform(), {800, 14}, "Player " + std::to_string(i), 12);
             t.bestFit = i % 2 == 0;
+            if (i == 0) firstRow = &t;
             t.GetComponent<RectTransform>()->SetAnchoredPosition(
                 {0, 280.0f - 14.0f * static_cast<float>(i)});
         }
@@ -119,6 +121,29 @@ void BM_RaycastAll(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RaycastAll);
+
+// The frame's layout pass over the screen (what every root canvas's LateUpdate does). Left alone,
+// the screen costs a compare of the layout stamp; with a label's text changed every frame, the
+// pass walks the screen each frame, as it did on every frame before it learned to skip.
+void BM_LayoutPass(benchmark::State& state) {
+    Screen screen;
+    const bool textChanges = state.range(0) != 0;
+    Canvas::ForceUpdateCanvases();
+    uint64_t allocations = 0;
+    bool longer = false;
+    for (auto _ : state) {
+        if (textChanges) {
+            longer = !longer;
+            screen.firstRow->SetText(longer ? "Player 00" : "Player 0");
+        }
+        bench::AllocationScope scope;
+        Canvas::ForceUpdateCanvases();
+        allocations += scope.Count();
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LayoutPass)->ArgName("textChangedEachFrame")->Arg(0)->Arg(1);
 
 // A card held and dragged back and forth: the event system's whole frame step.
 void BM_EventSystemDragFrame(benchmark::State& state) {

@@ -32,6 +32,8 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The object, or one above it, got a new parent or a new place among its siblings.
+    virtual void OnParentChanged() {}
 
     GameObject& gameObject() const { return *_gameObject; }
     Transform& transform() const;

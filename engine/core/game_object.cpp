@@ -28,6 +28,12 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, Runner up
     _scene->world().OnComponentAdded(c);
 }
 
+void GameObject::SetName(std::string name) {
+    if (name == _name) return;
+    _name = std::move(name);
+    ++_scene->world()._namesStamp;
+}
+
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;

@@ -21,7 +21,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    void SetName(std::string name);
     int layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
     Transform& transform() { return *_transform; }

@@ -16,6 +16,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     GameObject& go = *object;
     go._sceneIndex = _objects.size();
     _objects.push_back(std::move(object));
+    ++_world->_namesStamp;
     go.AddComponent<Transform>();
     if (parent) go.transform().SetParent(parent, false);
     return go;
@@ -40,6 +41,7 @@ std::unique_ptr<GameObject> Scene::Take(GameObject& object) {
     const size_t i = object._sceneIndex;
     if (i >= _objects.size() || _objects[i].get() != &object) return nullptr;
     std::unique_ptr<GameObject> taken = std::move(_objects[i]);
+    ++_world->_namesStamp;
     if (i + 1 != _objects.size()) {
         _objects[i] = std::move(_objects.back());
         _objects[i]->_sceneIndex = i;
@@ -52,6 +54,7 @@ void Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->_scene = this;
     object->_sceneIndex = _objects.size();
     _objects.push_back(std::move(object));
+    ++_world->_namesStamp;
 }
 
 void Scene::Remove(GameObject& object) { Take(object); }

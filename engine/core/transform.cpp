@@ -130,6 +130,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         const glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.0f);
         _localScale = worldScale / parentScale;
     }
+    NotifyParentChanged();
     gameObject().RefreshActive();
 }
 
@@ -145,6 +146,14 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::find(s.begin(), s.end(), this));
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    NotifyParentChanged();
+}
+
+void Transform::NotifyParentChanged() {
+    // Indexes, not iterators: a hook may add components.
+    auto& components = gameObject()._components;
+    for (size_t i = 0; i < components.size(); ++i) components[i]->OnParentChanged();
+    for (Transform* child : _children) child->NotifyParentChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -64,6 +64,7 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void NotifyParentChanged();
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};

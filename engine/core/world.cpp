@@ -36,6 +36,7 @@ Scene* World::LoadScene(const std::string& name) {
         return nullptr;
     }
     _scenes.push_back(std::make_unique<Scene>(name, *this));
+    ++_namesStamp;
     Scene& scene = *_scenes.back();
     if (!_active) _active = &scene;
     Scene* previousActive = _active;
@@ -57,6 +58,8 @@ bool World::UnloadScene(const std::string& name) {
     if (_active == &scene) _active = nullptr;
     _unloading.push_back(std::move(*it));
     _scenes.erase(it);
+    ++_namesStamp;
+    ++_layoutStamp;
     if (!_active && !_scenes.empty()) _active = _scenes.front().get();
     return true;
 }
@@ -79,6 +82,7 @@ Scene& World::ActiveScene() {
         // Code that creates objects before any scene is loaded (tests, tools) gets one.
         _builders.try_emplace("Untitled", [](Scene&) {});
         _scenes.push_back(std::make_unique<Scene>("Untitled", *this));
+        ++_namesStamp;
         _active = _scenes.back().get();
     }
     return *_active;

@@ -2,6 +2,7 @@
 // World: the loaded scenes and the lifecycle bookkeeping behind them (who is awake, who still needs
 // Start, who gets Update and LateUpdate, what is destroyed at the end of the frame). The frame loop
 // (engine/runtime) calls its steps in the frame order; game code reaches it through its scenes.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,6 +48,23 @@ public:
     void SetActiveScene(Scene& scene) { _active = &scene; }
     // An object with the name in any loaded scene.
     GameObject* Find(std::string_view name) const;
+    // Changes whenever Find could answer differently: an object created, renamed, moved to another
+    // scene or freed, a scene loaded or unloaded. Caches of names compare it.
+    uint64_t namesStamp() const { return _namesStamp; }
+    // Every object of the loaded scenes, in the order Find looks at them.
+    template <typename Visit>
+    void ForEachObject(Visit&& visit) const {
+        for (const auto& s : _scenes) {
+            for (const auto& o : s->_objects) visit(*o);
+        }
+    }
+
+    // Changes whenever an input of the UI layout may have changed, so that canvases can skip a
+    // layout pass while it stands still. The UI components that the layout reads bump it: when
+    // they are enabled or disabled (also by activation, adding and destroying), when a rectangle
+    // or a text changes, and when their object moves in the hierarchy; unloading a scene too.
+    uint64_t layoutStamp() const { return _layoutStamp; }
+    void NoteLayoutChange() { ++_layoutStamp; }
 
     // While construction is open, new components wait with Awake until it closes, so that a
     // builder or factory can wire their fields first. Nested scopes close with the outermost.
@@ -80,6 +98,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Scene;
     friend void Destroy(GameObject*);
     friend void Destroy(Component*);
 
@@ -106,6 +125,8 @@ private:
     std::vector<std::unique_ptr<Scene>> _unloading;
     Scene* _active = nullptr;
     int _constructionDepth = 0;
+    uint64_t _namesStamp = 0;
+    uint64_t _layoutStamp = 0;
     std::vector<Ref<Component>> _pendingAwake;
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<Component>> _startBatch;  // the pending list RunStarts walks, kept for reuse

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
@@ -194,6 +195,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    _layoutSettled = false;
     _enableSequence = ++_nextSequence;
     _enabled.push_back(this);
 }
@@ -248,7 +250,23 @@ void Canvas::DriveRootRect() {
     rt->DriveAsRoot(screen / scale, screen * 0.5f, scale);
 }
 
-void Canvas::UpdateLayout() { CanvasWalk::Layout(transform(), Rect{}, true); }
+void Canvas::UpdateLayout() {
+    World& world = gameObject().scene().world();
+    const glm::vec2 screen = screenSize();
+    const float scale = scaleFactor();
+    const uint64_t stamp = world.layoutStamp();
+    if (_layoutSettled && stamp == _laidOutStamp && screen == _laidOutScreen &&
+        scale == _laidOutScale) {
+        return;
+    }
+    CanvasWalk::Layout(transform(), Rect{}, true);
+    // A group that moved its children asks for one more pass, as a pass every frame would have
+    // given them, until a pass changes nothing.
+    _layoutSettled = world.layoutStamp() == stamp;
+    _laidOutStamp = stamp;
+    _laidOutScreen = screen;
+    _laidOutScale = scale;
+}
 
 void Canvas::CollectDrawItems(std::vector<UIDrawItem>& out) {
     if (!isRootCanvas() || !isActiveAndEnabled()) return;

@@ -12,6 +12,7 @@
 //
 // Who calls what: the frame loop's LateUpdate runs layout for every root canvas; the EventSystem
 // walks canvases for pointer rays; the draw layer calls CollectAllDrawItems once per frame.
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -50,7 +51,8 @@ public:
     glm::vec2 screenSize() const;
 
     // Lays out this canvas's tree: layout groups run top-down and every RectTransform is brought up
-    // to date. Cheap enough to run every frame.
+    // to date. Does nothing when no input of the layout changed since the last pass (the world's
+    // layout stamp, the screen size and the scale factor), so every frame and every walk can ask.
     void UpdateLayout();
     // Appends this canvas's draw items (root canvases only) in drawing order. The vector is the
     // caller's to reuse; nothing is allocated once it has grown.
@@ -72,6 +74,11 @@ private:
     void DriveRootRect();
 
     int _enableSequence = 0;
+    // What the last pass saw; a pass that itself changed an input is not counted as settled.
+    bool _layoutSettled = false;
+    uint64_t _laidOutStamp = 0;
+    glm::vec2 _laidOutScreen{0.0f};
+    float _laidOutScale = 0.0f;
     static inline std::vector<Canvas*> _enabled;
     static inline std::vector<Canvas*> _sorted;
     static inline int _nextSequence = 0;

@@ -36,7 +36,7 @@ void Dropdown::SetValueWithoutNotify(int v) {
 void Dropdown::RefreshShownValue() {
     const OptionData* option =
         options.empty() ? nullptr : &options[static_cast<size_t>(Clamp(_value))];
-    if (Text* caption = captionText.Get()) caption->text = option ? option->text : std::string();
+    if (Text* caption = captionText.Get()) caption->SetText(option ? option->text : std::string());
     if (Image* image = captionImage.Get()) {
         image->spriteName = option ? option->spriteName : std::string();
         image->SetEnabled(option && !option->spriteName.empty());

@@ -58,7 +58,7 @@ void InputField::SetCharacterLimit(int limit) {
 }
 
 void InputField::UpdateLabel() {
-    if (Text* label = textComponent.Get()) label->text = _text;
+    if (Text* label = textComponent.Get()) label->SetText(_text);
     if (Graphic* p = placeholder.Get()) p->SetEnabled(_text.empty());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -19,6 +20,10 @@ const LayoutElement* ElementOf(const GameObject& go) {
 float Pick(float value, float fallback) { return value >= 0.0f ? value : fallback; }
 
 }  // namespace
+
+void LayoutGroup::OnEnable() { gameObject().scene().world().NoteLayoutChange(); }
+
+void LayoutGroup::OnDisable() { gameObject().scene().world().NoteLayoutChange(); }
 
 LayoutGroup::ChildSizes LayoutGroup::SizesOf(const RectTransform& child, int axis,
                                              bool controlSize) {

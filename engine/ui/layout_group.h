@@ -40,6 +40,8 @@ public:
     bool reverseArrangement = false;
 
     void ApplyLayout();
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The sizes of a child as the group sees them (public for tests and custom layouts).
     struct ChildSizes {

@@ -18,7 +18,7 @@ LocalisedText& RecordOf(Text& label) {
 void LocalisedText::Apply() const {
     if (IsFixed()) return;
     if (auto* label = GetComponent<Text>())
-        label->text = LocalisationService().Translate(phraseName, fallback);
+        label->SetText(LocalisationService().Translate(phraseName, fallback));
 }
 
 Text& Localise(Text& label, std::string_view phraseName, std::string_view fallback) {
@@ -32,7 +32,7 @@ Text& Localise(Text& label, std::string_view phraseName, std::string_view fallba
 Text& KeepUnlocalised(Text& label) {
     LocalisedText& record = RecordOf(label);
     record.phraseName.clear();
-    record.fallback = label.text;
+    record.fallback = label.text();
     return label;
 }
 

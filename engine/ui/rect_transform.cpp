@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -21,6 +22,24 @@ Rect RectTransform::ParentRectNow() const {
 }
 
 void RectTransform::Sync() const { (void)rect(); }
+
+void RectTransform::OnEnable() { NoteLayoutChange(); }
+
+void RectTransform::OnDisable() { NoteLayoutChange(); }
+
+void RectTransform::OnParentChanged() { NoteLayoutChange(); }
+
+void RectTransform::NoteLayoutChange() const { gameObject().scene().world().NoteLayoutChange(); }
+
+void RectTransform::NoteIfChanged(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+                                  glm::vec2 sizeDelta, glm::vec2 anchoredPosition) const {
+    // Layout groups set their children's rectangles on every pass; only a real change counts, or
+    // a pass would always ask for the next one.
+    if (anchorMin != _anchorMin || anchorMax != _anchorMax || pivot != _pivot ||
+        sizeDelta != _sizeDelta || anchoredPosition != _anchoredPosition) {
+        NoteLayoutChange();
+    }
+}
 
 namespace {
 template <typename T>
@@ -139,18 +158,21 @@ glm::vec2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
     Sync();
+    NoteIfChanged(v, _anchorMax, _pivot, _sizeDelta, _anchoredPosition);
     _anchorMin = v;
     Sync();
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 v) {
     Sync();
+    NoteIfChanged(_anchorMin, v, _pivot, _sizeDelta, _anchoredPosition);
     _anchorMax = v;
     Sync();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     Sync();
+    NoteIfChanged(min, max, _pivot, _sizeDelta, _anchoredPosition);
     _anchorMin = min;
     _anchorMax = max;
     Sync();
@@ -158,17 +180,20 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
 
 void RectTransform::SetPivot(glm::vec2 v) {
     Sync();
+    NoteIfChanged(_anchorMin, _anchorMax, v, _sizeDelta, _anchoredPosition);
     _pivot = v;
     Sync();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
     Sync();
+    NoteIfChanged(_anchorMin, _anchorMax, _pivot, v, _anchoredPosition);
     _sizeDelta = v;
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     Sync();
+    NoteIfChanged(_anchorMin, _anchorMax, _pivot, _sizeDelta, v);
     _anchoredPosition = v;
     Sync();
 }
@@ -181,12 +206,14 @@ glm::vec2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
     const glm::vec2 offset = v - offsetMin();
+    NoteIfChanged(_anchorMin, _anchorMax, _pivot, _sizeDelta - offset, _anchoredPosition);
     _sizeDelta -= offset;
     SetAnchoredPosition(_anchoredPosition + offset * (glm::vec2(1.0f) - _pivot));
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
     const glm::vec2 offset = v - offsetMax();
+    NoteIfChanged(_anchorMin, _anchorMax, _pivot, _sizeDelta + offset, _anchoredPosition);
     _sizeDelta += offset;
     SetAnchoredPosition(_anchoredPosition + offset * _pivot);
 }
@@ -234,7 +261,10 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = static_cast<int>(axis);
     const Rect parent = ParentRectNow();
     Sync();
-    _sizeDelta[i] = size - parent.size[i] * (_anchorMax[i] - _anchorMin[i]);
+    glm::vec2 sizeDelta = _sizeDelta;
+    sizeDelta[i] = size - parent.size[i] * (_anchorMax[i] - _anchorMin[i]);
+    NoteIfChanged(_anchorMin, _anchorMax, _pivot, sizeDelta, _anchoredPosition);
+    _sizeDelta = sizeDelta;
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
@@ -242,16 +272,26 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     const bool fromEnd = edge == Edge::Right || edge == Edge::Top;
     Sync();
     const float anchor = fromEnd ? 1.0f : 0.0f;
-    _anchorMin[axis] = anchor;
-    _anchorMax[axis] = anchor;
-    _sizeDelta[axis] = size;
-    _anchoredPosition[axis] =
+    glm::vec2 anchorMin = _anchorMin;
+    glm::vec2 anchorMax = _anchorMax;
+    glm::vec2 sizeDelta = _sizeDelta;
+    glm::vec2 anchoredPosition = _anchoredPosition;
+    anchorMin[axis] = anchor;
+    anchorMax[axis] = anchor;
+    sizeDelta[axis] = size;
+    anchoredPosition[axis] =
         fromEnd ? -inset - size * (1.0f - _pivot[axis]) : inset + size * _pivot[axis];
+    NoteIfChanged(anchorMin, anchorMax, _pivot, sizeDelta, anchoredPosition);
+    _anchorMin = anchorMin;
+    _anchorMax = anchorMax;
+    _sizeDelta = sizeDelta;
+    _anchoredPosition = anchoredPosition;
     Sync();
 }
 
 void RectTransform::Stretch() {
     Sync();
+    NoteIfChanged(glm::vec2(0.0f), glm::vec2(1.0f), _pivot, glm::vec2(0.0f), glm::vec2(0.0f));
     _anchorMin = glm::vec2(0.0f);
     _anchorMax = glm::vec2(1.0f);
     _sizeDelta = glm::vec2(0.0f);

@@ -74,9 +74,14 @@ public:
     // Anchors to the parent's corners with no offsets: fills the parent.
     void Stretch();
 
+    // Shown or hidden, the object enters or leaves its canvas's layout.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnParentChanged() override;
+
     RectTransform* parentRect() const;
     // Brings the Transform's local position in line with the layout. Reads do this themselves;
-    // the canvas calls it top-down once per frame so that objects nobody reads stay current.
+    // the canvas's layout pass does it top-down so that objects nobody reads stay current.
     void Sync() const;
 
 private:
@@ -100,6 +105,10 @@ private:
     Rect ParentRectNow() const;
     // A root canvas sets the rectangle and places the object itself.
     void DriveAsRoot(glm::vec2 size, glm::vec2 center, float scale);
+    // Tells the canvases that a layout input changed, when one did.
+    void NoteLayoutChange() const;
+    void NoteIfChanged(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
+                       glm::vec2 sizeDelta, glm::vec2 anchoredPosition) const;
 
     glm::vec2 _anchorMin{0.5f};
     glm::vec2 _anchorMax{0.5f};

@@ -143,10 +143,17 @@ TapTarget Tappable::Check(const GameObject& object) const {
                        off == &object ? "it is hidden (inactive)"
                                       : "it is hidden (" + Quoted(off->name()) + " is inactive)");
     }
-    return object.GetComponent<RectTransform>() ? CheckUI(object) : CheckWorld(object);
+    return object.GetComponent<RectTransform>() ? CheckUI(object, true) : CheckWorld(object, true);
 }
 
-TapTarget Tappable::CheckUI(const GameObject& object) const {
+std::optional<glm::vec2> Tappable::Point(const GameObject& object) const {
+    if (!object.activeInHierarchy()) return std::nullopt;
+    return (object.GetComponent<RectTransform>() ? CheckUI(object, false)
+                                                 : CheckWorld(object, false))
+        .point;
+}
+
+TapTarget Tappable::CheckUI(const GameObject& object, bool rays) const {
     const glm::vec2 centre = object.GetComponent<RectTransform>()->ScreenBounds().center();
     if (!HandlesPointer(object) && !(dropLayers.Contains(object.layer()) && HasRayTarget(object))) {
         return Refused(TapStatus::NotInteractable, "it takes no pointer events", centre);
@@ -173,7 +180,7 @@ TapTarget Tappable::CheckUI(const GameObject& object) const {
     if (!OnScreen(centre, screen)) {
         return Refused(TapStatus::OffScreen, "it is off screen, at " + PointText(centre));
     }
-    if (!EventSystem::Current()) return TapTarget{TapStatus::Tappable, centre, {}};
+    if (!rays || !EventSystem::Current()) return TapTarget{TapStatus::Tappable, centre, {}};
     const GameObject* top = TopUIHit(centre);
     if (!top) {
         return Refused(TapStatus::NotInteractable,
@@ -186,7 +193,7 @@ TapTarget Tappable::CheckUI(const GameObject& object) const {
     return TapTarget{TapStatus::Tappable, centre, {}};
 }
 
-TapTarget Tappable::CheckWorld(const GameObject& object) const {
+TapTarget Tappable::CheckWorld(const GameObject& object, bool rays) const {
     std::optional<TapTarget> target = worldCheck ? worldCheck(object) : std::nullopt;
     if (!target) return Refused(TapStatus::NotInteractable, "it takes no pointer events");
     if (!target->tappable() || !target->point) return std::move(*target);
@@ -196,6 +203,7 @@ TapTarget Tappable::CheckWorld(const GameObject& object) const {
     if (!OnScreen(point, screen)) {
         return Refused(TapStatus::OffScreen, "it is off screen, at " + PointText(point));
     }
+    if (!rays) return TapTarget{TapStatus::Tappable, point, {}};
     if (const GameObject* top = TopUIHit(point)) {
         return Refused(TapStatus::Covered, CoverName(*top) + " covers it at " + PointText(point),
                        point);

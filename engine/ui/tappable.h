@@ -55,12 +55,16 @@ public:
     // The best answer among the objects with the name in the current world's loaded scenes.
     TapTarget Find(std::string_view name) const;
     TapTarget Check(const GameObject& object) const;
+    // Where a tap at the object would land: Check's point, found without the rays that tell a
+    // covered element from a tappable one (the point is the same either way).
+    std::optional<glm::vec2> Point(const GameObject& object) const;
     // The names of everything tappable now, sorted, each once.
     std::vector<std::string> Names() const;
 
 private:
-    TapTarget CheckUI(const GameObject& object) const;
-    TapTarget CheckWorld(const GameObject& object) const;
+    // Without rays, what is on screen and takes the pointer answers Tappable.
+    TapTarget CheckUI(const GameObject& object, bool rays) const;
+    TapTarget CheckWorld(const GameObject& object, bool rays) const;
 };
 
 }  // namespace engine

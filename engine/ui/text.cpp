@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_draw_item.h"
 
@@ -34,6 +36,16 @@ glm::vec2 EstimateSize(std::string_view text, int size) {
 }
 
 }  // namespace
+
+void Text::SetText(std::string text) {
+    if (text == _text) return;
+    _text = std::move(text);
+    gameObject().scene().world().NoteLayoutChange();
+}
+
+void Text::OnEnable() { gameObject().scene().world().NoteLayoutChange(); }
+
+void Text::OnDisable() { gameObject().scene().world().NoteLayoutChange(); }
 
 void Text::SetMeasurer(Measurer measurer) { InstalledMeasurer() = std::move(measurer); }
 
@@ -89,7 +101,7 @@ std::string Text::Wrapped(std::string_view text, std::string_view font, int size
 }
 
 glm::vec2 Text::PreferredSize() const {
-    glm::vec2 size = Measure(text, fontName, fontSize);
+    glm::vec2 size = Measure(_text, fontName, fontSize);
     size.y *= lineSpacing;
     return size;
 }
@@ -102,7 +114,7 @@ int Text::EffectiveFontSize() const {
     if (!rt) return hi;
     const glm::vec2 box = rt->rect().size;
     auto fits = [&](int size) {
-        glm::vec2 s = Measure(text, fontName, size);
+        glm::vec2 s = Measure(_text, fontName, size);
         s.y *= lineSpacing;
         return s.x <= box.x && s.y <= box.y;
     };
@@ -123,7 +135,7 @@ int Text::EffectiveFontSize() const {
 
 void Text::FillDrawItem(UIDrawItem& item) const {
     item.kind = UIDrawKind::Text;
-    item.text = text;
+    item.text = _text;
     item.font = fontName;
     item.fontSize = EffectiveFontSize();
     item.lineSpacing = lineSpacing;

@@ -19,7 +19,9 @@ public:
     using Measurer =
         std::function<glm::vec2(std::string_view text, std::string_view font, int size)>;
 
-    std::string text;
+    const std::string& text() const { return _text; }
+    // A new text may change the size a layout group gives the label: it tells the canvases.
+    void SetText(std::string text);
     std::string fontName;  // empty: the draw layer's default font
     int fontSize = 36;
     float lineSpacing = 1.0f;
@@ -41,6 +43,12 @@ public:
     static std::string Wrapped(std::string_view text, std::string_view font, int size, float width);
 
     void FillDrawItem(UIDrawItem& item) const override;
+    // A layout group sizes its children by their labels.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::string _text;
 };
 
 }  // namespace engine

@@ -40,7 +40,7 @@ Text& CreateText(std::string name, Transform& parent, glm::vec2 size, std::strin
                  int fontSize) {
     RectTransform& rt = CreateUIObject(std::move(name), parent, size);
     Text& label = rt.gameObject().AddComponent<Text>();
-    label.text = std::move(text);
+    label.SetText(std::move(text));
     label.fontSize = fontSize;
     return label;
 }

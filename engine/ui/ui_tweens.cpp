@@ -60,8 +60,8 @@ Tween FillAmount(Image& image, float to, float duration) {
 
 Tween PreferredWidth(LayoutElement& element, float to, float duration) {
     LayoutElement* e = &element;
-    return To<float>([e] { return e->preferredWidth; }, [e](float w) { e->preferredWidth = w; }, to,
-                     duration)
+    return To<float>([e] { return e->preferredWidth; }, [e](float w) { e->SetPreferredWidth(w); },
+                     to, duration)
         .SetTarget(element.Id());
 }
 

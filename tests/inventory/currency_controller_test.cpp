@@ -27,7 +27,7 @@ protected:
     void TearDown() override { EventManager::GoldCurrencyUpdated.Unsubscribe(_handle); }
 
     Casual::Scripts::CurrencyController& wallet() { return *panel.wallet; }
-    const std::string& label() { return wallet().currencyText->text; }
+    const std::string& label() { return wallet().currencyText->text(); }
     ObjectPool& coins() { return *wallet().moneyPool; }
 
     std::vector<float> announced;

@@ -52,11 +52,11 @@ TEST_F(ShopTest, ButtonsArePressableAndWhiteExactlyAtThePrice) {
         EXPECT_FALSE(p.lock->activeSelf()) << p.name;
         SetGold(Price(p.price) - 0.01f);
         EXPECT_TRUE(p.lock->activeSelf()) << p.name << ": the lock comes back when gold falls";
-        EXPECT_EQ(p.label->text, BigNumberConverter::ConvertBigNumber(Price(p.price), 2, "$"))
+        EXPECT_EQ(p.label->text(), BigNumberConverter::ConvertBigNumber(Price(p.price), 2, "$"))
             << p.name;
     }
-    EXPECT_EQ(panel.inventory->buyButtonText->text, "$2");
-    EXPECT_EQ(panel.inventory->earningUpgradeButtonText->text, "$10");
+    EXPECT_EQ(panel.inventory->buyButtonText->text(), "$2");
+    EXPECT_EQ(panel.inventory->earningUpgradeButtonText->text(), "$10");
 }
 
 TEST_F(ShopTest, PressingAtExactlyThePriceBuysAndSpendsItAll) {
@@ -67,7 +67,7 @@ TEST_F(ShopTest, PressingAtExactlyThePriceBuysAndSpendsItAll) {
         EXPECT_FLOAT_EQ(Gold(), 0.0f) << p.name;
         EXPECT_LT(Price(p.price), price) << p.name;  // the next one costs its coefficient more
         // The label shows the new price.
-        EXPECT_EQ(p.label->text, BigNumberConverter::ConvertBigNumber(Price(p.price), 2, "$"))
+        EXPECT_EQ(p.label->text(), BigNumberConverter::ConvertBigNumber(Price(p.price), 2, "$"))
             << p.name;
     }
     EXPECT_EQ(field.economy->turretsPurchased, 1.0f);
@@ -165,7 +165,7 @@ TEST_F(ShopTest, NextLevelButtonOnLevelOne) {
     EXPECT_TRUE(next.button->gameObject().activeSelf());
     EXPECT_FALSE(next.button->interactable);
     EXPECT_TRUE(next.lockImage->activeSelf());
-    EXPECT_EQ(next.costText->text, "$5000");
+    EXPECT_EQ(next.costText->text(), "$5000");
     EXPECT_EQ(next.costText->color, kRed);
 
     // A press while short does nothing.

@@ -18,19 +18,19 @@ TEST(LevelTextSetterTest, RewritesTheLabelOnlyAtStateChanges) {
     world.BeginConstruction();
     engine::GameObject& go = engine::GameObject::Create("Label");
     auto& text = go.AddComponent<engine::Text>();
-    text.text = "Level";
+    text.SetText("Level");
     auto& setter = go.AddComponent<LevelTextSetter>();
     setter.text = &text;
     world.EndConstruction();
     Save::LevelSaveData::SetLevel(3);
-    EXPECT_EQ(text.text, "Level");
+    EXPECT_EQ(text.text(), "Level");
     Game::EventManager::OnGameStateChanged(Game::GameState::Menu, Game::GameState::Gameplay);
-    EXPECT_EQ(text.text, " 3");
+    EXPECT_EQ(text.text(), " 3");
     Save::LevelSaveData::SetLevel(4);
-    EXPECT_EQ(text.text, " 3");
+    EXPECT_EQ(text.text(), " 3");
     Game::EventManager::OnGameStateChanged(Game::GameState::Gameplay,
                                            Game::GameState::FinishSuccess);
-    EXPECT_EQ(text.text, " 4");
+    EXPECT_EQ(text.text(), " 4");
     EXPECT_EQ(setter.shownText(), " 4");
 }
 

@@ -131,7 +131,7 @@ TEST_F(RewardMultiplierTest, SectorLabelsShowTheirMultipliersInShortestForm) {
     EXPECT_EQ(MultiplierLabel(2.0f), "2X");
     EXPECT_EQ(MultiplierLabel(1.5f), "1.5X");
     EXPECT_EQ(MultiplierLabel(1.25f), "1.25X");
-    EXPECT_EQ(popup->items[4]->multiplierText->text, "50X");
+    EXPECT_EQ(popup->items[4]->multiplierText->text(), "50X");
 }
 
 TEST_F(RewardMultiplierTest, BeyondFiftyDegreesTheMultiplierHoldsTheOuterSector) {
@@ -156,10 +156,10 @@ TEST_F(RewardMultiplierTest, TheSwingStartsOnlyOnceThePopUpHasScaledIn) {
     EXPECT_FLOAT_EQ(ArrowAngle(), 50.0f);
     Run(0.3f);
     EXPECT_FLOAT_EQ(ArrowAngle(), 50.0f);
-    EXPECT_EQ(popup->claimButtonText->text, "");
+    EXPECT_EQ(popup->claimButtonText->text(), "");
     Run(0.5f);
     EXPECT_LT(ArrowAngle(), 50.0f);
-    EXPECT_EQ(popup->claimButtonText->text, std::to_string(popup->Reward()));
+    EXPECT_EQ(popup->claimButtonText->text(), std::to_string(popup->Reward()));
 }
 
 TEST_F(RewardMultiplierTest, TheSkipButtonAppearsAfterTwoSeconds) {
@@ -188,7 +188,7 @@ TEST_F(RewardMultiplierTest, TheFirstClaimIsFreeAndTheNextOneIsRewarded) {
 
     // Count-up over 0.5 s, a 1-s pause, then the menu.
     Run(0.6f);
-    EXPECT_EQ(goldEarned->text, std::to_string(reward));
+    EXPECT_EQ(goldEarned->text(), std::to_string(reward));
     EXPECT_EQ(gm->CurrentGameState, GameState::FinishSuccess);
     Run(1.0f);
     EXPECT_EQ(gm->CurrentGameState, GameState::Menu);
@@ -223,10 +223,10 @@ TEST_F(RewardMultiplierTest, AFractionalMultiplierPaysAndCountsUpToItsWholeRewar
         popup->AnimateOpen();
         Run(1.0f);
         const int expected = static_cast<int>(std::lround(m * 100.0f));
-        EXPECT_EQ(popup->claimButtonText->text, std::to_string(expected));
+        EXPECT_EQ(popup->claimButtonText->text(), std::to_string(expected));
         popup->ClaimReward();
         Run(0.7f);
-        EXPECT_EQ(goldEarned->text, std::to_string(expected));
+        EXPECT_EQ(goldEarned->text(), std::to_string(expected));
         EXPECT_FLOAT_EQ(Gold(), static_cast<float>(expected));
         Run(1.0f);
     }

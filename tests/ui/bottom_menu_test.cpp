@@ -291,11 +291,11 @@ TEST_F(BottomMenuTest, TheGemLabelFollowsTheWallet) {
     const Case cases[] = {{25.0f, "25"}, {1475.0f, "1.50K"}, {-500.0f, "1.00K"}};
     for (const Case& c : cases) {
         wallet.Credit(Game::CurrencyType::Gem, c.credit);
-        EXPECT_EQ(gems.gemText->text, c.shown) << c.credit;
+        EXPECT_EQ(gems.gemText->text(), c.shown) << c.credit;
     }
     // Gold is not gems.
     wallet.Credit(Game::CurrencyType::Gold, 999.0f);
-    EXPECT_EQ(gems.gemText->text, "1.00K");
+    EXPECT_EQ(gems.gemText->text(), "1.00K");
 }
 
 }  // namespace

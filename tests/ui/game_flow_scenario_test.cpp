@@ -89,7 +89,7 @@ TEST_F(GameFlowScenario, LaunchToTheSecondLevelsMenu) {
                   .Find("goldEarned")
                   ->gameObject()
                   .GetComponent<engine::Text>()
-                  ->text,
+                  ->text(),
               std::to_string(reward));
 }
 

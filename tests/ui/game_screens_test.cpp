@@ -27,14 +27,14 @@ TEST_F(GameScreensTest, LoadingHalvesEndAtFiftyOrALittleAboveAndAtExactlyAHundre
     engine::Text& percent = *loading.loadingText;
     // A tip too long for one readable line is broken into lines; its words are the tip's.
     const engine::Text& tip = *loading.loadingInfo;
-    std::string firstTip = tip.text;
+    std::string firstTip = tip.text();
     std::ranges::replace(firstTip, '\n', ' ');
     EXPECT_TRUE(std::ranges::any_of(
         assets.tips, [&](const UI::Panels::LoadingTip& t) { return t.text == firstTip; }));
     EXPECT_GE(tip.EffectiveFontSize(), tip.bestFitMinSize);
-    EXPECT_LE(engine::Text::Measure(tip.text, tip.fontName, tip.EffectiveFontSize()).x,
+    EXPECT_LE(engine::Text::Measure(tip.text(), tip.fontName, tip.EffectiveFontSize()).x,
               tip.rectTransform()->rect().size.x)
-        << tip.text;
+        << tip.text();
 
     // Frames of a step that does not divide the half evenly: the last one overshoots.
     const float dt = 0.3f;
@@ -46,7 +46,7 @@ TEST_F(GameScreensTest, LoadingHalvesEndAtFiftyOrALittleAboveAndAtExactlyAHundre
     }
     EXPECT_GE(slider.value(), 0.5f);
     EXPECT_LE(slider.value(), 0.5f + dt * 0.5f / 1.0f + 1e-4f);
-    const int firstHalfEnd = std::stoi(percent.text);
+    const int firstHalfEnd = std::stoi(percent.text());
     EXPECT_GE(firstHalfEnd, 50);
     EXPECT_LT(firstHalfEnd, 66);
     // The pause holds the bar.
@@ -58,7 +58,7 @@ TEST_F(GameScreensTest, LoadingHalvesEndAtFiftyOrALittleAboveAndAtExactlyAHundre
     EXPECT_LE(slider.value(), 0.5f + dt * 0.5f + 1e-4f);
     for (int i = 0; i < 4 && gm->CurrentGameState == GameState::Loading; ++i) runtime->Tick(dt);
     EXPECT_FLOAT_EQ(slider.value(), 1.0f);
-    EXPECT_EQ(percent.text, "100%");
+    EXPECT_EQ(percent.text(), "100%");
     EXPECT_EQ(gm->CurrentGameState, GameState::Menu);
 }
 
@@ -70,9 +70,9 @@ TEST_F(GameScreensTest, WithoutTipsTheLoadingScreenShowsNoneAndStillOpensTheMenu
     UI::Panels::LoadingPanel& loading = *screens.loading;
     for (int i = 0; i < 10 && gm->CurrentGameState == GameState::Loading; ++i) {
         runtime->Tick(0.3f);
-        EXPECT_EQ(loading.loadingInfo->text, "");
+        EXPECT_EQ(loading.loadingInfo->text(), "");
     }
-    EXPECT_EQ(loading.loadingText->text, "100%");
+    EXPECT_EQ(loading.loadingText->text(), "100%");
     EXPECT_EQ(gm->CurrentGameState, GameState::Menu);
 }
 

@@ -177,8 +177,8 @@ TEST_F(LeaderboardTest, ADropPastFirstPlacePromotesOnceAndLocksTheLeagueUpButton
     EXPECT_EQ(StoredInt(PlayerPrefKeys::PlayerRank), 200) << "back to the start rank";
     EXPECT_EQ(ranks->currentRank(), 200);
     EXPECT_FALSE(CloseShown()) << "first place closes through the league-up panel";
-    EXPECT_EQ(leagueUp->newLeagueName->text, "Silver League");
-    EXPECT_EQ(leagueUp->oldLeagueName->text, "Bronze League");
+    EXPECT_EQ(leagueUp->newLeagueName->text(), "Silver League");
+    EXPECT_EQ(leagueUp->oldLeagueName->text(), "Bronze League");
     EXPECT_TRUE(leagueUp->animator->IsInState("LeagueUp"));
     // Locked for half a second of real time, whatever the game's time scale.
     engine::Time::SetTimeScale(0.0f);
@@ -194,7 +194,7 @@ TEST_F(LeaderboardTest, ADropPastFirstPlacePromotesOnceAndLocksTheLeagueUpButton
     EXPECT_EQ(StoredInt(PlayerPrefKeys::League), 1);
     // The board shows the new league the next time it is shown.
     harness.Tap("leaderboardButton");
-    EXPECT_EQ(harness.scene().leaderboard.leagueSystem->leagueNameText->text, "Silver League");
+    EXPECT_EQ(harness.scene().leaderboard.leagueSystem->leagueNameText->text(), "Silver League");
 }
 
 TEST_F(LeaderboardTest, InTheLastLeagueFirstPlaceChangesNothingStoredAndClosesTheBoard) {
@@ -219,8 +219,8 @@ TEST_F(LeaderboardTest, ALeagueWithoutATranslationShowsItsOwnName) {
     ranks->Init();
     ranks->UpdateLeaderboard(0.5f, nullptr);
     ASSERT_TRUE(harness.RunUntil([this] { return leagueUp->IsShown(); }, 8.0f));
-    EXPECT_EQ(leagueUp->newLeagueName->text, "Moon League");
-    EXPECT_EQ(leagueUp->oldLeagueName->text, "Bronze League");
+    EXPECT_EQ(leagueUp->newLeagueName->text(), "Moon League");
+    EXPECT_EQ(leagueUp->oldLeagueName->text(), "Bronze League");
 }
 
 TEST_F(LeaderboardTest, AWonLevelClimbsBetweenTheRewardAndTheMenuOnce) {

@@ -37,7 +37,7 @@ protected:
     DailyMissions& missions() { return *harness.scene().dailyMissions; }
     float Gems() { return harness.scene().battlefield.wallet->Balance(CurrencyType::Gem); }
     bool Shown(const std::string& name) { return harness.PointOf(name).has_value(); }
-    std::string ButtonText(engine::Text* text) { return text ? text->text : "<none>"; }
+    std::string ButtonText(engine::Text* text) { return text ? text->text() : "<none>"; }
 
     test_support::SceneHarness harness;
 };

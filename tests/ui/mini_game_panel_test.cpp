@@ -56,7 +56,7 @@ private:
 TEST_F(MiniGamePanelTest, AFreshSaveOffersTheShotOnTheMainMenu) {
     Boot();
     EXPECT_EQ(Status("miniGameButton"), engine::TapStatus::Tappable);
-    EXPECT_EQ(panel->miniGameButtonText->text, "Ready");
+    EXPECT_EQ(panel->miniGameButtonText->text(), "Ready");
     EXPECT_TRUE(panel->badge->activeSelf());
     // The touch area belongs to a shot, and none is made before the button is tapped.
     EXPECT_EQ(Status("miniGameTouch"), engine::TapStatus::Unknown);
@@ -119,7 +119,7 @@ TEST_F(MiniGamePanelTest, AStopKeepsTheGameSlowForOneRealSecondThenCloseCleansUp
     EXPECT_EQ(panel->controller->transform().childCount(), 0);
     // Played: the button waits and counts down in real time.
     EXPECT_EQ(Status("miniGameButton"), engine::TapStatus::NotInteractable);
-    EXPECT_EQ(panel->miniGameButtonText->text, "3h 59m");
+    EXPECT_EQ(panel->miniGameButtonText->text(), "3h 59m");
     EXPECT_FALSE(panel->badge->activeSelf());
     EXPECT_FALSE(State()["nextAvailable"].is_null());
 }
@@ -174,12 +174,12 @@ TEST_F(MiniGamePanelTest, TheWaitOutlivesARestartAndEndsOnTheClock) {
     panel = harness.scene().screens.miniGame.Get();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(Status("miniGameButton"), engine::TapStatus::NotInteractable);
-    EXPECT_EQ(panel->miniGameButtonText->text, "3h 59m");
+    EXPECT_EQ(panel->miniGameButtonText->text(), "3h 59m");
 
     harness.clock().Set(harness.clock().Now() + std::chrono::hours(4));
     harness.Run(1.1f);
     EXPECT_EQ(Status("miniGameButton"), engine::TapStatus::Tappable);
-    EXPECT_EQ(panel->miniGameButtonText->text, "Ready");
+    EXPECT_EQ(panel->miniGameButtonText->text(), "Ready");
     EXPECT_TRUE(panel->badge->activeSelf());
 }
 
@@ -189,7 +189,7 @@ TEST_F(MiniGamePanelTest, AClockSetBackShowsAtMostOneWait) {
     harness.Tap("miniGameClose");
     harness.clock().Set(harness.clock().Now() - std::chrono::days(3));
     harness.Run(1.1f);
-    EXPECT_EQ(panel->miniGameButtonText->text, "4h 0m");
+    EXPECT_EQ(panel->miniGameButtonText->text(), "4h 0m");
     EXPECT_TRUE(harness.Warned("wait starts again from now"));
     EXPECT_EQ(Status("miniGameButton"), engine::TapStatus::NotInteractable);
 }

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(ProfilePanelTest, FirstStartShowsYouAndTheFirstPictureAndFlagMarked) {
     OpenProfile();
-    EXPECT_EQ(row().nameText->text, "You");
+    EXPECT_EQ(row().nameText->text(), "You");
     EXPECT_EQ(Marked(pictures()), std::vector<int>{0});
     EXPECT_EQ(Marked(flags()), std::vector<int>{0});
     EXPECT_EQ(row().icon->spriteName, "avatar_0");
@@ -129,7 +129,7 @@ TEST_F(ProfilePanelTest, TypingStoresTheNameAfterEveryKeystroke) {
         EXPECT_EQ(engine::Prefs().GetString(PlayerPrefKeys::PlayerName, "?"), k.stored);
         EXPECT_EQ(Retention::PlayerProfile::Name(), k.stored);
     }
-    EXPECT_EQ(row().nameText->text.rfind("Zo\xC3\xAB'", 0), 0u);
+    EXPECT_EQ(row().nameText->text().rfind("Zo\xC3\xAB'", 0), 0u);
 }
 
 TEST_F(ProfilePanelTest, AnEmptyNameShowsEmptyAndALongOneIsCutToTheRow) {
@@ -138,7 +138,7 @@ TEST_F(ProfilePanelTest, AnEmptyNameShowsEmptyAndALongOneIsCutToTheRow) {
     Step();
     engine::Input::FeedTextEdit({engine::TextEdit::Kind::Replace, ""});
     Step();
-    EXPECT_EQ(row().nameText->text, "");
+    EXPECT_EQ(row().nameText->text(), "");
     EXPECT_TRUE(engine::Prefs().HasKey(PlayerPrefKeys::PlayerName));
 
     const std::string wide(40, 'W');
@@ -147,9 +147,9 @@ TEST_F(ProfilePanelTest, AnEmptyNameShowsEmptyAndALongOneIsCutToTheRow) {
     EXPECT_EQ(engine::Prefs().GetString(PlayerPrefKeys::PlayerName, ""), wide);
     const engine::Text& label = *row().nameText;
     const float width = label.GetComponent<engine::RectTransform>()->rect().width();
-    EXPECT_LT(label.text.size(), wide.size());
-    EXPECT_EQ(label.text.substr(label.text.size() - 3), "\xE2\x80\xA6");
-    EXPECT_LE(engine::Text::Measure(label.text, label.fontName, label.fontSize).x, width);
+    EXPECT_LT(label.text().size(), wide.size());
+    EXPECT_EQ(label.text().substr(label.text().size() - 3), "\xE2\x80\xA6");
+    EXPECT_LE(engine::Text::Measure(label.text(), label.fontName, label.fontSize).x, width);
 }
 
 TEST_F(ProfilePanelTest, TheNameIsReadBackAfterARestart) {

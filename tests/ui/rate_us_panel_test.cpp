@@ -48,12 +48,12 @@ protected:
         EXPECT_TRUE(panel().thankYouText->activeSelf());
         EXPECT_EQ(panel().backButton->interactable, !review);
         if (review) {
-            EXPECT_EQ(panel().backButtonText->text, "Loading...");
+            EXPECT_EQ(panel().backButtonText->text(), "Loading...");
             Run(3.5f);
             EXPECT_FALSE(panel().backButton->interactable);
             Run(0.6f);
             EXPECT_TRUE(panel().backButton->interactable);
-            EXPECT_EQ(panel().backButtonText->text, "BACK");
+            EXPECT_EQ(panel().backButtonText->text(), "BACK");
         }
         Tap("rateBack");
         Step();

@@ -30,7 +30,7 @@ struct Built {
     bool Shown() { return notice() && notice()->gameObject().activeInHierarchy(); }
     std::string Text() {
         const auto* label = notice()->GetComponentInChildren<engine::Text>();
-        return label ? label->text : "";
+        return label ? label->text() : "";
     }
 };
 

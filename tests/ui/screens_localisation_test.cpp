@@ -151,31 +151,31 @@ TEST_P(ScreensLocalisationTest, EveryLabelShowsATranslatedPhraseANumberOrAFixedT
         }
         if (const engine::Text* caption = dropdown->captionText.Get()) {
             captions.insert(caption);
-            EXPECT_TRUE(std::ranges::any_of(dropdown->options,
-                                            [&](const auto& o) { return o.text == caption->text; }))
-                << where << " caption \"" << caption->text << "\" is none of its options";
+            EXPECT_TRUE(std::ranges::any_of(
+                dropdown->options, [&](const auto& o) { return o.text == caption->text(); }))
+                << where << " caption \"" << caption->text() << "\" is none of its options";
         }
     }
 
     std::set<std::string> screensWithPhrases;
     int fixed = 0;
     for (engine::Text* label : AllLabels()) {
-        if (label->text.empty() || captions.contains(label)) continue;
+        if (label->text().empty() || captions.contains(label)) continue;
         // The debug panel is a developer's tool; its labels stay English.
         if (label->GetComponentInParent<UI::DebugPanel>(true)) continue;
         const std::string where = PathOf(*label);
         const auto* record = label->GetComponent<engine::LocalisedText>();
         if (!record) {
-            EXPECT_TRUE(IsNumberOrSign(label->text))
-                << where << " shows \"" << label->text << "\" without a phrase";
+            EXPECT_TRUE(IsNumberOrSign(label->text()))
+                << where << " shows \"" << label->text() << "\" without a phrase";
             continue;
         }
         if (record->IsFixed()) {
-            EXPECT_EQ(label->text, record->fallback) << where;
+            EXPECT_EQ(label->text(), record->fallback) << where;
             ++fixed;
             continue;
         }
-        CheckPhrase(where, record->phraseName, label->text, record->fallback, language);
+        CheckPhrase(where, record->phraseName, label->text(), record->fallback, language);
         screensWithPhrases.insert(where.substr(0, where.find('/', where.find('/') + 1)));
     }
 
@@ -202,10 +202,10 @@ TEST_F(ScreensTest, RecordedLabelFollowsALanguageChange) {
     ASSERT_TRUE(back);
     auto* label = back->GetComponentInChildren<engine::Text>(true);
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->text, "Back");
+    EXPECT_EQ(label->text(), "Back");
     ASSERT_TRUE(engine::LocalisationService().SetLanguage("German"));
     label->GetComponent<engine::LocalisedText>()->Apply();
-    EXPECT_EQ(label->text, "Zurück");
+    EXPECT_EQ(label->text(), "Zurück");
     TearDownWorld();
     engine::SetLocalisationService(nullptr);
 }

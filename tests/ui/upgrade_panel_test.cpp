@@ -122,7 +122,7 @@ TEST_F(UpgradePanelTest, ARollLightsSixteenIconsBlinksTheLastAndOpensItsResultIn
         EXPECT_EQ(lit[static_cast<size_t>(lastPassEnd - 1)], chosen)
             << "the last pass's icon blinks";
         const UpgradeInfo& info = panel()->upgradeItems[static_cast<size_t>(chosen)]->upgradeInfo;
-        EXPECT_EQ(result()->upgradeText->text, info.name);
+        EXPECT_EQ(result()->upgradeText->text(), info.name);
         EXPECT_EQ(harness.scene().upgradeSaveData->GetUpgradeSaveItem(info.upgradeType), 1);
         EXPECT_EQ(TotalLevels(), 1);
         harness.TearDown();
@@ -147,9 +147,9 @@ TEST_F(UpgradePanelTest, AFreshInstallWithThreeRecordsRaisesDamageByOneStep) {
     EXPECT_EQ(Levels(), (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(engine::Serialization().Load(kLevelsKey).value_or(""), "[0,1,0]");
     const UpgradeInfo& info = damage.upgradeInfo;
-    EXPECT_EQ(result()->oldValueText->text, info.PrintValue(info.startValue));
-    EXPECT_EQ(result()->newValueText->text, info.PrintValue(info.startValue + info.increaseRate));
-    EXPECT_EQ(result()->upgradeDescription->text.empty(), info.description.empty());
+    EXPECT_EQ(result()->oldValueText->text(), info.PrintValue(info.startValue));
+    EXPECT_EQ(result()->newValueText->text(), info.PrintValue(info.startValue + info.increaseRate));
+    EXPECT_EQ(result()->upgradeDescription->text().empty(), info.description.empty());
     EXPECT_EQ(reports, (std::vector<bool>{true}));
     EXPECT_FALSE(MenuButtonsShown()) << "the menu hides its buttons under the card";
     result()->OnPanelStateChanged.Unsubscribe(handle);
@@ -228,8 +228,8 @@ TEST_F(UpgradePanelTest, ARestartKeepsTheLevelAndTheGridShowsIt) {
     for (const auto& item : panel()->upgradeItems) {
         const int level =
             harness.scene().upgradeSaveData->GetUpgradeSaveItem(item->upgradeInfo.upgradeType);
-        EXPECT_EQ(item->levelText->text, std::to_string(level)) << item->upgradeInfo.name;
-        EXPECT_EQ(item->valueText->text,
+        EXPECT_EQ(item->levelText->text(), std::to_string(level)) << item->upgradeInfo.name;
+        EXPECT_EQ(item->valueText->text(),
                   item->upgradeInfo.PrintValue(item->upgradeInfo.ValueAt(level)));
     }
 }

@@ -55,7 +55,7 @@ protected:
 TEST_F(WheelPanelTest, FirstStartIsFreeAndAFreeSpinPaysTheGiftUnderThePointer) {
     Boot();
     EXPECT_TRUE(wheel->IsFreeSpinReady());
-    EXPECT_EQ(harness.scene().screens.wheel->wheelButtonText->text, "FREE");
+    EXPECT_EQ(harness.scene().screens.wheel->wheelButtonText->text(), "FREE");
     const float gold = wallet->Balance(CurrencyType::Gold);
     const float gems = wallet->Balance(CurrencyType::Gem);
     SpinAndWait();
@@ -156,7 +156,7 @@ TEST_F(WheelPanelTest, TheFreeSpinComesBackWhenTheWaitIsOverAndTheClockSetBackGa
     harness.clock().Set(engine::ClockService().Now() + std::chrono::hours(8));
     harness.Run(1.2f);
     EXPECT_TRUE(wheel->IsFreeSpinReady());
-    EXPECT_EQ(wheel->wheelButtonText->text, "FREE");
+    EXPECT_EQ(wheel->wheelButtonText->text(), "FREE");
     EXPECT_TRUE(wheel->wheelButtonBadge->activeSelf());
 }
 

@@ -65,21 +65,21 @@ TEST_P(CaptionSizeTest, EveryLabelEndsAtCaptionSizeOrAbove) {
 
     int checked = 0;
     for (const engine::Text* label : AllLabels()) {
-        if (label->text.empty()) continue;
+        if (label->text().empty()) continue;
         const std::string path = PathOf(*label);
         ++checked;
         EXPECT_GE(label->EffectiveFontSize(), actor_paint::kCaptionSize)
-            << language << ": " << path << " \"" << label->text << "\" (font " << label->fontSize
+            << language << ": " << path << " \"" << label->text() << "\" (font " << label->fontSize
             << ", best fit " << label->bestFit << " from " << label->bestFitMinSize << ")";
         // A label that shrinks to fit must fit at the size it ends at, or its text runs over
         // its neighbours.
         if (label->bestFit && label->rectTransform()) {
             const glm::vec2 box = label->rectTransform()->rect().size;
             glm::vec2 drawn =
-                engine::Text::Measure(label->text, label->fontName, label->EffectiveFontSize());
+                engine::Text::Measure(label->text(), label->fontName, label->EffectiveFontSize());
             drawn.y *= label->lineSpacing;
             EXPECT_TRUE(drawn.x <= box.x + 0.5f && drawn.y <= box.y + 0.5f)
-                << language << ": " << path << " \"" << label->text << "\" is " << drawn.x << "x"
+                << language << ": " << path << " \"" << label->text() << "\" is " << drawn.x << "x"
                 << drawn.y << " in a box of " << box.x << "x" << box.y;
         }
     }

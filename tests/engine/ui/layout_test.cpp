@@ -1,5 +1,7 @@
 #include "engine/ui/layout_group.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/layout_element.h"
@@ -160,6 +162,83 @@ TEST_F(LayoutTest, LabelsWithoutALayoutElementUseTheirTextSize) {
     group->ApplyLayout();
     Text::SetMeasurer({});
     ExpectSpans({{0, 80}}, "label");
+}
+
+// The frame's layout pass runs only after something it reads has changed. Before each case the
+// first child is moved on its Transform, behind the layout's back (no input of the layout
+// changes): a pass puts it back in its place in the row, and with no pass it stays where it was
+// moved.
+TEST_F(LayoutTest, FrameLaysOutOnlyAfterAnInputChanged) {
+    Text::SetMeasurer([](std::string_view text, std::string_view, int size) {
+        return glm::vec2(static_cast<float>(text.size() * static_cast<size_t>(size)),
+                         static_cast<float>(size));
+    });
+    AddChild(100);
+    LayoutElement& second = AddChild(200);
+    Text& label = CreateText("Label", row->transform(), {10, 10}, "abcd", 20);
+    RectTransform& hidden = CreateUIObject("Hidden", row->transform(), {10, 10});
+    hidden.gameObject().SetActive(false);
+    GameObject& prop = GameObject::Create("Prop");
+    GameObject& stand = GameObject::Create("Stand");
+    Transform& first = children[0]->transform();
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool laysOut;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a label's text", [&] { label.SetText("abcdefgh"); }, true},
+        {"the same text again", [&] { label.SetText("abcdefgh"); }, false},
+        {"a rectangle",
+         [&] {
+             row->SetSizeDelta({900, 200});
+         },
+         true},
+        {"the same rectangle again",
+         [&] {
+             row->SetSizeDelta({900, 200});
+         },
+         false},
+        {"a child shown", [&] { hidden.gameObject().SetActive(true); }, true},
+        {"a child hidden", [&] { hidden.gameObject().SetActive(false); }, true},
+        {"a preferred width", [&] { second.SetPreferredWidth(250); }, true},
+        {"the same preferred width again", [&] { second.SetPreferredWidth(250); }, false},
+        {"a layout element switched off", [&] { second.SetEnabled(false); }, true},
+        {"a label switched off", [&] { label.SetEnabled(false); }, true},
+        {"a new child",
+         [&] {
+             CreateUIObject("Late", row->transform(), {10, 10});
+         },
+         true},
+        {"sibling order", [&] { label.transform().SetAsFirstSibling(); }, true},
+        {"the screen size",
+         [] {
+             Canvas::SetScreenSizeOverride({540, 960});
+         },
+         true},
+        {"an object outside the UI hidden", [&] { prop.SetActive(false); }, false},
+        {"an object outside the UI moved to a parent",
+         [&] { prop.transform().SetParent(&stand.transform()); }, false},
+    };
+    for (const Case& c : cases) {
+        Frame();
+        Frame();  // settled: a pass that moved children has been followed by one that did not
+        const glm::vec3 moved = first.localPosition() + glm::vec3(37.0f, 0.0f, 0.0f);
+        first.SetLocalPosition(moved);
+        c.change();
+        Frame();
+        const glm::vec3 after = first.localPosition();
+        if (!c.laysOut) {
+            EXPECT_EQ(after, moved) << c.name << ": no pass, the moved child stays";
+            continue;
+        }
+        EXPECT_NE(after, moved) << c.name << ": the pass puts the child back";
+        group->ApplyLayout();
+        EXPECT_EQ(first.localPosition(), after) << c.name << ": where a fresh pass puts it";
+    }
+    Text::SetMeasurer({});
 }
 
 }  // namespace

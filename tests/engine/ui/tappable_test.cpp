@@ -134,6 +134,18 @@ TEST_F(TappableTest, EachElementAnswersWhatATapThereWouldMeet) {
     EXPECT_EQ(query.Find("twinButton").point, glm::vec2(800, 1000));
 }
 
+// The point without rays is the one Check gives, for every object of a screen with elements in
+// every state (covered ones too: only the status needs the ray, not the point).
+TEST_F(TappableTest, APointWithoutRaysIsWhereCheckWouldTap) {
+    int covered = 0;
+    world.ForEachObject([&](const GameObject& object) {
+        const TapTarget checked = query.Check(object);
+        covered += checked.status == TapStatus::Covered;
+        EXPECT_EQ(query.Point(object), checked.point) << object.name() << ": " << checked.why;
+    });
+    EXPECT_EQ(covered, 2) << "the screen keeps its covered elements";
+}
+
 TEST_F(TappableTest, TheListFollowsWhatIsShown) {
     const std::vector<std::string> shown{"benchSlot", "freeButton", "playButton", "twinButton",
                                          "worldSlot"};

@@ -120,7 +120,7 @@ TEST_F(InputFieldTest, SettingTextNotifiesOnChangeAndKeepsTheLabelInStep) {
     field->SetText("Ada");
     field->SetTextWithoutNotify("Bob");
     EXPECT_EQ(changes, (std::vector<std::string>{"Ada"}));
-    EXPECT_EQ(field->textComponent->text, "Bob");
+    EXPECT_EQ(field->textComponent->text(), "Bob");
     EXPECT_FALSE(field->placeholder->enabled());
     field->SetText("");
     EXPECT_TRUE(field->placeholder->enabled());
@@ -176,7 +176,7 @@ TEST_F(UiTest, DropdownOpensAListAndChoosingAnOptionSetsTheValue) {
     std::vector<int> values;
     dropdown.onValueChanged.Subscribe([&values](int v) { values.push_back(v); });
     Frame();
-    EXPECT_EQ(caption.text, "Low");
+    EXPECT_EQ(caption.text(), "Low");
 
     Tap({540, 960});
     ASSERT_TRUE(dropdown.IsExpanded());
@@ -184,7 +184,7 @@ TEST_F(UiTest, DropdownOpensAListAndChoosingAnOptionSetsTheValue) {
     Tap({540, 920 - 80 * 2.5f});
     EXPECT_FALSE(dropdown.IsExpanded());
     EXPECT_EQ(dropdown.value(), 2);
-    EXPECT_EQ(caption.text, "High");
+    EXPECT_EQ(caption.text(), "High");
     EXPECT_EQ(values, (std::vector<int>{2}));
 
     Tap({540, 960});
