@@ -19,6 +19,7 @@ struct PhysicsWorld::Proxy {
     glm::vec3 motion{0.0f};
     uint32_t serial = 0;
     int layer = 0;
+    uint32_t previous = 0xffffffffu;  // its record in _previous, when it has one from the last step
 };
 
 namespace {
@@ -31,6 +32,14 @@ constexpr uint32_t kInfoMoving = 1u << 7;
 constexpr uint32_t kInfoLarge = 1u << 8;
 constexpr uint32_t kInfoExtra = 1u << 9;  // added after the grid was built
 constexpr uint32_t kInfoDead = 1u << 10;  // its collider was disabled or destroyed since
+constexpr uint32_t kInfoEntryOnly = 1u << 11;
+constexpr uint32_t kInfoCrowd = 1u << 12;  // has a Crowd record
+constexpr uint32_t kNone = 0xffffffffu;
+constexpr uint32_t kCellCrowd = 1u << 30;  // in Entry::cellLo, above the three cell numbers
+// What a crowd member's record says of the step before.
+constexpr uint16_t kBeforeNone = 0;    // it took no part: every pair it has now is new
+constexpr uint16_t kBeforeSphere = 1;  // a trigger sphere on the same layer, at `before`
+constexpr uint16_t kBeforeOther = 2;   // something else: the general test decides
 
 uint32_t PackCell(uint32_t x, uint32_t y, uint32_t z) { return x | y << 10 | z << 20; }
 uint32_t CellX(uint32_t packed) { return packed & 1023u; }
@@ -60,6 +69,16 @@ bool BoxesMeet(const glm::vec3& alo, const glm::vec3& ahi, const glm::vec3& blo,
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (static_cast<uint64_t>(a) << 32) | b : (static_cast<uint64_t>(b) << 32) | a;
+}
+
+// The trigger test of a pair whose boxes met, `a` the earlier made: a swept test when either
+// moved in the step, with the sphere (if one is) as the moving side.
+bool Meets(const WorldShape& a, const glm::vec3& aMotion, const WorldShape& b,
+           const glm::vec3& bMotion, bool moving, float margin) {
+    if (!moving) return narrow::Overlap(a, b, margin);
+    if (a.kind == ShapeKind::Sphere || b.kind != ShapeKind::Sphere)
+        return narrow::SweptMeets(a, aMotion - bMotion, b, margin);
+    return narrow::SweptMeets(b, bMotion - aMotion, a, margin);
 }
 
 enum class Callback { Enter = 0, Stay = 1, Exit = 2 };
@@ -106,6 +125,7 @@ PhysicsWorld::PhysicsWorld() : _frames(std::make_unique<FrameCache>()) {
     _live.reserve(1024);
     _proxies.reserve(1024);
     _hot.reserve(1024);
+    _crowd.reserve(1024);
     _stamp.reserve(1024);
 }
 
@@ -222,6 +242,19 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     return (_ignoreMatrix[a] >> b & 1u) != 0;
 }
 
+void PhysicsWorld::SetEntryOnlyLayer(int layer, bool entryOnly) {
+    if (layer < 0 || layer >= 32) return;
+    if (entryOnly) {
+        _entryOnlyMask |= 1u << layer;
+    } else {
+        _entryOnlyMask &= ~(1u << layer);
+    }
+}
+
+bool PhysicsWorld::IsEntryOnlyLayer(int layer) const {
+    return layer >= 0 && layer < 32 && (_entryOnlyMask >> layer & 1u) != 0;
+}
+
 void PhysicsWorld::Step(float dt) {
     // A strange clock (negative or not a number) moves nothing, but contacts are still found.
     if (!(dt > 0.0f) || !std::isfinite(dt)) dt = 0.0f;
@@ -267,7 +300,7 @@ void PhysicsWorld::IntegrateBodies(float dt) {
     }
 }
 
-void PhysicsWorld::AddProxy(Collider& c, bool sweep, float pad) {
+void PhysicsWorld::AddProxy(Collider& c, bool stepping, bool sweep, float pad) {
     c._proxyIndex = static_cast<int>(_proxies.size());
     Proxy& p = _proxies.emplace_back();
     p.collider = &c;
@@ -294,17 +327,49 @@ void PhysicsWorld::AddProxy(Collider& c, bool sweep, float pad) {
     hot.info = (c.isTrigger ? kInfoTrigger : 0u) | (moving ? kInfoMoving : 0u);
     if (p.layer >= 0 && p.layer < 32) hot.info |= static_cast<uint32_t>(p.layer) | kInfoLayerValid;
     hot.cellLo = 0;
+    Crowd& crowd = _crowd.emplace_back();
+    if (IsEntryOnlyLayer(p.layer)) {
+        hot.info |= kInfoEntryOnly;
+        const uint32_t last = c._entryIndex;
+        if (last < _previous.size() && _previous[last].serial == p.serial) p.previous = last;
+        // Where the step's record of it will be (RememberEntryOnly keeps proxy order).
+        if (stepping) c._entryIndex = _entryCount++;
+        if (c.isTrigger && !moving && p.shape.kind == ShapeKind::Sphere) {
+            hot.info |= kInfoCrowd;
+            crowd.center = p.shape.a;
+            crowd.radius = p.shape.radius;
+            crowd.object = p.object;
+            crowd.serial = p.serial;
+            crowd.layer = static_cast<uint16_t>(p.layer);
+            crowd.state = kBeforeNone;
+            if (p.previous != kNone) {
+                const Previous& r = _previous[p.previous];
+                const uint32_t want = kInfoTrigger | kInfoLayerValid | kInfoEntryOnly;
+                if (r.shape == kNone && (r.info & want) == want &&
+                    static_cast<int>(r.info & kInfoLayer) == p.layer) {
+                    crowd.state = kBeforeSphere;
+                    crowd.before = r.center;
+                    crowd.beforeRadius = r.radius;
+                } else {
+                    crowd.state = kBeforeOther;
+                }
+            }
+        }
+    }
 }
 
 void PhysicsWorld::Refresh(RefreshMode mode) {
     _dirty = false;
     _proxies.clear();
     _hot.clear();
+    _crowd.clear();
     _large.clear();
     _extras.clear();
     _added.clear();
     _frames->Reset();
-    const bool sweep = mode == RefreshMode::Swept && settings.continuousDetection;
+    const bool stepping = mode == RefreshMode::Swept;
+    if (stepping) _entryCount = 0;
+    const bool sweep = stepping && settings.continuousDetection;
     const float pad = std::max(settings.defaultContactOffset, 0.0f) * 0.5f;
     // The colliders, their objects, transforms and bodies lie all over the heap: fetch each
     // a few colliders ahead, one hop further every two.
@@ -322,7 +387,7 @@ void PhysicsWorld::Refresh(RefreshMode mode) {
             __builtin_prefetch(&c->gameObject().transform());
             if (c->_bodyCache) __builtin_prefetch(c->_bodyCache);
         }
-        if (live[i]->isActiveAndEnabled()) AddProxy(*live[i], sweep, pad);
+        if (live[i]->isActiveAndEnabled()) AddProxy(*live[i], stepping, sweep, pad);
     }
     BuildGrid();
 }
@@ -340,7 +405,7 @@ void PhysicsWorld::AddPending() {
         const auto index = static_cast<size_t>(c->_proxyIndex);
         if (c->_proxyIndex >= 0 && index < _proxies.size() && _proxies[index].collider == c)
             continue;
-        AddProxy(*c, false, pad);
+        AddProxy(*c, false, false, pad);
         const auto added = static_cast<uint32_t>(_proxies.size() - 1);
         _hot[added].info |= kInfoExtra;
         _extras.push_back(added);
@@ -434,7 +499,7 @@ void PhysicsWorld::BuildGrid() {
         const uint32_t x0 = CellOf(h.lo.x, 0), x1 = CellOf(h.hi.x, 0);
         const uint32_t y0 = CellOf(h.lo.y, 1), y1 = CellOf(h.hi.y, 1);
         const uint32_t z0 = CellOf(h.lo.z, 2), z1 = CellOf(h.hi.z, 2);
-        h.cellLo = PackCell(x0, y0, z0);
+        h.cellLo = PackCell(x0, y0, z0) | ((h.info & kInfoCrowd) != 0 ? kCellCrowd : 0u);
         const uint64_t cells = uint64_t{x1 - x0 + 1} * (y1 - y0 + 1) * (z1 - z0 + 1);
         if (cells > kLargeCellLimit) {
             h.info |= kInfoLarge;
@@ -506,16 +571,99 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
     if (p.object == q.object) return;
     const float margin = std::max(settings.defaultContactOffset, 0.0f);
     const bool moving = ((pInfo | qInfo) & kInfoMoving) != 0;
-    bool hit;
-    if (!moving) {
-        hit = narrow::Overlap(p.shape, q.shape, margin);
-    } else if (p.shape.kind == ShapeKind::Sphere || q.shape.kind != ShapeKind::Sphere) {
-        hit = narrow::SweptMeets(p.shape, p.motion - q.motion, q.shape, margin);
-    } else {
-        hit = narrow::SweptMeets(q.shape, q.motion - p.motion, p.shape, margin);
+    if (!Meets(p.shape, p.motion, q.shape, q.motion, moving, margin)) return;
+    const Contact contact{PairKey(p.serial, q.serial), p.collider, q.collider, 0.0f, i, j, false};
+    if ((pInfo & qInfo & kInfoEntryOnly) == 0) {
+        _found.push_back(contact);
+        return;
     }
-    if (!hit) return;
-    _found.push_back(Contact{PairKey(p.serial, q.serial), p.collider, q.collider, 0.0f, i, j});
+    ++_lastEntryOnlyTouches;
+    if (TouchedAtLastStep(p, q)) return;
+    _entered.push_back(contact);
+    _entered.back().entryOnly = true;
+}
+
+// The test the last step made of the pair, made again on what it recorded: the same shapes, flags,
+// layer matrix and margin give the same answer. `p` is the earlier made, as it was then.
+bool PhysicsWorld::TouchedAtLastStep(const Proxy& p, const Proxy& q) const {
+    if (p.previous == kNone || q.previous == kNone) return false;
+    const Previous& a = _previous[p.previous];
+    const Previous& b = _previous[q.previous];
+    if ((a.info & b.info & kInfoEntryOnly) == 0 || ((a.info | b.info) & kInfoTrigger) == 0)
+        return false;
+    if ((_previousIgnore[a.info & kInfoLayer] >> (b.info & kInfoLayer) & 1u) != 0) return false;
+    if (!_unbegun.empty() &&
+        std::find(_unbegun.begin(), _unbegun.end(), PairKey(a.serial, b.serial)) != _unbegun.end())
+        return false;
+    if (a.shape == kNone && b.shape == kNone) {
+        // What narrow::Overlap works out for two spheres, in the same order.
+        const float r = a.radius + b.radius + _previousMargin;
+        const glm::vec3 d = a.center - b.center;
+        return glm::dot(d, d) <= r * r;
+    }
+    auto shapeOf = [this](const Previous& r) {
+        if (r.shape != kNone) return _previousShapes[r.shape];
+        PreviousShape s;
+        s.shape.kind = ShapeKind::Sphere;
+        s.shape.a = s.shape.b = r.center;
+        s.shape.radius = r.radius;
+        s.motion = glm::vec3(0.0f);
+        return s;
+    };
+    const PreviousShape sa = shapeOf(a);
+    const PreviousShape sb = shapeOf(b);
+    return Meets(sa.shape, sa.motion, sb.shape, sb.motion, ((a.info | b.info) & kInfoMoving) != 0,
+                 _previousMargin);
+}
+
+// TestPair for two crowd members, on their Crowd records alone: the same answer, in the same
+// order of arithmetic as narrow::Overlap for two spheres.
+void PhysicsWorld::CrowdPair(uint32_t i, uint32_t j, float margin) {
+    const Crowd& ci = _crowd[i];
+    const Crowd& cj = _crowd[j];
+    if ((_ignoreMatrix[ci.layer] >> cj.layer & 1u) != 0 || ci.object == cj.object) return;
+    const float r = ci.radius + cj.radius + margin;
+    const glm::vec3 d = ci.center - cj.center;
+    if (!(glm::dot(d, d) <= r * r)) return;
+    ++_lastEntryOnlyTouches;
+    if (cj.serial < ci.serial) std::swap(i, j);
+    if (ci.state != kBeforeNone && cj.state != kBeforeNone) {
+        bool touched;
+        if (ci.state == kBeforeSphere && cj.state == kBeforeSphere) {
+            const float rb = ci.beforeRadius + cj.beforeRadius + _previousMargin;
+            const glm::vec3 db = ci.before - cj.before;
+            touched =
+                (_previousIgnore[ci.layer] >> cj.layer & 1u) == 0 && glm::dot(db, db) <= rb * rb &&
+                (_unbegun.empty() || std::find(_unbegun.begin(), _unbegun.end(),
+                                               PairKey(ci.serial, cj.serial)) == _unbegun.end());
+        } else {
+            touched = TouchedAtLastStep(_proxies[i], _proxies[j]);
+        }
+        if (touched) return;
+    }
+    const Proxy& p = _proxies[i];
+    const Proxy& q = _proxies[j];
+    _entered.push_back(
+        Contact{PairKey(p.serial, q.serial), p.collider, q.collider, 0.0f, i, j, true});
+}
+
+void PhysicsWorld::RememberEntryOnly() {
+    _previous.clear();
+    _previousShapes.clear();
+    for (uint32_t i = 0; i < _proxies.size(); ++i) {
+        const uint32_t info = _hot[i].info;
+        if ((info & kInfoEntryOnly) == 0) continue;
+        const Proxy& p = _proxies[i];
+        Previous& r =
+            _previous.emplace_back(Previous{p.shape.a, p.shape.radius, p.serial, info, kNone});
+        if (p.shape.kind != ShapeKind::Sphere || (info & kInfoMoving) != 0) {
+            r.shape = static_cast<uint32_t>(_previousShapes.size());
+            _previousShapes.push_back(PreviousShape{p.shape, p.motion});
+        }
+    }
+    std::copy(std::begin(_ignoreMatrix), std::end(_ignoreMatrix), std::begin(_previousIgnore));
+    _previousMargin = std::max(settings.defaultContactOffset, 0.0f);
+    _unbegun.clear();
 }
 
 float PhysicsWorld::TimeOfImpact(const Contact& k) const {
@@ -534,6 +682,9 @@ float PhysicsWorld::TimeOfImpact(const Contact& k) const {
 
 void PhysicsWorld::FindPairs() {
     _found.clear();
+    _entered.clear();
+    _lastEntryOnlyTouches = 0;
+    const float margin = std::max(settings.defaultContactOffset, 0.0f);
     if (!_proxies.empty()) {
         const auto nx = static_cast<uint32_t>(_dims[0]);
         const auto ny = static_cast<uint32_t>(_dims[1]);
@@ -561,7 +712,12 @@ void PhysicsWorld::FindPairs() {
                                 !(az || CellZ(b.cellLo) == z)) {
                                 continue;
                             }
-                            if (BoxesMeet(a.lo, a.hi, b.lo, b.hi)) TestPair(a.proxy, b.proxy);
+                            if (!BoxesMeet(a.lo, a.hi, b.lo, b.hi)) continue;
+                            if ((a.cellLo & b.cellLo & kCellCrowd) != 0) {
+                                CrowdPair(a.proxy, b.proxy, margin);
+                            } else {
+                                TestPair(a.proxy, b.proxy);
+                            }
                         }
                     }
                 }
@@ -592,6 +748,8 @@ void PhysicsWorld::FindPairs() {
         }
     }
     _contacts.swap(_found);
+    RememberEntryOnly();
+    _begins.insert(_begins.end(), _entered.begin(), _entered.end());
     for (Contact& k : _begins) k.toi = TimeOfImpact(k);
     // What met first along its path is told first: a bullet meets the nearer zombie first.
     std::sort(_begins.begin(), _begins.end(), [](const Contact& x, const Contact& y) {
@@ -645,9 +803,14 @@ void PhysicsWorld::Deliver() {
         // A callback earlier in this step may have switched one of them off (a bullet that already
         // hit something); then this contact never began.
         if (!k.a->isActiveAndEnabled() || !k.b->isActiveAndEnabled()) {
-            auto it = std::lower_bound(_contacts.begin(), _contacts.end(), k.key,
-                                       [](const Contact& c, uint64_t key) { return c.key < key; });
-            if (it != _contacts.end() && it->key == k.key) _contacts.erase(it);
+            if (k.entryOnly) {
+                _unbegun.push_back(k.key);
+            } else {
+                auto it =
+                    std::lower_bound(_contacts.begin(), _contacts.end(), k.key,
+                                     [](const Contact& c, uint64_t key) { return c.key < key; });
+                if (it != _contacts.end() && it->key == k.key) _contacts.erase(it);
+            }
             --_lastBegins;
             continue;
         }
