@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/trigger_listener.h"
@@ -618,13 +619,9 @@ bool PhysicsWorld::TouchedAtLastStep(const Proxy& p, const Proxy& q) const {
 
 // TestPair for two crowd members, on their Crowd records alone: the same answer, in the same
 // order of arithmetic as narrow::Overlap for two spheres.
-void PhysicsWorld::CrowdPair(uint32_t i, uint32_t j, float margin) {
-    const Crowd& ci = _crowd[i];
-    const Crowd& cj = _crowd[j];
+// Called for two members whose boxes and spheres meet.
+void PhysicsWorld::CrowdPair(const Crowd& ci, const Crowd& cj, uint32_t i, uint32_t j) {
     if ((_ignoreMatrix[ci.layer] >> cj.layer & 1u) != 0 || ci.object == cj.object) return;
-    const float r = ci.radius + cj.radius + margin;
-    const glm::vec3 d = ci.center - cj.center;
-    if (!(glm::dot(d, d) <= r * r)) return;
     ++_lastEntryOnlyTouches;
     if (cj.serial < ci.serial) std::swap(i, j);
     if (ci.state != kBeforeNone && cj.state != kBeforeNone) {
@@ -645,6 +642,129 @@ void PhysicsWorld::CrowdPair(uint32_t i, uint32_t j, float margin) {
     const Proxy& q = _proxies[j];
     _entered.push_back(
         Contact{PairKey(p.serial, q.serial), p.collider, q.collider, 0.0f, i, j, true});
+}
+
+// The pairs of crowd members: each pair once, from the cell of the one that comes first, tested
+// as the main grid tests a pair (boxes, then the spheres with the margin), so the same pairs touch.
+void PhysicsWorld::FindCrowdPairs(float margin) {
+    _crowdBoxes.clear();
+    glm::vec3 lo(std::numeric_limits<float>::max());
+    glm::vec3 hi(std::numeric_limits<float>::lowest());
+    float widest = 0.0f;
+    for (uint32_t i = 0; i < _proxies.size(); ++i) {
+        const Hot& h = _hot[i];
+        if ((h.info & kInfoCrowd) == 0) continue;
+        const Crowd& c = _crowd[i];
+        // A member somewhere strange (not a finite number) meets nothing.
+        const glm::vec3 e = h.hi - h.lo;
+        if (!std::isfinite(e.x + e.y + e.z + c.center.x + c.center.y + c.center.z)) continue;
+        lo = glm::min(lo, c.center);
+        hi = glm::max(hi, c.center);
+        widest = std::max({widest, e.x, e.y, e.z});
+        _crowdBoxes.push_back(CrowdBox{h.lo, i, h.hi, 0});
+    }
+    const size_t n = _crowdBoxes.size();
+    if (n < 2) return;
+    // Two boxes meet only when their centres are closer than the widest box on every axis.
+    float cell = std::max(widest * 1.001f, 1e-3f);
+    const glm::vec3 spread = hi - lo;
+    int32_t dims[3];
+    for (int attempt = 0;; ++attempt) {
+        double cells = 1.0;
+        for (int a = 0; a < 3; ++a) {
+            dims[a] = static_cast<int32_t>(
+                std::min(std::floor(static_cast<double>(spread[a]) / cell) + 1.0, 1024.0));
+            cells *= dims[a];
+        }
+        if (cells <= 4.0 * static_cast<double>(n) + 64.0 || attempt > 60) break;
+        cell *= 1.5f;
+    }
+    const float inv = 1.0f / cell;
+    auto cellOf = [&](float v, int a) {
+        const float c = std::floor((v - lo[a]) * inv);
+        return static_cast<int32_t>(std::clamp(c, 0.0f, static_cast<float>(dims[a] - 1)));
+    };
+    const size_t cellCount =
+        static_cast<size_t>(dims[0]) * static_cast<size_t>(dims[1]) * static_cast<size_t>(dims[2]);
+    Reserve(_crowdCellStart, cellCount + 1);
+    _crowdCellStart.assign(cellCount + 1, 0);
+    for (CrowdBox& b : _crowdBoxes) {
+        const glm::vec3& c = _crowd[b.proxy].center;
+        b.cell = static_cast<uint32_t>((cellOf(c.z, 2) * dims[1] + cellOf(c.y, 1)) * dims[0] +
+                                       cellOf(c.x, 0));
+        ++_crowdCellStart[b.cell + 1];
+    }
+    for (size_t c = 0; c < cellCount; ++c) _crowdCellStart[c + 1] += _crowdCellStart[c];
+    Reserve(_crowdSorted, n);
+    Reserve(_crowdSpheres, n);
+    Reserve(_crowdRecords, n);
+    _crowdSorted.resize(n);
+    _crowdSpheres.resize(n);
+    _crowdRecords.resize(n);
+    uint32_t fullest = 0;
+    for (const CrowdBox& b : _crowdBoxes) {
+        const uint32_t at = _crowdCellStart[b.cell]++;
+        _crowdSorted[at] = b;
+        const Crowd& c = _crowd[b.proxy];
+        _crowdSpheres[at] = glm::vec4(c.center, c.radius);
+        _crowdRecords[at] = c;
+    }
+    for (size_t c = cellCount; c > 0; --c) {
+        _crowdCellStart[c] = _crowdCellStart[c - 1];
+        fullest = std::max(fullest, _crowdCellStart[c] - (c > 1 ? _crowdCellStart[c - 2] : 0u));
+    }
+    _crowdCellStart[0] = 0;
+    _crowdHits.resize(fullest + 1);
+    const CrowdBox* boxes = _crowdSorted.data();
+    const glm::vec4* spheres = _crowdSpheres.data();
+    const Crowd* records = _crowdRecords.data();
+    uint32_t* hits = _crowdHits.data();
+    auto pairUp = [&](uint32_t e, uint32_t fFirst, uint32_t fEnd) {
+        const glm::vec4 sa = spheres[e];
+        // Without a branch per candidate: in a dense crowd whether two meet is a coin toss.
+        uint32_t count = 0;
+        for (uint32_t f = fFirst; f < fEnd; ++f) {
+            const glm::vec4 sb = spheres[f];
+            // What narrow::Overlap works out for two spheres, in the same order.
+            const float r = sa.w + sb.w + margin;
+            const glm::vec3 d = glm::vec3(sa) - glm::vec3(sb);
+            hits[count] = f;
+            count += glm::dot(d, d) <= r * r ? 1u : 0u;
+        }
+        const CrowdBox& a = boxes[e];
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint32_t f = hits[k];
+            const CrowdBox& b = boxes[f];
+            if (BoxesMeet(a.lo, a.hi, b.lo, b.hi))
+                CrowdPair(records[e], records[f], a.proxy, b.proxy);
+        }
+    };
+    for (int32_t z = 0; z < dims[2]; ++z)
+        for (int32_t y = 0; y < dims[1]; ++y)
+            for (int32_t x = 0; x < dims[0]; ++x) {
+                const auto c = static_cast<uint32_t>((z * dims[1] + y) * dims[0] + x);
+                const uint32_t start = _crowdCellStart[c];
+                const uint32_t end = _crowdCellStart[c + 1];
+                if (start == end) continue;
+                for (uint32_t e = start; e + 1 < end; ++e) pairUp(e, e + 1, end);
+                // The neighbours ahead of this cell: the rest of the 3×3×3 block around it pairs
+                // up from theirs.
+                for (int32_t dz = 0; dz <= 1; ++dz)
+                    for (int32_t dy = dz == 0 ? 0 : -1; dy <= 1; ++dy)
+                        for (int32_t dx = dz == 0 && dy == 0 ? 1 : -1; dx <= 1; ++dx) {
+                            const int32_t nx = x + dx, ny = y + dy, nz = z + dz;
+                            if (nx < 0 || ny < 0 || nx >= dims[0] || ny >= dims[1] ||
+                                nz >= dims[2]) {
+                                continue;
+                            }
+                            const auto o =
+                                static_cast<uint32_t>((nz * dims[1] + ny) * dims[0] + nx);
+                            const uint32_t oStart = _crowdCellStart[o];
+                            const uint32_t oEnd = _crowdCellStart[o + 1];
+                            if (oStart == oEnd) continue;
+                            for (uint32_t e = start; e < end; ++e) pairUp(e, oStart, oEnd);
+                        }
+            }
 }
 
 void PhysicsWorld::RememberEntryOnly() {
@@ -699,12 +819,15 @@ void PhysicsWorld::FindPairs() {
                     if (end - start < 2) continue;
                     for (uint32_t e = start; e + 1 < end; ++e) {
                         const Entry& a = entries[e];
+                        const uint32_t crowd = a.cellLo & kCellCrowd;
                         const bool ax = CellX(a.cellLo) == x, ay = CellY(a.cellLo) == y,
                                    az = CellZ(a.cellLo) == z;
                         // The cell runs by low x: every later box starts at or right of a's
                         // start, and from the first that starts past a's end none meets it.
                         for (uint32_t f = e + 1; f < end && entries[f].lo.x <= a.hi.x; ++f) {
                             const Entry& b = entries[f];
+                            // Two crowd members pair up in the crowd's own grid.
+                            if ((b.cellLo & crowd) != 0) continue;
                             // A pair that shares several cells is tested in the one holding the
                             // low corner of their common box only: there one of the two starts
                             // on every axis.
@@ -712,12 +835,7 @@ void PhysicsWorld::FindPairs() {
                                 !(az || CellZ(b.cellLo) == z)) {
                                 continue;
                             }
-                            if (!BoxesMeet(a.lo, a.hi, b.lo, b.hi)) continue;
-                            if ((a.cellLo & b.cellLo & kCellCrowd) != 0) {
-                                CrowdPair(a.proxy, b.proxy, margin);
-                            } else {
-                                TestPair(a.proxy, b.proxy);
-                            }
+                            if (BoxesMeet(a.lo, a.hi, b.lo, b.hi)) TestPair(a.proxy, b.proxy);
                         }
                     }
                 }
@@ -729,10 +847,12 @@ void PhysicsWorld::FindPairs() {
             for (uint32_t i = 0; i < _proxies.size(); ++i) {
                 // Two large proxies meet once: from the earlier one in the large list.
                 if (i == l || ((hot[i].info & kInfoLarge) != 0 && i < l)) continue;
+                if ((hot[i].info & hot[l].info & kInfoCrowd) != 0) continue;
                 if (BoxesMeet(hot[l].lo, hot[l].hi, hot[i].lo, hot[i].hi)) TestPair(l, i);
             }
         }
     }
+    FindCrowdPairs(margin);
     SortByKey(_found);
     _begins.clear();
     _ends.clear();

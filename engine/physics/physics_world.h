@@ -186,7 +186,9 @@ private:
     void SortByKey(std::vector<Contact>& contacts);
     void TestPair(uint32_t i, uint32_t j);  // their boxes meet
     bool TouchedAtLastStep(const Proxy& p, const Proxy& q) const;
-    void CrowdPair(uint32_t i, uint32_t j, float margin);
+    struct Crowd;
+    void CrowdPair(const Crowd& ci, const Crowd& cj, uint32_t i, uint32_t j);
+    void FindCrowdPairs(float margin);
     void RememberEntryOnly();
     float TimeOfImpact(const Contact& contact) const;
     void Deliver();
@@ -253,6 +255,21 @@ private:
         uint16_t state;  // kBefore* in the .cpp
     };
     std::vector<Crowd> _crowd;
+    // The crowd members of the step in a grid of their own, one cell per member (at its centre)
+    // and cells at least a contact's reach wide, so that only neighbouring cells pair up. Filled
+    // by counting sort; the boxes and spheres run cell by cell.
+    struct CrowdBox {
+        glm::vec3 lo;
+        uint32_t proxy;
+        glm::vec3 hi;
+        uint32_t cell;
+    };
+    std::vector<CrowdBox> _crowdBoxes;
+    std::vector<CrowdBox> _crowdSorted;
+    std::vector<glm::vec4> _crowdSpheres;  // centre and radius, in _crowdSorted's order
+    std::vector<Crowd> _crowdRecords;      // the same order
+    std::vector<uint32_t> _crowdHits;      // candidates whose spheres meet, of one member
+    std::vector<uint32_t> _crowdCellStart;
     std::vector<Previous> _previous;
     std::vector<PreviousShape> _previousShapes;
     uint32_t _previousIgnore[32] = {};
