@@ -351,6 +351,8 @@ void PhysicsWorld::AddProxy(Collider& c, bool stepping, bool sweep, float pad) {
                     crowd.state = kBeforeSphere;
                     crowd.before = r.center;
                     crowd.beforeRadius = r.radius;
+                    crowd.beforeLo = r.lo;
+                    crowd.beforeHi = r.hi;
                 } else {
                     crowd.state = kBeforeOther;
                 }
@@ -596,6 +598,8 @@ bool PhysicsWorld::TouchedAtLastStep(const Proxy& p, const Proxy& q) const {
     if (!_unbegun.empty() &&
         std::find(_unbegun.begin(), _unbegun.end(), PairKey(a.serial, b.serial)) != _unbegun.end())
         return false;
+    // The last step tested only pairs whose boxes met.
+    if (!BoxesMeet(a.lo, a.hi, b.lo, b.hi)) return false;
     if (a.shape == kNone && b.shape == kNone) {
         // What narrow::Overlap works out for two spheres, in the same order.
         const float r = a.radius + b.radius + _previousMargin;
@@ -630,7 +634,9 @@ void PhysicsWorld::CrowdPair(const Crowd& ci, const Crowd& cj, uint32_t i, uint3
             const float rb = ci.beforeRadius + cj.beforeRadius + _previousMargin;
             const glm::vec3 db = ci.before - cj.before;
             touched =
-                (_previousIgnore[ci.layer] >> cj.layer & 1u) == 0 && glm::dot(db, db) <= rb * rb &&
+                (_previousIgnore[ci.layer] >> cj.layer & 1u) == 0 &&
+                BoxesMeet(ci.beforeLo, ci.beforeHi, cj.beforeLo, cj.beforeHi) &&
+                glm::dot(db, db) <= rb * rb &&
                 (_unbegun.empty() || std::find(_unbegun.begin(), _unbegun.end(),
                                                PairKey(ci.serial, cj.serial)) == _unbegun.end());
         } else {
@@ -774,8 +780,8 @@ void PhysicsWorld::RememberEntryOnly() {
         const uint32_t info = _hot[i].info;
         if ((info & kInfoEntryOnly) == 0) continue;
         const Proxy& p = _proxies[i];
-        Previous& r =
-            _previous.emplace_back(Previous{p.shape.a, p.shape.radius, p.serial, info, kNone});
+        Previous& r = _previous.emplace_back(
+            Previous{_hot[i].lo, _hot[i].hi, p.shape.a, p.shape.radius, p.serial, info, kNone});
         if (p.shape.kind != ShapeKind::Sphere || (info & kInfoMoving) != 0) {
             r.shape = static_cast<uint32_t>(_previousShapes.size());
             _previousShapes.push_back(PreviousShape{p.shape, p.motion});

@@ -232,6 +232,8 @@ private:
     // collider's _entryIndex points at its own. A sphere that did not sweep keeps its centre and
     // radius here; any other shape also keeps an entry in _previousShapes.
     struct Previous {
+        glm::vec3 lo;  // the box the pair search saw
+        glm::vec3 hi;
         glm::vec3 center;
         float radius;
         uint32_t serial;
@@ -249,6 +251,8 @@ private:
         float radius;
         glm::vec3 before;  // at the last step, when `state` says so
         float beforeRadius;
+        glm::vec3 beforeLo;
+        glm::vec3 beforeHi;
         const void* object;
         uint32_t serial;
         uint16_t layer;
