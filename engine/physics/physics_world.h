@@ -190,7 +190,7 @@ private:
     void CrowdPair(const Crowd& ci, const Crowd& cj, uint32_t i, uint32_t j);
     void FindCrowdPairs(float margin);
     void RememberEntryOnly();
-    float TimeOfImpact(const Contact& contact) const;
+    float TimeOfImpact(const Contact& k) const;
     void Deliver();
     bool HitsTriggers(QueryTriggerInteraction q) const;
     uint32_t NextStamp();
