@@ -621,9 +621,8 @@ bool PhysicsWorld::TouchedAtLastStep(const Proxy& p, const Proxy& q) const {
                  _previousMargin);
 }
 
-// TestPair for two crowd members, on their Crowd records alone: the same answer, in the same
-// order of arithmetic as narrow::Overlap for two spheres.
-// Called for two members whose boxes and spheres meet.
+// The rest of TestPair for two crowd members whose boxes and spheres meet (FindCrowdPairs tests
+// those), on their Crowd records alone.
 void PhysicsWorld::CrowdPair(const Crowd& ci, const Crowd& cj, uint32_t i, uint32_t j) {
     if ((_ignoreMatrix[ci.layer] >> cj.layer & 1u) != 0 || ci.object == cj.object) return;
     ++_lastEntryOnlyTouches;
