@@ -1,3 +1,4 @@
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -163,6 +164,8 @@ struct MixCase {
     int switchEvery;  // every n-th is switched off for a step now and then
     bool offOnEnter;  // some switch themselves off at their first contact
 };
+
+void PrintTo(const MixCase& c, std::ostream* os) { *os << c.name; }
 
 class EntryOnlyMatchesFullContacts : public ::testing::TestWithParam<MixCase> {
 protected:
