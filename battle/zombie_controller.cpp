@@ -10,6 +10,7 @@
 #include "core/event_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/physics/physics_world.h"
 #include "persistence/game_economy_manager.h"
 
 namespace {
@@ -32,6 +33,9 @@ struct LifeGuard {
 
 void ZombieController::Awake() {
     _transform = &transform();
+    // Zombies meeting zombies only ever act on the meeting itself (the side-step), and a crowd
+    // of them touches in hundreds of thousands of pairs: no record is kept of those.
+    engine::Physics().SetEntryOnlyLayer(kStepAsideLayer);
     if (!healthController) healthController = GetComponent<HealthController>();
     if (HealthController* health = healthController.Get()) {
         health->OnDeath.Subscribe(this, &ZombieController::OnDeath);

@@ -178,6 +178,7 @@ void BM_BusyBattleFrame(benchmark::State& state) {
     long zombies = 0;
     long bullets = 0;
     long contacts = 0;
+    long begins = 0;
     long colliders = 0;
     for (auto _ : state) {
         const bench::AllocationScope scope;
@@ -191,7 +192,10 @@ void BM_BusyBattleFrame(benchmark::State& state) {
         ++frames;
         zombies += battle.ZombiesOut();
         bullets += battle.BulletsOut();
-        contacts += engine::Physics().contactCount();
+        // Zombie pairs keep no contact record; they count here as touching pairs all the same.
+        contacts +=
+            engine::Physics().contactCount() + engine::Physics().lastStepEntryOnlyTouchCount();
+        begins += engine::Physics().lastStepBeginCount();
         colliders += static_cast<long>(engine::Physics().colliderCount());
     }
     std::sort(frameMs.begin(), frameMs.end());
@@ -210,6 +214,8 @@ void BM_BusyBattleFrame(benchmark::State& state) {
     // Live trigger contacts and registered colliders after each step: the physics step's load.
     state.counters["contacts"] =
         frames ? static_cast<double>(contacts) / static_cast<double>(frames) : 0.0;
+    state.counters["begins"] =
+        frames ? static_cast<double>(begins) / static_cast<double>(frames) : 0.0;
     state.counters["colliders"] =
         frames ? static_cast<double>(colliders) / static_cast<double>(frames) : 0.0;
     state.counters["kills"] = static_cast<double>(battle.field.stats->kills());
@@ -308,6 +314,8 @@ void BM_SpawnRateUpgrades(benchmark::State& state) {
     const auto upgrades = static_cast<float>(state.range(0));
     long zombiesPeak = 0;
     long contactsPeak = 0;
+    long begins = 0;
+    long stepsTaken = 0;
     long kills = 0;
     double wallSeconds = 0.0;
     for (auto _ : state) {
@@ -351,7 +359,11 @@ void BM_SpawnRateUpgrades(benchmark::State& state) {
                     out += pool->OutCount();
             }
             zombiesPeak = std::max(zombiesPeak, out);
-            contactsPeak = std::max<long>(contactsPeak, engine::Physics().contactCount());
+            contactsPeak =
+                std::max<long>(contactsPeak, engine::Physics().contactCount() +
+                                                 engine::Physics().lastStepEntryOnlyTouchCount());
+            begins += engine::Physics().lastStepBeginCount();
+            ++stepsTaken;
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -365,6 +377,8 @@ void BM_SpawnRateUpgrades(benchmark::State& state) {
     state.counters["zombies_out_peak"] = static_cast<double>(zombiesPeak);
     state.counters["contacts_peak"] = static_cast<double>(contactsPeak);
     state.counters["kills_per_battle"] = static_cast<double>(kills) / runs;
+    state.counters["begins_per_frame"] =
+        stepsTaken ? static_cast<double>(begins) / static_cast<double>(stepsTaken) : 0.0;
 }
 // The real main scene from its first frame to two seconds into the first battle, the autoplayer
 // tapping through the intro, the loading screen and the menu. The scene's build and first frame

@@ -407,6 +407,69 @@ void BM_Box2DStep(benchmark::State& state) {
 }
 BENCHMARK(BM_Box2DStep)->Arg(0)->Arg(1)->ArgName("bullets")->Unit(benchmark::kMillisecond);
 
+// A dense crowd as a burst of zombies makes it: trigger spheres packed on a strip 5.6 wide and
+// 1.5 tall, each shuffled a little every step so that pairs keep parting and meeting, with the
+// crowd's layer keeping every contact (0) or only entries (1). Our world only: the point is what
+// a contact record per pair costs against none.
+class DenseCrowd {
+public:
+    DenseCrowd(int members, bool entryOnly) : _rng(3) {
+        engine::SetPhysics(&_physics);
+        _physics.settings.defaultContactOffset = 0.01f;
+        if (entryOnly) _physics.SetEntryOnlyLayer(kZombieLayer);
+        std::uniform_real_distribution<float> x(-2.8f, 2.8f);
+        std::uniform_real_distribution<float> y(0.0f, 1.5f);
+        for (int i = 0; i < members; ++i) {
+            engine::GameObject& go = engine::GameObject::Create("z");
+            go.SetLayer(kZombieLayer);
+            go.transform().SetPosition({x(_rng), y(_rng), 0.0f});
+            auto& c = go.AddComponent<engine::SphereCollider>();
+            c.radius = 0.35f + 0.05f * static_cast<float>(i % 3);
+            c.isTrigger = true;
+            _members.push_back(&go.transform());
+        }
+        engine::SetPhysics(nullptr);
+    }
+
+    int Step() {
+        std::uniform_real_distribution<float> jitter(-0.03f, 0.03f);
+        for (engine::Transform* t : _members) {
+            const glm::vec3 p = t->position();
+            t->SetPosition({std::clamp(p.x + jitter(_rng), -2.8f, 2.8f),
+                            std::clamp(p.y + jitter(_rng), 0.0f, 1.5f), 0.0f});
+        }
+        _physics.Step(kDt);
+        return _physics.lastStepBeginCount();
+    }
+
+    int touching() const {
+        return _physics.contactCount() + _physics.lastStepEntryOnlyTouchCount();
+    }
+
+private:
+    std::mt19937 _rng;
+    engine::PhysicsWorld _physics;
+    engine::World _world;
+    std::vector<engine::Transform*> _members;
+};
+
+void BM_DenseCrowdStep(benchmark::State& state) {
+    DenseCrowd crowd(static_cast<int>(state.range(0)), state.range(1) != 0);
+    for (int i = 0; i < 10; ++i) crowd.Step();
+    long begins = 0;
+    bench::AllocationScope allocations;
+    for (auto _ : state) begins += crowd.Step();
+    state.counters["touching_pairs"] = crowd.touching();
+    state.counters["begins_per_step"] =
+        static_cast<double>(begins) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DenseCrowdStep)
+    ->ArgsProduct({{1000, 2000, 4000}, {0, 1}})
+    ->ArgNames({"members", "entryOnly"})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

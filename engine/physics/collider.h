@@ -62,6 +62,9 @@ private:
     int _registryIndex = -1;
     int _liveIndex = -1;   // in the world's list of enabled colliders
     int _proxyIndex = -1;  // in the world's broad phase, while its proxy there is this one's
+    // In the world's record of entry-only proxies at the last step, while the record there is
+    // this one's.
+    uint32_t _entryIndex = 0xffffffffu;
     // Attached body lookup, cached; redone when bodies come or go or the parent changes.
     mutable const void* _bodyCacheParent = nullptr;
     mutable uint64_t _bodyCacheGeneration = 0;

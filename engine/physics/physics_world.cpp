@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/trigger_listener.h"
@@ -19,6 +20,7 @@ struct PhysicsWorld::Proxy {
     glm::vec3 motion{0.0f};
     uint32_t serial = 0;
     int layer = 0;
+    uint32_t previous = 0xffffffffu;  // its record in _previous, when it has one from the last step
 };
 
 namespace {
@@ -31,6 +33,14 @@ constexpr uint32_t kInfoMoving = 1u << 7;
 constexpr uint32_t kInfoLarge = 1u << 8;
 constexpr uint32_t kInfoExtra = 1u << 9;  // added after the grid was built
 constexpr uint32_t kInfoDead = 1u << 10;  // its collider was disabled or destroyed since
+constexpr uint32_t kInfoEntryOnly = 1u << 11;
+constexpr uint32_t kInfoCrowd = 1u << 12;  // has a Crowd record
+constexpr uint32_t kNone = 0xffffffffu;
+constexpr uint32_t kCellCrowd = 1u << 30;  // in Entry::cellLo, above the three cell numbers
+// What a crowd member's record says of the step before.
+constexpr uint16_t kBeforeNone = 0;    // it took no part: every pair it has now is new
+constexpr uint16_t kBeforeSphere = 1;  // a trigger sphere on the same layer, at `before`
+constexpr uint16_t kBeforeOther = 2;   // something else: the general test decides
 
 uint32_t PackCell(uint32_t x, uint32_t y, uint32_t z) { return x | y << 10 | z << 20; }
 uint32_t CellX(uint32_t packed) { return packed & 1023u; }
@@ -60,6 +70,16 @@ bool BoxesMeet(const glm::vec3& alo, const glm::vec3& ahi, const glm::vec3& blo,
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (static_cast<uint64_t>(a) << 32) | b : (static_cast<uint64_t>(b) << 32) | a;
+}
+
+// The trigger test of a pair whose boxes met, `a` the earlier made: a swept test when either
+// moved in the step, with the sphere (if one is) as the moving side.
+bool Meets(const WorldShape& a, const glm::vec3& aMotion, const WorldShape& b,
+           const glm::vec3& bMotion, bool moving, float margin) {
+    if (!moving) return narrow::Overlap(a, b, margin);
+    if (a.kind == ShapeKind::Sphere || b.kind != ShapeKind::Sphere)
+        return narrow::SweptMeets(a, aMotion - bMotion, b, margin);
+    return narrow::SweptMeets(b, bMotion - aMotion, a, margin);
 }
 
 enum class Callback { Enter = 0, Stay = 1, Exit = 2 };
@@ -106,6 +126,7 @@ PhysicsWorld::PhysicsWorld() : _frames(std::make_unique<FrameCache>()) {
     _live.reserve(1024);
     _proxies.reserve(1024);
     _hot.reserve(1024);
+    _crowd.reserve(1024);
     _stamp.reserve(1024);
 }
 
@@ -222,6 +243,19 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     return (_ignoreMatrix[a] >> b & 1u) != 0;
 }
 
+void PhysicsWorld::SetEntryOnlyLayer(int layer, bool entryOnly) {
+    if (layer < 0 || layer >= 32) return;
+    if (entryOnly) {
+        _entryOnlyMask |= 1u << layer;
+    } else {
+        _entryOnlyMask &= ~(1u << layer);
+    }
+}
+
+bool PhysicsWorld::IsEntryOnlyLayer(int layer) const {
+    return layer >= 0 && layer < 32 && (_entryOnlyMask >> layer & 1u) != 0;
+}
+
 void PhysicsWorld::Step(float dt) {
     // A strange clock (negative or not a number) moves nothing, but contacts are still found.
     if (!(dt > 0.0f) || !std::isfinite(dt)) dt = 0.0f;
@@ -267,7 +301,7 @@ void PhysicsWorld::IntegrateBodies(float dt) {
     }
 }
 
-void PhysicsWorld::AddProxy(Collider& c, bool sweep, float pad) {
+void PhysicsWorld::AddProxy(Collider& c, bool stepping, bool sweep, float pad) {
     c._proxyIndex = static_cast<int>(_proxies.size());
     Proxy& p = _proxies.emplace_back();
     p.collider = &c;
@@ -294,17 +328,51 @@ void PhysicsWorld::AddProxy(Collider& c, bool sweep, float pad) {
     hot.info = (c.isTrigger ? kInfoTrigger : 0u) | (moving ? kInfoMoving : 0u);
     if (p.layer >= 0 && p.layer < 32) hot.info |= static_cast<uint32_t>(p.layer) | kInfoLayerValid;
     hot.cellLo = 0;
+    Crowd& crowd = _crowd.emplace_back();
+    if (IsEntryOnlyLayer(p.layer)) {
+        hot.info |= kInfoEntryOnly;
+        const uint32_t last = c._entryIndex;
+        if (last < _previous.size() && _previous[last].serial == p.serial) p.previous = last;
+        // Where the step's record of it will be (RememberEntryOnly keeps proxy order).
+        if (stepping) c._entryIndex = _entryCount++;
+        if (c.isTrigger && !moving && p.shape.kind == ShapeKind::Sphere) {
+            hot.info |= kInfoCrowd;
+            crowd.center = p.shape.a;
+            crowd.radius = p.shape.radius;
+            crowd.object = p.object;
+            crowd.serial = p.serial;
+            crowd.layer = static_cast<uint16_t>(p.layer);
+            crowd.state = kBeforeNone;
+            if (p.previous != kNone) {
+                const Previous& r = _previous[p.previous];
+                const uint32_t want = kInfoTrigger | kInfoLayerValid | kInfoEntryOnly;
+                if (r.shape == kNone && (r.info & want) == want &&
+                    static_cast<int>(r.info & kInfoLayer) == p.layer) {
+                    crowd.state = kBeforeSphere;
+                    crowd.before = r.center;
+                    crowd.beforeRadius = r.radius;
+                    crowd.beforeLo = r.lo;
+                    crowd.beforeHi = r.hi;
+                } else {
+                    crowd.state = kBeforeOther;
+                }
+            }
+        }
+    }
 }
 
 void PhysicsWorld::Refresh(RefreshMode mode) {
     _dirty = false;
     _proxies.clear();
     _hot.clear();
+    _crowd.clear();
     _large.clear();
     _extras.clear();
     _added.clear();
     _frames->Reset();
-    const bool sweep = mode == RefreshMode::Swept && settings.continuousDetection;
+    const bool stepping = mode == RefreshMode::Swept;
+    if (stepping) _entryCount = 0;
+    const bool sweep = stepping && settings.continuousDetection;
     const float pad = std::max(settings.defaultContactOffset, 0.0f) * 0.5f;
     // The colliders, their objects, transforms and bodies lie all over the heap: fetch each
     // a few colliders ahead, one hop further every two.
@@ -322,7 +390,7 @@ void PhysicsWorld::Refresh(RefreshMode mode) {
             __builtin_prefetch(&c->gameObject().transform());
             if (c->_bodyCache) __builtin_prefetch(c->_bodyCache);
         }
-        if (live[i]->isActiveAndEnabled()) AddProxy(*live[i], sweep, pad);
+        if (live[i]->isActiveAndEnabled()) AddProxy(*live[i], stepping, sweep, pad);
     }
     BuildGrid();
 }
@@ -340,7 +408,7 @@ void PhysicsWorld::AddPending() {
         const auto index = static_cast<size_t>(c->_proxyIndex);
         if (c->_proxyIndex >= 0 && index < _proxies.size() && _proxies[index].collider == c)
             continue;
-        AddProxy(*c, false, pad);
+        AddProxy(*c, false, false, pad);
         const auto added = static_cast<uint32_t>(_proxies.size() - 1);
         _hot[added].info |= kInfoExtra;
         _extras.push_back(added);
@@ -434,7 +502,7 @@ void PhysicsWorld::BuildGrid() {
         const uint32_t x0 = CellOf(h.lo.x, 0), x1 = CellOf(h.hi.x, 0);
         const uint32_t y0 = CellOf(h.lo.y, 1), y1 = CellOf(h.hi.y, 1);
         const uint32_t z0 = CellOf(h.lo.z, 2), z1 = CellOf(h.hi.z, 2);
-        h.cellLo = PackCell(x0, y0, z0);
+        h.cellLo = PackCell(x0, y0, z0) | ((h.info & kInfoCrowd) != 0 ? kCellCrowd : 0u);
         const uint64_t cells = uint64_t{x1 - x0 + 1} * (y1 - y0 + 1) * (z1 - z0 + 1);
         if (cells > kLargeCellLimit) {
             h.info |= kInfoLarge;
@@ -506,16 +574,221 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
     if (p.object == q.object) return;
     const float margin = std::max(settings.defaultContactOffset, 0.0f);
     const bool moving = ((pInfo | qInfo) & kInfoMoving) != 0;
-    bool hit;
-    if (!moving) {
-        hit = narrow::Overlap(p.shape, q.shape, margin);
-    } else if (p.shape.kind == ShapeKind::Sphere || q.shape.kind != ShapeKind::Sphere) {
-        hit = narrow::SweptMeets(p.shape, p.motion - q.motion, q.shape, margin);
-    } else {
-        hit = narrow::SweptMeets(q.shape, q.motion - p.motion, p.shape, margin);
+    if (!Meets(p.shape, p.motion, q.shape, q.motion, moving, margin)) return;
+    const Contact contact{PairKey(p.serial, q.serial), p.collider, q.collider, 0.0f, i, j, false};
+    if ((pInfo & qInfo & kInfoEntryOnly) == 0) {
+        _found.push_back(contact);
+        return;
     }
-    if (!hit) return;
-    _found.push_back(Contact{PairKey(p.serial, q.serial), p.collider, q.collider, 0.0f, i, j});
+    ++_lastEntryOnlyTouches;
+    if (TouchedAtLastStep(p, q)) return;
+    _entered.push_back(contact);
+    _entered.back().entryOnly = true;
+}
+
+// The test the last step made of the pair, made again on what it recorded: the same shapes, flags,
+// layer matrix and margin give the same answer. `p` is the earlier made, as it was then.
+bool PhysicsWorld::TouchedAtLastStep(const Proxy& p, const Proxy& q) const {
+    if (p.previous == kNone || q.previous == kNone) return false;
+    const Previous& a = _previous[p.previous];
+    const Previous& b = _previous[q.previous];
+    if ((a.info & b.info & kInfoEntryOnly) == 0 || ((a.info | b.info) & kInfoTrigger) == 0)
+        return false;
+    if ((_previousIgnore[a.info & kInfoLayer] >> (b.info & kInfoLayer) & 1u) != 0) return false;
+    if (!_unbegun.empty() &&
+        std::find(_unbegun.begin(), _unbegun.end(), PairKey(a.serial, b.serial)) != _unbegun.end())
+        return false;
+    // The last step tested only pairs whose boxes met.
+    if (!BoxesMeet(a.lo, a.hi, b.lo, b.hi)) return false;
+    if (a.shape == kNone && b.shape == kNone) {
+        // What narrow::Overlap works out for two spheres, in the same order.
+        const float r = a.radius + b.radius + _previousMargin;
+        const glm::vec3 d = a.center - b.center;
+        return glm::dot(d, d) <= r * r;
+    }
+    auto shapeOf = [this](const Previous& r) {
+        if (r.shape != kNone) return _previousShapes[r.shape];
+        PreviousShape s;
+        s.shape.kind = ShapeKind::Sphere;
+        s.shape.a = s.shape.b = r.center;
+        s.shape.radius = r.radius;
+        s.motion = glm::vec3(0.0f);
+        return s;
+    };
+    const PreviousShape sa = shapeOf(a);
+    const PreviousShape sb = shapeOf(b);
+    return Meets(sa.shape, sa.motion, sb.shape, sb.motion, ((a.info | b.info) & kInfoMoving) != 0,
+                 _previousMargin);
+}
+
+// The rest of TestPair for two crowd members whose boxes and spheres meet (FindCrowdPairs tests
+// those), on their Crowd records alone.
+void PhysicsWorld::CrowdPair(const Crowd& ci, const Crowd& cj, uint32_t i, uint32_t j) {
+    if ((_ignoreMatrix[ci.layer] >> cj.layer & 1u) != 0 || ci.object == cj.object) return;
+    ++_lastEntryOnlyTouches;
+    if (cj.serial < ci.serial) std::swap(i, j);
+    if (ci.state != kBeforeNone && cj.state != kBeforeNone) {
+        bool touched;
+        if (ci.state == kBeforeSphere && cj.state == kBeforeSphere) {
+            const float rb = ci.beforeRadius + cj.beforeRadius + _previousMargin;
+            const glm::vec3 db = ci.before - cj.before;
+            touched =
+                (_previousIgnore[ci.layer] >> cj.layer & 1u) == 0 &&
+                BoxesMeet(ci.beforeLo, ci.beforeHi, cj.beforeLo, cj.beforeHi) &&
+                glm::dot(db, db) <= rb * rb &&
+                (_unbegun.empty() || std::find(_unbegun.begin(), _unbegun.end(),
+                                               PairKey(ci.serial, cj.serial)) == _unbegun.end());
+        } else {
+            touched = TouchedAtLastStep(_proxies[i], _proxies[j]);
+        }
+        if (touched) return;
+    }
+    const Proxy& p = _proxies[i];
+    const Proxy& q = _proxies[j];
+    _entered.push_back(
+        Contact{PairKey(p.serial, q.serial), p.collider, q.collider, 0.0f, i, j, true});
+}
+
+// The pairs of crowd members: each pair once, from the cell of the one that comes first, tested
+// as the main grid tests a pair (boxes, then the spheres with the margin), so the same pairs touch.
+void PhysicsWorld::FindCrowdPairs(float margin) {
+    _crowdBoxes.clear();
+    glm::vec3 lo(std::numeric_limits<float>::max());
+    glm::vec3 hi(std::numeric_limits<float>::lowest());
+    float widest = 0.0f;
+    for (uint32_t i = 0; i < _proxies.size(); ++i) {
+        const Hot& h = _hot[i];
+        if ((h.info & kInfoCrowd) == 0) continue;
+        const Crowd& c = _crowd[i];
+        // A member somewhere strange (not a finite number) meets nothing.
+        const glm::vec3 e = h.hi - h.lo;
+        if (!std::isfinite(e.x + e.y + e.z + c.center.x + c.center.y + c.center.z)) continue;
+        lo = glm::min(lo, c.center);
+        hi = glm::max(hi, c.center);
+        widest = std::max({widest, e.x, e.y, e.z});
+        _crowdBoxes.push_back(CrowdBox{h.lo, i, h.hi, 0});
+    }
+    const size_t n = _crowdBoxes.size();
+    if (n < 2) return;
+    // Two boxes meet only when their centres are closer than the widest box on every axis.
+    float cell = std::max(widest * 1.001f, 1e-3f);
+    const glm::vec3 spread = hi - lo;
+    int32_t dims[3];
+    for (int attempt = 0;; ++attempt) {
+        double cells = 1.0;
+        for (int a = 0; a < 3; ++a) {
+            dims[a] = static_cast<int32_t>(
+                std::min(std::floor(static_cast<double>(spread[a]) / cell) + 1.0, 1024.0));
+            cells *= dims[a];
+        }
+        if (cells <= 4.0 * static_cast<double>(n) + 64.0 || attempt > 60) break;
+        cell *= 1.5f;
+    }
+    const float inv = 1.0f / cell;
+    auto cellOf = [&](float v, int a) {
+        const float c = std::floor((v - lo[a]) * inv);
+        return static_cast<int32_t>(std::clamp(c, 0.0f, static_cast<float>(dims[a] - 1)));
+    };
+    const size_t cellCount =
+        static_cast<size_t>(dims[0]) * static_cast<size_t>(dims[1]) * static_cast<size_t>(dims[2]);
+    Reserve(_crowdCellStart, cellCount + 1);
+    _crowdCellStart.assign(cellCount + 1, 0);
+    for (CrowdBox& b : _crowdBoxes) {
+        const glm::vec3& c = _crowd[b.proxy].center;
+        b.cell = static_cast<uint32_t>((cellOf(c.z, 2) * dims[1] + cellOf(c.y, 1)) * dims[0] +
+                                       cellOf(c.x, 0));
+        ++_crowdCellStart[b.cell + 1];
+    }
+    for (size_t c = 0; c < cellCount; ++c) _crowdCellStart[c + 1] += _crowdCellStart[c];
+    Reserve(_crowdSorted, n);
+    Reserve(_crowdSpheres, n);
+    Reserve(_crowdRecords, n);
+    _crowdSorted.resize(n);
+    _crowdSpheres.resize(n);
+    _crowdRecords.resize(n);
+    uint32_t fullest = 0;
+    for (const CrowdBox& b : _crowdBoxes) {
+        const uint32_t at = _crowdCellStart[b.cell]++;
+        _crowdSorted[at] = b;
+        const Crowd& c = _crowd[b.proxy];
+        _crowdSpheres[at] = glm::vec4(c.center, c.radius);
+        _crowdRecords[at] = c;
+    }
+    for (size_t c = cellCount; c > 0; --c) {
+        _crowdCellStart[c] = _crowdCellStart[c - 1];
+        fullest = std::max(fullest, _crowdCellStart[c] - (c > 1 ? _crowdCellStart[c - 2] : 0u));
+    }
+    _crowdCellStart[0] = 0;
+    _crowdHits.resize(fullest + 1);
+    const CrowdBox* boxes = _crowdSorted.data();
+    const glm::vec4* spheres = _crowdSpheres.data();
+    const Crowd* records = _crowdRecords.data();
+    uint32_t* hits = _crowdHits.data();
+    auto pairUp = [&](uint32_t e, uint32_t fFirst, uint32_t fEnd) {
+        const glm::vec4 sa = spheres[e];
+        // Without a branch per candidate: in a dense crowd whether two meet is a coin toss.
+        uint32_t count = 0;
+        for (uint32_t f = fFirst; f < fEnd; ++f) {
+            const glm::vec4 sb = spheres[f];
+            // What narrow::Overlap works out for two spheres, in the same order.
+            const float r = sa.w + sb.w + margin;
+            const glm::vec3 d = glm::vec3(sa) - glm::vec3(sb);
+            hits[count] = f;
+            count += glm::dot(d, d) <= r * r ? 1u : 0u;
+        }
+        const CrowdBox& a = boxes[e];
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint32_t f = hits[k];
+            const CrowdBox& b = boxes[f];
+            if (BoxesMeet(a.lo, a.hi, b.lo, b.hi))
+                CrowdPair(records[e], records[f], a.proxy, b.proxy);
+        }
+    };
+    for (int32_t z = 0; z < dims[2]; ++z)
+        for (int32_t y = 0; y < dims[1]; ++y)
+            for (int32_t x = 0; x < dims[0]; ++x) {
+                const auto c = static_cast<uint32_t>((z * dims[1] + y) * dims[0] + x);
+                const uint32_t start = _crowdCellStart[c];
+                const uint32_t end = _crowdCellStart[c + 1];
+                if (start == end) continue;
+                for (uint32_t e = start; e + 1 < end; ++e) pairUp(e, e + 1, end);
+                // The neighbours ahead of this cell: the rest of the 3×3×3 block around it pairs
+                // up from theirs.
+                for (int32_t dz = 0; dz <= 1; ++dz)
+                    for (int32_t dy = dz == 0 ? 0 : -1; dy <= 1; ++dy)
+                        for (int32_t dx = dz == 0 && dy == 0 ? 1 : -1; dx <= 1; ++dx) {
+                            const int32_t nx = x + dx, ny = y + dy, nz = z + dz;
+                            if (nx < 0 || ny < 0 || nx >= dims[0] || ny >= dims[1] ||
+                                nz >= dims[2]) {
+                                continue;
+                            }
+                            const auto o =
+                                static_cast<uint32_t>((nz * dims[1] + ny) * dims[0] + nx);
+                            const uint32_t oStart = _crowdCellStart[o];
+                            const uint32_t oEnd = _crowdCellStart[o + 1];
+                            if (oStart == oEnd) continue;
+                            for (uint32_t e = start; e < end; ++e) pairUp(e, oStart, oEnd);
+                        }
+            }
+}
+
+void PhysicsWorld::RememberEntryOnly() {
+    _previous.clear();
+    _previousShapes.clear();
+    for (uint32_t i = 0; i < _proxies.size(); ++i) {
+        const uint32_t info = _hot[i].info;
+        if ((info & kInfoEntryOnly) == 0) continue;
+        const Proxy& p = _proxies[i];
+        Previous& r = _previous.emplace_back(
+            Previous{_hot[i].lo, _hot[i].hi, p.shape.a, p.shape.radius, p.serial, info, kNone});
+        if (p.shape.kind != ShapeKind::Sphere || (info & kInfoMoving) != 0) {
+            r.shape = static_cast<uint32_t>(_previousShapes.size());
+            _previousShapes.push_back(PreviousShape{p.shape, p.motion});
+        }
+    }
+    std::copy(std::begin(_ignoreMatrix), std::end(_ignoreMatrix), std::begin(_previousIgnore));
+    _previousMargin = std::max(settings.defaultContactOffset, 0.0f);
+    _unbegun.clear();
 }
 
 float PhysicsWorld::TimeOfImpact(const Contact& k) const {
@@ -534,6 +807,9 @@ float PhysicsWorld::TimeOfImpact(const Contact& k) const {
 
 void PhysicsWorld::FindPairs() {
     _found.clear();
+    _entered.clear();
+    _lastEntryOnlyTouches = 0;
+    const float margin = std::max(settings.defaultContactOffset, 0.0f);
     if (!_proxies.empty()) {
         const auto nx = static_cast<uint32_t>(_dims[0]);
         const auto ny = static_cast<uint32_t>(_dims[1]);
@@ -548,12 +824,15 @@ void PhysicsWorld::FindPairs() {
                     if (end - start < 2) continue;
                     for (uint32_t e = start; e + 1 < end; ++e) {
                         const Entry& a = entries[e];
+                        const uint32_t crowd = a.cellLo & kCellCrowd;
                         const bool ax = CellX(a.cellLo) == x, ay = CellY(a.cellLo) == y,
                                    az = CellZ(a.cellLo) == z;
                         // The cell runs by low x: every later box starts at or right of a's
                         // start, and from the first that starts past a's end none meets it.
                         for (uint32_t f = e + 1; f < end && entries[f].lo.x <= a.hi.x; ++f) {
                             const Entry& b = entries[f];
+                            // Two crowd members pair up in the crowd's own grid.
+                            if ((b.cellLo & crowd) != 0) continue;
                             // A pair that shares several cells is tested in the one holding the
                             // low corner of their common box only: there one of the two starts
                             // on every axis.
@@ -573,10 +852,12 @@ void PhysicsWorld::FindPairs() {
             for (uint32_t i = 0; i < _proxies.size(); ++i) {
                 // Two large proxies meet once: from the earlier one in the large list.
                 if (i == l || ((hot[i].info & kInfoLarge) != 0 && i < l)) continue;
+                if ((hot[i].info & hot[l].info & kInfoCrowd) != 0) continue;
                 if (BoxesMeet(hot[l].lo, hot[l].hi, hot[i].lo, hot[i].hi)) TestPair(l, i);
             }
         }
     }
+    FindCrowdPairs(margin);
     SortByKey(_found);
     _begins.clear();
     _ends.clear();
@@ -592,6 +873,8 @@ void PhysicsWorld::FindPairs() {
         }
     }
     _contacts.swap(_found);
+    RememberEntryOnly();
+    _begins.insert(_begins.end(), _entered.begin(), _entered.end());
     for (Contact& k : _begins) k.toi = TimeOfImpact(k);
     // What met first along its path is told first: a bullet meets the nearer zombie first.
     std::sort(_begins.begin(), _begins.end(), [](const Contact& x, const Contact& y) {
@@ -645,9 +928,14 @@ void PhysicsWorld::Deliver() {
         // A callback earlier in this step may have switched one of them off (a bullet that already
         // hit something); then this contact never began.
         if (!k.a->isActiveAndEnabled() || !k.b->isActiveAndEnabled()) {
-            auto it = std::lower_bound(_contacts.begin(), _contacts.end(), k.key,
-                                       [](const Contact& c, uint64_t key) { return c.key < key; });
-            if (it != _contacts.end() && it->key == k.key) _contacts.erase(it);
+            if (k.entryOnly) {
+                _unbegun.push_back(k.key);
+            } else {
+                auto it =
+                    std::lower_bound(_contacts.begin(), _contacts.end(), k.key,
+                                     [](const Contact& c, uint64_t key) { return c.key < key; });
+                if (it != _contacts.end() && it->key == k.key) _contacts.erase(it);
+            }
             --_lastBegins;
             continue;
         }

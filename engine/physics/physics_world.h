@@ -111,8 +111,19 @@ public:
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
-    // Live contacts (pairs touching after the last step) and how many began in it.
+    // Two colliders that both sit on entry-only layers hear only that their contact began: no
+    // stay, no exit, and no contact record while they touch. Whether such a pair touched at the
+    // step before is worked out again from where the two stood then, so a dense crowd on such a
+    // layer keeps nothing per pair. Everything else about the contact is as usual (the layer
+    // matrix, a trigger needed, the order of callbacks). A pair that a layer change moves into or
+    // out of this kind of contact begins afresh in its new kind.
+    void SetEntryOnlyLayer(int layer, bool entryOnly = true);
+    bool IsEntryOnlyLayer(int layer) const;
+
+    // Live contacts (pairs touching after the last step) and how many began in it. Pairs on
+    // entry-only layers are not live contacts; the last step's count of them touching is apart.
     int contactCount() const { return static_cast<int>(_contacts.size()); }
+    int lastStepEntryOnlyTouchCount() const { return _lastEntryOnlyTouches; }
     int lastStepBeginCount() const { return _lastBegins; }
     int lastStepEndCount() const { return _lastEnds; }
     size_t colliderCount() const { return _colliders.size(); }
@@ -138,6 +149,7 @@ public:
         float toi = 0.0f;     // when in the step the pair first met, 0..1; worked out for begins
         uint32_t proxyA = 0;  // in the step that found it
         uint32_t proxyB = 0;
+        bool entryOnly = false;  // both on entry-only layers: kept in no contact list
     };
 
 private:
@@ -165,7 +177,7 @@ private:
         }
     }
     void AddPending();
-    void AddProxy(Collider& c, bool sweep, float pad);
+    void AddProxy(Collider& c, bool stepping, bool sweep, float pad);
     void HideProxy(const Collider& c);
     void BuildGrid();
     uint32_t CellOf(float v, int axis) const;
@@ -173,7 +185,12 @@ private:
     void FindPairs();
     void SortByKey(std::vector<Contact>& contacts);
     void TestPair(uint32_t i, uint32_t j);  // their boxes meet
-    float TimeOfImpact(const Contact& contact) const;
+    bool TouchedAtLastStep(const Proxy& p, const Proxy& q) const;
+    struct Crowd;
+    void CrowdPair(const Crowd& ci, const Crowd& cj, uint32_t i, uint32_t j);
+    void FindCrowdPairs(float margin);
+    void RememberEntryOnly();
+    float TimeOfImpact(const Contact& k) const;
     void Deliver();
     bool HitsTriggers(QueryTriggerInteraction q) const;
     uint32_t NextStamp();
@@ -210,6 +227,64 @@ private:
     int32_t _dims[3] = {1, 1, 1};
     glm::vec3 _allMin{0.0f};
     glm::vec3 _allMax{0.0f};
+
+    // Proxies on entry-only layers as the step before saw them, in the order of that step; a
+    // collider's _entryIndex points at its own. A sphere that did not sweep keeps its centre and
+    // radius here; any other shape also keeps an entry in _previousShapes.
+    struct Previous {
+        glm::vec3 lo;  // the box the pair search saw
+        glm::vec3 hi;
+        glm::vec3 center;
+        float radius;
+        uint32_t serial;
+        uint32_t info;
+        uint32_t shape;  // into _previousShapes, or kNoShape
+    };
+    struct PreviousShape {
+        WorldShape shape;
+        glm::vec3 motion;
+    };
+    // Per proxy: for a trigger sphere on an entry-only layer that does not sweep (a crowd member),
+    // what its pairs with others like it are tested on, in one run of memory.
+    struct Crowd {
+        glm::vec3 center;
+        float radius;
+        glm::vec3 before;  // at the last step, when `state` says so
+        float beforeRadius;
+        glm::vec3 beforeLo;
+        glm::vec3 beforeHi;
+        const void* object;
+        uint32_t serial;
+        uint16_t layer;
+        uint16_t state;  // kBefore* in the .cpp
+    };
+    std::vector<Crowd> _crowd;
+    // The crowd members of the step in a grid of their own, one cell per member (at its centre)
+    // and cells at least a contact's reach wide, so that only neighbouring cells pair up. Filled
+    // by counting sort; the boxes and spheres run cell by cell.
+    struct CrowdBox {
+        glm::vec3 lo;
+        uint32_t proxy;
+        glm::vec3 hi;
+        uint32_t cell;
+    };
+    std::vector<CrowdBox> _crowdBoxes;
+    std::vector<CrowdBox> _crowdSorted;
+    std::vector<glm::vec4> _crowdSpheres;  // centre and radius, in _crowdSorted's order
+    std::vector<Crowd> _crowdRecords;      // the same order
+    std::vector<uint32_t> _crowdHits;      // candidates whose spheres meet, of one member
+    std::vector<uint32_t> _crowdCellStart;
+    std::vector<Previous> _previous;
+    std::vector<PreviousShape> _previousShapes;
+    uint32_t _previousIgnore[32] = {};
+    float _previousMargin = 0.0f;
+    uint32_t _entryOnlyMask = 0;
+    uint32_t _entryCount = 0;  // entry-only proxies of the step being made
+    // Entry-only pairs whose begin was dropped in the last delivery (one side switched off by an
+    // earlier callback): they never touched, whatever their shapes said.
+    std::vector<uint64_t> _unbegun;
+    std::vector<Contact> _entered;
+    int _lastEntryOnlyTouches = 0;
 
     // Contacts, sorted by pair key.
     std::vector<Contact> _contacts;
