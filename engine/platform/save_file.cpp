@@ -337,8 +337,10 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
     // SQLite rolls back on open: the header read above may be of pages it then undoes.
     const bool hotJournal = fs::exists(WithSuffix(path, "-journal"), ec);
     sqlite3* db = nullptr;
+    // One thread uses the connection, so it goes without SQLite's mutexes.
     int rc =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](Attempt a) {
         sqlite3_close_v2(db);
         return a;
@@ -346,6 +348,13 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
     if (rc != SQLITE_OK) return fail(FromCode(db, rc, "opening"));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
+    // The file's locks are held until it closes, so a commit takes and drops none; set before
+    // the first read, the log's index lives in this process's memory instead of a -shm file
+    // (a -shm left by an earlier session is not read; the log itself is replayed from -wal).
+    // No other connection reads the save while the game has it: the save lock says so anyway.
+    if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return fail(FromCode(db, sqlite3_errcode(db), "taking the file's lock"));
+    }
     // Until the file has passed its checks, closing must not fold a log into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -529,19 +538,37 @@ std::shared_ptr<SaveFile> SaveFile::Open(const fs::path& path, SaveDurability du
 }
 
 SaveFile::SaveFile(sqlite3* db, std::filesystem::path path, int lockFd)
-    : _db(db), _path(std::move(path)), _lockFd(lockFd) {}
+    : _db(db),
+      _path(std::move(path)),
+      _begin(std::make_unique<SqliteStatement>(db, "BEGIN IMMEDIATE")),
+      _commit(std::make_unique<SqliteStatement>(db, "COMMIT")),
+      _rollback(std::make_unique<SqliteStatement>(db, "ROLLBACK")),
+      _lockFd(lockFd) {}
 
 SaveFile::~SaveFile() {
     if (_inTransaction) Commit();
+    _begin.reset();
+    _commit.reset();
+    _rollback.reset();
     sqlite3_close_v2(_db);
     if (_lockFd >= 0) ::close(_lockFd);
 }
+
+void SaveFile::AddWriter(Writer* writer) { _writers.push_back(writer); }
+
+void SaveFile::RemoveWriter(Writer* writer) { std::erase(_writers, writer); }
 
 void SaveFile::BeginAction() { ++_actionDepth; }
 
 bool SaveFile::EndAction() {
     if (_actionDepth == 0) return true;
-    if (--_actionDepth > 0) return true;
+    if (_actionDepth > 1) {
+        --_actionDepth;
+        return true;
+    }
+    // A refused action is tried again at the next end of an action, written or not.
+    if (_retryPending) BeforeWrite();
+    _actionDepth = 0;
     const bool ok = !_inTransaction || Commit();
     if (_backupPending) {
         _backupPending = false;
@@ -550,18 +577,34 @@ bool SaveFile::EndAction() {
     return ok;
 }
 
-void SaveFile::BeforeWrite() {
-    if (_actionDepth == 0 || _inTransaction) return;
-    _inTransaction = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!_inTransaction) ReportWriteResult(false, "the start of a game action");
+bool SaveFile::BeforeWrite() {
+    if (_actionDepth == 0 || _inTransaction) return true;
+    _inTransaction = _begin->Ok() && _begin->Run();
+    if (!_inTransaction) {
+        ReportWriteResult(false, "the start of a game action");
+        _retryPending = true;
+        return false;
+    }
+    if (_retryPending) {
+        _retryPending = false;
+        for (Writer* writer : _writers) writer->WriteUnsavedAgain();
+    }
+    return true;
 }
 
 bool SaveFile::Commit() {
     _inTransaction = false;
-    bool ok = !_actionFailed && sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) {
+    const bool ok = !_actionFailed && _commit->Ok() && _commit->Run();
+    if (ok) {
+        for (Writer* writer : _writers) writer->ForgetUnsaved();
+        WritesTaken();
+    } else {
         if (!_actionFailed) ReportWriteResult(false, "a game action");
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // A refused COMMIT may leave the transaction open; a failed write leaves it open.
+        if (sqlite3_get_autocommit(_db) == 0 && !(_rollback->Ok() && _rollback->Run())) {
+            sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        _retryPending = true;
     }
     _actionFailed = false;
     return ok;
@@ -622,13 +665,18 @@ bool SaveFile::Execute(const char* sql) {
     return false;
 }
 
-void SaveFile::ReportWriteResult(bool ok, const std::string& what) {
+void SaveFile::WritesTaken() {
+    if (_failedWrites > 0) {
+        Log::Info("save file ", _path.string(), " takes writes again after ", _failedWrites,
+                  " failed ones");
+    }
+    _failedWrites = 0;
+}
+
+void SaveFile::ReportWriteResult(bool ok, std::string_view what, std::string_view key) {
     if (ok) {
-        if (_failedWrites > 0) {
-            Log::Info("save file ", _path.string(), " takes writes again after ", _failedWrites,
-                      " failed ones");
-        }
-        _failedWrites = 0;
+        // Inside an action only its commit says that the disk takes writes again.
+        if (!_inTransaction) WritesTaken();
         return;
     }
     if (_inTransaction) _actionFailed = true;
@@ -640,7 +688,9 @@ void SaveFile::ReportWriteResult(bool ok, const std::string& what) {
                    "); the next start restores its newest good backup");
     }
     if (_failedWrites++ == 0) {
-        Log::Error("save file ", _path.string(), ": could not write ", what, ": ",
+        std::string subject(what);
+        if (!key.empty()) subject.append(" \"").append(key).append("\"");
+        Log::Error("save file ", _path.string(), ": could not write ", subject, ": ",
                    sqlite3_errmsg(_db), "; the game goes on, but such changes may not be kept");
     }
 }

@@ -10,10 +10,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct sqlite3;
 
 namespace engine {
+
+class SqliteStatement;
 
 enum class SaveDurability {
     // Every returned write survives the game being killed; after a power cut the file is still
@@ -52,14 +56,32 @@ public:
     // <save folder>/backups: the newest good copies, oldest dropped beyond kKeptBackups.
     static std::filesystem::path BackupFolder(const std::filesystem::path& savePath);
 
+    // A store writing through this file. Inside an action it notes the keys it wrote; when the
+    // action's commit fails they are written again from its cache at the next end of an action,
+    // so a refused commit loses nothing that a later one can take.
+    class Writer {
+    public:
+        virtual void WriteUnsavedAgain() = 0;
+        virtual void ForgetUnsaved() = 0;
+
+    protected:
+        ~Writer() = default;
+    };
+    void AddWriter(Writer* writer);
+    void RemoveWriter(Writer* writer);
+
     // Writes between BeginAction and the matching EndAction commit together or not at all;
     // scopes nest, the outermost end commits. Outside a scope every write commits alone.
     // EndAction is true when the action reached the disk (or is still open in an outer scope);
-    // an action in which a write failed is rolled back whole.
+    // an action in which a write failed is rolled back whole and its writes are kept for the
+    // next end of an action.
     void BeginAction();
     bool EndAction();
-    // The stores call this before each write so an open scope takes it in.
-    void BeforeWrite();
+    bool InAction() const { return _actionDepth > 0; }
+    // The stores call this before each write (before they bind it) so an open scope takes it in.
+    // False when the write must not run now: its action could not start a transaction, and a
+    // write alone would break it up. The store keeps it for the next end of an action.
+    bool BeforeWrite();
 
     // Copies the save into the backup folder (online, from this connection); inside an action
     // the copy waits for its commit. False and a log line when the copy could not be made.
@@ -71,15 +93,22 @@ public:
     bool Execute(const char* sql);
     // Counts failed writes so a full disk is reported once, not at every kill of a battle. A
     // write refused because the file is damaged marks the save so the next open replaces it.
-    void ReportWriteResult(bool ok, const std::string& what);
+    // The text (what, then the key in quotes) is only made when it is logged.
+    void ReportWriteResult(bool ok, std::string_view what, std::string_view key = {});
     bool FoundDamage() const { return _foundDamage; }
 
 private:
     SaveFile(sqlite3* db, std::filesystem::path path, int lockFd);
     bool Commit();
+    void WritesTaken();
 
     sqlite3* _db = nullptr;
     std::filesystem::path _path;
+    // Prepared once: parsing them anew was a good part of a frame's commit.
+    std::unique_ptr<SqliteStatement> _begin;
+    std::unique_ptr<SqliteStatement> _commit;
+    std::unique_ptr<SqliteStatement> _rollback;
+    std::vector<Writer*> _writers;
     int _lockFd = -1;
     std::optional<std::filesystem::path> _movedAside;
     std::optional<std::filesystem::path> _restoredFrom;
@@ -87,6 +116,7 @@ private:
     int _actionDepth = 0;
     bool _inTransaction = false;
     bool _actionFailed = false;
+    bool _retryPending = false;
     bool _backupPending = false;
     bool _foundDamage = false;
 };

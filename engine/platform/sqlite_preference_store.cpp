@@ -1,5 +1,6 @@
 #include "engine/platform/sqlite_preference_store.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -30,7 +31,10 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::shared_ptr<SaveFile> file)
       _deleteAll(HandleOf(_file), "DELETE FROM prefs") {
     GAME_ASSERT(_upsert.Ok() && _delete.Ok() && _deleteAll.Ok(), "save file schema out of date");
     Load();
+    _file->AddWriter(this);
 }
+
+SqlitePreferenceStore::~SqlitePreferenceStore() { _file->RemoveWriter(this); }
 
 namespace {
 
@@ -161,37 +165,71 @@ void SqlitePreferenceStore::SetString(const std::string& key, const std::string&
 }
 
 void SqlitePreferenceStore::Write(const std::string& key, Value value) {
-    _upsert.BindText(1, key);
-    if (const int* i = std::get_if<int>(&value)) {
-        _upsert.BindInt(2, static_cast<int>(StoredType::Int));
-        _upsert.BindInt(3, *i);
-    } else if (const float* f = std::get_if<float>(&value)) {
-        _upsert.BindInt(2, static_cast<int>(StoredType::Float));
-        _upsert.BindDouble(3, *f);
-    } else if (const std::string* text = std::get_if<std::string>(&value)) {
-        _upsert.BindInt(2, static_cast<int>(StoredType::String));
-        _upsert.BindText(3, *text);
-    } else {
+    if (std::holds_alternative<double>(value)) {
         GAME_ASSERT(false, "only numbers read from the file are doubles; nothing writes one");
         return;
     }
-    _file->BeforeWrite();
-    _file->ReportWriteResult(_upsert.Run(), "preference \"" + key + "\"");
     // The cache follows even when the disk refused, so this session plays on consistently.
     _values.insert_or_assign(key, std::move(value));
+    NoteUnsaved(key);
+    if (_file->BeforeWrite()) _file->ReportWriteResult(Store(key), "preference", key);
+}
+
+bool SqlitePreferenceStore::Store(const std::string& key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        _delete.BindText(1, key);
+        return _delete.Run();
+    }
+    // A number beyond int and float only comes from the file; it is never written back.
+    if (std::holds_alternative<double>(it->second)) return true;
+    _upsert.BindText(1, key);
+    if (const int* i = std::get_if<int>(&it->second)) {
+        _upsert.BindInt(2, static_cast<int>(StoredType::Int));
+        _upsert.BindInt(3, *i);
+    } else if (const float* f = std::get_if<float>(&it->second)) {
+        _upsert.BindInt(2, static_cast<int>(StoredType::Float));
+        _upsert.BindDouble(3, *f);
+    } else {
+        _upsert.BindInt(2, static_cast<int>(StoredType::String));
+        _upsert.BindText(3, std::get<std::string>(it->second));
+    }
+    return _upsert.Run();
+}
+
+void SqlitePreferenceStore::NoteUnsaved(const std::string& key) {
+    if (!_file->InAction()) return;
+    if (std::find(_unsaved.begin(), _unsaved.end(), key) == _unsaved.end()) _unsaved.push_back(key);
+}
+
+void SqlitePreferenceStore::WriteUnsavedAgain() {
+    if (_unsavedDeleteAll)
+        _file->ReportWriteResult(_deleteAll.Run(), "the removal of all preferences");
+    for (const std::string& key : _unsaved) _file->ReportWriteResult(Store(key), "preference", key);
+}
+
+void SqlitePreferenceStore::ForgetUnsaved() {
+    _unsaved.clear();
+    _unsavedDeleteAll = false;
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
-    _delete.BindText(1, key);
-    _file->BeforeWrite();
-    _file->ReportWriteResult(_delete.Run(), "the removal of preference \"" + key + "\"");
     _values.erase(key);
+    NoteUnsaved(key);
+    if (_file->BeforeWrite()) {
+        _file->ReportWriteResult(Store(key), "the removal of preference", key);
+    }
 }
 
 void SqlitePreferenceStore::DeleteAll() {
-    _file->BeforeWrite();
-    _file->ReportWriteResult(_deleteAll.Run(), "the removal of all preferences");
     _values.clear();
+    if (_file->InAction()) {
+        _unsaved.clear();
+        _unsavedDeleteAll = true;
+    }
+    if (_file->BeforeWrite()) {
+        _file->ReportWriteResult(_deleteAll.Run(), "the removal of all preferences");
+    }
 }
 
 }  // namespace engine

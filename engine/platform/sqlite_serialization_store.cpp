@@ -1,5 +1,7 @@
 #include "engine/platform/sqlite_serialization_store.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/assert.h"
@@ -38,18 +40,48 @@ SqliteSerializationStore::SqliteSerializationStore(std::shared_ptr<SaveFile> fil
         Log::Error("save file ", _file->Path().string(),
                    ": reading saved values stopped: ", sqlite3_errmsg(_file->Handle()));
     }
+    _file->AddWriter(this);
 }
+
+SqliteSerializationStore::~SqliteSerializationStore() { _file->RemoveWriter(this); }
 
 void SqliteSerializationStore::Save(const std::string& key, const std::string& json) {
     if (!nlohmann::json::accept(json)) {
         Log::Error("saved value \"", key, "\" refused: it is not valid JSON");
         return;
     }
-    _upsert.BindText(1, key);
-    _upsert.BindText(2, json);
-    _file->BeforeWrite();
-    _file->ReportWriteResult(_upsert.Run(), "saved value \"" + key + "\"");
     _values.insert_or_assign(key, json);
+    NoteUnsaved(key);
+    if (_file->BeforeWrite()) _file->ReportWriteResult(Store(key), "saved value", key);
+}
+
+bool SqliteSerializationStore::Store(const std::string& key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        _delete.BindText(1, key);
+        return _delete.Run();
+    }
+    _upsert.BindText(1, key);
+    _upsert.BindText(2, it->second);
+    return _upsert.Run();
+}
+
+void SqliteSerializationStore::NoteUnsaved(const std::string& key) {
+    if (!_file->InAction()) return;
+    if (std::find(_unsaved.begin(), _unsaved.end(), key) == _unsaved.end()) _unsaved.push_back(key);
+}
+
+void SqliteSerializationStore::WriteUnsavedAgain() {
+    if (_unsavedDeleteAll) {
+        _file->ReportWriteResult(_deleteAll.Run(), "the removal of all saved values");
+    }
+    for (const std::string& key : _unsaved)
+        _file->ReportWriteResult(Store(key), "saved value", key);
+}
+
+void SqliteSerializationStore::ForgetUnsaved() {
+    _unsaved.clear();
+    _unsavedDeleteAll = false;
 }
 
 std::optional<std::string> SqliteSerializationStore::Load(const std::string& key) {
@@ -59,16 +91,22 @@ std::optional<std::string> SqliteSerializationStore::Load(const std::string& key
 }
 
 void SqliteSerializationStore::DeleteKey(const std::string& key) {
-    _delete.BindText(1, key);
-    _file->BeforeWrite();
-    _file->ReportWriteResult(_delete.Run(), "the removal of saved value \"" + key + "\"");
     _values.erase(key);
+    NoteUnsaved(key);
+    if (_file->BeforeWrite()) {
+        _file->ReportWriteResult(Store(key), "the removal of saved value", key);
+    }
 }
 
 void SqliteSerializationStore::DeleteAll() {
-    _file->BeforeWrite();
-    _file->ReportWriteResult(_deleteAll.Run(), "the removal of all saved values");
     _values.clear();
+    if (_file->InAction()) {
+        _unsaved.clear();
+        _unsavedDeleteAll = true;
+    }
+    if (_file->BeforeWrite()) {
+        _file->ReportWriteResult(_deleteAll.Run(), "the removal of all saved values");
+    }
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // like the preference store and written before Save returns. One store per SaveFile.
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/platform/save_file.h"
 #include "engine/platform/serialization_store.h"
@@ -10,9 +12,12 @@
 
 namespace engine {
 
-class SqliteSerializationStore : public SerializationStore {
+class SqliteSerializationStore : public SerializationStore, private SaveFile::Writer {
 public:
     explicit SqliteSerializationStore(std::shared_ptr<SaveFile> file);
+    ~SqliteSerializationStore() override;
+    SqliteSerializationStore(const SqliteSerializationStore&) = delete;
+    SqliteSerializationStore& operator=(const SqliteSerializationStore&) = delete;
 
     // Text that is not valid JSON is refused with an error log; the old value stays.
     void Save(const std::string& key, const std::string& json) override;
@@ -22,11 +27,20 @@ public:
     void DeleteAll() override;
 
 private:
+    // Runs the upsert of the key's text, or its removal when the cache has none.
+    bool Store(const std::string& key);
+    void NoteUnsaved(const std::string& key);
+    void WriteUnsavedAgain() override;
+    void ForgetUnsaved() override;
+
     std::shared_ptr<SaveFile> _file;
     SqliteStatement _upsert;
     SqliteStatement _delete;
     SqliteStatement _deleteAll;
     std::map<std::string, std::string, std::less<>> _values;
+    // Keys written in the open action (or a refused one), and whether it removed every key.
+    std::vector<std::string> _unsaved;
+    bool _unsavedDeleteAll = false;
 };
 
 }  // namespace engine
