@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/frame_log.h"
+
 struct sqlite3;
 
 namespace engine {
@@ -56,11 +58,14 @@ public:
     // <save folder>/backups: the newest good copies, oldest dropped beyond kKeptBackups.
     static std::filesystem::path BackupFolder(const std::filesystem::path& savePath);
 
-    // A store writing through this file. Inside an action it notes the keys it wrote; when the
-    // action's commit fails they are written again from its cache at the next end of an action,
-    // so a refused commit loses nothing that a later one can take.
+    // A store writing through this file. It notes the keys it wrote and hands their values from
+    // its cache when asked: an ended action's writes go to the frame log as one record, and the
+    // keys noted since the last fold go into the database when the log is folded (or, without
+    // a log, when a refused commit is tried again).
     class Writer {
     public:
+        virtual void AppendAction(FrameRecord& record) = 0;
+        virtual void ForgetAction() = 0;
         virtual void WriteUnsavedAgain() = 0;
         virtual void ForgetUnsaved() = 0;
 
@@ -70,18 +75,31 @@ public:
     void AddWriter(Writer* writer);
     void RemoveWriter(Writer* writer);
 
-    // Writes between BeginAction and the matching EndAction commit together or not at all;
-    // scopes nest, the outermost end commits. Outside a scope every write commits alone.
-    // EndAction is true when the action reached the disk (or is still open in an outer scope);
-    // an action in which a write failed is rolled back whole and its writes are kept for the
-    // next end of an action.
+    // Writes between BeginAction and the matching EndAction reach the disk together or not at
+    // all; scopes nest, the outermost end writes them. Outside a scope every write commits alone.
+    // EndAction is true when the action reached the disk (or is still open in an outer scope); a
+    // refused action is kept whole and written with the next end of an action.
     void BeginAction();
+    // An action that goes to the database in one transaction, past the log (an import: it is
+    // taken or refused there and then). False, with nothing begun, when the log cannot be
+    // folded first.
+    bool BeginDirectAction();
     bool EndAction();
     bool InAction() const { return _actionDepth > 0; }
-    // The stores call this before each write (before they bind it) so an open scope takes it in.
-    // False when the write must not run now: its action could not start a transaction, and a
-    // write alone would break it up. The store keeps it for the next end of an action.
-    bool BeforeWrite();
+
+    // How a store runs the write it is about to make.
+    enum class WriteMode {
+        Alone = 0,          // commits by itself now
+        InTransaction = 1,  // runs now inside the action's transaction
+        Later = 2,          // only noted: the end of the action (or a later fold) writes it
+    };
+    // The stores call this before each write (before they bind it).
+    WriteMode BeforeWrite();
+    bool Logging() const { return _log != nullptr; }
+    // Writes what the frame log holds into the database and starts the log afresh; before a
+    // backup, an export, a write outside an action, and at close. False when the database
+    // refused it (the log keeps it) or an action is open.
+    bool Fold();
 
     // Copies the save into the backup folder (online, from this connection); inside an action
     // the copy waits for its commit. False and a log line when the copy could not be made.
@@ -93,14 +111,19 @@ public:
     bool Execute(const char* sql);
     // Counts failed writes so a full disk is reported once, not at every kill of a battle. A
     // write refused because the file is damaged marks the save so the next open replaces it.
-    // The text (what, then the key in quotes) is only made when it is logged.
-    void ReportWriteResult(bool ok, std::string_view what, std::string_view key = {});
+    // The text (what, then the key in quotes) is only made when it is logged; the reason is
+    // SQLite's unless one is given.
+    void ReportWriteResult(bool ok, std::string_view what, std::string_view key = {},
+                           const char* reason = nullptr);
     bool FoundDamage() const { return _foundDamage; }
 
 private:
     SaveFile(sqlite3* db, std::filesystem::path path, int lockFd);
     bool Commit();
     void WritesTaken();
+    bool StartLog(SaveOpenReport& report);
+    bool ApplyLogged(const std::vector<LoggedWrite>& writes);
+    bool LogAction();
 
     sqlite3* _db = nullptr;
     std::filesystem::path _path;
@@ -109,6 +132,8 @@ private:
     std::unique_ptr<SqliteStatement> _commit;
     std::unique_ptr<SqliteStatement> _rollback;
     std::vector<Writer*> _writers;
+    std::unique_ptr<FrameLog> _log;  // none when every action commits to the database
+    FrameRecord _record;
     int _lockFd = -1;
     std::optional<std::filesystem::path> _movedAside;
     std::optional<std::filesystem::path> _restoredFrom;
@@ -117,6 +142,8 @@ private:
     bool _inTransaction = false;
     bool _actionFailed = false;
     bool _retryPending = false;
+    bool _actionUnlogged = false;
+    bool _direct = false;  // an ended action the log refused, still to be appended
     bool _backupPending = false;
     bool _foundDamage = false;
 };

@@ -30,6 +30,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::shared_ptr<SaveFile> file)
       _delete(HandleOf(_file), "DELETE FROM prefs WHERE key = ?1"),
       _deleteAll(HandleOf(_file), "DELETE FROM prefs") {
     GAME_ASSERT(_upsert.Ok() && _delete.Ok() && _deleteAll.Ok(), "save file schema out of date");
+    _file->Fold();  // the cache starts from the database with all the log holds
     Load();
     _file->AddWriter(this);
 }
@@ -171,8 +172,20 @@ void SqlitePreferenceStore::Write(const std::string& key, Value value) {
     }
     // The cache follows even when the disk refused, so this session plays on consistently.
     _values.insert_or_assign(key, std::move(value));
-    NoteUnsaved(key);
-    if (_file->BeforeWrite()) _file->ReportWriteResult(Store(key), "preference", key);
+    Written(key, "preference");
+}
+
+void SqlitePreferenceStore::Written(const std::string& key, std::string_view what) {
+    const SaveFile::WriteMode mode = _file->BeforeWrite();
+    // Without a log a refused action is written again from these keys.
+    if (mode != SaveFile::WriteMode::Alone && !_file->Logging() && !_unsaved.contains(key)) {
+        _unsaved.insert(key);
+    }
+    if (mode != SaveFile::WriteMode::Later) {
+        _file->ReportWriteResult(Store(key), what, key);
+    } else if (std::find(_actionKeys.begin(), _actionKeys.end(), key) == _actionKeys.end()) {
+        _actionKeys.push_back(key);
+    }
 }
 
 bool SqlitePreferenceStore::Store(const std::string& key) {
@@ -197,38 +210,57 @@ bool SqlitePreferenceStore::Store(const std::string& key) {
     return _upsert.Run();
 }
 
-void SqlitePreferenceStore::NoteUnsaved(const std::string& key) {
-    if (!_file->InAction()) return;
-    if (std::find(_unsaved.begin(), _unsaved.end(), key) == _unsaved.end()) _unsaved.push_back(key);
+void SqlitePreferenceStore::AppendAction(FrameRecord& record) {
+    if (_actionDeleteAll) record.DeleteAllPrefs();
+    for (const std::string& key : _actionKeys) {
+        auto it = _values.find(key);
+        if (it == _values.end()) {
+            record.DeletePref(key);
+        } else if (const int* i = std::get_if<int>(&it->second)) {
+            record.SetInt(key, *i);
+        } else if (const float* f = std::get_if<float>(&it->second)) {
+            record.SetFloat(key, *f);
+        } else if (const std::string* text = std::get_if<std::string>(&it->second)) {
+            record.SetString(key, *text);
+        }
+    }
+}
+
+void SqlitePreferenceStore::ForgetAction() {
+    _actionKeys.clear();
+    _actionDeleteAll = false;
 }
 
 void SqlitePreferenceStore::WriteUnsavedAgain() {
-    if (_unsavedDeleteAll)
+    if (_unsavedDeleteAll) {
         _file->ReportWriteResult(_deleteAll.Run(), "the removal of all preferences");
+    }
     for (const std::string& key : _unsaved) _file->ReportWriteResult(Store(key), "preference", key);
 }
 
 void SqlitePreferenceStore::ForgetUnsaved() {
     _unsaved.clear();
     _unsavedDeleteAll = false;
+    ForgetAction();
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     _values.erase(key);
-    NoteUnsaved(key);
-    if (_file->BeforeWrite()) {
-        _file->ReportWriteResult(Store(key), "the removal of preference", key);
-    }
+    Written(key, "the removal of preference");
 }
 
 void SqlitePreferenceStore::DeleteAll() {
     _values.clear();
-    if (_file->InAction()) {
+    const SaveFile::WriteMode mode = _file->BeforeWrite();
+    if (mode != SaveFile::WriteMode::Alone) {
         _unsaved.clear();
         _unsavedDeleteAll = true;
     }
-    if (_file->BeforeWrite()) {
+    if (mode != SaveFile::WriteMode::Later) {
         _file->ReportWriteResult(_deleteAll.Run(), "the removal of all preferences");
+    } else {
+        _actionKeys.clear();
+        _actionDeleteAll = true;
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The player's preference store on disk: reads come from a cache filled at open, and every
-// setter has written its value to the save file before it returns (inside an action, it is
-// written with the action's last write; a refused action is written again from the cache at the
-// next end of an action). One store per SaveFile.
+// setter has written its value to the save file before it returns (inside an action, the end of
+// the action writes it; a refused action is written again from the cache at the next end of an
+// action). One store per SaveFile.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -44,9 +46,12 @@ public:
 
 private:
     void Write(const std::string& key, Value value);
+    // Writes the key's new cached value (or its removal) as the save file says.
+    void Written(const std::string& key, std::string_view what);
     // Runs the upsert of the key's value, or its removal when the cache has none.
     bool Store(const std::string& key);
-    void NoteUnsaved(const std::string& key);
+    void AppendAction(FrameRecord& record) override;
+    void ForgetAction() override;
     void WriteUnsavedAgain() override;
     void ForgetUnsaved() override;
     void Load();
@@ -56,8 +61,11 @@ private:
     SqliteStatement _delete;
     SqliteStatement _deleteAll;
     std::map<std::string, Value, std::less<>> _values;
-    // Keys written in the open action (or a refused one), and whether it removed every key.
-    std::vector<std::string> _unsaved;
+    // Keys written in the open action (or one the disk refused), and whether it removed them all.
+    std::vector<std::string> _actionKeys;
+    bool _actionDeleteAll = false;
+    // Keys written since the database last took them.
+    std::set<std::string, std::less<>> _unsaved;
     bool _unsavedDeleteAll = false;
 };
 

@@ -23,6 +23,7 @@ SqliteSerializationStore::SqliteSerializationStore(std::shared_ptr<SaveFile> fil
       _delete(HandleOf(_file), "DELETE FROM serialized WHERE key = ?1"),
       _deleteAll(HandleOf(_file), "DELETE FROM serialized") {
     GAME_ASSERT(_upsert.Ok() && _delete.Ok() && _deleteAll.Ok(), "save file schema out of date");
+    _file->Fold();  // the cache starts from the database with all the log holds
     SqliteStatement select(_file->Handle(), "SELECT key, json FROM serialized");
     if (!select.Ok()) return;
     int rc;
@@ -51,8 +52,20 @@ void SqliteSerializationStore::Save(const std::string& key, const std::string& j
         return;
     }
     _values.insert_or_assign(key, json);
-    NoteUnsaved(key);
-    if (_file->BeforeWrite()) _file->ReportWriteResult(Store(key), "saved value", key);
+    Written(key, "saved value");
+}
+
+void SqliteSerializationStore::Written(const std::string& key, std::string_view what) {
+    const SaveFile::WriteMode mode = _file->BeforeWrite();
+    // Without a log a refused action is written again from these keys.
+    if (mode != SaveFile::WriteMode::Alone && !_file->Logging() && !_unsaved.contains(key)) {
+        _unsaved.insert(key);
+    }
+    if (mode != SaveFile::WriteMode::Later) {
+        _file->ReportWriteResult(Store(key), what, key);
+    } else if (std::find(_actionKeys.begin(), _actionKeys.end(), key) == _actionKeys.end()) {
+        _actionKeys.push_back(key);
+    }
 }
 
 bool SqliteSerializationStore::Store(const std::string& key) {
@@ -66,9 +79,21 @@ bool SqliteSerializationStore::Store(const std::string& key) {
     return _upsert.Run();
 }
 
-void SqliteSerializationStore::NoteUnsaved(const std::string& key) {
-    if (!_file->InAction()) return;
-    if (std::find(_unsaved.begin(), _unsaved.end(), key) == _unsaved.end()) _unsaved.push_back(key);
+void SqliteSerializationStore::AppendAction(FrameRecord& record) {
+    if (_actionDeleteAll) record.DeleteAllSerialized();
+    for (const std::string& key : _actionKeys) {
+        auto it = _values.find(key);
+        if (it == _values.end()) {
+            record.DeleteSerialized(key);
+        } else {
+            record.SetSerialized(key, it->second);
+        }
+    }
+}
+
+void SqliteSerializationStore::ForgetAction() {
+    _actionKeys.clear();
+    _actionDeleteAll = false;
 }
 
 void SqliteSerializationStore::WriteUnsavedAgain() {
@@ -82,6 +107,7 @@ void SqliteSerializationStore::WriteUnsavedAgain() {
 void SqliteSerializationStore::ForgetUnsaved() {
     _unsaved.clear();
     _unsavedDeleteAll = false;
+    ForgetAction();
 }
 
 std::optional<std::string> SqliteSerializationStore::Load(const std::string& key) {
@@ -92,20 +118,21 @@ std::optional<std::string> SqliteSerializationStore::Load(const std::string& key
 
 void SqliteSerializationStore::DeleteKey(const std::string& key) {
     _values.erase(key);
-    NoteUnsaved(key);
-    if (_file->BeforeWrite()) {
-        _file->ReportWriteResult(Store(key), "the removal of saved value", key);
-    }
+    Written(key, "the removal of saved value");
 }
 
 void SqliteSerializationStore::DeleteAll() {
     _values.clear();
-    if (_file->InAction()) {
+    const SaveFile::WriteMode mode = _file->BeforeWrite();
+    if (mode != SaveFile::WriteMode::Alone) {
         _unsaved.clear();
         _unsavedDeleteAll = true;
     }
-    if (_file->BeforeWrite()) {
+    if (mode != SaveFile::WriteMode::Later) {
         _file->ReportWriteResult(_deleteAll.Run(), "the removal of all saved values");
+    } else {
+        _actionKeys.clear();
+        _actionDeleteAll = true;
     }
 }
 

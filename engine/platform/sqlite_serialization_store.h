@@ -3,7 +3,9 @@
 // like the preference store and written before Save returns. One store per SaveFile.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/save_file.h"
@@ -27,9 +29,12 @@ public:
     void DeleteAll() override;
 
 private:
+    // Writes the key's new cached text (or its removal) as the save file says.
+    void Written(const std::string& key, std::string_view what);
     // Runs the upsert of the key's text, or its removal when the cache has none.
     bool Store(const std::string& key);
-    void NoteUnsaved(const std::string& key);
+    void AppendAction(FrameRecord& record) override;
+    void ForgetAction() override;
     void WriteUnsavedAgain() override;
     void ForgetUnsaved() override;
 
@@ -38,8 +43,11 @@ private:
     SqliteStatement _delete;
     SqliteStatement _deleteAll;
     std::map<std::string, std::string, std::less<>> _values;
-    // Keys written in the open action (or a refused one), and whether it removed every key.
-    std::vector<std::string> _unsaved;
+    // Keys written in the open action (or one the disk refused), and whether it removed them all.
+    std::vector<std::string> _actionKeys;
+    bool _actionDeleteAll = false;
+    // Keys written since the database last took them.
+    std::set<std::string, std::less<>> _unsaved;
     bool _unsavedDeleteAll = false;
 };
 

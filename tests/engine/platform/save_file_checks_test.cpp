@@ -365,16 +365,18 @@ TEST_F(SaveFileChecksTest, OneProcessHoldsASaveAndAKilledOneLetsGo) {
     EXPECT_FALSE(report.inUse);
 }
 
-// What a kill of the game would leave now: the save and its log copied aside (the game holds
-// the file's locks while it runs) and read on a plain connection.
+// What a kill of the game would leave now: the save with its logs copied aside (the game holds
+// the file's locks while it runs), opened as the next start would, and read on a plain
+// connection.
 std::string OnDisk(const fs::path& path, const char* sql) {
     const fs::path copy = path.parent_path() / "kill-copy";
     fs::remove_all(copy);
     fs::create_directories(copy);
-    for (const char* suffix : {"", "-wal"}) {
+    for (const char* suffix : {"", "-wal", "-frames"}) {
         const fs::path from = fs::path(path) += suffix;
         if (fs::exists(from)) fs::copy_file(from, fs::path(copy / "save.db") += suffix);
     }
+    if (SaveFile::Open(copy / "save.db") == nullptr) return "(the copy does not open)";
     return Pragma(copy / "save.db", sql);
 }
 
@@ -408,7 +410,8 @@ struct RefusalCase {
     const char* heal;
 };
 
-TEST_F(SaveFileChecksTest, ARefusedActionIsWrittenWholeByTheNextFrame) {
+// A save that flushes every commit writes its actions to the database directly.
+TEST_F(SaveFileChecksTest, ARefusedCommitIsWrittenWholeByTheNextFrame) {
     const RefusalCase cases[] = {
         // One write of the action fails: the action is rolled back.
         {"a refused write",
@@ -429,8 +432,9 @@ TEST_F(SaveFileChecksTest, ARefusedActionIsWrittenWholeByTheNextFrame) {
         fs::remove_all(dir.Path());
         fs::create_directories(dir.Path());
         test::CapturedLog log;
-        std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+        std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath(), SaveDurability::PowerLoss);
         ASSERT_NE(file, nullptr);
+        ASSERT_FALSE(file->Logging());
         SqlitePreferenceStore prefs(file);
         SqliteSerializationStore store(file);
         prefs.SetInt("Level", 1);
