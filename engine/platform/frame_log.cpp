@@ -225,6 +225,9 @@ std::unique_ptr<FrameLog> FrameLog::Create(const fs::path& logPath, std::size_t 
     if (mapped != MAP_FAILED) {
         log->_mapped = static_cast<char*>(mapped);
         log->_mappedBytes = reserveBytes;
+        // The first store to each page faults to mark it written: taken here, not in play.
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        for (std::size_t at = 0; at < reserveBytes; at += page) log->_mapped[at] = '\0';
     }
     if (!log->WriteHeader(1)) return nullptr;
     return log;
