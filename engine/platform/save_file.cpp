@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 constexpr unsigned kApplicationId = 0x4D445356;
 constexpr int kSchemaVersion = 1;
 // A battle appends about 60 bytes a frame that writes: a fold every few thousand such frames.
-constexpr std::size_t kFoldBytes = 256 * 1024;
+constexpr std::size_t kFoldBytes = std::size_t{256} * 1024;
 
 struct ColumnShape {
     const char* name;

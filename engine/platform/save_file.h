@@ -59,9 +59,9 @@ public:
     static std::filesystem::path BackupFolder(const std::filesystem::path& savePath);
 
     // A store writing through this file. It notes the keys it wrote and hands their values from
-    // its cache when asked: an ended action's writes go to the frame log as one record, and the
-    // keys noted since the last fold go into the database when the log is folded (or, without
-    // a log, when a refused commit is tried again).
+    // its cache when asked: an ended action's writes go to the frame log as one record. Without
+    // a log, the keys of a refused action are written again into the next action's transaction.
+    // A store lives as long as the actions it writes in.
     class Writer {
     public:
         virtual void AppendAction(FrameRecord& record) = 0;
@@ -91,7 +91,7 @@ public:
     enum class WriteMode {
         Alone = 0,          // commits by itself now
         InTransaction = 1,  // runs now inside the action's transaction
-        Later = 2,          // only noted: the end of the action (or a later fold) writes it
+        Later = 2,          // only noted: the end of the action (or of a later one) writes it
     };
     // The stores call this before each write (before they bind it).
     WriteMode BeforeWrite();
