@@ -624,7 +624,10 @@ bool SaveFile::LogAction() {
     for (Writer* writer : _writers) writer->ForgetAction();
     _actionUnlogged = false;
     WritesTaken();
-    if (_log->Bytes() >= kFoldBytes) Fold();
+    if (_log->Bytes() >= _foldAt) {
+        // A database that refuses the fold is not asked again at every frame.
+        _foldAt = Fold() ? kFoldBytes : _log->Bytes() + kFoldBytes / 4;
+    }
     return true;
 }
 
@@ -692,6 +695,7 @@ bool SaveFile::StartLog(SaveOpenReport& report) {
                      " was not read to its end (", contents.problem, "); it was moved to ",
                      aside.string());
     }
+    _foldAt = kFoldBytes;
     _log = FrameLog::Create(logPath, kFoldBytes + 4096);
     if (!_log) {
         Log::Warning("save file ", _path.string(), ": its frame log ", logPath.string(),

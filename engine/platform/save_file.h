@@ -134,6 +134,7 @@ private:
     std::vector<Writer*> _writers;
     std::unique_ptr<FrameLog> _log;  // none when every action commits to the database
     FrameRecord _record;
+    std::size_t _foldAt = 0;  // log bytes at which the next fold is due
     int _lockFd = -1;
     std::optional<std::filesystem::path> _movedAside;
     std::optional<std::filesystem::path> _restoredFrom;
