@@ -15,6 +15,6 @@ cc -shared -fPIC -O2 -Wall -Werror -o "$preload" scripts/kill_rounds/write_count
 # CI runs the deterministic sweep only (a seeded run killed before chosen writes): random
 # moments depend on the machine's speed, so they are for runs by hand.
 if [[ $# -eq 0 ]]; then
-    set -- --sweep --sweep-stride 97 --jobs 2
+    set -- --sweep --sweep-stride 1 --jobs 2
 fi
 python3 scripts/kill_rounds/kill_rounds.py --game "$game" --preload "$preload" "$@"

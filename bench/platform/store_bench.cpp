@@ -101,6 +101,28 @@ void BM_SerializationSave(benchmark::State& state) {
 }
 BENCHMARK(BM_SerializationSave)->Arg(0)->Arg(1)->UseRealTime();
 
+// One frame of a busy battle: the frame's scope around the balance write of a kill, or around a
+// purchase (the balance, a counter and a bench slot). The frame's commit is what costs; CPU time
+// is the figure, as a flush-free commit does not wait for the disk.
+void BM_FrameCommit(benchmark::State& state) {
+    auto file = engine::SaveFile::Open(BenchFile("frames.db"));
+    engine::SqlitePreferenceStore prefs(file);
+    const bool purchase = state.range(0) == 1;
+    float gold = 2.0f;
+    for (auto _ : state) {
+        prefs.BeginAction();
+        gold += 3.0f;
+        prefs.SetFloat("GoldCurrency", gold);
+        if (purchase) {
+            prefs.SetFloat("TurretsPurchased", gold);
+            prefs.SetInt("islot3", static_cast<int>(gold) % 17);
+        }
+        prefs.EndAction();
+    }
+    state.SetLabel(purchase ? "purchase: 3 writes" : "kill: 1 write");
+}
+BENCHMARK(BM_FrameCommit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // Reads come from the cache: what every price label does at each balance change.
 void BM_GetFloatCached(benchmark::State& state) {
     auto file = engine::SaveFile::Open(BenchFile("reads.db"));

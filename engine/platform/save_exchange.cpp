@@ -86,6 +86,7 @@ float ReadFloat(const json& value) {
 }  // namespace
 
 json SaveExchange::Export(SaveFile& file, std::vector<std::string>& skipped) {
+    file.Fold();  // the rows are read from the database
     json document = {{"format", kFormat}, {"prefs", json::array()}, {"serialized", json::array()}};
     SqliteStatement prefs(file.Handle(), "SELECT key, type, value FROM prefs ORDER BY key");
     while (prefs.Ok() && prefs.Step() == SQLITE_ROW) {
@@ -176,7 +177,7 @@ std::string SaveExchange::Import(const std::shared_ptr<SaveFile>& file, const js
     if (!file->Backup()) return "the current save could not be backed up, so it was left as it is";
     SqlitePreferenceStore prefs(file);
     SqliteSerializationStore serialized(file);
-    file->BeginAction();
+    if (!file->BeginDirectAction()) return "the save refused the new content; it is as it was";
     prefs.DeleteAll();
     serialized.DeleteAll();
     for (const json& entry : document["prefs"]) {

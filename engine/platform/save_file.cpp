@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <map>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -25,6 +28,8 @@ namespace fs = std::filesystem;
 // Marks our files in the database header ("MDSV"), so a database of another program is told apart.
 constexpr unsigned kApplicationId = 0x4D445356;
 constexpr int kSchemaVersion = 1;
+// A battle appends about 60 bytes a frame that writes: a fold every few thousand such frames.
+constexpr std::size_t kFoldBytes = std::size_t{256} * 1024;
 
 struct ColumnShape {
     const char* name;
@@ -337,8 +342,10 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
     // SQLite rolls back on open: the header read above may be of pages it then undoes.
     const bool hotJournal = fs::exists(WithSuffix(path, "-journal"), ec);
     sqlite3* db = nullptr;
+    // One thread uses the connection, so it goes without SQLite's mutexes.
     int rc =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](Attempt a) {
         sqlite3_close_v2(db);
         return a;
@@ -346,6 +353,13 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
     if (rc != SQLITE_OK) return fail(FromCode(db, rc, "opening"));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
+    // The file's locks are held until it closes, so a commit takes and drops none; set before
+    // the first read, the log's index lives in this process's memory instead of a -shm file
+    // (a -shm left by an earlier session is not read; the log itself is replayed from -wal).
+    // No other connection reads the save while the game has it: the save lock says so anyway.
+    if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return fail(FromCode(db, sqlite3_errcode(db), "taking the file's lock"));
+    }
     // Until the file has passed its checks, closing must not fold a log into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -408,7 +422,7 @@ std::optional<fs::path> MoveAside(const fs::path& path) {
         }
     }
     // A stale log next to a fresh database would be replayed into it, so it goes too.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    for (const char* suffix : {"-wal", "-shm", "-journal", "-frames"}) {
         fs::path companion = WithSuffix(path, suffix);
         if (!fs::exists(companion, ec)) continue;
         fs::rename(companion, WithSuffix(target, suffix), ec);
@@ -470,7 +484,8 @@ std::optional<fs::path> RestoreNewestBackup(const fs::path& path, SaveDurability
         if (check.outcome == OpenOutcome::Ok) return backup.path;
         Log::Warning("backup ", backup.path.string(), " is not usable either: ", check.problem);
         fs::remove(path, ec);
-        for (const char* suffix : {"-wal", "-shm"}) fs::remove(WithSuffix(path, suffix), ec);
+        for (const char* suffix : {"-wal", "-shm", "-frames"})
+            fs::remove(WithSuffix(path, suffix), ec);
     }
     return std::nullopt;
 }
@@ -525,24 +540,70 @@ std::shared_ptr<SaveFile> SaveFile::Open(const fs::path& path, SaveDurability du
     std::shared_ptr<SaveFile> file(new SaveFile(db, path, lockFd));
     file->_movedAside = r.movedAside;
     file->_restoredFrom = r.restoredFrom;
+    // A save that must survive a power cut flushes every commit; the log is for the other kind.
+    if (durability == SaveDurability::ProcessCrash && !file->StartLog(r)) return nullptr;
     return file;
 }
 
 SaveFile::SaveFile(sqlite3* db, std::filesystem::path path, int lockFd)
-    : _db(db), _path(std::move(path)), _lockFd(lockFd) {}
+    : _db(db),
+      _path(std::move(path)),
+      _begin(std::make_unique<SqliteStatement>(db, "BEGIN IMMEDIATE")),
+      _commit(std::make_unique<SqliteStatement>(db, "COMMIT")),
+      _rollback(std::make_unique<SqliteStatement>(db, "ROLLBACK")),
+      _lockFd(lockFd) {}
 
 SaveFile::~SaveFile() {
     if (_inTransaction) Commit();
+    if (_log) {
+        // An action left open is kept, as its transaction would have been committed.
+        if (_actionDepth > 0) {
+            _actionDepth = 0;
+            LogAction();
+        }
+        if (Fold() && _log->Empty()) {
+            _log.reset();
+            std::error_code ec;
+            fs::remove(FrameLog::PathFor(_path), ec);
+        }
+    }
+    _begin.reset();
+    _commit.reset();
+    _rollback.reset();
     sqlite3_close_v2(_db);
     if (_lockFd >= 0) ::close(_lockFd);
 }
 
+void SaveFile::AddWriter(Writer* writer) { _writers.push_back(writer); }
+
+void SaveFile::RemoveWriter(Writer* writer) { std::erase(_writers, writer); }
+
 void SaveFile::BeginAction() { ++_actionDepth; }
+
+bool SaveFile::BeginDirectAction() {
+    if (_actionDepth > 0 || !Fold()) return false;
+    _direct = true;
+    _actionDepth = 1;
+    return true;
+}
 
 bool SaveFile::EndAction() {
     if (_actionDepth == 0) return true;
-    if (--_actionDepth > 0) return true;
-    const bool ok = !_inTransaction || Commit();
+    if (_actionDepth > 1) {
+        --_actionDepth;
+        return true;
+    }
+    bool ok = true;
+    if (_log && !_direct) {
+        _actionDepth = 0;
+        ok = LogAction();
+    } else {
+        // A refused action is tried again at the next end of an action, written or not.
+        if (_retryPending) BeforeWrite();
+        _actionDepth = 0;
+        ok = !_inTransaction || Commit();
+        _direct = false;
+    }
     if (_backupPending) {
         _backupPending = false;
         Backup();
@@ -550,18 +611,199 @@ bool SaveFile::EndAction() {
     return ok;
 }
 
-void SaveFile::BeforeWrite() {
-    if (_actionDepth == 0 || _inTransaction) return;
-    _inTransaction = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!_inTransaction) ReportWriteResult(false, "the start of a game action");
+bool SaveFile::LogAction() {
+    _record.Clear();
+    for (Writer* writer : _writers) writer->AppendAction(_record);
+    if (_record.Empty()) return true;
+    if (!_log->Append(_record)) {
+        // The stores keep the action's keys; the next end of an action appends them again.
+        _actionUnlogged = true;
+        ReportWriteResult(false, "a game action", {}, std::strerror(errno));
+        return false;
+    }
+    for (Writer* writer : _writers) writer->ForgetAction();
+    _actionUnlogged = false;
+    WritesTaken();
+    if (_log->Bytes() >= _foldAt) {
+        // A database that refuses the fold is not asked again at every frame.
+        _foldAt = Fold() ? kFoldBytes : _log->Bytes() + kFoldBytes / 4;
+    }
+    return true;
+}
+
+bool SaveFile::Fold() {
+    if (!_log || _actionDepth > 0) return !_log;
+    // What the database takes comes from the log itself, so it is never ahead of the log: an
+    // action the log refused goes there first.
+    if (_actionUnlogged && !LogAction()) return false;
+    if (_log->Empty()) return true;
+    const FrameLog::Contents contents = FrameLog::Read(FrameLog::PathFor(_path));
+    if (!contents.problem.empty()) {
+        ReportWriteResult(false, "the frame log into the save", {}, contents.problem.c_str());
+        return false;
+    }
+    if (!ApplyLogged(contents.writes)) {
+        ReportWriteResult(false, "the frame log into the save");
+        return false;
+    }
+    if (!_log->Reset()) {
+        Log::Warning("save file ", _path.string(),
+                     ": its frame log could not be started again; it grows until it can");
+    }
+    return true;
+}
+
+SaveFile::WriteMode SaveFile::BeforeWrite() {
+    // A write alone must not reach the database before the logged ones it follows.
+    if (_actionDepth == 0) return Fold() ? WriteMode::Alone : WriteMode::Later;
+    if (_log && !_direct) return WriteMode::Later;
+    if (_inTransaction) return WriteMode::InTransaction;
+    _inTransaction = _begin->Ok() && _begin->Run();
+    if (!_inTransaction) {
+        // Nothing of this action can be written; its writes are noted and go with a later one.
+        ReportWriteResult(false, "the start of a game action");
+        _retryPending = true;
+        return WriteMode::Later;
+    }
+    if (_retryPending) {
+        _retryPending = false;
+        for (Writer* writer : _writers) writer->WriteUnsavedAgain();
+    }
+    return WriteMode::InTransaction;
+}
+
+bool SaveFile::StartLog(SaveOpenReport& report) {
+    const fs::path logPath = FrameLog::PathFor(_path);
+    FrameLog::Contents contents = FrameLog::Read(logPath);
+    if (contents.newer) {
+        report.problem = "its frame log was " + contents.problem;
+        Log::Error("save file ", _path.string(), " cannot be used: ", report.problem,
+                   "; progress of this session will not be kept");
+        return false;
+    }
+    if (!contents.writes.empty() && !ApplyLogged(contents.writes)) {
+        report.problem = "the writes its frame log holds could not be put into it";
+        Log::Error("save file ", _path.string(), " cannot be used: ", report.problem, " (",
+                   sqlite3_errmsg(_db), "); progress of this session will not be kept");
+        return false;
+    }
+    if (!contents.problem.empty()) {
+        const fs::path aside = WithSuffix(logPath, ".unreadable-" + Timestamp());
+        std::error_code ec;
+        fs::rename(logPath, aside, ec);
+        Log::Warning("save file ", _path.string(), ": its frame log ", logPath.string(),
+                     " was not read to its end (", contents.problem, "); it was moved to ",
+                     aside.string());
+    }
+    _foldAt = kFoldBytes;
+    _log = FrameLog::Create(logPath, kFoldBytes + 4096);
+    if (!_log) {
+        Log::Warning("save file ", _path.string(), ": its frame log ", logPath.string(),
+                     " cannot be made (", std::strerror(errno),
+                     "); each game action commits to the database instead");
+    }
+    return true;
+}
+
+bool SaveFile::ApplyLogged(const std::vector<LoggedWrite>& writes) {
+    SqliteStatement setPref(_db,
+                            "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
+                            "value = excluded.value");
+    SqliteStatement deletePref(_db, "DELETE FROM prefs WHERE key = ?1");
+    SqliteStatement deleteAllPrefs(_db, "DELETE FROM prefs");
+    SqliteStatement setSerialized(_db,
+                                  "INSERT INTO serialized(key, json) VALUES(?1, ?2) "
+                                  "ON CONFLICT(key) DO UPDATE SET json = excluded.json");
+    SqliteStatement deleteSerialized(_db, "DELETE FROM serialized WHERE key = ?1");
+    SqliteStatement deleteAllSerialized(_db, "DELETE FROM serialized");
+    if (!setPref.Ok() || !deletePref.Ok() || !deleteAllPrefs.Ok() || !setSerialized.Ok() ||
+        !deleteSerialized.Ok() || !deleteAllSerialized.Ok() || !_begin->Run()) {
+        return false;
+    }
+    // Only the last write of each key counts, after the last removal of all keys of its table.
+    bool dropPrefs = false;
+    bool dropSerialized = false;
+    std::map<std::string_view, const LoggedWrite*> prefs;
+    std::map<std::string_view, const LoggedWrite*> serialized;
+    for (const LoggedWrite& write : writes) {
+        switch (write.kind) {
+            case LoggedWrite::Kind::SetPref:
+            case LoggedWrite::Kind::DeletePref:
+                prefs.insert_or_assign(write.key, &write);
+                break;
+            case LoggedWrite::Kind::DeleteAllPrefs:
+                prefs.clear();
+                dropPrefs = true;
+                break;
+            case LoggedWrite::Kind::SetSerialized:
+            case LoggedWrite::Kind::DeleteSerialized:
+                serialized.insert_or_assign(write.key, &write);
+                break;
+            case LoggedWrite::Kind::DeleteAllSerialized:
+                serialized.clear();
+                dropSerialized = true;
+                break;
+        }
+    }
+    std::vector<const LoggedWrite*> last;
+    last.reserve(prefs.size() + serialized.size());
+    for (const auto& [key, write] : prefs) last.push_back(write);
+    for (const auto& [key, write] : serialized) last.push_back(write);
+    bool ok =
+        (!dropPrefs || deleteAllPrefs.Run()) && (!dropSerialized || deleteAllSerialized.Run());
+    for (const LoggedWrite* entry : last) {
+        if (!ok) break;
+        const LoggedWrite& write = *entry;
+        switch (write.kind) {
+            case LoggedWrite::Kind::SetPref:
+                setPref.BindText(1, write.key);
+                setPref.BindInt(2, static_cast<int>(write.type));
+                if (write.type == LoggedWrite::Type::Int) {
+                    setPref.BindInt(3, write.intValue);
+                } else if (write.type == LoggedWrite::Type::Float) {
+                    setPref.BindDouble(3, write.floatValue);
+                } else {
+                    setPref.BindText(3, write.text);
+                }
+                ok = setPref.Run();
+                break;
+            case LoggedWrite::Kind::DeletePref:
+                deletePref.BindText(1, write.key);
+                ok = deletePref.Run();
+                break;
+            case LoggedWrite::Kind::SetSerialized:
+                setSerialized.BindText(1, write.key);
+                setSerialized.BindText(2, write.text);
+                ok = setSerialized.Run();
+                break;
+            case LoggedWrite::Kind::DeleteSerialized:
+                deleteSerialized.BindText(1, write.key);
+                ok = deleteSerialized.Run();
+                break;
+            case LoggedWrite::Kind::DeleteAllPrefs:
+            case LoggedWrite::Kind::DeleteAllSerialized:
+                break;
+        }
+    }
+    if (ok && _commit->Run()) return true;
+    _rollback->Run();
+    return false;
 }
 
 bool SaveFile::Commit() {
     _inTransaction = false;
-    bool ok = !_actionFailed && sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) {
+    const bool ok = !_actionFailed && _commit->Ok() && _commit->Run();
+    if (ok) {
+        for (Writer* writer : _writers) writer->ForgetUnsaved();
+        WritesTaken();
+    } else {
         if (!_actionFailed) ReportWriteResult(false, "a game action");
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // A refused COMMIT may leave the transaction open; a failed write leaves it open.
+        if (sqlite3_get_autocommit(_db) == 0 && !(_rollback->Ok() && _rollback->Run())) {
+            sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        _retryPending = true;
     }
     _actionFailed = false;
     return ok;
@@ -572,6 +814,8 @@ bool SaveFile::Backup() {
         _backupPending = true;
         return true;
     }
+    // The copy is of the database alone, so it takes what the log holds first.
+    Fold();
     const fs::path folder = BackupFolder(_path);
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -622,17 +866,23 @@ bool SaveFile::Execute(const char* sql) {
     return false;
 }
 
-void SaveFile::ReportWriteResult(bool ok, const std::string& what) {
+void SaveFile::WritesTaken() {
+    if (_failedWrites > 0) {
+        Log::Info("save file ", _path.string(), " takes writes again after ", _failedWrites,
+                  " failed ones");
+    }
+    _failedWrites = 0;
+}
+
+void SaveFile::ReportWriteResult(bool ok, std::string_view what, std::string_view key,
+                                 const char* reason) {
     if (ok) {
-        if (_failedWrites > 0) {
-            Log::Info("save file ", _path.string(), " takes writes again after ", _failedWrites,
-                      " failed ones");
-        }
-        _failedWrites = 0;
+        // Inside an action only its commit says that the disk takes writes again.
+        if (!_inTransaction) WritesTaken();
         return;
     }
     if (_inTransaction) _actionFailed = true;
-    if (IsDamageCode(sqlite3_extended_errcode(_db)) && !_foundDamage) {
+    if (!reason && IsDamageCode(sqlite3_extended_errcode(_db)) && !_foundDamage) {
         _foundDamage = true;
         // The next start replaces the file with its newest good backup.
         std::ofstream(WithSuffix(_path, ".damaged")) << sqlite3_errmsg(_db) << "\n";
@@ -640,8 +890,11 @@ void SaveFile::ReportWriteResult(bool ok, const std::string& what) {
                    "); the next start restores its newest good backup");
     }
     if (_failedWrites++ == 0) {
-        Log::Error("save file ", _path.string(), ": could not write ", what, ": ",
-                   sqlite3_errmsg(_db), "; the game goes on, but such changes may not be kept");
+        std::string subject(what);
+        if (!key.empty()) subject.append(" \"").append(key).append("\"");
+        Log::Error("save file ", _path.string(), ": could not write ", subject, ": ",
+                   reason ? reason : sqlite3_errmsg(_db),
+                   "; the game goes on, but such changes may not be kept");
     }
 }
 

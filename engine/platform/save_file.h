@@ -10,10 +10,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/frame_log.h"
 
 struct sqlite3;
 
 namespace engine {
+
+class SqliteStatement;
 
 enum class SaveDurability {
     // Every returned write survives the game being killed; after a power cut the file is still
@@ -52,14 +58,48 @@ public:
     // <save folder>/backups: the newest good copies, oldest dropped beyond kKeptBackups.
     static std::filesystem::path BackupFolder(const std::filesystem::path& savePath);
 
-    // Writes between BeginAction and the matching EndAction commit together or not at all;
-    // scopes nest, the outermost end commits. Outside a scope every write commits alone.
-    // EndAction is true when the action reached the disk (or is still open in an outer scope);
-    // an action in which a write failed is rolled back whole.
+    // A store writing through this file. It notes the keys it wrote and hands their values from
+    // its cache when asked: an ended action's writes go to the frame log as one record. Without
+    // a log, the keys of a refused action are written again into the next action's transaction.
+    // A store lives as long as the actions it writes in.
+    class Writer {
+    public:
+        virtual void AppendAction(FrameRecord& record) = 0;
+        virtual void ForgetAction() = 0;
+        virtual void WriteUnsavedAgain() = 0;
+        virtual void ForgetUnsaved() = 0;
+
+    protected:
+        ~Writer() = default;
+    };
+    void AddWriter(Writer* writer);
+    void RemoveWriter(Writer* writer);
+
+    // Writes between BeginAction and the matching EndAction reach the disk together or not at
+    // all; scopes nest, the outermost end writes them. Outside a scope every write commits alone.
+    // EndAction is true when the action reached the disk (or is still open in an outer scope); a
+    // refused action is kept whole and written with the next end of an action.
     void BeginAction();
+    // An action that goes to the database in one transaction, past the log (an import: it is
+    // taken or refused there and then). False, with nothing begun, when the log cannot be
+    // folded first.
+    bool BeginDirectAction();
     bool EndAction();
-    // The stores call this before each write so an open scope takes it in.
-    void BeforeWrite();
+    bool InAction() const { return _actionDepth > 0; }
+
+    // How a store runs the write it is about to make.
+    enum class WriteMode {
+        Alone = 0,          // commits by itself now
+        InTransaction = 1,  // runs now inside the action's transaction
+        Later = 2,          // only noted: the end of the action (or of a later one) writes it
+    };
+    // The stores call this before each write (before they bind it).
+    WriteMode BeforeWrite();
+    bool Logging() const { return _log != nullptr; }
+    // Writes what the frame log holds into the database and starts the log afresh; before a
+    // backup, an export, a write outside an action, and at close. False when the database
+    // refused it (the log keeps it) or an action is open.
+    bool Fold();
 
     // Copies the save into the backup folder (online, from this connection); inside an action
     // the copy waits for its commit. False and a log line when the copy could not be made.
@@ -71,15 +111,30 @@ public:
     bool Execute(const char* sql);
     // Counts failed writes so a full disk is reported once, not at every kill of a battle. A
     // write refused because the file is damaged marks the save so the next open replaces it.
-    void ReportWriteResult(bool ok, const std::string& what);
+    // The text (what, then the key in quotes) is only made when it is logged; the reason is
+    // SQLite's unless one is given.
+    void ReportWriteResult(bool ok, std::string_view what, std::string_view key = {},
+                           const char* reason = nullptr);
     bool FoundDamage() const { return _foundDamage; }
 
 private:
     SaveFile(sqlite3* db, std::filesystem::path path, int lockFd);
     bool Commit();
+    void WritesTaken();
+    bool StartLog(SaveOpenReport& report);
+    bool ApplyLogged(const std::vector<LoggedWrite>& writes);
+    bool LogAction();
 
     sqlite3* _db = nullptr;
     std::filesystem::path _path;
+    // Prepared once: parsing them anew was a good part of a frame's commit.
+    std::unique_ptr<SqliteStatement> _begin;
+    std::unique_ptr<SqliteStatement> _commit;
+    std::unique_ptr<SqliteStatement> _rollback;
+    std::vector<Writer*> _writers;
+    std::unique_ptr<FrameLog> _log;  // none when every action commits to the database
+    FrameRecord _record;
+    std::size_t _foldAt = 0;  // log bytes at which the next fold is due
     int _lockFd = -1;
     std::optional<std::filesystem::path> _movedAside;
     std::optional<std::filesystem::path> _restoredFrom;
@@ -87,6 +142,9 @@ private:
     int _actionDepth = 0;
     bool _inTransaction = false;
     bool _actionFailed = false;
+    bool _retryPending = false;
+    bool _actionUnlogged = false;
+    bool _direct = false;  // an ended action the log refused, still to be appended
     bool _backupPending = false;
     bool _foundDamage = false;
 };

@@ -1,5 +1,6 @@
 #include "engine/platform/sqlite_preference_store.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -29,8 +30,12 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::shared_ptr<SaveFile> file)
       _delete(HandleOf(_file), "DELETE FROM prefs WHERE key = ?1"),
       _deleteAll(HandleOf(_file), "DELETE FROM prefs") {
     GAME_ASSERT(_upsert.Ok() && _delete.Ok() && _deleteAll.Ok(), "save file schema out of date");
+    _file->Fold();  // the cache starts from the database with all the log holds
     Load();
+    _file->AddWriter(this);
 }
+
+SqlitePreferenceStore::~SqlitePreferenceStore() { _file->RemoveWriter(this); }
 
 namespace {
 
@@ -161,37 +166,102 @@ void SqlitePreferenceStore::SetString(const std::string& key, const std::string&
 }
 
 void SqlitePreferenceStore::Write(const std::string& key, Value value) {
-    _upsert.BindText(1, key);
-    if (const int* i = std::get_if<int>(&value)) {
-        _upsert.BindInt(2, static_cast<int>(StoredType::Int));
-        _upsert.BindInt(3, *i);
-    } else if (const float* f = std::get_if<float>(&value)) {
-        _upsert.BindInt(2, static_cast<int>(StoredType::Float));
-        _upsert.BindDouble(3, *f);
-    } else if (const std::string* text = std::get_if<std::string>(&value)) {
-        _upsert.BindInt(2, static_cast<int>(StoredType::String));
-        _upsert.BindText(3, *text);
-    } else {
+    if (std::holds_alternative<double>(value)) {
         GAME_ASSERT(false, "only numbers read from the file are doubles; nothing writes one");
         return;
     }
-    _file->BeforeWrite();
-    _file->ReportWriteResult(_upsert.Run(), "preference \"" + key + "\"");
     // The cache follows even when the disk refused, so this session plays on consistently.
     _values.insert_or_assign(key, std::move(value));
+    Written(key, "preference");
+}
+
+void SqlitePreferenceStore::Written(const std::string& key, std::string_view what) {
+    const SaveFile::WriteMode mode = _file->BeforeWrite();
+    // Without a log a refused action is written again from these keys.
+    if (mode != SaveFile::WriteMode::Alone && !_file->Logging() && !_unsaved.contains(key)) {
+        _unsaved.insert(key);
+    }
+    if (mode != SaveFile::WriteMode::Later) {
+        _file->ReportWriteResult(Store(key), what, key);
+    } else if (std::find(_actionKeys.begin(), _actionKeys.end(), key) == _actionKeys.end()) {
+        _actionKeys.push_back(key);
+    }
+}
+
+bool SqlitePreferenceStore::Store(const std::string& key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        _delete.BindText(1, key);
+        return _delete.Run();
+    }
+    // A number beyond int and float only comes from the file; it is never written back.
+    if (std::holds_alternative<double>(it->second)) return true;
+    _upsert.BindText(1, key);
+    if (const int* i = std::get_if<int>(&it->second)) {
+        _upsert.BindInt(2, static_cast<int>(StoredType::Int));
+        _upsert.BindInt(3, *i);
+    } else if (const float* f = std::get_if<float>(&it->second)) {
+        _upsert.BindInt(2, static_cast<int>(StoredType::Float));
+        _upsert.BindDouble(3, *f);
+    } else {
+        _upsert.BindInt(2, static_cast<int>(StoredType::String));
+        _upsert.BindText(3, std::get<std::string>(it->second));
+    }
+    return _upsert.Run();
+}
+
+void SqlitePreferenceStore::AppendAction(FrameRecord& record) {
+    if (_actionDeleteAll) record.DeleteAllPrefs();
+    for (const std::string& key : _actionKeys) {
+        auto it = _values.find(key);
+        if (it == _values.end()) {
+            record.DeletePref(key);
+        } else if (const int* i = std::get_if<int>(&it->second)) {
+            record.SetInt(key, *i);
+        } else if (const float* f = std::get_if<float>(&it->second)) {
+            record.SetFloat(key, *f);
+        } else if (const std::string* text = std::get_if<std::string>(&it->second)) {
+            record.SetString(key, *text);
+        }
+    }
+}
+
+void SqlitePreferenceStore::ForgetAction() {
+    _actionKeys.clear();
+    _actionDeleteAll = false;
+}
+
+void SqlitePreferenceStore::WriteUnsavedAgain() {
+    if (_unsavedDeleteAll) {
+        _file->ReportWriteResult(_deleteAll.Run(), "the removal of all preferences");
+    }
+    for (const std::string& key : _unsaved) _file->ReportWriteResult(Store(key), "preference", key);
+}
+
+void SqlitePreferenceStore::ForgetUnsaved() {
+    _unsaved.clear();
+    _unsavedDeleteAll = false;
+    ForgetAction();
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
-    _delete.BindText(1, key);
-    _file->BeforeWrite();
-    _file->ReportWriteResult(_delete.Run(), "the removal of preference \"" + key + "\"");
     _values.erase(key);
+    Written(key, "the removal of preference");
 }
 
 void SqlitePreferenceStore::DeleteAll() {
-    _file->BeforeWrite();
-    _file->ReportWriteResult(_deleteAll.Run(), "the removal of all preferences");
     _values.clear();
+    const SaveFile::WriteMode mode = _file->BeforeWrite();
+    if (mode != SaveFile::WriteMode::Alone) {
+        _unsaved.clear();
+        _unsavedDeleteAll = true;
+    }
+    if (mode != SaveFile::WriteMode::Later) {
+        _file->ReportWriteResult(_deleteAll.Run(), "the removal of all preferences");
+    } else {
+        _actionKeys.clear();
+        _actionDeleteAll = true;
+    }
 }
 
 }  // namespace engine

@@ -1,10 +1,15 @@
 #pragma once
 // The player's preference store on disk: reads come from a cache filled at open, and every
-// setter has written its value to the save file before it returns (inside an action, it is
-// written with the action's last write). One store per SaveFile.
+// setter has written its value to the save file before it returns (inside an action, the end of
+// the action writes it; a refused action is written again from the cache at the next end of an
+// action). One store per SaveFile.
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/platform/preference_store.h"
 #include "engine/platform/save_file.h"
@@ -12,9 +17,12 @@
 
 namespace engine {
 
-class SqlitePreferenceStore : public PreferenceStore {
+class SqlitePreferenceStore : public PreferenceStore, private SaveFile::Writer {
 public:
     explicit SqlitePreferenceStore(std::shared_ptr<SaveFile> file);
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
     int GetInt(const std::string& key, int defaultValue) override;
     float GetFloat(const std::string& key, float defaultValue) override;
@@ -38,6 +46,14 @@ public:
 
 private:
     void Write(const std::string& key, Value value);
+    // Writes the key's new cached value (or its removal) as the save file says.
+    void Written(const std::string& key, std::string_view what);
+    // Runs the upsert of the key's value, or its removal when the cache has none.
+    bool Store(const std::string& key);
+    void AppendAction(FrameRecord& record) override;
+    void ForgetAction() override;
+    void WriteUnsavedAgain() override;
+    void ForgetUnsaved() override;
     void Load();
 
     std::shared_ptr<SaveFile> _file;
@@ -45,6 +61,12 @@ private:
     SqliteStatement _delete;
     SqliteStatement _deleteAll;
     std::map<std::string, Value, std::less<>> _values;
+    // Keys written in the open action (or one the disk refused), and whether it removed them all.
+    std::vector<std::string> _actionKeys;
+    bool _actionDeleteAll = false;
+    // Keys written since the database last took them.
+    std::set<std::string, std::less<>> _unsaved;
+    bool _unsavedDeleteAll = false;
 };
 
 }  // namespace engine

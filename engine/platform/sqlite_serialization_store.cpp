@@ -1,5 +1,7 @@
 #include "engine/platform/sqlite_serialization_store.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/assert.h"
@@ -21,6 +23,7 @@ SqliteSerializationStore::SqliteSerializationStore(std::shared_ptr<SaveFile> fil
       _delete(HandleOf(_file), "DELETE FROM serialized WHERE key = ?1"),
       _deleteAll(HandleOf(_file), "DELETE FROM serialized") {
     GAME_ASSERT(_upsert.Ok() && _delete.Ok() && _deleteAll.Ok(), "save file schema out of date");
+    _file->Fold();  // the cache starts from the database with all the log holds
     SqliteStatement select(_file->Handle(), "SELECT key, json FROM serialized");
     if (!select.Ok()) return;
     int rc;
@@ -38,18 +41,73 @@ SqliteSerializationStore::SqliteSerializationStore(std::shared_ptr<SaveFile> fil
         Log::Error("save file ", _file->Path().string(),
                    ": reading saved values stopped: ", sqlite3_errmsg(_file->Handle()));
     }
+    _file->AddWriter(this);
 }
+
+SqliteSerializationStore::~SqliteSerializationStore() { _file->RemoveWriter(this); }
 
 void SqliteSerializationStore::Save(const std::string& key, const std::string& json) {
     if (!nlohmann::json::accept(json)) {
         Log::Error("saved value \"", key, "\" refused: it is not valid JSON");
         return;
     }
-    _upsert.BindText(1, key);
-    _upsert.BindText(2, json);
-    _file->BeforeWrite();
-    _file->ReportWriteResult(_upsert.Run(), "saved value \"" + key + "\"");
     _values.insert_or_assign(key, json);
+    Written(key, "saved value");
+}
+
+void SqliteSerializationStore::Written(const std::string& key, std::string_view what) {
+    const SaveFile::WriteMode mode = _file->BeforeWrite();
+    // Without a log a refused action is written again from these keys.
+    if (mode != SaveFile::WriteMode::Alone && !_file->Logging() && !_unsaved.contains(key)) {
+        _unsaved.insert(key);
+    }
+    if (mode != SaveFile::WriteMode::Later) {
+        _file->ReportWriteResult(Store(key), what, key);
+    } else if (std::find(_actionKeys.begin(), _actionKeys.end(), key) == _actionKeys.end()) {
+        _actionKeys.push_back(key);
+    }
+}
+
+bool SqliteSerializationStore::Store(const std::string& key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        _delete.BindText(1, key);
+        return _delete.Run();
+    }
+    _upsert.BindText(1, key);
+    _upsert.BindText(2, it->second);
+    return _upsert.Run();
+}
+
+void SqliteSerializationStore::AppendAction(FrameRecord& record) {
+    if (_actionDeleteAll) record.DeleteAllSerialized();
+    for (const std::string& key : _actionKeys) {
+        auto it = _values.find(key);
+        if (it == _values.end()) {
+            record.DeleteSerialized(key);
+        } else {
+            record.SetSerialized(key, it->second);
+        }
+    }
+}
+
+void SqliteSerializationStore::ForgetAction() {
+    _actionKeys.clear();
+    _actionDeleteAll = false;
+}
+
+void SqliteSerializationStore::WriteUnsavedAgain() {
+    if (_unsavedDeleteAll) {
+        _file->ReportWriteResult(_deleteAll.Run(), "the removal of all saved values");
+    }
+    for (const std::string& key : _unsaved)
+        _file->ReportWriteResult(Store(key), "saved value", key);
+}
+
+void SqliteSerializationStore::ForgetUnsaved() {
+    _unsaved.clear();
+    _unsavedDeleteAll = false;
+    ForgetAction();
 }
 
 std::optional<std::string> SqliteSerializationStore::Load(const std::string& key) {
@@ -59,16 +117,23 @@ std::optional<std::string> SqliteSerializationStore::Load(const std::string& key
 }
 
 void SqliteSerializationStore::DeleteKey(const std::string& key) {
-    _delete.BindText(1, key);
-    _file->BeforeWrite();
-    _file->ReportWriteResult(_delete.Run(), "the removal of saved value \"" + key + "\"");
     _values.erase(key);
+    Written(key, "the removal of saved value");
 }
 
 void SqliteSerializationStore::DeleteAll() {
-    _file->BeforeWrite();
-    _file->ReportWriteResult(_deleteAll.Run(), "the removal of all saved values");
     _values.clear();
+    const SaveFile::WriteMode mode = _file->BeforeWrite();
+    if (mode != SaveFile::WriteMode::Alone) {
+        _unsaved.clear();
+        _unsavedDeleteAll = true;
+    }
+    if (mode != SaveFile::WriteMode::Later) {
+        _file->ReportWriteResult(_deleteAll.Run(), "the removal of all saved values");
+    } else {
+        _actionKeys.clear();
+        _actionDeleteAll = true;
+    }
 }
 
 }  // namespace engine

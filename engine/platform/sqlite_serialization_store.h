@@ -3,6 +3,10 @@
 // like the preference store and written before Save returns. One store per SaveFile.
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/platform/save_file.h"
 #include "engine/platform/serialization_store.h"
@@ -10,9 +14,12 @@
 
 namespace engine {
 
-class SqliteSerializationStore : public SerializationStore {
+class SqliteSerializationStore : public SerializationStore, private SaveFile::Writer {
 public:
     explicit SqliteSerializationStore(std::shared_ptr<SaveFile> file);
+    ~SqliteSerializationStore() override;
+    SqliteSerializationStore(const SqliteSerializationStore&) = delete;
+    SqliteSerializationStore& operator=(const SqliteSerializationStore&) = delete;
 
     // Text that is not valid JSON is refused with an error log; the old value stays.
     void Save(const std::string& key, const std::string& json) override;
@@ -22,11 +29,26 @@ public:
     void DeleteAll() override;
 
 private:
+    // Writes the key's new cached text (or its removal) as the save file says.
+    void Written(const std::string& key, std::string_view what);
+    // Runs the upsert of the key's text, or its removal when the cache has none.
+    bool Store(const std::string& key);
+    void AppendAction(FrameRecord& record) override;
+    void ForgetAction() override;
+    void WriteUnsavedAgain() override;
+    void ForgetUnsaved() override;
+
     std::shared_ptr<SaveFile> _file;
     SqliteStatement _upsert;
     SqliteStatement _delete;
     SqliteStatement _deleteAll;
     std::map<std::string, std::string, std::less<>> _values;
+    // Keys written in the open action (or one the disk refused), and whether it removed them all.
+    std::vector<std::string> _actionKeys;
+    bool _actionDeleteAll = false;
+    // Keys written since the database last took them.
+    std::set<std::string, std::less<>> _unsaved;
+    bool _unsavedDeleteAll = false;
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@ Two kinds of rounds:
           save (counted by write_counter.so); every Nth write when --sweep-stride is 1.
 
 After each kill the save must pass integrity_check, open in the game without being set aside,
-and hold whole actions only:
+and hold whole actions only (the database with the whole records of its frame log applied):
   - turrets: every bought turret is on the bench or the board, counted as 2^level (a merge of two
     level-L turrets makes one of level L+1), so their sum equals the purchase counter. One card
     in the player's hand (the automatic player's last noted drag, of the level it names) is lost
@@ -26,6 +26,7 @@ import re
 import shutil
 import signal
 import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
@@ -33,6 +34,76 @@ import time
 
 NOTE = re.compile(r"autoplay: (place|merge) (Gun|Blade) (\d+) .*\((\w+) -> (\w+)\)")
 CLOCK = "2026-06-01T10:00:00"
+
+
+def fnv1a64(data):
+    h = 0xcbf29ce484222325
+    for b in data:
+        h = ((h ^ b) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
+def read_frame_log(path, prefs):
+    """Applies the whole records of the game's frame log (save.db-frames) to the preferences,
+    as the game does when it opens the save; returns a problem or ''."""
+    if not os.path.exists(path):
+        return ""
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) < 16:
+        return ""
+    if data[:4] != b"MDFL" or struct.unpack_from("<I", data, 4)[0] != 1:
+        return "the frame log is not one this checker reads"
+    generation = struct.unpack_from("<Q", data, 8)[0]
+    at = 16
+    while len(data) - at >= 16:
+        length, zero, checksum = struct.unpack_from("<IIQ", data, at)
+        begin = at + 16
+        if zero != 0 or length > len(data) - begin:
+            break
+        payload = data[begin:begin + length]
+        if checksum != fnv1a64(struct.pack("<QI", generation, length) + payload):
+            break
+        writes, p = [], 0
+        try:
+            while p < len(payload):
+                kind = payload[p]
+                p += 1
+                if kind in (3, 6):
+                    writes.append((kind, None, None))
+                    continue
+                (n,) = struct.unpack_from("<I", payload, p)
+                key = payload[p + 4:p + 4 + n].decode()
+                p += 4 + n
+                value = None
+                if kind == 1:
+                    kind_type = payload[p]
+                    p += 1
+                    if kind_type == 0:
+                        (value,) = struct.unpack_from("<q", payload, p)
+                        p += 8
+                    elif kind_type == 1:
+                        (value,) = struct.unpack_from("<d", payload, p)
+                        p += 8
+                    else:
+                        (n,) = struct.unpack_from("<I", payload, p)
+                        value = payload[p + 4:p + 4 + n].decode()
+                        p += 4 + n
+                elif kind == 4:
+                    (n,) = struct.unpack_from("<I", payload, p)
+                    p += 4 + n
+                writes.append((kind, key, value))
+        except (struct.error, IndexError, UnicodeDecodeError):
+            return "a frame log record that passes its checksum does not read"
+        for kind, key, value in writes:
+            if kind == 1:
+                prefs[key] = value
+            elif kind == 2:
+                prefs.pop(key, None)
+            elif kind == 3:
+                prefs.clear()
+        at = begin + length
+    return ""
 
 
 def read_state(folder):
@@ -57,7 +128,10 @@ def read_state(folder):
             return {}, str(e)
         finally:
             db.close()
-    return dict(rows), check
+    # The ended actions since the last fold are in the frame log, read as of the kill too.
+    prefs = dict(rows)
+    problem = read_frame_log(os.path.join(folder, "save.db-frames"), prefs)
+    return prefs, problem or check
 
 
 def level_of(code):

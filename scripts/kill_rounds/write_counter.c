@@ -22,7 +22,8 @@ static int IsSaveFd(int fd) {
     target[n] = '\0';
     const char* name = strrchr(target, '/');
     name = name ? name + 1 : target;
-    return strcmp(name, "save.db") == 0 || strcmp(name, "save.db-wal") == 0;
+    return strcmp(name, "save.db") == 0 || strcmp(name, "save.db-wal") == 0 ||
+           strcmp(name, "save.db-frames") == 0;
 }
 
 static void Count(int fd) {

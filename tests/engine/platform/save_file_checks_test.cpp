@@ -365,6 +365,21 @@ TEST_F(SaveFileChecksTest, OneProcessHoldsASaveAndAKilledOneLetsGo) {
     EXPECT_FALSE(report.inUse);
 }
 
+// What a kill of the game would leave now: the save with its logs copied aside (the game holds
+// the file's locks while it runs), opened as the next start would, and read on a plain
+// connection.
+std::string OnDisk(const fs::path& path, const char* sql) {
+    const fs::path copy = path.parent_path() / "kill-copy";
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    for (const char* suffix : {"", "-wal", "-frames"}) {
+        const fs::path from = fs::path(path) += suffix;
+        if (fs::exists(from)) fs::copy_file(from, fs::path(copy / "save.db") += suffix);
+    }
+    if (SaveFile::Open(copy / "save.db") == nullptr) return "(the copy does not open)";
+    return Pragma(copy / "save.db", sql);
+}
+
 TEST_F(SaveFileChecksTest, AnActionCommitsWholeOrNotAtAll) {
     {
         std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
@@ -377,14 +392,91 @@ TEST_F(SaveFileChecksTest, AnActionCommitsWholeOrNotAtAll) {
         prefs.SetInt("Level", 2);
         prefs.EndAction();
         store.Save("Upgrades", "[3]");
-        // Another connection sees nothing of the action until it ends.
-        EXPECT_EQ(Pragma(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "1");
+        // The disk holds nothing of the action until it ends.
+        EXPECT_EQ(OnDisk(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "1");
         prefs.EndAction();
-        EXPECT_EQ(Pragma(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "2");
-        EXPECT_EQ(Pragma(SavePath(), "SELECT json FROM serialized WHERE key='Upgrades'"), "[3]");
+        EXPECT_EQ(OnDisk(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "2");
+        EXPECT_EQ(OnDisk(SavePath(), "SELECT json FROM serialized WHERE key='Upgrades'"), "[3]");
         prefs.EndAction();  // an end too many changes nothing
         prefs.SetInt("Level", 3);
-        EXPECT_EQ(Pragma(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "3");
+        EXPECT_EQ(OnDisk(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "3");
+    }
+}
+
+// Each case makes the disk refuse the action in its own way and then take writes again.
+struct RefusalCase {
+    const char* name;
+    const char* refuse;  // on the game's connection
+    const char* heal;
+};
+
+// A save that flushes every commit writes its actions to the database directly.
+TEST_F(SaveFileChecksTest, ARefusedCommitIsWrittenWholeByTheNextFrame) {
+    const RefusalCase cases[] = {
+        // One write of the action fails: the action is rolled back.
+        {"a refused write",
+         "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.prefs WHEN new.key = 'GoldCurrency'"
+         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;",
+         "DROP TRIGGER refuse"},
+        // Every write goes in, the commit itself fails (a check made only at commit).
+        {"a refused commit",
+         "PRAGMA foreign_keys=ON; CREATE TEMP TABLE IF NOT EXISTS parent(id INTEGER PRIMARY KEY);"
+         " CREATE TEMP TABLE IF NOT EXISTS child(id REFERENCES parent(id)"
+         " DEFERRABLE INITIALLY DEFERRED);"
+         " CREATE TEMP TRIGGER refuse AFTER UPDATE ON main.prefs"
+         " BEGIN INSERT INTO child VALUES(1); END;",
+         "DROP TRIGGER refuse"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        test::CapturedLog log;
+        std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath(), SaveDurability::PowerLoss);
+        ASSERT_NE(file, nullptr);
+        ASSERT_FALSE(file->Logging());
+        SqlitePreferenceStore prefs(file);
+        SqliteSerializationStore store(file);
+        prefs.SetInt("Level", 1);
+        prefs.SetFloat("GoldCurrency", 2.0f);
+        ASSERT_TRUE(file->Execute(c.refuse));
+
+        file->BeginAction();
+        prefs.SetInt("Level", 2);
+        store.Save("Upgrades", "[3]");
+        prefs.SetFloat("GoldCurrency", 7.0f);
+        prefs.DeleteKey("islot0");
+        EXPECT_FALSE(file->EndAction());
+        EXPECT_TRUE(log.Has(LogLevel::Error, "could not write"));
+        EXPECT_EQ(OnDisk(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "1");
+        EXPECT_EQ(OnDisk(SavePath(), "SELECT count(*) FROM serialized"), "0");
+        EXPECT_EQ(prefs.GetInt("Level", 0), 2);  // the session plays on with it
+
+        // Still refused: the next frame tries again and keeps it again.
+        file->BeginAction();
+        EXPECT_FALSE(file->EndAction());
+        EXPECT_EQ(OnDisk(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "1");
+
+        ASSERT_TRUE(file->Execute(c.heal));
+        file->BeginAction();  // a frame that writes nothing of its own
+        EXPECT_TRUE(file->EndAction());
+        EXPECT_EQ(OnDisk(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "2");
+        EXPECT_EQ(OnDisk(SavePath(), "SELECT value FROM prefs WHERE key='GoldCurrency'"), "7.0");
+        EXPECT_EQ(OnDisk(SavePath(), "SELECT json FROM serialized WHERE key='Upgrades'"), "[3]");
+        EXPECT_TRUE(log.Has(LogLevel::Info, "takes writes again"));
+
+        // A later action's write of a kept key wins over the kept value.
+        ASSERT_TRUE(file->Execute(c.refuse));
+        file->BeginAction();
+        prefs.SetInt("Level", 3);
+        prefs.SetFloat("GoldCurrency", 9.0f);
+        EXPECT_FALSE(file->EndAction());
+        ASSERT_TRUE(file->Execute(c.heal));
+        file->BeginAction();
+        prefs.SetInt("Level", 4);
+        EXPECT_TRUE(file->EndAction());
+        EXPECT_EQ(OnDisk(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "4");
+        EXPECT_EQ(OnDisk(SavePath(), "SELECT value FROM prefs WHERE key='GoldCurrency'"), "9.0");
     }
 }
 
