@@ -172,20 +172,7 @@ void SqlitePreferenceStore::Write(const std::string& key, Value value) {
     }
     // The cache follows even when the disk refused, so this session plays on consistently.
     _values.insert_or_assign(key, std::move(value));
-    Written(key, "preference");
-}
-
-void SqlitePreferenceStore::Written(const std::string& key, std::string_view what) {
-    const SaveFile::WriteMode mode = _file->BeforeWrite();
-    // Without a log a refused action is written again from these keys.
-    if (mode != SaveFile::WriteMode::Alone && !_file->Logging() && !_unsaved.contains(key)) {
-        _unsaved.insert(key);
-    }
-    if (mode != SaveFile::WriteMode::Later) {
-        _file->ReportWriteResult(Store(key), what, key);
-    } else if (std::find(_actionKeys.begin(), _actionKeys.end(), key) == _actionKeys.end()) {
-        _actionKeys.push_back(key);
-    }
+    _writes.Written(*_file, key, "preference", [this](const std::string& k) { return Store(k); });
 }
 
 bool SqlitePreferenceStore::Store(const std::string& key) {
@@ -211,8 +198,8 @@ bool SqlitePreferenceStore::Store(const std::string& key) {
 }
 
 void SqlitePreferenceStore::AppendAction(FrameRecord& record) {
-    if (_actionDeleteAll) record.DeleteAllPrefs();
-    for (const std::string& key : _actionKeys) {
+    if (_writes.actionRemovedAll()) record.DeleteAllPrefs();
+    for (const std::string& key : _writes.actionKeys()) {
         auto it = _values.find(key);
         if (it == _values.end()) {
             record.DeletePref(key);
@@ -226,42 +213,26 @@ void SqlitePreferenceStore::AppendAction(FrameRecord& record) {
     }
 }
 
-void SqlitePreferenceStore::ForgetAction() {
-    _actionKeys.clear();
-    _actionDeleteAll = false;
-}
+void SqlitePreferenceStore::ForgetAction() { _writes.ForgetAction(); }
 
 void SqlitePreferenceStore::WriteUnsavedAgain() {
-    if (_unsavedDeleteAll) {
-        _file->ReportWriteResult(_deleteAll.Run(), "the removal of all preferences");
-    }
-    for (const std::string& key : _unsaved) _file->ReportWriteResult(Store(key), "preference", key);
+    _writes.WriteUnsavedAgain(
+        *_file, "preference", "the removal of all preferences",
+        [this](const std::string& key) { return Store(key); }, [this] { return _deleteAll.Run(); });
 }
 
-void SqlitePreferenceStore::ForgetUnsaved() {
-    _unsaved.clear();
-    _unsavedDeleteAll = false;
-    ForgetAction();
-}
+void SqlitePreferenceStore::ForgetUnsaved() { _writes.ForgetUnsaved(); }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     _values.erase(key);
-    Written(key, "the removal of preference");
+    _writes.Written(*_file, key, "the removal of preference",
+                    [this](const std::string& k) { return Store(k); });
 }
 
 void SqlitePreferenceStore::DeleteAll() {
     _values.clear();
-    const SaveFile::WriteMode mode = _file->BeforeWrite();
-    if (mode != SaveFile::WriteMode::Alone) {
-        _unsaved.clear();
-        _unsavedDeleteAll = true;
-    }
-    if (mode != SaveFile::WriteMode::Later) {
-        _file->ReportWriteResult(_deleteAll.Run(), "the removal of all preferences");
-    } else {
-        _actionKeys.clear();
-        _actionDeleteAll = true;
-    }
+    _writes.AllRemoved(*_file, "the removal of all preferences",
+                       [this] { return _deleteAll.Run(); });
 }
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 // action). One store per SaveFile.
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -14,6 +13,7 @@
 #include "engine/platform/preference_store.h"
 #include "engine/platform/save_file.h"
 #include "engine/platform/sqlite_statement.h"
+#include "engine/platform/store_writes.h"
 
 namespace engine {
 
@@ -46,8 +46,6 @@ public:
 
 private:
     void Write(const std::string& key, Value value);
-    // Writes the key's new cached value (or its removal) as the save file says.
-    void Written(const std::string& key, std::string_view what);
     // Runs the upsert of the key's value, or its removal when the cache has none.
     bool Store(const std::string& key);
     void AppendAction(FrameRecord& record) override;
@@ -61,12 +59,7 @@ private:
     SqliteStatement _delete;
     SqliteStatement _deleteAll;
     std::map<std::string, Value, std::less<>> _values;
-    // Keys written in the open action (or one the disk refused), and whether it removed them all.
-    std::vector<std::string> _actionKeys;
-    bool _actionDeleteAll = false;
-    // Keys written since the database last took them.
-    std::set<std::string, std::less<>> _unsaved;
-    bool _unsavedDeleteAll = false;
+    StoreWrites _writes;
 };
 
 }  // namespace engine

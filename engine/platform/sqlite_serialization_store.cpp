@@ -52,20 +52,7 @@ void SqliteSerializationStore::Save(const std::string& key, const std::string& j
         return;
     }
     _values.insert_or_assign(key, json);
-    Written(key, "saved value");
-}
-
-void SqliteSerializationStore::Written(const std::string& key, std::string_view what) {
-    const SaveFile::WriteMode mode = _file->BeforeWrite();
-    // Without a log a refused action is written again from these keys.
-    if (mode != SaveFile::WriteMode::Alone && !_file->Logging() && !_unsaved.contains(key)) {
-        _unsaved.insert(key);
-    }
-    if (mode != SaveFile::WriteMode::Later) {
-        _file->ReportWriteResult(Store(key), what, key);
-    } else if (std::find(_actionKeys.begin(), _actionKeys.end(), key) == _actionKeys.end()) {
-        _actionKeys.push_back(key);
-    }
+    _writes.Written(*_file, key, "saved value", [this](const std::string& k) { return Store(k); });
 }
 
 bool SqliteSerializationStore::Store(const std::string& key) {
@@ -80,8 +67,8 @@ bool SqliteSerializationStore::Store(const std::string& key) {
 }
 
 void SqliteSerializationStore::AppendAction(FrameRecord& record) {
-    if (_actionDeleteAll) record.DeleteAllSerialized();
-    for (const std::string& key : _actionKeys) {
+    if (_writes.actionRemovedAll()) record.DeleteAllSerialized();
+    for (const std::string& key : _writes.actionKeys()) {
         auto it = _values.find(key);
         if (it == _values.end()) {
             record.DeleteSerialized(key);
@@ -91,24 +78,15 @@ void SqliteSerializationStore::AppendAction(FrameRecord& record) {
     }
 }
 
-void SqliteSerializationStore::ForgetAction() {
-    _actionKeys.clear();
-    _actionDeleteAll = false;
-}
+void SqliteSerializationStore::ForgetAction() { _writes.ForgetAction(); }
 
 void SqliteSerializationStore::WriteUnsavedAgain() {
-    if (_unsavedDeleteAll) {
-        _file->ReportWriteResult(_deleteAll.Run(), "the removal of all saved values");
-    }
-    for (const std::string& key : _unsaved)
-        _file->ReportWriteResult(Store(key), "saved value", key);
+    _writes.WriteUnsavedAgain(
+        *_file, "saved value", "the removal of all saved values",
+        [this](const std::string& key) { return Store(key); }, [this] { return _deleteAll.Run(); });
 }
 
-void SqliteSerializationStore::ForgetUnsaved() {
-    _unsaved.clear();
-    _unsavedDeleteAll = false;
-    ForgetAction();
-}
+void SqliteSerializationStore::ForgetUnsaved() { _writes.ForgetUnsaved(); }
 
 std::optional<std::string> SqliteSerializationStore::Load(const std::string& key) {
     auto it = _values.find(key);
@@ -118,22 +96,14 @@ std::optional<std::string> SqliteSerializationStore::Load(const std::string& key
 
 void SqliteSerializationStore::DeleteKey(const std::string& key) {
     _values.erase(key);
-    Written(key, "the removal of saved value");
+    _writes.Written(*_file, key, "the removal of saved value",
+                    [this](const std::string& k) { return Store(k); });
 }
 
 void SqliteSerializationStore::DeleteAll() {
     _values.clear();
-    const SaveFile::WriteMode mode = _file->BeforeWrite();
-    if (mode != SaveFile::WriteMode::Alone) {
-        _unsaved.clear();
-        _unsavedDeleteAll = true;
-    }
-    if (mode != SaveFile::WriteMode::Later) {
-        _file->ReportWriteResult(_deleteAll.Run(), "the removal of all saved values");
-    } else {
-        _actionKeys.clear();
-        _actionDeleteAll = true;
-    }
+    _writes.AllRemoved(*_file, "the removal of all saved values",
+                       [this] { return _deleteAll.Run(); });
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 // like the preference store and written before Save returns. One store per SaveFile.
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "engine/platform/save_file.h"
 #include "engine/platform/serialization_store.h"
 #include "engine/platform/sqlite_statement.h"
+#include "engine/platform/store_writes.h"
 
 namespace engine {
 
@@ -29,8 +29,6 @@ public:
     void DeleteAll() override;
 
 private:
-    // Writes the key's new cached text (or its removal) as the save file says.
-    void Written(const std::string& key, std::string_view what);
     // Runs the upsert of the key's text, or its removal when the cache has none.
     bool Store(const std::string& key);
     void AppendAction(FrameRecord& record) override;
@@ -43,12 +41,7 @@ private:
     SqliteStatement _delete;
     SqliteStatement _deleteAll;
     std::map<std::string, std::string, std::less<>> _values;
-    // Keys written in the open action (or one the disk refused), and whether it removed them all.
-    std::vector<std::string> _actionKeys;
-    bool _actionDeleteAll = false;
-    // Keys written since the database last took them.
-    std::set<std::string, std::less<>> _unsaved;
-    bool _unsavedDeleteAll = false;
+    StoreWrites _writes;
 };
 
 }  // namespace engine
