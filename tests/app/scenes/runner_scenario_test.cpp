@@ -128,10 +128,11 @@ TEST(RunnerScenario, SteeringThroughCoinsPaysTheirGoldAndOpensTheNextLevel) {
     for (size_t i = 0; i < missions->missions().size(); ++i) {
         const DailyMission& mission = missions->missions()[i];
         if (mission.missionType != MissionType::EarnGold) continue;
-        EXPECT_NEAR(missions->Progress(i),
-                    std::min(1.0f, coinValue * static_cast<float>(taken) /
-                                       static_cast<float>(mission.amount)),
-                    0.01f)
+        // Gold is fed to the missions in lumps that move the largest one by a change that
+        // counts; what is not fed yet waits in pendingGold.
+        const auto amount = static_cast<float>(mission.amount);
+        EXPECT_NEAR(std::min(missions->Progress(i) * amount + missions->pendingGold(), amount),
+                    std::min(coinValue * static_cast<float>(taken), amount), 0.01f * amount)
             << mission.id();
     }
     ASSERT_GE(harness.Gold(), static_cast<float>(harness.tuning.level1->moneyRequiredForLevel2))
