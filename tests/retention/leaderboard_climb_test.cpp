@@ -174,7 +174,7 @@ std::string LeaderboardJson(const std::string& replace, const std::string& with)
     std::string text = R"({"playerStartRank": 200, "scoreIncrease": {"from": 12, "to": 40},
         "rankIncrease": {"from": 8, "to": 25}, "poolSize": 5, "playerIndex": 1,
         "slotSpacing": 160, "countryFlags": ["flag_0"], "playerIcons": ["avatar_7"],
-        "playerFakeIcons": ["avatar_0"], "rankIcons": ["medal_1"], "names": ["Ana"]})";
+        "playerFakeIcons": ["avatar_0"], "rankIcons": ["medal_1"], "names": ["Ana"], "goldPerClimb": 5000})";
     if (!replace.empty()) text.replace(text.find(replace), replace.size(), with);
     return text;
 }
@@ -194,7 +194,9 @@ TEST(LeaderboardDataTest, BadTuningNamesThePathAndWhatWasExpected) {
              {R"(["Ana"])", "[]", "/names"},
              {R"(["flag_0"])", R"([""])", "/countryFlags/0"},
              {R"("playerStartRank": 200)", R"("playerStartRank": "high")", "/playerStartRank"},
-             {R"("slotSpacing": 160)", R"("slotSpacing": 160, "extra": 1)", "/extra"}}) {
+             {R"("slotSpacing": 160)", R"("slotSpacing": 160, "extra": 1)", "/extra"},
+             {R"("goldPerClimb": 5000)", R"("goldPerClimb": 0)", "/goldPerClimb"},
+             {R"(, "goldPerClimb": 5000)", "", "/goldPerClimb"}}) {
         const auto parsed =
             Retention::ParseLeaderboardData(LeaderboardJson(c.replace, c.with), "lb.json");
         ASSERT_FALSE(parsed.ok()) << c.with;

@@ -10,9 +10,12 @@
 #include "engine/core/time.h"
 #include "engine/platform/preference_store.h"
 #include "persistence/player_pref_keys.h"
+#include "retention/climb_schedule.h"
+#include "retention/leaderboard_climb.h"
 #include "services/debug_options.h"
 #include "tests/support/scene_harness.h"
 #include "ui/leaderboard_builder.h"
+#include "ui/rate_us_panel.h"
 
 namespace {
 
@@ -292,6 +295,109 @@ TEST_F(LeaderboardTest, SwitchedOffTheWinGoesStraightToTheMenu) {
     harness.Tap("noThanksButton");
     ASSERT_TRUE(harness.RunUntilState(GameState::Menu, 3.0f));
     EXPECT_EQ(ranks->climbs(), 0);
+}
+
+// Gold the battles credited, kept in the save, earns one climb when the menu opens: its places
+// grow with the gold (a rate of earned / 4 goldPerClimb, from 0.2 to 1), and the count starts
+// again. Less than goldPerClimb waits for a later opening.
+TEST_F(LeaderboardTest, GoldFromTheBattlesEarnsAClimbWhenTheMenuOpens) {
+    struct Case {
+        float earned;
+        bool climbs;
+        float rate;
+    };
+    const Case cases[] = {{999.0f, false, 0.0f},
+                          {1000.0f, true, 0.25f},
+                          {2000.0f, true, 0.5f},
+                          {9000.0f, true, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.earned);
+        harness.TearDown();
+        harness.ResetStores();
+        harness.leaderboard.goldPerClimb = 1000.0f;
+        engine::Prefs().SetFloat(PlayerPrefKeys::GoldSinceLastClimb, c.earned);
+        Boot();
+        harness.Run(0.5f);
+        EXPECT_EQ(ranks->climbs(), c.climbs ? 1 : 0);
+        EXPECT_EQ(board->IsShown(), c.climbs) << "the board plays over the menu at once";
+        EXPECT_EQ(StoredInt(PlayerPrefKeys::LeaderboardClimbs), c.climbs ? 1 : -1);
+        EXPECT_FLOAT_EQ(Retention::ClimbSchedule::Earned(), c.climbs ? 0.0f : c.earned);
+        if (!c.climbs) continue;
+        const PlayerRankData climb = *ranks->lastClimb();
+        const glm::ivec2 places = harness.leaderboard.rankIncrease;
+        const float span = static_cast<float>(places.y - places.x) * c.rate;
+        const int drop = climb.startRank - climb.endRank;
+        EXPECT_GE(drop,
+                  static_cast<int>(Retention::LeaderboardClimb::kMinSpread * span) + places.x);
+        EXPECT_LE(drop,
+                  static_cast<int>(Retention::LeaderboardClimb::kMaxSpread * span) + places.x);
+        ASSERT_TRUE(harness.RunUntil(
+            [this] { return harness.PointOf("leaderboardContinue").has_value(); }, 8.0f));
+        harness.Tap("leaderboardContinue");
+        EXPECT_FALSE(board->gameObject().activeSelf());
+        EXPECT_EQ(harness.gameManager().CurrentGameState, GameState::Menu);
+    }
+}
+
+// Kills count as they are credited, also through a restart; the won level's climb is the only
+// climb of the menu opening after it, and it leaves the count for a later opening.
+TEST_F(LeaderboardTest, KillsCountTowardsTheClimbAndAWinClimbsOnlyOnce) {
+    harness.leaderboard.goldPerClimb = 50.0f;
+    Boot();
+    harness.StartBattle();
+    Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::Gold, glm::vec3(0.0f), 0, 30.0f);
+    Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::Gem, glm::vec3(0.0f), 0, 500.0f);
+    Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::Gold, glm::vec3(0.0f), 0, 25.0f);
+    EXPECT_FLOAT_EQ(Retention::ClimbSchedule::Earned(), 55.0f) << "gold only";
+    DebugOptions{harness.scene().battlefield.gameplayController.Get()}.NextLevel();
+    ASSERT_TRUE(harness.RunUntilState(GameState::FinishSuccess, 2.0f));
+    ASSERT_TRUE(
+        harness.RunUntil([this] { return harness.PointOf("noThanksButton").has_value(); }, 5.0f));
+    harness.Tap("noThanksButton");
+    ASSERT_TRUE(harness.RunUntil(
+        [this] { return harness.PointOf("leaderboardContinue").has_value(); }, 8.0f));
+    harness.Tap("leaderboardContinue");
+    ASSERT_TRUE(harness.RunUntilState(GameState::Menu, 3.0f));
+    harness.Run(2.0f);
+    EXPECT_EQ(ranks->climbs(), 1) << "the win's climb is this opening's";
+    EXPECT_FALSE(board->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(Retention::ClimbSchedule::Earned(), 55.0f);
+    // The game closed and opened again: the kept gold earns its climb at the launch's menu.
+    harness.TearDown();
+    Boot();
+    harness.Run(0.5f);
+    EXPECT_EQ(ranks->climbs(), 1);
+    EXPECT_TRUE(board->IsShown());
+    EXPECT_EQ(StoredInt(PlayerPrefKeys::LeaderboardClimbs), 2);
+    EXPECT_FLOAT_EQ(Retention::ClimbSchedule::Earned(), 0.0f);
+}
+
+// With the won level's climb skipped (the debug return), the menu's own climb plays first and
+// the rating prompt comes once the board has closed.
+TEST_F(LeaderboardTest, TheRatingPromptWaitsForTheMenusClimb) {
+    harness.leaderboard.goldPerClimb = 50.0f;
+    harness.screensAssets.settings.reviewLevel = 2;
+    Boot();
+    UI::RateUsPanel* prompt = harness.scene().screens.rateUs.Get();
+    ASSERT_NE(prompt, nullptr);
+    const auto promptUp = [prompt] { return prompt->gameObject().activeInHierarchy(); };
+    harness.StartBattle();
+    Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::Gold, glm::vec3(0.0f), 0, 80.0f);
+    DebugOptions{harness.scene().battlefield.gameplayController.Get()}.NextLevel();
+    ASSERT_TRUE(harness.RunUntilState(GameState::FinishSuccess, 2.0f));
+    harness.gameManager().ReturnMenu();
+    ASSERT_TRUE(harness.RunUntilState(GameState::Menu, 3.0f));
+    ASSERT_TRUE(harness.RunUntil([this] { return board->IsShown(); }, 3.0f));
+    EXPECT_EQ(ranks->climbs(), 1);
+    EXPECT_FALSE(promptUp()) << "not while the board climbs";
+    EXPECT_TRUE(prompt->checked());
+    ASSERT_TRUE(harness.RunUntil(
+        [this] { return harness.PointOf("leaderboardContinue").has_value(); }, 8.0f));
+    EXPECT_FALSE(promptUp());
+    harness.Tap("leaderboardContinue");
+    harness.Step();
+    EXPECT_TRUE(promptUp());
+    EXPECT_FALSE(board->gameObject().activeSelf());
 }
 
 }  // namespace
