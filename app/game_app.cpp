@@ -13,6 +13,7 @@
 #include <stdlib.h>
 
 #include "app/autoplay/auto_player.h"
+#include "app/autoplay/menu_hub.h"
 #include "app/presentation/presenter.h"
 #include "app/presentation/screenshot.h"
 #include "app/replay/replay_player.h"
@@ -138,6 +139,7 @@ public:
                     return RunnerSteerPixels(runner);
                 };
             }
+            autoplay.hubReady = [&scene = _scene] { return MenuHubReady(scene); };
             _autoplayer = std::make_unique<AutoPlayer>(autoplay);
         }
         const bool wantsShot = !_options.screenshotFile.empty();
