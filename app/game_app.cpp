@@ -329,6 +329,8 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["tutorialStep"] =
         ToString(scene.tutorial ? scene.tutorial->step() : Tutorial::Step::Finished);
     dump["stats"] = UI::Panels::StatsState(scene.battleHud.statsPanel.Get());
+    if (scene.runnerStats)
+        dump["stats"]["runner"] = UI::Panels::RunnerStatsState(scene.runnerStats.Get());
     if (scene.runner.levels) dump["runner"] = RunnerState(scene.runner);
     dump["miniGame"] = UI::MiniGameState(scene.screens.miniGame.Get());
     return dump;

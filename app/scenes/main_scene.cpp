@@ -195,6 +195,10 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     WireUpgrades(scene, data, out);
     if (data.runner && out.gameplay.root)
         HideDefenceControls(*out.gameplay.root, out.tutorial.Get());
+    if (data.runner && out.battleHud.statsPanel) {
+        out.runnerStats = &UI::Panels::AddRunnerStats(
+            *out.battleHud.statsPanel, [&runner = out.runner] { return RunnerFiguresOf(runner); });
+    }
     // Last, so that it is drawn over every screen and panel.
     if (engine::Canvas* canvas = out.screens.canvas.Get()) UI::BuildHand(*canvas, gm);
 }
