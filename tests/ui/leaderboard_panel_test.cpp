@@ -3,8 +3,13 @@
 // board opened from the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "engine/ui/rect_transform.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -398,6 +403,133 @@ TEST_F(LeaderboardTest, TheRatingPromptWaitsForTheMenusClimb) {
     harness.Step();
     EXPECT_TRUE(promptUp());
     EXPECT_FALSE(board->gameObject().activeSelf());
+}
+
+// What a player sees of the board: the rows inside the board's mask (the bottom slot is where a
+// leaving row turns round), the pool row under the player's row covered by it.
+struct BoardLook {
+    struct Row {
+        int rank;
+        int score;
+        float y;
+    };
+    std::vector<Row> rivals;
+    Row player{};
+};
+
+BoardLook Look(const UI::LeaderboardPanel& board) {
+    const auto* mask = board.content->parent()->gameObject().GetComponent<engine::RectTransform>();
+    const auto corners = mask->GetWorldCorners();
+    const float bottom = std::min(corners[0].y, corners[1].y);
+    const float top = std::max(corners[1].y, corners[2].y);
+    BoardLook look;
+    const glm::vec3 at = board.player->transform().position();
+    look.player = {board.player->rank, board.player->score, at.y};
+    const float half = board.data->slotSpacing * 0.5f * mask->transform().lossyScale().y;
+    for (const auto& ref : board.leaderboardItems) {
+        const glm::vec3 p = ref->transform().position();
+        if (p.y < bottom || p.y > top) continue;
+        if (std::abs(p.y - at.y) < half) continue;  // under the player's row
+        look.rivals.push_back({ref->rank, ref->score, p.y});
+    }
+    return look;
+}
+
+// The board adds up after any climb, from any rank: no two rows show one rank, nobody above the
+// player has fewer points and nobody below more, the rising row stays inside the board, and the
+// rivals keep their scores when the board is looked at again without a climb.
+TEST_F(LeaderboardTest, TheBoardAddsUpAfterEveryClimb) {
+    struct Case {
+        uint64_t seed;
+        int startRank;
+        float rate;
+    };
+    // Far from the top, near it (the player's row rises inside the board), and to first place.
+    const Case cases[] = {{1, 200, 0.2f}, {2, 200, 1.0f}, {3, 40, 0.6f}, {4, 14, 0.2f},
+                          {5, 12, 0.2f},  {6, 11, 0.2f},  {7, 10, 0.2f}, {8, 6, 0.5f},
+                          {9, 3, 1.0f},   {10, 2, 0.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + ", rank " + std::to_string(c.startRank));
+        harness.TearDown();
+        harness.ResetStores();
+        harness.options.seed = c.seed;
+        engine::Prefs().SetInt(PlayerPrefKeys::PlayerRank, c.startRank);
+        engine::Prefs().SetInt(PlayerPrefKeys::PlayerScore, 400);
+        Boot();
+        // Climbs as the menu's openings play them; every other case looks at the board first,
+        // the others build it with their first climb.
+        if (c.seed % 2 == 0) {
+            harness.Tap("leaderboardButton");
+            harness.Step();
+            harness.Tap("leaderboardContinue");
+        }
+        const auto* mask =
+            board->content->parent()->gameObject().GetComponent<engine::RectTransform>();
+        for (int climb = 0; climb < 3; ++climb) {
+            SCOPED_TRACE("climb " + std::to_string(climb + 1));
+            ranks->UpdateLeaderboard(c.rate, nullptr);
+            bool inside = true;
+            int misranked = 0;
+            const bool done = harness.RunUntil(
+                [&] {
+                    const auto corners = mask->GetWorldCorners();
+                    const float y = board->player->transform().position().y;
+                    inside = inside && y >= std::min(corners[0].y, corners[1].y) - 1.0f &&
+                             y <= std::max(corners[1].y, corners[2].y) + 1.0f;
+                    const BoardLook now = Look(*board);
+                    for (const BoardLook::Row& row : now.rivals) {
+                        if (row.y < now.player.y - 1.0f && row.rank < now.player.rank) ++misranked;
+                    }
+                    return board->IsFinished() || leagueUp->IsShown();
+                },
+                20.0f);
+            ASSERT_TRUE(done);
+            EXPECT_TRUE(inside) << "the player's row left the board";
+            EXPECT_EQ(misranked, 0) << "frames with a better rank below the player";
+            if (leagueUp->IsShown()) {
+                // First place: the league-up panel's continue closes the board.
+                harness.Run(1.0f);
+                harness.Tap("leagueUpContinue");
+                harness.Run(0.5f);
+                continue;
+            }
+            harness.Run(0.5f);
+            const BoardLook after = Look(*board);
+            EXPECT_GE(after.rivals.size(), 3u);
+            std::string shown = "player " + std::to_string(after.player.rank) + ":" +
+                                std::to_string(after.player.score);
+            for (const BoardLook::Row& row : after.rivals)
+                shown += " " + std::to_string(row.rank) + ":" + std::to_string(row.score);
+            SCOPED_TRACE(shown);
+            std::set<int> seen{after.player.rank};
+            for (const BoardLook::Row& row : after.rivals) {
+                EXPECT_TRUE(seen.insert(row.rank).second) << "rank " << row.rank << " twice";
+                if (row.y > after.player.y) {
+                    EXPECT_GE(row.score, after.player.score) << "rank " << row.rank << " above";
+                    EXPECT_LT(row.rank, after.player.rank);
+                } else {
+                    EXPECT_LE(row.score, after.player.score) << "rank " << row.rank << " below";
+                    EXPECT_GT(row.rank, after.player.rank);
+                }
+            }
+            harness.Tap("leaderboardContinue");
+            harness.Step();
+            harness.Tap("leaderboardButton");
+            harness.Run(0.5f);
+            const BoardLook again = Look(*board);
+            std::map<int, int> before;
+            for (const BoardLook::Row& row : after.rivals) before[row.rank] = row.score;
+            for (const BoardLook::Row& row : again.rivals) {
+                if (before.count(row.rank)) {
+                    EXPECT_EQ(row.score, before[row.rank])
+                        << "rank " << row.rank << " between looks";
+                }
+            }
+            EXPECT_EQ(again.player.rank, after.player.rank);
+            EXPECT_EQ(again.player.score, after.player.score);
+            harness.Tap("leaderboardContinue");
+        }
+    }
 }
 
 }  // namespace
