@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/platform/memory_stores.h"
 #include "engine/platform/preference_store.h"
 #include "persistence/player_pref_keys.h"
+#include "retention/climb_schedule.h"
 #include "retention/leaderboard_data.h"
 #include "retention/league_data.h"
 #include "retention/league_progress.h"
@@ -160,6 +162,50 @@ TEST_F(LeaderboardStoreTest, RankScoreAndLeagueReadTheirDefaultsAndRefuseBadValu
     EXPECT_EQ(Retention::LeagueProgress::Current(6), 0);
     engine::Prefs().SetInt(PlayerPrefKeys::League, 4);
     EXPECT_EQ(Retention::LeagueProgress::Current(6), 4);
+}
+
+// The menu's climb: due at goldPerClimb, its rate grows with the gold from 0.2 to 1, and what the
+// save holds for the count is read through the checked reader (a value the game cannot have
+// written counts as nothing, and never earns a climb).
+TEST_F(LeaderboardStoreTest, TheGoldTowardsTheNextClimbIsCountedAndChecked) {
+    using Retention::ClimbSchedule;
+    struct Rate {
+        float earned;
+        float goldPerClimb;
+        bool due;
+        float rate;
+    };
+    for (const Rate& r : {Rate{0.0f, 1000.0f, false, 0.2f}, Rate{999.0f, 1000.0f, false, 0.24975f},
+                          Rate{1000.0f, 1000.0f, true, 0.25f}, Rate{2000.0f, 1000.0f, true, 0.5f},
+                          Rate{4000.0f, 1000.0f, true, 1.0f}, Rate{1.0e9f, 1000.0f, true, 1.0f},
+                          Rate{500.0f, 0.0f, false, 0.2f}}) {
+        EXPECT_EQ(ClimbSchedule::Due(r.earned, r.goldPerClimb), r.due) << r.earned;
+        EXPECT_FLOAT_EQ(ClimbSchedule::SuccessRate(r.earned, r.goldPerClimb), r.rate) << r.earned;
+    }
+    EXPECT_FLOAT_EQ(ClimbSchedule::Earned(), 0.0f);
+    ClimbSchedule::Add(30.0f);
+    ClimbSchedule::Add(-5.0f);
+    ClimbSchedule::Add(std::numeric_limits<float>::quiet_NaN());
+    ClimbSchedule::Add(std::numeric_limits<float>::infinity());
+    ClimbSchedule::Add(12.5f);
+    EXPECT_FLOAT_EQ(ClimbSchedule::Earned(), 42.5f) << "positive finite credits only";
+    ClimbSchedule::Reset();
+    EXPECT_FLOAT_EQ(ClimbSchedule::Earned(), 0.0f);
+    engine::Prefs().SetFloat(PlayerPrefKeys::GoldSinceLastClimb, ClimbSchedule::kMaxGold);
+    ClimbSchedule::Add(1.0e12f);
+    EXPECT_FLOAT_EQ(ClimbSchedule::Earned(), ClimbSchedule::kMaxGold) << "stays at the top";
+    engine::Prefs().SetFloat(PlayerPrefKeys::GoldSinceLastClimb, -300.0f);
+    EXPECT_FLOAT_EQ(ClimbSchedule::Earned(), 0.0f);
+    engine::Prefs().SetString(PlayerPrefKeys::GoldSinceLastClimb, "a lot");
+    EXPECT_FLOAT_EQ(ClimbSchedule::Earned(), 0.0f);
+    ClimbSchedule::Add(7.0f);
+    EXPECT_FLOAT_EQ(ClimbSchedule::Earned(), 7.0f) << "the bad value does not poison the count";
+    EXPECT_EQ(ClimbSchedule::Climbs(), 0);
+    ClimbSchedule::CountClimb();
+    ClimbSchedule::CountClimb();
+    EXPECT_EQ(ClimbSchedule::Climbs(), 2);
+    engine::Prefs().SetInt(PlayerPrefKeys::LeaderboardClimbs, -4);
+    EXPECT_EQ(ClimbSchedule::Climbs(), 0);
 }
 
 TEST_F(LeaderboardStoreTest, PromotionStopsAtTheLastLeagueWithoutWriting) {
