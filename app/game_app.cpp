@@ -13,6 +13,7 @@
 #include <stdlib.h>
 
 #include "app/autoplay/auto_player.h"
+#include "app/autoplay/menu_hub.h"
 #include "app/presentation/presenter.h"
 #include "app/presentation/screenshot.h"
 #include "app/replay/replay_player.h"
@@ -138,6 +139,7 @@ public:
                     return RunnerSteerPixels(runner);
                 };
             }
+            autoplay.hubReady = [&scene = _scene] { return MenuHubReady(scene); };
             _autoplayer = std::make_unique<AutoPlayer>(autoplay);
         }
         const bool wantsShot = !_options.screenshotFile.empty();
@@ -327,6 +329,8 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["tutorialStep"] =
         ToString(scene.tutorial ? scene.tutorial->step() : Tutorial::Step::Finished);
     dump["stats"] = UI::Panels::StatsState(scene.battleHud.statsPanel.Get());
+    if (scene.runnerStats)
+        dump["stats"]["runner"] = UI::Panels::RunnerStatsState(scene.runnerStats.Get());
     if (scene.runner.levels) dump["runner"] = RunnerState(scene.runner);
     dump["miniGame"] = UI::MiniGameState(scene.screens.miniGame.Get());
     return dump;

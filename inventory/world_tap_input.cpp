@@ -32,21 +32,30 @@ bool WorldTapInput::TapAt(glm::vec2 screenPoint) const {
     engine::Physics().RaycastAll(
         camera->ScreenPointToRay(screenPoint), hits, std::numeric_limits<float>::infinity(),
         engine::LayerMask::DefaultRaycastLayers(), engine::QueryTriggerInteraction::Collide);
-    // A turret stands in front of its slot's collider; it takes the tap first.
+    // A turret stands in front of its slot and takes a tap there. But a blade's capsule, grown
+    // with its reach, spreads over the neighbouring slots: where the ray meets a slot, the tap is
+    // that slot's (its own turret, if one stands on it, is picked up), whatever capsule lies in
+    // front of it. A ray that meets no slot picks up the nearest placed turret.
+    TurretController* nearestTurret = nullptr;
     for (const engine::RaycastHit& hit : hits) {
         if (!hit.collider) continue;
-        auto* turret = hit.collider->gameObject().GetComponentInParent<TurretController>();
-        if (turret && turret->IsPlacedOnSlot()) {
-            TurretPlacement::OnTapped(*turret);
+        engine::GameObject& object = hit.collider->gameObject();
+        if (auto* turret = object.GetComponentInParent<TurretController>()) {
+            if (turret->IsPlacedOnSlot() && !nearestTurret) nearestTurret = turret;
+            continue;
+        }
+        if (auto* slot = object.GetComponentInParent<TurretSlot>()) {
+            if (TurretController* own = slot->GetPlacedTurret(); own && own->IsPlacedOnSlot()) {
+                TurretPlacement::OnTapped(*own);
+            } else {
+                slot->OnTap();
+            }
             return true;
         }
     }
-    for (const engine::RaycastHit& hit : hits) {
-        if (!hit.collider) continue;
-        if (auto* slot = hit.collider->gameObject().GetComponentInParent<TurretSlot>()) {
-            slot->OnTap();
-            return true;
-        }
+    if (nearestTurret) {
+        TurretPlacement::OnTapped(*nearestTurret);
+        return true;
     }
     return false;
 }

@@ -42,6 +42,8 @@ public:
     static constexpr const char* League = "League";
     static constexpr const char* PlayerRank = "PlayerRank";
     static constexpr const char* PlayerScore = "PlayerScore";
+    static constexpr const char* GoldSinceLastClimb = "GoldSinceLastClimb";
+    static constexpr const char* LeaderboardClimbs = "LeaderboardClimbs";
     static constexpr const char* Quality = "Quality";
     static constexpr const char* Money = "Money";
 

@@ -52,7 +52,7 @@ Game::TuningResult<LeaderboardData> ParseLeaderboardData(std::string_view text,
         TJ::RequireObject(root, "",
                           {"playerStartRank", "scoreIncrease", "rankIncrease", "poolSize",
                            "playerIndex", "slotSpacing", "countryFlags", "playerIcons",
-                           "playerFakeIcons", "rankIcons", "names"});
+                           "playerFakeIcons", "rankIcons", "names", "goldPerClimb"});
         data.playerStartRank = TJ::Integer(root, "", "playerStartRank", 2, kMaxRank);
         data.scoreIncrease = Range(root, "scoreIncrease", 100000);
         data.rankIncrease = Range(root, "rankIncrease", kMaxRank);
@@ -65,6 +65,7 @@ Game::TuningResult<LeaderboardData> ParseLeaderboardData(std::string_view text,
         data.playerFakeIcons = Names(root, "playerFakeIcons", 1, 256);
         data.rankIcons = Names(root, "rankIcons", 0, 16);
         data.names = Names(root, "names", 1, 1024);
+        data.goldPerClimb = TJ::Number(root, "", "goldPerClimb", 1.0f, 1.0e12f);
     });
     if (error) return *error;
     return data;

@@ -32,6 +32,8 @@ struct LeaderboardData {
     // Medal of rank k at index k - 1.
     std::vector<std::string> rankIcons;
     std::vector<std::string> names;
+    // Gold credited by battles (kills, runner coins) that earns the next climb at the menu.
+    float goldPerClimb = 200000.0f;
 };
 
 inline constexpr const char* kLeaderboardFile = "leaderboard.json";

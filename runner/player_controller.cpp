@@ -134,6 +134,7 @@ void PlayerController::Move() {
         }
     }
     _totalTravel += step;
+    _distanceRun += step;
     const engine::SplinePath* spline = currentSpline.Get();
     if (!spline) return;  // an entry without a spline (the finish) is passed over next frame
     _percent = spline->Travel(0.0, _totalTravel);

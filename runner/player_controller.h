@@ -64,6 +64,8 @@ public:
     bool isRoadFinished() const { return _isRoadFinished; }
     double percent() const { return _percent; }
     float totalTravel() const { return _totalTravel; }
+    // Metres run since the battle started, over every spline.
+    float distanceRun() const { return _distanceRun; }
     float offset() const { return _offset; }
     float currentOffset() const { return _currentOffset; }
     float rotation() const { return _rotation; }
@@ -90,6 +92,7 @@ private:
     float _currentSpeed = 0.0f;
     float _horizontalCurrentSpeed = 0.0f;
     float _totalTravel = 0.0f;
+    float _distanceRun = 0.0f;
     float _delta = 0.0f;
     float _offset = 0.0f;
     float _currentOffset = 0.0f;

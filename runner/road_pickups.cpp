@@ -32,6 +32,11 @@ engine::Transform& Place(const char* name, engine::Transform& stage, const engin
     return go.transform();
 }
 
+// Lanes of the runs of coins, left (0), middle (1), right (2): every other run lies in the
+// middle, so a runner that never steers still takes half the coins (and the level-1 goal).
+constexpr size_t kMiddle = 1;
+constexpr std::array<size_t, 4> kLanePattern = {kMiddle, 0, kMiddle, 2};
+
 }  // namespace
 
 void RoadPickups::LateUpdate() {
@@ -107,12 +112,13 @@ RoadPickups& PlaceRoadContent(LevelManager& level, const LevelData& data,
             const double d = first + k * static_cast<double>(spacing);
             const engine::SplineSample s = path->Evaluate(path->Travel(0.0, d));
             const int run = coinIndex / perLane + data.levelID;
-            const size_t laneIndex = static_cast<size_t>(run % 3);
+            const size_t laneIndex = kLanePattern[static_cast<size_t>(run) % kLanePattern.size()];
             untilObstacle -= spacing;
             if (untilObstacle <= 0.0f && tuning.obstacleSpacing > 0.0f) {
                 untilObstacle = tuning.obstacleSpacing;
-                // In the lane the next run of coins leaves free.
-                const size_t free = (laneIndex + 1 + static_cast<size_t>(data.levelID % 2)) % 3;
+                // In a side lane the next run of coins leaves free: the middle stays open.
+                const size_t free =
+                    laneIndex == kMiddle ? (data.levelID % 2 == 0 ? 0 : 2) : 2 - laneIndex;
                 engine::Transform& obstacle = Place("Obstacle", stage, s, lanes[free], 0.55f);
                 Paint(obstacle.gameObject(), engine::RenderShape::Box, {1.6f, 1.1f, 0.5f},
                       {0.92f, 0.36f, 0.12f, 1});

@@ -3,7 +3,9 @@
 // collects by steering through them, paying gold the way a kill does (through the wallet), and
 // obstacles that slow it for a moment through its speed multiplier. Neither ends anything: the
 // battle goes on as before. PlaceRoadContent puts both along every spline of a built level, in
-// lanes that change every few coins, the same way for the same level.
+// lanes that change every few coins, the same way for the same level: every other run of coins
+// lies in the middle, where a runner that never steers passes, and obstacles only in the side
+// lanes, so the road alone pays a level's goal without steering and better with it.
 #include <vector>
 
 #include <glm/glm.hpp>

@@ -57,7 +57,11 @@ const std::vector<StageShape>& Shapes() {
          StageLibrary::kRoadHalfWidth,
          {0.50f, 0.44f, 0.38f, 1},
          false},
-        {"NarrowBridge", {{0, 0, 0}, {0, 0, 12}, {0, 0, 24}}, 2.6f, {0.55f, 0.38f, 0.24f, 1}, true},
+        {"NarrowBridge",
+         {{0, 0, 0}, {0, 0, 12}, {0, 0, 24}},
+         StageLibrary::kNarrowBridgeHalfWidth,
+         {0.55f, 0.38f, 0.24f, 1},
+         true},
     };
     return shapes;
 }

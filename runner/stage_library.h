@@ -13,6 +13,9 @@ namespace StageLibrary {
 
 // Half the width of a normal road, metres; the runner's sideways limit keeps inside it.
 inline constexpr float kRoadHalfWidth = 3.8f;
+// Narrower than the road but never narrower than the runner's steering range (±3): a runner at
+// the edge of its range still stands on the planks.
+inline constexpr float kNarrowBridgeHalfWidth = 3.2f;
 
 // Null when no template has the name.
 engine::Prefab<Stage> Find(const std::string& name);

@@ -349,7 +349,6 @@ MenuScreen BuildMenuPanel(Transform& canvas, const TurretsData* turrets,
     out.inventoryPanel = &BuildInventorySubScreen(t, turrets, out);
     UI::BuildDailyMissionsPopup(overlay.transform(), *out.dailyMissions);
     UI::BuildLoginRewardsPopup(overlay.transform(), *out.loginRewards);
-    UI::BuildCustomizationPopup(overlay.transform(), *out.customization);
     if (upgrades) {
         const UpgradeScreen screen = BuildUpgradePanel(t, overlay.transform(), *upgrades);
         screen.panel->order = kUpgradeOrder;

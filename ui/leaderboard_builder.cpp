@@ -191,6 +191,11 @@ LeaderboardScreen BuildLeaderboard(engine::Scene& scene, Transform& mainMenu,
                   {"Continue", "Continue"}, Palette::ButtonGreen, 60);
     panel.closeButton = &close.gameObject();
     panel.continueButton = &next;
+    // The profile's pop-up (wired by the scene) opens over the board from here too.
+    engine::Button& profile = BigButton("customizationButton", w, {420.0f, 110.0f}, {0.0f, -545.0f},
+                                        {"ProfileButton", "PROFILE"}, Palette::ButtonBlue, 50);
+    if (engine::Text* text = LabelOf(profile)) ShrinkToFit(*text, 26);
+    panel.customizationButton = &profile;
 
     const FeatureButton button = BuildFeatureButton(
         "leaderboardButton", mainMenu, {965.0f, -590.0f}, "trophy", Palette::ButtonBlue);

@@ -1,12 +1,14 @@
 #include "ui/player_rank_system.h"
 
 #include "engine/core/random.h"
+#include "retention/climb_schedule.h"
 #include "retention/player_rank_store.h"
 #include "ui/leaderboard_panel.h"
 #include "ui/league_system.h"
 
 namespace UI {
 
+using Retention::ClimbSchedule;
 using Retention::LeaderboardClimb;
 using Retention::PlayerRankStore;
 
@@ -14,18 +16,47 @@ void PlayerRankSystem::Configure(const Retention::LeaderboardData& data) {
     playerStartRank = data.playerStartRank;
     scoreIncrease = data.scoreIncrease;
     rankIncrease = data.rankIncrease;
+    goldPerClimb = data.goldPerClimb;
 }
 
 void PlayerRankSystem::Awake() {
     Init();
     if (LeaderboardPanel* panel = leaderboardPanel.Get())
         panel->OnReachFirstPlace.Subscribe(this, &PlayerRankSystem::ResetRank);
+    Game::EventManager::GameCurrencyEarnedWorld.Subscribe(this, &PlayerRankSystem::OnGoldEarned);
+    Game::EventManager::GameStateChanged.Subscribe(this, &PlayerRankSystem::OnGameStateChanged);
+    _subscribed = true;
 }
 
 void PlayerRankSystem::OnDestroy() {
     if (LeaderboardPanel* panel = leaderboardPanel.Get())
         panel->OnReachFirstPlace.Unsubscribe(this, &PlayerRankSystem::ResetRank);
+    if (!_subscribed) return;
+    Game::EventManager::GameCurrencyEarnedWorld.Unsubscribe(this, &PlayerRankSystem::OnGoldEarned);
+    Game::EventManager::GameStateChanged.Unsubscribe(this, &PlayerRankSystem::OnGameStateChanged);
+    _subscribed = false;
 }
+
+// Kills and runner coins: the gold a battle credits, as the wallet hears it.
+void PlayerRankSystem::OnGoldEarned(Game::CurrencyType type, glm::vec3 /*position*/, int /*count*/,
+                                    float amount) {
+    if (type == Game::CurrencyType::Gold) ClimbSchedule::Add(amount);
+}
+
+void PlayerRankSystem::OnGameStateChanged(Game::GameState /*oldState*/, Game::GameState newState) {
+    if (newState != Game::GameState::Menu) return;
+    if (_climbedSinceMenu) {
+        _climbedSinceMenu = false;
+        return;
+    }
+    const float earned = ClimbSchedule::Earned();
+    if (!ClimbSchedule::Due(earned, goldPerClimb)) return;
+    ClimbSchedule::Reset();
+    UpdateLeaderboard(ClimbSchedule::SuccessRate(earned, goldPerClimb), nullptr);
+    _climbedSinceMenu = false;
+}
+
+int PlayerRankSystem::storedClimbs() { return ClimbSchedule::Climbs(); }
 
 void PlayerRankSystem::StartLeaderboard(std::function<void()> onFinishCallback) {
     UpdateLeaderboard(
@@ -52,6 +83,8 @@ void PlayerRankSystem::UpdateLeaderboard(float successRate,
     const Retention::PlayerRankData climb{_currentRank, update.endRank, _playerScore, update.gain};
     _lastClimb = climb;
     ++_climbs;
+    ClimbSchedule::CountClimb();
+    _climbedSinceMenu = true;
     _currentRank = update.endRank;
     _playerScore += update.gain;
     panel->StartLeaderboard(climb, std::move(onFinishCallback));
@@ -83,7 +116,10 @@ nlohmann::json LeaderboardState(const PlayerRankSystem* ranks, const Leaderboard
         out["league"] = nullptr;
         out["leagueName"] = nullptr;
     }
-    out["climbs"] = ranks ? ranks->climbs() : 0;
+    out["climbs"] = PlayerRankSystem::storedClimbs();
+    out["climbsThisRun"] = ranks ? ranks->climbs() : 0;
+    out["goldSinceLastClimb"] = Retention::ClimbSchedule::Earned();
+    out["goldPerClimb"] = ranks ? ranks->goldPerClimb : 0.0f;
     if (ranks && ranks->lastClimb()) {
         const Retention::PlayerRankData& climb = *ranks->lastClimb();
         out["lastClimb"] = {{"startRank", climb.startRank},

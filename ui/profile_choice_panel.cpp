@@ -18,12 +18,18 @@ void ProfileChoicePanel::Store(int index) const {
 }
 
 void ProfileChoicePanel::ShowOnRow(const std::string& sprite) const {
-    ProfilePreview* row = leaderboardItem.Get();
-    if (!row) return;
-    if (kind == Kind::Picture)
-        row->SetIcon(sprite);
-    else
-        row->SetFlag(sprite);
+    if (ProfilePreview* row = leaderboardItem.Get()) {
+        if (kind == Kind::Picture)
+            row->SetIcon(sprite);
+        else
+            row->SetFlag(sprite);
+    }
+    if (LeaderboardItem* board = leaderboardItemFake.Get()) {
+        if (kind == Kind::Picture)
+            board->SetIcon(sprite);
+        else
+            board->SetFlag(sprite);
+    }
 }
 
 void ProfileChoicePanel::Awake() {

@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/events/event.h"
+#include "ui/leaderboard_item.h"
 #include "ui/profile_choice_button.h"
 #include "ui/profile_preview.h"
 
@@ -28,6 +29,8 @@ public:
     std::function<ProfileChoiceButton&(engine::Transform& content, int index)> countryButton;
     engine::Ref<engine::Transform> content;
     engine::Ref<ProfilePreview> leaderboardItem;
+    // The player's row on the leaderboard, kept in step with every change (none: no board).
+    engine::Ref<LeaderboardItem> leaderboardItemFake;
 
     void Awake() override;
     void OnDestroy() override;

@@ -11,6 +11,7 @@ void ProfileNamePanel::Awake() {
         field->onValueChanged.Subscribe(this, &ProfileNamePanel::SetPlayerName);
     }
     if (ProfilePreview* row = leaderboardItem.Get()) row->SetName(name);
+    if (LeaderboardItem* board = leaderboardItemFake.Get()) board->SetPlayerName(name);
 }
 
 void ProfileNamePanel::OnDestroy() {
@@ -22,6 +23,7 @@ void ProfileNamePanel::SetPlayerName(const std::string& name) {
     Retention::PlayerProfile::SetName(name);
     OnNameChanged.Raise(name);
     if (ProfilePreview* row = leaderboardItem.Get()) row->SetName(name);
+    if (LeaderboardItem* board = leaderboardItemFake.Get()) board->SetPlayerName(name);
 }
 
 void ProfileNamePanel::OpenNameSelection() const {

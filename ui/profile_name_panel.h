@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/events/event.h"
 #include "engine/ui/input_field.h"
+#include "ui/leaderboard_item.h"
 #include "ui/profile_preview.h"
 
 namespace UI {
@@ -17,6 +18,8 @@ class ProfileNamePanel : public engine::Component {
 public:
     engine::Event<const std::string&> OnNameChanged;
     engine::Ref<ProfilePreview> leaderboardItem;
+    // The player's row on the leaderboard, kept in step with every change (none: no board).
+    engine::Ref<LeaderboardItem> leaderboardItemFake;
     engine::Ref<engine::InputField> inputField;
 
     void Awake() override;

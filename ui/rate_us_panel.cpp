@@ -48,6 +48,8 @@ void RateUsPanel::OnDestroy() {
     if (engine::Button* b = rateButton.Get())
         b->onClick.Unsubscribe(this, &RateUsPanel::OnClickedRateButton);
     if (engine::Button* b = backButton.Get()) b->onClick.Unsubscribe(this, &RateUsPanel::Back);
+    if (UIPanel* wait = showAfter.Get(); wait && _waiting)
+        wait->OnPanelHidden.Unsubscribe(this, &RateUsPanel::PromptAfterWait);
     if (!_subscribed) return;
     Game::EventManager::GameplayFinished.Unsubscribe(this, &RateUsPanel::SetReviewStatus);
     Game::EventManager::GameStateChanged.Unsubscribe(this, &RateUsPanel::CheckReviewStatus);
@@ -59,6 +61,23 @@ void RateUsPanel::SetReviewStatus(bool) {
 
 void RateUsPanel::CheckReviewStatus(Game::GameState oldState, Game::GameState newState) {
     if (!_prompt.OnGameStateChanged(oldState, newState)) return;
+    UIPanel* wait = showAfter.Get();
+    if (wait && wait->IsShown() && wait->gameObject().activeInHierarchy()) {
+        if (!_waiting) wait->OnPanelHidden.Subscribe(this, &RateUsPanel::PromptAfterWait);
+        _waiting = true;
+        return;
+    }
+    Prompt();
+}
+
+void RateUsPanel::PromptAfterWait() {
+    if (UIPanel* wait = showAfter.Get())
+        wait->OnPanelHidden.Unsubscribe(this, &RateUsPanel::PromptAfterWait);
+    _waiting = false;
+    Prompt();
+}
+
+void RateUsPanel::Prompt() {
     if (isActive)
         ShowPanel();
     else

@@ -37,6 +37,9 @@ public:
     engine::Ref<engine::GameObject> tapOnStarsText;
     engine::Ref<engine::Text> backButtonText;
     engine::Event<> OnStartReview;
+    // A panel the prompt waits for (the leaderboard's climb at the same menu opening): when it is
+    // shown as the prompt comes, the prompt comes once it is hidden.
+    engine::Ref<UIPanel> showAfter;
 
     RateUsPanel();
     void Awake() override;
@@ -60,11 +63,14 @@ protected:
 
 private:
     void Back();
+    void Prompt();
+    void PromptAfterWait();
     engine::Routine BackButtonLock(float duration);
 
     Retention::RateUsPrompt _prompt;
     int _currentStarRating = 0;
     bool _subscribed = false;
+    bool _waiting = false;
     std::vector<engine::ListenerHandle> _starListeners;
 };
 
@@ -74,6 +80,6 @@ nlohmann::json RateUsState(const RateUsPanel* panel);
 // The prompt's panel on the screens' canvas, above every screen, and its review handler on an
 // object of its own, which stays active when the panel is switched off.
 RateUsPanel& BuildRateUsPanel(engine::Scene& scene, engine::Transform& canvas,
-                              const std::string& storeUrl);
+                              const std::string& storeUrl, int reviewLevel = 3);
 
 }  // namespace UI

@@ -28,9 +28,10 @@ void RegisterUnlitStar(const std::string& name) {
 
 }  // namespace
 
-RateUsPanel& BuildRateUsPanel(engine::Scene& scene, Transform& canvas,
-                              const std::string& storeUrl) {
+RateUsPanel& BuildRateUsPanel(engine::Scene& scene, Transform& canvas, const std::string& storeUrl,
+                              int reviewLevel) {
     auto& panel = Panel<RateUsPanel>("RateUsPanel", canvas);
+    panel.reviewLevel = reviewLevel;
     RegisterUnlitStar(panel.unlightStarSprite);
     Transform& r = panel.transform();
     Backdrop("RateUsDim", r, engine::Color::Black(0.6f));

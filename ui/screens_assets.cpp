@@ -71,8 +71,8 @@ Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json,
     if (!parsed.value) return Error(file, "", parsed.error);
     const nlohmann::json& root = *parsed.value;
     if (!root.is_object()) return Error(file, "", "expected an object, found " + Found(root));
-    if (auto key = engine::UnknownKey(root, {"privacyPolicyUrl", "storeUrl", "loadingHalfSeconds",
-                                             "fadeType", "fadeDuration"})) {
+    if (auto key = engine::UnknownKey(root, {"privacyPolicyUrl", "storeUrl", "reviewLevel",
+                                             "loadingHalfSeconds", "fadeType", "fadeDuration"})) {
         return Error(file, engine::PointerStep(*key), "unknown key");
     }
     ScreensSettings s;
@@ -99,6 +99,14 @@ Game::TuningResult<ScreensSettings> ParseScreensSettings(std::string_view json,
         out = v.get<float>();
         return std::nullopt;
     };
+    if (root.contains("reviewLevel")) {
+        const nlohmann::json& v = root.at("reviewLevel");
+        if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 100000) {
+            return Error(file, "/reviewLevel",
+                         "expected a whole level number from 1 to 100000, found " + Found(v));
+        }
+        s.reviewLevel = v.get<int>();
+    }
     if (auto e = seconds("loadingHalfSeconds", 0.0f, 60.0f, s.loadingHalfSeconds)) return *e;
     if (auto e = seconds("fadeDuration", 0.05f, 5.0f, s.fadeDuration)) return *e;
     if (root.contains("fadeType")) {

@@ -23,6 +23,8 @@ struct ScreensSettings {
     std::string privacyPolicyUrl = "https://www.example.com/merge-defence/privacy";
     // The game's page in the store, opened by the rating prompt's review.
     std::string storeUrl = "https://www.example.com/merge-defence/store";
+    // The lowest stored level at which a finished level arms the rating prompt.
+    int reviewLevel = 3;
     float loadingHalfSeconds = 1.5f;
     Panels::FadePanel::FadeType fadeType = Panels::FadePanel::FadeType::HorizontalFade;
     float fadeDuration = 0.5f;

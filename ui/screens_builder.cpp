@@ -22,6 +22,9 @@ namespace {
 using engine::RectTransform;
 using engine::Transform;
 
+// Above the leaderboard's canvas (20), below the save notice (40), the debug panel and the fades.
+constexpr int kProfileCanvasOrder = 25;
+
 void BuildSound(engine::Scene& scene, Game::GameManager& gameManager, const ScreensAssets& assets,
                 const engine::AudioClipBank& bank, Screens& out) {
     engine::GameObject& audio = scene.CreateGameObject("AudioController");
@@ -115,6 +118,12 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
     out.dailyMissions = menu.dailyMissions;
     out.loginRewards = menu.loginRewards;
     out.customization = menu.customization;
+    // The profile pop-up opens from the menu and from the leaderboard, which has a canvas of its
+    // own above the screens: the pop-up's canvas lies above both.
+    if (menu.customization) {
+        engine::Canvas& profileCanvas = engine::CreateCanvas("ProfileCanvas", kProfileCanvasOrder);
+        BuildCustomizationPopup(profileCanvas.transform(), *menu.customization);
+    }
     out.miniGame = menu.miniGame;
     DecorateScreens(out, assets.spriteAnimations);
 
@@ -138,7 +147,8 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
     out.noConnection = &Panels::BuildNoConnectionPanel(root);
     out.settings = &Panels::BuildSettingsPanel(root, assets.settings.privacyPolicyUrl);
     menu.topBar->settingsPanel = out.settings.Get();
-    out.rateUs = &BuildRateUsPanel(scene, root, assets.settings.storeUrl);
+    out.rateUs =
+        &BuildRateUsPanel(scene, root, assets.settings.storeUrl, assets.settings.reviewLevel);
 
     engine::GameObject& quality = scene.CreateGameObject("GraphicQualityController");
     auto& qualityController = quality.AddComponent<GraphicQualityController>();

@@ -118,6 +118,7 @@ void AutoPlayer::Think() {
     Game::GameManager* manager = _options.gameManager.Get();
     if (!manager) return;
     if (manager->CurrentGameState == Game::GameState::Gameplay) {
+        _visit = {};
         ThinkInBattle();
     } else {
         ThinkOutsideBattle();
@@ -125,10 +126,20 @@ void AutoPlayer::Think() {
 }
 
 bool AutoPlayer::ThinkOutsideBattle() {
+    if (_options.hubReady && RatePrompt()) return true;
+    // What closes a screen comes before the features; the start of a battle comes after them.
+    const std::string start = "startBattleButton";
     for (const std::string& name : _options.menuElements) {
+        if (name == start) continue;
         if (Pressable(name) || (Shown(name) && !Named<engine::Button>(name))) {
             return TapElement(name, "tap " + name);
         }
+    }
+    if (ThinkInHub()) return true;
+    if (std::find(_options.menuElements.begin(), _options.menuElements.end(), start) !=
+            _options.menuElements.end() &&
+        Pressable(start)) {
+        return TapElement(start, "tap " + start);
     }
     // The menu starts a battle from a touch anywhere on its start area.
     Game::GameManager* manager = _options.gameManager.Get();

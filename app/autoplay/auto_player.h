@@ -7,6 +7,11 @@
 // manned and the gold allows, and presses the next-level button as soon as it can. Outside the
 // battle it taps the first shown element of `menuElements` (start, continue, claim ...), and in
 // the menu with none of them shown, the middle of the screen (its tap-to-start area).
+// Given `hubReady`, at every menu it meets it first takes what the menu's features have ready
+// (missions and the main reward, the login reward, a free spin, the timing shot, one roulette
+// roll), each through its button and pop-up, before it starts the battle; and it rates the
+// rating prompt with five stars wherever it comes. It taps these only where a finger would
+// reach them (nothing covers them), so no errand is lost under a fade.
 // Every choice goes to the log at info level. Its randomness is its own, seeded from the run's.
 #include <cstdint>
 #include <functional>
@@ -20,6 +25,16 @@
 #include "app/autoplay/autoplay_random.h"
 #include "app/autoplay/named_objects.h"
 #include "app/scripting/scene_targets.h"
+
+// What the menu's features have ready for the player, read from the features by the run.
+struct HubReady {
+    bool missions = false;  // a mission or the main reward to claim
+    bool loginReward = false;
+    bool freeSpin = false;
+    bool wheelSpinning = false;
+    bool timingShot = false;
+    bool rouletteRolling = false;
+};
 
 struct AutoPlayerOptions {
     uint64_t seed = 1;
@@ -37,6 +52,8 @@ struct AutoPlayerOptions {
     // with the next coin (none: nothing to steer for). A runner's battle is only steering and the
     // next-level button.
     std::function<std::optional<float>()> steerPixels = nullptr;
+    // Set to visit the menu's features before each battle (none: straight to the battle).
+    std::function<HubReady()> hubReady = nullptr;
     std::vector<std::string> menuElements = {
         "startBattleButton", "claimButton", "successPassButton",    "leaderboardContinue",
         "leagueUpContinue",  "retryButton", "retryConnectionButton"};
@@ -64,6 +81,13 @@ private:
     bool ThinkInBattle();
     bool ThinkOutsideBattle();
     bool SteerRunner();
+    bool RatePrompt();
+    bool ThinkInHub();
+    bool HubPopups(const HubReady& ready);
+    bool HubErrands(const HubReady& ready);
+    bool TapIfReachable(const std::string& name, const std::string& why);
+    // On screen, whether or not a tap would reach it now.
+    bool OnScreen(const std::string& name) const;
     void QueueTap(glm::vec2 at);
     void QueueDrag(glm::vec2 from, glm::vec2 to);
     bool TapElement(const std::string& name, const std::string& why);
@@ -85,4 +109,17 @@ private:
     std::string _lastAction;
     NamedObjects _names;
     SceneTargets _targets;
+    // One visit of the menu: what it has done, from the menu's opening to the battle's start.
+    struct HubVisit {
+        bool missions = false;
+        bool login = false;
+        bool wheel = false;
+        bool spun = false;
+        bool shot = false;
+        bool shotTaken = false;
+        bool roulette = false;
+        bool rolled = false;
+        int waits = 0;
+    };
+    HubVisit _visit;
 };

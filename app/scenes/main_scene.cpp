@@ -85,6 +85,20 @@ void WireLeaderboard(engine::Scene& scene, const SceneData& data, MainScene& out
         switches.leaderboard = &ranks->gameObject();
     if (engine::Button* button = out.leaderboard.button.Get())
         switches.leaderboardButton = &button->gameObject();
+    UI::LeaderboardPanel* board = out.leaderboard.panel.Get();
+    if (!board) return;
+    // The profile pop-up opens from the board too, and every change reaches the player's row.
+    if (UI::CustomizationPanelController* profile = out.screens.customization.Get()) {
+        board->customizationPanel = profile->panel;
+        if (UI::ProfileNamePanel* name = profile->nameSelectionPanel.Get())
+            name->leaderboardItemFake = board->player;
+        for (UI::ProfileChoicePanel* list :
+             {profile->iconSelectionPanel.Get(), profile->flagSelectionPanel.Get()}) {
+            if (list) list->leaderboardItemFake = board->player;
+        }
+    }
+    // A climb at the menu that follows the success screen comes before the rating prompt.
+    if (UI::RateUsPanel* rateUs = out.screens.rateUs.Get()) rateUs->showAfter = board;
 }
 
 // The saved upgrade levels, read by the upgrade screens and by every battle's start. The save
@@ -181,6 +195,10 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     WireUpgrades(scene, data, out);
     if (data.runner && out.gameplay.root)
         HideDefenceControls(*out.gameplay.root, out.tutorial.Get());
+    if (data.runner && out.battleHud.statsPanel) {
+        out.runnerStats = &UI::Panels::AddRunnerStats(
+            *out.battleHud.statsPanel, [&runner = out.runner] { return RunnerFiguresOf(runner); });
+    }
     // Last, so that it is drawn over every screen and panel.
     if (engine::Canvas* canvas = out.screens.canvas.Get()) UI::BuildHand(*canvas, gm);
 }

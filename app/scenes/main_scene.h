@@ -22,6 +22,7 @@
 #include "ui/battle_hud.h"
 #include "ui/game_settings_handler.h"
 #include "ui/leaderboard_builder.h"
+#include "ui/runner_stats_view.h"
 #include "ui/screens_assets.h"
 #include "ui/screens_builder.h"
 #include "ui/tutorial.h"
@@ -50,6 +51,8 @@ struct MainScene {
     engine::Ref<Tutorial> tutorial;
     // Empty unless the run plays runner levels.
     RunnerLayer runner;
+    // The statistics panel's runner page; none without runner levels.
+    engine::Ref<UI::Panels::RunnerStatsView> runnerStats;
 };
 
 // The designers' data the scene reads; it must outlive the world.

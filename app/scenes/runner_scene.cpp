@@ -174,6 +174,20 @@ std::optional<float> RunnerSteerPixels(const RunnerLayer& layer) {
     return (wanted - runner->offset()) / runner->horizontalSpeed * InputHandler::GetScreenDPI();
 }
 
+UI::Panels::RunnerFigures RunnerFiguresOf(const RunnerLayer& layer) {
+    UI::Panels::RunnerFigures figures;
+    const LevelController* levels = layer.levels.Get();
+    const PlayerController* runner = levels ? levels->playerController.Get() : nullptr;
+    if (runner) figures.distance = runner->distanceRun();
+    if (const RoadPickups* pickups = ActivePickups(layer)) {
+        figures.coinsTaken = pickups->coinsTaken();
+        figures.coinsOnRoad = static_cast<int>(pickups->coins.size());
+        figures.obstaclesHit = pickups->obstaclesHit();
+        figures.gold = pickups->goldTaken();
+    }
+    return figures;
+}
+
 nlohmann::json RunnerState(const RunnerLayer& layer) {
     const LevelController* levels = layer.levels.Get();
     if (!levels) return nullptr;

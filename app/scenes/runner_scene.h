@@ -14,6 +14,7 @@
 #include "runner/level_controller.h"
 #include "runner/road_pickups.h"
 #include "runner/runner_assets.h"
+#include "ui/runner_stats_view.h"
 #include "ui/tutorial.h"
 
 struct RunnerLayer {
@@ -41,3 +42,5 @@ std::optional<float> RunnerSteerPixels(const RunnerLayer& layer);
 
 // The runner as the state dump reports it; null outside runner levels.
 nlohmann::json RunnerState(const RunnerLayer& layer);
+// The level in play's figures for the statistics panel.
+UI::Panels::RunnerFigures RunnerFiguresOf(const RunnerLayer& layer);

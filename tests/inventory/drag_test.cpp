@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "inventory/turret_slot.h"
 #include "inventory_fixture.h"
@@ -240,6 +245,63 @@ TEST_F(DragTest, TappingABoardTurretPicksItUp) {
     MoveAndRelease(PointOf("tslot1"));
     EXPECT_EQ(KindIn(Board(1)), Gun(2));
     EXPECT_EQ(BoardCode(1), 2);
+}
+
+// A blade's capsule grows with its reach until it spreads over the neighbouring slots; the tap
+// aimed at a neighbour is the neighbour's (bought when locked, its own turret picked up), and a
+// tap on the blade's own slot still picks the blade up.
+TEST_F(DragTest, ASlotUnderAGrownBladeTakesItsTap) {
+    const auto ThroughBlade = [&](const TurretController& blade, const std::string& slot) {
+        engine::Camera* camera = TurretPlacement::GameCamera(field.context.Get());
+        std::vector<engine::RaycastHit> hits;
+        engine::Physics().RaycastAll(
+            camera->ScreenPointToRay(PointOf(slot)), hits, std::numeric_limits<float>::infinity(),
+            engine::LayerMask::DefaultRaycastLayers(), engine::QueryTriggerInteraction::Collide);
+        for (const engine::RaycastHit& hit : hits) {
+            if (hit.collider == blade.collider.Get()) return true;
+        }
+        return false;
+    };
+    // Slot 3 is unlocked, slot 4 the first locked one beside it; slot 2 is unlocked too.
+    struct Case {
+        const char* name;
+        int neighbour;
+        bool neighbourHoldsAGun;
+    };
+    for (const Case& c : {Case{"a locked neighbour is bought", 4, false},
+                          Case{"a neighbour's own turret is picked up", 2, true}}) {
+        SCOPED_TRACE(c.name);
+        TurretController& blade = PutOnBoard(3, TurretType::Blade, 1);
+        TurretController* gun =
+            c.neighbourHoldsAGun ? &PutOnBoard(c.neighbour, TurretType::Gun, 0) : nullptr;
+        Step();
+        const glm::vec3 apart =
+            Board(c.neighbour).transform().position() - Board(3).transform().position();
+        // Grown as Blade Reach grows it: the battle's upgrades scale the blade's own radius.
+        field.context->upgrades.bladeReach = glm::length(apart) * 1.3f / blade.collider->radius;
+        Step(2);
+        const std::string neighbour = "tslot" + std::to_string(c.neighbour);
+        ASSERT_TRUE(ThroughBlade(blade, neighbour)) << "the blade reaches over " << neighbour;
+        SetGold(1.0e6f);
+        Press(PointOf(neighbour));
+        EXPECT_TRUE(blade.IsPlacedOnSlot()) << "the blade stays where it stands";
+        if (gun) {
+            EXPECT_FALSE(gun->IsPlacedOnSlot()) << "the neighbour's gun is picked up";
+            MoveAndRelease(PointOf(neighbour));
+            EXPECT_EQ(KindIn(Board(c.neighbour)), Gun(0));
+        } else {
+            MoveAndRelease(PointOf(neighbour));
+            EXPECT_TRUE(Board(c.neighbour).IsSlotUnlocked());
+        }
+        // The blade's own slot still picks the blade up.
+        Press(PointOf("tslot3"));
+        EXPECT_FALSE(blade.IsPlacedOnSlot());
+        MoveAndRelease(PointOf("tslot3"));
+        EXPECT_EQ(KindIn(Board(3)), Blade(1));
+        TearDownWorld();
+        harness.ResetStores();
+        Build();
+    }
 }
 
 }  // namespace

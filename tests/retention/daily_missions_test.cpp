@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -303,6 +304,22 @@ TEST(DailyMissionsDataTest, BadFilesAreOneClearError) {
     EXPECT_FALSE(ParseDailyMissionsData(
         R"({"mainReward": {"amount": 1, "type": "Gem", "sprite": "g"}, "missions": []})",
         "m.json"));
+}
+
+// From level 2 on no battle finishes, so only gold moves a mission: every shipped mission asks
+// for gold, each its own (no two share an id and so a progress), in rising amounts.
+TEST(DailyMissionsDataTest, EveryShippedMissionCanBeFinishedAtAnyLevel) {
+    const char* source = std::getenv("MD_SOURCE_DIR");
+    const auto shipped = LoadDailyMissionsData(std::string(source ? source : ".") + "/assets");
+    ASSERT_TRUE(shipped) << shipped.error().ToString();
+    const auto& missions = shipped.value().missions;
+    ASSERT_FALSE(missions.empty());
+    int previous = 0;
+    for (const DailyMission& mission : missions) {
+        EXPECT_EQ(mission.missionType, MissionType::EarnGold) << mission.id();
+        EXPECT_GT(mission.amount, previous) << mission.id();
+        previous = mission.amount;
+    }
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/platform/memory_stores.h"
 #include "engine/platform/preference_store.h"
 #include "persistence/player_pref_keys.h"
+#include "retention/climb_schedule.h"
 #include "retention/leaderboard_data.h"
 #include "retention/league_data.h"
 #include "retention/league_progress.h"
@@ -162,6 +164,50 @@ TEST_F(LeaderboardStoreTest, RankScoreAndLeagueReadTheirDefaultsAndRefuseBadValu
     EXPECT_EQ(Retention::LeagueProgress::Current(6), 4);
 }
 
+// The menu's climb: due at goldPerClimb, its rate grows with the gold from 0.2 to 1, and what the
+// save holds for the count is read through the checked reader (a value the game cannot have
+// written counts as nothing, and never earns a climb).
+TEST_F(LeaderboardStoreTest, TheGoldTowardsTheNextClimbIsCountedAndChecked) {
+    using Retention::ClimbSchedule;
+    struct Rate {
+        float earned;
+        float goldPerClimb;
+        bool due;
+        float rate;
+    };
+    for (const Rate& r : {Rate{0.0f, 1000.0f, false, 0.2f}, Rate{999.0f, 1000.0f, false, 0.24975f},
+                          Rate{1000.0f, 1000.0f, true, 0.25f}, Rate{2000.0f, 1000.0f, true, 0.5f},
+                          Rate{4000.0f, 1000.0f, true, 1.0f}, Rate{1.0e9f, 1000.0f, true, 1.0f},
+                          Rate{500.0f, 0.0f, false, 0.2f}}) {
+        EXPECT_EQ(ClimbSchedule::Due(r.earned, r.goldPerClimb), r.due) << r.earned;
+        EXPECT_FLOAT_EQ(ClimbSchedule::SuccessRate(r.earned, r.goldPerClimb), r.rate) << r.earned;
+    }
+    EXPECT_FLOAT_EQ(ClimbSchedule::Earned(), 0.0f);
+    ClimbSchedule::Add(30.0f);
+    ClimbSchedule::Add(-5.0f);
+    ClimbSchedule::Add(std::numeric_limits<float>::quiet_NaN());
+    ClimbSchedule::Add(std::numeric_limits<float>::infinity());
+    ClimbSchedule::Add(12.5f);
+    EXPECT_FLOAT_EQ(ClimbSchedule::Earned(), 42.5f) << "positive finite credits only";
+    ClimbSchedule::Reset();
+    EXPECT_FLOAT_EQ(ClimbSchedule::Earned(), 0.0f);
+    engine::Prefs().SetFloat(PlayerPrefKeys::GoldSinceLastClimb, ClimbSchedule::kMaxGold);
+    ClimbSchedule::Add(1.0e12f);
+    EXPECT_FLOAT_EQ(ClimbSchedule::Earned(), ClimbSchedule::kMaxGold) << "stays at the top";
+    engine::Prefs().SetFloat(PlayerPrefKeys::GoldSinceLastClimb, -300.0f);
+    EXPECT_FLOAT_EQ(ClimbSchedule::Earned(), 0.0f);
+    engine::Prefs().SetString(PlayerPrefKeys::GoldSinceLastClimb, "a lot");
+    EXPECT_FLOAT_EQ(ClimbSchedule::Earned(), 0.0f);
+    ClimbSchedule::Add(7.0f);
+    EXPECT_FLOAT_EQ(ClimbSchedule::Earned(), 7.0f) << "the bad value does not poison the count";
+    EXPECT_EQ(ClimbSchedule::Climbs(), 0);
+    ClimbSchedule::CountClimb();
+    ClimbSchedule::CountClimb();
+    EXPECT_EQ(ClimbSchedule::Climbs(), 2);
+    engine::Prefs().SetInt(PlayerPrefKeys::LeaderboardClimbs, -4);
+    EXPECT_EQ(ClimbSchedule::Climbs(), 0);
+}
+
 TEST_F(LeaderboardStoreTest, PromotionStopsAtTheLastLeagueWithoutWriting) {
     EXPECT_EQ(Retention::LeagueProgress::Promote(0, 3), 1);
     EXPECT_EQ(engine::Prefs().GetInt(PlayerPrefKeys::League, -1), 1);
@@ -174,7 +220,7 @@ std::string LeaderboardJson(const std::string& replace, const std::string& with)
     std::string text = R"({"playerStartRank": 200, "scoreIncrease": {"from": 12, "to": 40},
         "rankIncrease": {"from": 8, "to": 25}, "poolSize": 5, "playerIndex": 1,
         "slotSpacing": 160, "countryFlags": ["flag_0"], "playerIcons": ["avatar_7"],
-        "playerFakeIcons": ["avatar_0"], "rankIcons": ["medal_1"], "names": ["Ana"]})";
+        "playerFakeIcons": ["avatar_0"], "rankIcons": ["medal_1"], "names": ["Ana"], "goldPerClimb": 5000})";
     if (!replace.empty()) text.replace(text.find(replace), replace.size(), with);
     return text;
 }
@@ -194,7 +240,9 @@ TEST(LeaderboardDataTest, BadTuningNamesThePathAndWhatWasExpected) {
              {R"(["Ana"])", "[]", "/names"},
              {R"(["flag_0"])", R"([""])", "/countryFlags/0"},
              {R"("playerStartRank": 200)", R"("playerStartRank": "high")", "/playerStartRank"},
-             {R"("slotSpacing": 160)", R"("slotSpacing": 160, "extra": 1)", "/extra"}}) {
+             {R"("slotSpacing": 160)", R"("slotSpacing": 160, "extra": 1)", "/extra"},
+             {R"("goldPerClimb": 5000)", R"("goldPerClimb": 0)", "/goldPerClimb"},
+             {R"(, "goldPerClimb": 5000)", "", "/goldPerClimb"}}) {
         const auto parsed =
             Retention::ParseLeaderboardData(LeaderboardJson(c.replace, c.with), "lb.json");
         ASSERT_FALSE(parsed.ok()) << c.with;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/engine.h"
+#include "runner/player_controller.h"
 #include "runner/stage_library.h"
 #include "tests/runner/log_capture.h"
 
@@ -114,6 +116,28 @@ TEST_F(CreatorTest, BrokenStageTableIsLoggedAndEveryLevelIsEmptyNotACrash) {
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->transform().childCount(), 1) << "only the finish";
     }
+}
+
+// Every stage's road, the narrow bridge's planks included, is at least as wide as the runner's
+// steering range, so a runner at either end of its range never stands beside the road.
+TEST_F(CreatorTest, EveryStageHoldsTheRunnerAcrossItsWholeSteeringRange) {
+    engine.world().BeginConstruction();
+    auto& runner = engine::GameObject::Create("Runner").AddComponent<PlayerController>();
+    const float range = std::max(-runner.clampLimitMin, runner.clampLimitMax);
+    for (const std::string& name : StageLibrary::Names()) {
+        const Stage* stage = StageLibrary::Find(name)(nullptr);
+        ASSERT_NE(stage, nullptr) << name;
+        int slabs = 0;
+        for (const engine::Transform* child : stage->transform().children()) {
+            if (child->gameObject().name() != "Road") continue;
+            const auto* slab = child->gameObject().GetComponent<engine::Renderer>();
+            ASSERT_NE(slab, nullptr) << name;
+            EXPECT_GE(slab->localSize.x * 0.5f, range) << name;
+            ++slabs;
+        }
+        EXPECT_GT(slabs, 0) << name;
+    }
+    engine.world().EndConstruction();
 }
 
 TEST(SignedAngle, SignFollowsTheTurnAboutUp) {

@@ -9,6 +9,7 @@
 #include "persistence/player_pref_keys.h"
 #include "retention/player_profile.h"
 #include "tests/ui/screens_fixture.h"
+#include "ui/leaderboard_builder.h"
 #include "ui/profile_panel.h"
 
 namespace {
@@ -165,6 +166,59 @@ TEST_F(ProfilePanelTest, TheNameIsReadBackAfterARestart) {
     Step();
     EXPECT_EQ(screens.customization->nameSelectionPanel->inputField->text(), name);
     EXPECT_EQ(Retention::PlayerProfile::Name(), name);
+}
+
+// Every change of the profile reaches the player's row on the leaderboard at once: with the
+// board open (its own profile button opens the pop-up over it), with the board closed after a
+// look, and before the board was ever built in this run.
+TEST_F(ProfilePanelTest, ChangesReachTheBoardsRowOpenClosedOrNotYetBuilt) {
+    enum class Board { Open, Closed, NotBuilt };
+    for (const Board board : {Board::Open, Board::Closed, Board::NotBuilt}) {
+        SCOPED_TRACE(static_cast<int>(board));
+        TearDownWorld();
+        harness.ResetStores();
+        LaunchToMenu();
+        UI::LeaderboardPanel& panel = *harness.scene().leaderboard.panel;
+        UI::LeaderboardItem& player = *panel.player;
+        if (board != Board::NotBuilt) {
+            Tap("leaderboardButton");
+            Step();
+            ASSERT_TRUE(panel.IsShown());
+        }
+        if (board == Board::Closed) {
+            Tap("leaderboardContinue");
+            Step();
+        }
+        Tap("customizationButton");
+        Step();
+        ASSERT_TRUE(controller().IsOpen());
+        // Over the board too: its choices take the taps.
+        Tap("iconButton");
+        Step();
+        Tap("icon3");
+        Step();
+        Tap("flagButton");
+        Step();
+        Tap("flag5");
+        Step();
+        Tap("nameButton");
+        Step();
+        engine::Input::FeedTextEdit({engine::TextEdit::Kind::Replace, "Mara"});
+        Step();
+        EXPECT_EQ(player.IconName(), "avatar_3");
+        EXPECT_EQ(player.FlagName(), "flag_5");
+        EXPECT_EQ(player.ShownName(), "Mara");
+        Tap("applyButton");
+        Step();
+        EXPECT_FALSE(controller().IsOpen());
+        EXPECT_EQ(panel.IsShown(), board == Board::Open) << "the board stays as it was";
+        if (board != Board::Open) {
+            Tap("leaderboardButton");
+            Step();
+        }
+        EXPECT_EQ(player.IconName(), "avatar_3");
+        EXPECT_EQ(player.ShownName(), "Mara");
+    }
 }
 
 TEST(CutToWidth, KeepsWholeCodePointsAndFitsTheWidth) {

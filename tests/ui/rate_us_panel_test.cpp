@@ -62,6 +62,7 @@ protected:
 };
 
 TEST_F(RateUsPanelTest, ComesOnTheFirstReturnToTheMenuFromTheSuccessScreenAtLevelThree) {
+    assets.settings.reviewLevel = 3;  // what the prompt waits for where no asset says otherwise
     LaunchToMenu();
     WinAndReturn();  // level 1 won: the stored level is 2
     EXPECT_FALSE(PanelUp());

@@ -99,6 +99,11 @@ TEST(ScreensAssetsLoad, AFileThatIsNoAssetStopsTheStartWithItsName) {
                                     "ambience": ["theme"]}})");
          },
          ": /effects/ButtonClick/volum: unknown key"},
+        {"ReviewLevelZero", "ui.json", [](const fs::path& p) { Write(p, R"({"reviewLevel": 0})"); },
+         ": /reviewLevel: expected a whole level number from 1 to 100000, found 0"},
+        {"ReviewLevelNotWhole", "ui.json",
+         [](const fs::path& p) { Write(p, R"({"reviewLevel": 2.5})"); },
+         ": /reviewLevel: expected a whole level number from 1 to 100000, found 2.5"},
         {"SoundsUnknownTopKey", "sounds.json",
          [](const fs::path& p) { Write(p, R"({"effects": {}, "musik": {}})"); },
          ": /musik: unknown key"},
@@ -119,6 +124,16 @@ TEST(ScreensAssetsLoad, TheShippedAssetsLoad) {
     ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
     EXPECT_FALSE(loaded.value().tips.empty());
     EXPECT_EQ(loaded.value().multipliers.rewardMultipliers.size(), 5u);
+    // The level-1 win arms the rating prompt, so normal play reaches it.
+    EXPECT_EQ(loaded.value().settings.reviewLevel, 2);
+}
+
+TEST(ScreensAssetsLoad, WithoutAReviewLevelThePromptWaitsForLevelThree) {
+    ScreensAssetFolder folder;
+    Write(folder.dir() / "ui.json", "{}");
+    auto loaded = UI::LoadScreensAssets(folder.dir());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
+    EXPECT_EQ(loaded.value().settings.reviewLevel, 3);
 }
 
 }  // namespace

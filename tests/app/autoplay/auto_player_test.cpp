@@ -6,11 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/menu_hub.h"
 #include "app/scenes/runner_scene.h"
 #include "core/level_save_data.h"
 #include "engine/core/random.h"
+#include "engine/platform/preference_store.h"
+#include "retention/daily_missions.h"
+#include "retention/login_rewards.h"
 #include "tests/inventory/inventory_fixture.h"
 #include "tests/support/scene_harness.h"
+#include "ui/mini_game_panel.h"
+#include "ui/wheel_of_fortune_panel.h"
 
 namespace inventory_test {
 namespace {
@@ -220,6 +226,69 @@ TEST(AutoPlayerRunner, SteersForCoinsAndReachesLevelTwoThroughTheNextLevelButton
     EXPECT_GE(paid + harness.tuning.level1->startMoney,
               static_cast<float>(harness.tuning.level1->moneyRequiredForLevel2))
         << "the goal was paid by the road's coins";
+}
+
+// The menu before a battle on the real main scene: the automatic player claims the full mission
+// and then the main reward, the login reward, spins the free spin, takes the timing shot and
+// rolls the roulette once, all by name through the pointer, and only then starts the battle.
+TEST(AutoPlayerHub, TakesWhatTheMenuHasReadyBeforeTheBattle) {
+    test_support::SceneHarnessOptions options;
+    options.seed = 3;
+    options.sound = test_support::SceneSound::Off;
+    options.debugPanel = false;
+    test_support::SceneHarness harness(options);
+    harness.screensAssets.settings.loadingHalfSeconds = 0.0f;
+    // One mission left to claim and the others already claimed: the main reward follows.
+    const auto& missions = harness.dailyMissions.missions;
+    ASSERT_GE(missions.size(), 2u);
+    for (size_t i = 0; i < missions.size(); ++i) {
+        engine::Prefs().SetFloat(missions[i].id() + "Completion", 1.0f);
+        if (i > 0) engine::Prefs().SetInt(missions[i].id() + "Completed", 1);
+    }
+    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+    std::vector<std::string> choices;
+    const engine::Log::Sink previous =
+        engine::Log::SetSink([&](engine::LogLevel, std::string_view line) {
+            if (line.find("autoplay: ") != std::string_view::npos) choices.emplace_back(line);
+        });
+    harness.Build();
+    MainScene& scene = harness.scene();
+    AutoPlayer player(AutoPlayerOptions{.seed = 3,
+                                        .battle = scene.battlefield.gameplayController,
+                                        .gameManager = scene.gameManager,
+                                        .hubReady = [&scene] { return MenuHubReady(scene); }});
+    const bool started = harness.RunUntil(
+        [&] {
+            player.Step(test_support::SceneHarness::kDt);
+            return harness.gameManager().CurrentGameState == Game::GameState::Gameplay;
+        },
+        90.0f);
+    engine::Log::SetSink(previous);
+    ASSERT_TRUE(started) << "shown " << harness.ShownPanels();
+    const auto at = [&](const std::string& part) {
+        const auto it = std::find_if(choices.begin(), choices.end(), [&](const std::string& c) {
+            return c.find(part) != std::string::npos;
+        });
+        return it == choices.end() ? -1 : static_cast<int>(it - choices.begin());
+    };
+    const int start = at("tap startBattleButton");
+    ASSERT_GE(start, 0);
+    for (const char* errand :
+         {"claim mission 0", "claim the missions' main reward", "claim the login reward",
+          "spin the free spin", "take the timing shot", "roll the roulette"}) {
+        const int when = at(errand);
+        EXPECT_GE(when, 0) << errand;
+        EXPECT_LT(when, start) << errand << " comes before the battle";
+    }
+    EXPECT_TRUE(scene.dailyMissions->IsClaimed(0));
+    EXPECT_TRUE(scene.dailyMissions->MainRewardClaimed());
+    EXPECT_EQ(scene.loginRewards->Day(), 1);
+    EXPECT_FALSE(scene.screens.wheel->IsFreeSpinReady());
+    EXPECT_FALSE(scene.screens.miniGame->IsAvailable());
+    int levels = 0;
+    for (int level : scene.upgradeSaveData->upgradeSaveDataItems) levels += level;
+    EXPECT_EQ(levels, 1) << "one roll raises one level";
+    EXPECT_FALSE(MenuHubReady(scene).missions);
 }
 
 }  // namespace

@@ -279,10 +279,11 @@ TEST(ReplayRun, AReplayOfTheFirstFormatStillPlays) {
 
 TEST(ReplayRun, WindowSessionReplaysHeadlessToTheSameDump) {
     // A real window on the display-less video driver: frames last what they took, which the
-    // recording keeps.
+    // recording keeps. The automatic player touches nothing a fade covers, so the run lasts
+    // until the menu is up and its first feature is opened.
     Scratch dir;
     ExpectReplayMatches(dir,
-                        {"--autoplay", "--frames", "150", "--seed", "2", "--software-renderer",
+                        {"--autoplay", "--frames", "330", "--seed", "2", "--software-renderer",
                          "--width", "200", "--height", "356"},
                         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
     const std::string replay = ReadAll(dir / "run.replay");

@@ -14,6 +14,7 @@
 #include "core/game_manager.h"
 #include "core/level_save_data.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "inventory/next_level_button.h"
 #include "retention/daily_missions.h"
 #include "runner/player_controller.h"
@@ -128,10 +129,11 @@ TEST(RunnerScenario, SteeringThroughCoinsPaysTheirGoldAndOpensTheNextLevel) {
     for (size_t i = 0; i < missions->missions().size(); ++i) {
         const DailyMission& mission = missions->missions()[i];
         if (mission.missionType != MissionType::EarnGold) continue;
-        EXPECT_NEAR(missions->Progress(i),
-                    std::min(1.0f, coinValue * static_cast<float>(taken) /
-                                       static_cast<float>(mission.amount)),
-                    0.01f)
+        // Gold is fed to the missions in lumps that move the largest one by a change that
+        // counts; what is not fed yet waits in pendingGold.
+        const auto amount = static_cast<float>(mission.amount);
+        EXPECT_NEAR(std::min(missions->Progress(i) * amount + missions->pendingGold(), amount),
+                    std::min(coinValue * static_cast<float>(taken), amount), 0.01f * amount)
             << mission.id();
     }
     ASSERT_GE(harness.Gold(), static_cast<float>(harness.tuning.level1->moneyRequiredForLevel2))
@@ -173,9 +175,38 @@ TEST(RunnerScenario, SteeringThroughCoinsPaysTheirGoldAndOpensTheNextLevel) {
         << "level 1's run is kept in the dump as it ended";
 }
 
+// The statistics panel in runner mode tells the road's figures, not a defence that is not there.
+TEST(RunnerScenario, TheStatisticsPanelShowsTheRoadsFigures) {
+    RunnerRun run;
+    run.StartLevel();
+    run.Play(12.0f, true);
+    run.harness.Tap("statsButton");
+    run.harness.Step();
+    const nlohmann::json dump = run.RunnerDump();
+    const auto text = [&](const char* name) {
+        const engine::Transform* window =
+            run.harness.scene().battleHud.statsPanel->transform().Find("StatsWindow");
+        const engine::Transform* object = window ? window->Find(name) : nullptr;
+        const engine::Text* label =
+            object ? object->gameObject().GetComponent<engine::Text>() : nullptr;
+        return label && label->gameObject().activeInHierarchy() ? label->text()
+                                                                : std::string("<hidden>");
+    };
+    EXPECT_EQ(text("StatsRunnerCoinsValue"), std::to_string(dump["coinsTaken"].get<int>()) + " / " +
+                                                 std::to_string(dump["coinsOnRoad"].get<int>()));
+    EXPECT_EQ(text("StatsRunnerObstaclesValue"), std::to_string(dump["obstaclesHit"].get<int>()));
+    EXPECT_EQ(text("StatsRunnerGoldValue"),
+              std::to_string(static_cast<int>(dump["goldFromCoins"].get<float>())));
+    const std::string distance = text("StatsRunnerDistanceValue");
+    ASSERT_NE(distance, "<hidden>");
+    EXPECT_GT(std::stoi(distance), 30) << "12 s at 4 m/s run past the first stage";
+    for (const char* defence : {"StatsKills", "StatsTurrets", "StatsPrices", "StatsDamageTitle"})
+        EXPECT_EQ(text(defence), "<hidden>") << defence;
+}
+
 // The same seed and stretch of road without a touch: the runner keeps to the middle lane and
-// takes only the coins that lie there, well short of the goal. Steering is what pays.
-TEST(RunnerScenario, WithoutAFingerTheRunnerKeepsToTheMiddleAndMissesTheGoal) {
+// takes only the coins that lie there, short of the goal at this point. Steering pays sooner.
+TEST(RunnerScenario, WithoutAFingerTheRunnerKeepsToTheMiddleAndTakesLess) {
     int steeredCoins = 0;
     {
         RunnerRun steered;
@@ -190,10 +221,43 @@ TEST(RunnerScenario, WithoutAFingerTheRunnerKeepsToTheMiddleAndMissesTheGoal) {
     const int idleCoins = dump["coinsTaken"].get<int>();
     EXPECT_EQ(dump["offset"].get<float>(), 0.0f);
     EXPECT_GT(idleCoins, 0) << "the middle lane has coins";
-    EXPECT_LT(2 * idleCoins, steeredCoins) << "two lanes in three are missed without steering";
+    EXPECT_LT(idleCoins, steeredCoins) << "the side lanes' runs are missed without steering";
     EXPECT_LT(idle.harness.Gold(),
               static_cast<float>(idle.harness.tuning.level1->moneyRequiredForLevel2));
     EXPECT_FALSE(idle.harness.scene().gameplay.nextLevelButton->HasEnoughMoneyForNextLevel());
+}
+
+// No runner level can trap a player who never steers: every shipped level lays, where the
+// unsteered runner passes, at least the gold that pays for level 2 from level 1's start amount
+// (the runner has no shop, so nothing else could). Level 1 is played to its next-level button.
+TEST(RunnerScenario, EveryShippedLevelPaysLevelTwoWithoutSteering) {
+    int levels = 0;
+    {
+        RunnerRun probe;
+        levels = static_cast<int>(probe.harness.runner.levels.size());
+    }
+    ASSERT_GE(levels, 1);
+    for (int level = 1; level <= levels; ++level) {
+        SCOPED_TRACE("saved level " + std::to_string(level));
+        RunnerRun run;
+        run.harness.options.startLevel = level;
+        run.StartLevel();
+        const float goal = static_cast<float>(run.harness.tuning.level1->moneyRequiredForLevel2);
+        const float start = run.harness.tuning.level1->startMoney;
+        ASSERT_TRUE(run.harness.RunUntil(
+            [&] { return run.RunnerDump()["roadFinished"].get<bool>(); }, 240.0f));
+        const nlohmann::json dump = run.RunnerDump();
+        EXPECT_EQ(dump["offset"].get<float>(), 0.0f);
+        EXPECT_EQ(dump["obstaclesHit"], 0) << "the middle lane is left open";
+        EXPECT_GE(dump["goldFromCoins"].get<float>() + start, goal) << "level " << dump["levelId"];
+        if (level != 1) continue;
+        const NextLevelButton* next = run.harness.scene().gameplay.nextLevelButton.Get();
+        ASSERT_NE(next, nullptr);
+        EXPECT_TRUE(next->HasEnoughMoneyForNextLevel());
+        run.harness.Tap("nextLevelButton");
+        EXPECT_TRUE(run.harness.RunUntilState(Game::GameState::FinishSuccess, 2.0f));
+        EXPECT_EQ(Save::LevelSaveData::GetLevel(), 2);
+    }
 }
 
 }  // namespace
