@@ -11,7 +11,7 @@ packages=(
   libbox2d-dev libtweeny-dev
   clang-format
   clang libclang-rt-14-dev
-  libnotify4 dbus-daemon python3-dbus python3-gi
+  libnotify4 dbus-daemon python3 python3-dbus python3-gi
 )
 
 missing=()
