@@ -9,9 +9,9 @@ packages=(
   libglm-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libtweeny-dev
-  clang-format
+  clang-format clang-tidy
   clang libclang-rt-14-dev
-  libnotify4 dbus-daemon python3-dbus python3-gi
+  libnotify4 dbus-daemon python3 python3-dbus python3-gi
 )
 
 missing=()

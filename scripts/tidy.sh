@@ -5,6 +5,8 @@
 #   bash scripts/tidy.sh                      # every source folder, build dir build/tidy
 #   bash scripts/tidy.sh engine/ui battle     # only these folders
 #   bash scripts/tidy.sh -p build/debug ui    # another build dir (configured if it is missing)
+#   bash scripts/tidy.sh --since REV          # only the sources changed since commit REV (CI
+#                                             # passes .ci/tidy-base, the last fully tidy commit)
 #
 # The whole tree takes a while: the static analyser checks are slow on the large scene builders.
 set -euo pipefail
@@ -12,11 +14,17 @@ cd "$(dirname "$0")/.."
 root="$(pwd -P)"
 
 build="build/tidy"
-if [ "${1:-}" = "-p" ]; then
-  [ $# -ge 2 ] || { echo "usage: scripts/tidy.sh [-p BUILD_DIR] [FOLDER...]" >&2; exit 2; }
-  build="$2"
-  shift 2
-fi
+since=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -p | --since)
+      [ $# -ge 2 ] || { echo "usage: scripts/tidy.sh [-p BUILD_DIR] [--since REV] [FOLDER...]" >&2; exit 2; }
+      if [ "$1" = "-p" ]; then build="$2"; else since="$2"; fi
+      shift 2
+      ;;
+    *) break ;;
+  esac
+done
 
 folders=("$@")
 if [ ${#folders[@]} -eq 0 ]; then
@@ -50,7 +58,31 @@ for f in "${folders[@]}"; do
 done
 regex="^${root}/(${alternatives})/.*\\.cpp\$"
 
-echo "clang-tidy over ${folders[*]} ($build)"
+if [ -n "$since" ]; then
+  if ! git rev-parse --verify --quiet "$since^{commit}" >/dev/null; then
+    echo "error: --since $since names no commit of this repository" >&2
+    exit 2
+  fi
+  # The changed sources, and for a changed header the source beside it, which includes it (the
+  # header filter reports what a header holds through the sources that include it).
+  changed=()
+  while IFS= read -r path; do
+    source="${path%.h}.cpp"
+    if [[ "$path" == *.cpp || "$path" == *.h ]] && [ -f "$source" ]; then changed+=("$source"); fi
+  done < <(git diff --name-only "$since" -- "${folders[@]}")
+  if [ ${#changed[@]} -eq 0 ]; then
+    echo "clang-tidy: no source of ${folders[*]} changed since $since"
+    exit 0
+  fi
+  files=""
+  for path in $(printf '%s\n' "${changed[@]}" | sort -u); do
+    files+="${files:+|}${path//./\\.}"
+  done
+  regex="^${root}/(${files})\$"
+  echo "clang-tidy over the $(printf '%s\n' "${changed[@]}" | sort -u | wc -l) sources changed since $since"
+fi
+
+[ -n "$since" ] || echo "clang-tidy over ${folders[*]} ($build)"
 if run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$regex"; then
   echo "clang-tidy: no findings"
 else

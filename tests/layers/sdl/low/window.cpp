@@ -1,0 +1,1 @@
+#include <SDL.h>  // only the SDL backend may
