@@ -6,8 +6,9 @@
 #include "engine/draw/draw_list.h"
 
 namespace engine {
+class PictureCache;
 class Renderer;
-}
+}  // namespace engine
 class BulletController;
 class FloatingText;
 class Turret;
@@ -15,9 +16,17 @@ class ZombieController;
 
 namespace actor_paint {
 
-// `dying` runs 0..1 through a dead zombie's fade.
+// The fog over a zombie: its colour and how far the zombie has gone into it.
+struct ZombieFog {
+    engine::Color color = engine::Color::White();
+    float amount = 0.0f;
+};
+
+// `dying` runs 0..1 through a dead zombie's fade. With `pictures`, the zombie is one quad of a
+// picture painted once per look (tier, shirt, hit flash, sway phase, size, fade and fog, each
+// rounded to the steps pictures are kept at); without, it is painted shape by shape.
 void Zombie(engine::DrawList& dl, const WorldView& view, const ZombieController& zombie,
-            float dying);
+            float dying, const ZombieFog& fog, engine::PictureCache* pictures);
 // The turret model's root component; its level text, when it has one, is drawn as the badge.
 void TurretModel(engine::DrawList& dl, const WorldView& view, const Turret& turret);
 void Bullet(engine::DrawList& dl, const WorldView& view, const BulletController& bullet);

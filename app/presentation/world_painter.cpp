@@ -230,6 +230,7 @@ bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::v
     _hasView = camera != nullptr;
     if (!camera) return false;
     _view = WorldView::From(*camera, screen);
+    PreparePictures();
     Collect();
 
     LiftBoard();
@@ -239,6 +240,23 @@ bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::v
     for (const WorldItem& item : _items) DrawItem(dl, item);
     std::erase_if(_dying, [](const Dying& d) { return !d.seen; });
     return true;
+}
+
+void WorldPainter::PreparePictures() {
+    // Pictures are painted for one screen size, one shadow quality and one fog colour; a change
+    // of any of them paints them again. Pages are sized to the screen: a 540x960 battle's looks
+    // fit in 1024 x 1024 texels, a 1080x1920 one's in 2048 x 2048.
+    const glm::ivec2 screen(_view.screen);
+    const int quality = static_cast<int>(engine::QualitySettings::shadows());
+    const Color fog = Color::From(engine::RenderSettings::fogColor());
+    if (screen != _picturesScreen || quality != _picturesQuality || !(fog == _picturesFog)) {
+        _pictures.Clear();
+        _picturesScreen = screen;
+        _picturesQuality = quality;
+        _picturesFog = fog;
+    }
+    _pictures.SetPageSize(std::max(screen.x, screen.y) > 1100 ? 2048 : 1024);
+    _pictures.BeginFrame();
 }
 
 void WorldPainter::Collect() {
@@ -412,37 +430,83 @@ float WorldPainter::DeathProgress(const ZombieController& zombie) {
     return 0.0f;
 }
 
-void WorldPainter::DrawShadow(DrawList& dl, const WorldItem& item) {
+namespace {
+
+// A blob shadow around (0,0): hard, one ellipse; soft, a wide faint blob, a middle one and a
+// darker core. Returns the ellipses drawn.
+int PaintShadow(DrawList& dl, glm::vec2 radii, bool hard) {
+    const Color shadow = Palette::Shadow;
+    if (hard) {
+        dl.Ellipse(V(0.0f), radii, shadow);
+        return 1;
+    }
+    dl.BlobShadow(V(0.0f), radii * 1.35f, shadow.WithAlpha(shadow.a * 0.7f));
+    dl.Ellipse(V(0.0f), radii * 1.0f, shadow.WithAlpha(shadow.a * 0.45f));
+    dl.Ellipse(V(0.0f), radii * 0.7f, shadow.WithAlpha(shadow.a * 0.45f));
+    return 3;
+}
+
+// Shadow pictures a 1% step apart in each radius.
+int RadiusStep(float pixels) {
+    return static_cast<int>(std::lround(std::log(std::max(pixels, 0.01f)) / std::log(1.01f)));
+}
+
+}  // namespace
+
+void WorldPainter::DrawShadow(DrawList& dl, const WorldItem& item, float fog) {
     ++_stats.shadows;
-    if (engine::QualitySettings::shadows() == engine::ShadowQuality::HardOnly) {
-        dl.Ellipse(item.center, item.radii, Palette::Shadow);
-        ++_stats.shadowEllipses;
+    const bool hard = engine::QualitySettings::shadows() == engine::ShadowQuality::HardOnly;
+    const Color fogColor = Color::From(engine::RenderSettings::fogColor()).WithAlpha(1.0f);
+    if (!_usePictures) {
+        DrawList::ColorScope fogScope(dl, fogColor, fog);
+        DrawList::TransformScope at(dl, engine::Affine2::Translate(item.center));
+        _stats.shadowEllipses += PaintShadow(dl, item.radii, hard);
         return;
     }
-    // Soft: a wide faint blob, a middle one and a darker core.
-    const Color shadow = Palette::Shadow;
-    dl.BlobShadow(item.center, item.radii * 1.35f, shadow.WithAlpha(shadow.a * 0.7f));
-    dl.Ellipse(item.center, item.radii * 1.0f, shadow.WithAlpha(shadow.a * 0.45f));
-    dl.Ellipse(item.center, item.radii * 0.7f, shadow.WithAlpha(shadow.a * 0.45f));
-    _stats.shadowEllipses += 3;
+    const int rx = RadiusStep(item.radii.x), ry = RadiusStep(item.radii.y);
+    const int fogStep = static_cast<int>(std::lround(fog * 48.0f));
+    const uint64_t key = (uint64_t{2} << 62) | (uint64_t(hard) << 61) |
+                         (uint64_t(fogStep & 63) << 48) | (uint64_t((rx + 4096) & 0xFFFFFF) << 24) |
+                         uint64_t((ry + 4096) & 0xFFFFFF);
+    const engine::Picture* picture = _pictures.Find(key);
+    if (!picture) {
+        const V radii(std::exp(static_cast<float>(rx) * std::log(1.01f)),
+                      std::exp(static_cast<float>(ry) * std::log(1.01f)));
+        const V reach = radii * 1.35f + V(2.0f);
+        picture = _pictures.Paint(key, engine::Box::MinMax(-reach, reach), [&](DrawList& into) {
+            DrawList::ColorScope fogScope(into, fogColor, static_cast<float>(fogStep) / 48.0f);
+            PaintShadow(into, radii, hard);
+        });
+    }
+    if (picture) dl.DrawPicture(*picture, item.center);
+    _stats.shadowEllipses += hard ? 1 : 3;
 }
 
 void WorldPainter::DrawItem(DrawList& dl, const WorldItem& item) {
     const float fog = FogAmount(item.depth);
-    DrawList::ColorScope fogScope(
-        dl, Color::From(engine::RenderSettings::fogColor()).WithAlpha(1.0f), fog);
+    const Color fogColor = Color::From(engine::RenderSettings::fogColor()).WithAlpha(1.0f);
+    // Pictures carry their fog inside.
     switch (item.kind) {
         case WorldItemKind::Shadow:
-            DrawShadow(dl, item);
+            DrawShadow(dl, item, fog);
             return;
         case WorldItemKind::Zombie: {
             const auto& zombie = static_cast<const ZombieController&>(*item.source);
             ++_stats.zombies;
             if (item.opacity < 1.0f) ++_stats.zombiesOverBoard;
             DrawList::ColorScope seeThrough(dl, Color::White(item.opacity));
-            actor_paint::Zombie(dl, _view, zombie, DeathProgress(zombie));
+            actor_paint::Zombie(dl, _view, zombie, DeathProgress(zombie), {fogColor, fog},
+                                _usePictures ? &_pictures : nullptr);
             return;
         }
+        default:
+            break;
+    }
+    DrawList::ColorScope fogScope(dl, fogColor, fog);
+    switch (item.kind) {
+        case WorldItemKind::Shadow:
+        case WorldItemKind::Zombie:
+            return;
         case WorldItemKind::Turret:
             ++_stats.turrets;
             actor_paint::TurretModel(dl, _view, static_cast<const Turret&>(*item.source));

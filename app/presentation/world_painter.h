@@ -18,6 +18,7 @@
 #include "app/presentation/world_view.h"
 #include "battle/zombie_controller.h"
 #include "engine/draw/draw_list.h"
+#include "engine/draw/picture_cache.h"
 
 namespace engine {
 class Camera;
@@ -90,6 +91,11 @@ public:
     // The board's slots on screen in the last PaintWorld (empty without slots).
     const engine::Box& boardRect() const { return _boardRect; }
 
+    // Zombies and shadows come from cached pictures (on by default); off, they are painted
+    // shape by shape every frame, as the pictures themselves are painted.
+    void SetUsePictures(bool on) { _usePictures = on; }
+    const engine::PictureCache& pictures() const { return _pictures; }
+
 private:
     struct Dying {
         engine::Ref<const ZombieController> zombie;
@@ -107,7 +113,9 @@ private:
     void AddShadow(const engine::Component& source, glm::vec3 worldCenter, glm::vec3 worldSize,
                    float depth, int sortingOrder = 0);
     void DrawItem(engine::DrawList& dl, const WorldItem& item);
-    void DrawShadow(engine::DrawList& dl, const WorldItem& item);
+    void DrawShadow(engine::DrawList& dl, const WorldItem& item, float fog);
+    // Forgets the pictures when the screen, the shadow quality or the fog colour changed.
+    void PreparePictures();
     // How far a dead zombie is through its fade: 0 alive, 1 gone.
     float DeathProgress(const ZombieController& zombie);
 
@@ -119,4 +127,9 @@ private:
     WorldPaintStats _stats;
     engine::Box _boardRect;
     uint32_t _sequence = 0;
+    engine::PictureCache _pictures;
+    bool _usePictures = true;
+    glm::ivec2 _picturesScreen{0};
+    int _picturesQuality = -1;
+    engine::Color _picturesFog;
 };

@@ -183,15 +183,21 @@ TEST_F(WorldScene, ShadowsFollowTheQualitySetting) {
     const Case cases[] = {{engine::ShadowQuality::Disable, 0, 0},
                           {engine::ShadowQuality::HardOnly, 2, 2},
                           {engine::ShadowQuality::All, 2, 6}};
+    // Painted shape by shape the ellipses add triangles; from pictures each shadow is one quad.
     size_t previousTriangles = 0;
     for (const Case& c : cases) {
         engine::QualitySettings::SetShadows(c.quality);
         engine::DrawList dl;
+        painter.SetUsePictures(false);
         painter.PaintWorld(dl, camera, screen());
         EXPECT_EQ(painter.stats().shadows, c.shadows) << static_cast<int>(c.quality);
         EXPECT_EQ(painter.stats().shadowEllipses, c.ellipses) << static_cast<int>(c.quality);
         EXPECT_GT(dl.triangleCount(), previousTriangles) << static_cast<int>(c.quality);
         previousTriangles = dl.triangleCount();
+        engine::DrawList pictured;
+        painter.SetUsePictures(true);
+        painter.PaintWorld(pictured, camera, screen());
+        EXPECT_EQ(pictured.quads().size(), static_cast<size_t>(c.shadows));
     }
     // Beyond the shadow distance there are none either.
     engine::QualitySettings::SetShadows(engine::ShadowQuality::All);

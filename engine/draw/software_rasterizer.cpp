@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/software_rasterizer.h"
+#include "engine/draw/software_rasterizer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "engine/backend/sdl/band_workers.h"
+#include "engine/draw/band_workers.h"
 
 namespace engine {
 
@@ -70,6 +70,68 @@ void FillBlend(uint32_t* __restrict row, int x0, int x1, Rgba8 c) {
     }
 }
 
+// A premultiplied texel times a tint: `m` holds the tint's colour already times its alpha, so
+// a tint of 255 everywhere gives the texel back unchanged.
+struct Tint {
+    uint32_t r, g, b, a;
+    bool identity;
+    explicit Tint(const uint8_t t[4])
+        : r(Div255(uint32_t{t[0]} * t[3])),
+          g(Div255(uint32_t{t[1]} * t[3])),
+          b(Div255(uint32_t{t[2]} * t[3])),
+          a(t[3]),
+          identity(t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255) {}
+    uint32_t Apply(uint32_t s) const {
+        if (identity) return s;
+        return (Div255((s >> 24) * a) << 24) | (Div255(((s >> 16) & 255u) * r) << 16) |
+               (Div255(((s >> 8) & 255u) * g) << 8) | Div255((s & 255u) * b);
+    }
+};
+
+// Premultiplied "over": the pixel keeps what the texel's alpha leaves of it. Exact at texel
+// alpha 0 (the pixel as it was) and 255 (the texel).
+inline uint32_t Over(uint32_t dst, uint32_t src) {
+    const uint32_t ia = 255u - (src >> 24);
+    const uint32_t a = std::min(255u, (src >> 24) + Div255((dst >> 24) * ia));
+    const uint32_t r = std::min(255u, ((src >> 16) & 255u) + Div255(((dst >> 16) & 255u) * ia));
+    const uint32_t g = std::min(255u, ((src >> 8) & 255u) + Div255(((dst >> 8) & 255u) * ia));
+    const uint32_t b = std::min(255u, (src & 255u) + Div255((dst & 255u) * ia));
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+void CopyOver(uint32_t* __restrict row, const uint32_t* __restrict src, int n, const Tint& tint) {
+    if (tint.identity) {
+        for (int i = 0; i < n; ++i) {
+            const uint32_t s = src[i];
+            if (s == 0) continue;
+            row[i] = (s >> 24) == 255u ? s : Over(row[i], s);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) row[i] = Over(row[i], tint.Apply(src[i]));
+}
+
+// The texel at (u, v) of a cell, filtered between its four nearest texels (8-bit weights).
+inline uint32_t Bilinear(const uint32_t* cell, int pitch, int w, int h, float u, float v) {
+    const float su = std::clamp(u - 0.5f, 0.0f, static_cast<float>(w - 1));
+    const float sv = std::clamp(v - 0.5f, 0.0f, static_cast<float>(h - 1));
+    const int i = static_cast<int>(su), j = static_cast<int>(sv);
+    const uint32_t fx = static_cast<uint32_t>((su - static_cast<float>(i)) * 256.0f);
+    const uint32_t fy = static_cast<uint32_t>((sv - static_cast<float>(j)) * 256.0f);
+    const int i1 = std::min(i + 1, w - 1), j1 = std::min(j + 1, h - 1);
+    const uint32_t t00 = cell[j * pitch + i], t10 = cell[j * pitch + i1];
+    const uint32_t t01 = cell[j1 * pitch + i], t11 = cell[j1 * pitch + i1];
+    if ((t00 | t10 | t01 | t11) == 0) return 0;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t top = ((t00 >> shift) & 255u) * (256u - fx) + ((t10 >> shift) & 255u) * fx;
+        const uint32_t bottom =
+            ((t01 >> shift) & 255u) * (256u - fx) + ((t11 >> shift) & 255u) * fx;
+        out |= ((top * (256u - fy) + bottom * fy + 32768u) >> 16) << shift;
+    }
+    return out;
+}
+
 }  // namespace
 
 SoftwareRasterizer::SoftwareRasterizer(int bands)
@@ -103,11 +165,12 @@ void SoftwareRasterizer::DrawTriangles(std::span<const DrawVertex> vertices,
 
 void SoftwareRasterizer::DrawBatches(std::span<const DrawVertex> vertices,
                                      std::span<const uint32_t> indices,
-                                     std::span<const RasterBatch> batches) {
+                                     std::span<const RasterBatch> batches,
+                                     std::span<const DrawQuad> quads) {
     if (!_pixels || batches.empty() || _height <= 0) return;
     const int bands = std::min(_workers->bands(), _height);
     if (bands <= 1) {
-        DrawBand(vertices, indices, batches, 0, _height);
+        DrawBand(vertices, indices, batches, quads, 0, _height);
         return;
     }
     // More bands than threads, taken in turn: the busy middle of a frame (the tower, the crowd)
@@ -119,7 +182,7 @@ void SoftwareRasterizer::DrawBatches(std::span<const DrawVertex> vertices,
         for (int chunk = next.fetch_add(1); chunk < chunks; chunk = next.fetch_add(1)) {
             const int from = chunk * rows;
             if (from < _height) {
-                DrawBand(vertices, indices, batches, from, std::min(_height, from + rows));
+                DrawBand(vertices, indices, batches, quads, from, std::min(_height, from + rows));
             }
         }
     });
@@ -127,8 +190,8 @@ void SoftwareRasterizer::DrawBatches(std::span<const DrawVertex> vertices,
 
 void SoftwareRasterizer::DrawBand(std::span<const DrawVertex> vertices,
                                   std::span<const uint32_t> indices,
-                                  std::span<const RasterBatch> batches, int rowFrom,
-                                  int rowTo) const {
+                                  std::span<const RasterBatch> batches,
+                                  std::span<const DrawQuad> quads, int rowFrom, int rowTo) const {
     const float h = static_cast<float>(_height);
     // Rows [rowFrom, rowTo) hold the y-up band (h - rowTo, h - rowFrom]; a little slack keeps the
     // quick test below from dropping a triangle whose rounding would still reach the band.
@@ -139,6 +202,20 @@ void SoftwareRasterizer::DrawBand(std::span<const DrawVertex> vertices,
         Clip clip{std::clamp(batch.x0, 0, _width), std::clamp(batch.y0, rowFrom, rowTo),
                   std::clamp(batch.x1, 0, _width), std::clamp(batch.y1, rowFrom, rowTo)};
         if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
+        if (batch.pictures) {
+            if (batch.first > quads.size()) continue;
+            const size_t end = std::min<size_t>(quads.size(), size_t{batch.first} + batch.count);
+            for (size_t i = batch.first; i < end; ++i) {
+                const DrawQuad& q = quads[i];
+                const float ys[3] = {q.bottomLeft.y, q.bottomRight.y, q.topLeft.y};
+                const float top = q.bottomRight.y + q.topLeft.y - q.bottomLeft.y;
+                const float lo = std::min({ys[0], ys[1], ys[2], top});
+                const float hi = std::max({ys[0], ys[1], ys[2], top});
+                if (hi < bandLow || lo > bandHigh) continue;
+                Quad(q, clip);
+            }
+            continue;
+        }
         if (batch.first > indices.size()) continue;
         const auto range = indices.subspan(
             batch.first, std::min<size_t>(batch.count, indices.size() - batch.first));
@@ -269,6 +346,63 @@ void SoftwareRasterizer::Triangle(const DrawVertex& va, const DrawVertex& vb, co
             row[x] =
                 Blend(row[x], Channel(col[0]), Channel(col[1]), Channel(col[2]), Channel(col[3]));
             for (int k = 0; k < 4; ++k) col[k] += dx[k];
+        }
+    }
+}
+
+void SoftwareRasterizer::Quad(const DrawQuad& q, const Clip& clip) const {
+    if (!q.page || q.w == 0 || q.h == 0) return;
+    const PicturePage& page = *q.page;
+    if (q.x + q.w > page.width() || q.y + q.h > page.height()) return;
+    const int pitch = page.width();
+    const uint32_t* cell = page.pixels() + static_cast<ptrdiff_t>(q.y) * pitch + q.x;
+    const int w = q.w, h = q.h;
+    const Tint tint(q.tint);
+    const float height = static_cast<float>(_height);
+    // Rows down: the cell's top-left corner and the screen step of one texel along u and v.
+    const float ox = q.topLeft.x, oy = height - q.topLeft.y;
+    const float ux = (q.bottomRight.x - q.bottomLeft.x) / static_cast<float>(w);
+    const float uy = (q.bottomLeft.y - q.bottomRight.y) / static_cast<float>(w);
+    const float vx = (q.bottomLeft.x - q.topLeft.x) / static_cast<float>(h);
+    const float vy = (q.topLeft.y - q.bottomLeft.y) / static_cast<float>(h);
+    if (!std::isfinite(ox) || !std::isfinite(oy)) return;
+
+    if (ux == 1.0f && uy == 0.0f && vx == 0.0f && vy == 1.0f && ox == std::floor(ox) &&
+        oy == std::floor(oy) && std::abs(ox) < 1e7f && std::abs(oy) < 1e7f) {
+        // Texel for texel.
+        const int tx = static_cast<int>(ox), ty = static_cast<int>(oy);
+        const int x0 = std::max(clip.x0, tx), x1 = std::min(clip.x1, tx + w);
+        const int y0 = std::max(clip.y0, ty), y1 = std::min(clip.y1, ty + h);
+        if (x0 >= x1) return;
+        for (int y = y0; y < y1; ++y) {
+            CopyOver(_pixels + static_cast<ptrdiff_t>(y) * _pitch + x0,
+                     cell + static_cast<ptrdiff_t>(y - ty) * pitch + (x0 - tx), x1 - x0, tint);
+        }
+        return;
+    }
+
+    const float det = ux * vy - uy * vx;
+    if (!(std::abs(det) > 1e-8f)) return;
+    const float inv = 1.0f / det;
+    const float ex = ox + ux * static_cast<float>(w), ey = oy + uy * static_cast<float>(w);
+    const float fx = ox + vx * static_cast<float>(h), fy = oy + vy * static_cast<float>(h);
+    const float gx = ex + vx * static_cast<float>(h), gy = ey + vy * static_cast<float>(h);
+    const int x0 = std::max(clip.x0, CeilToInt(std::min({ox, ex, fx, gx}) - 0.5f));
+    const int x1 = std::min(clip.x1, CeilToInt(std::max({ox, ex, fx, gx}) - 0.5f));
+    const int y0 = std::max(clip.y0, CeilToInt(std::min({oy, ey, fy, gy}) - 0.5f));
+    const int y1 = std::min(clip.y1, CeilToInt(std::max({oy, ey, fy, gy}) - 0.5f));
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float du = vy * inv, dv = -uy * inv;
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* __restrict row = _pixels + static_cast<ptrdiff_t>(y) * _pitch;
+        const float dx = static_cast<float>(x0) + 0.5f - ox;
+        const float dy = static_cast<float>(y) + 0.5f - oy;
+        float u = (dx * vy - dy * vx) * inv;
+        float v = (ux * dy - uy * dx) * inv;
+        for (int x = x0; x < x1; ++x, u += du, v += dv) {
+            if (u < 0.0f || v < 0.0f || u >= fw || v >= fh) continue;
+            const uint32_t s = Bilinear(cell, pitch, w, h, u, v);
+            if (s != 0) row[x] = Over(row[x], tint.Apply(s));
         }
     }
 }
