@@ -93,11 +93,11 @@ struct ZombieLook {
     float fogAmount = 0.0f;
 };
 
-// Sway phases kept apart in pictures: a sixteenth of a hop moves the head by under a pixel.
-constexpr int kPhaseSteps = 16;
-// Picture sizes a 1% step apart, so a picture is never more than half a percent off its size.
-constexpr float kSizeStep = 0.01f;
-constexpr int kDyingSteps = 16;
+// Sway phases kept apart in pictures: an eighth of a cycle moves the head by about half a pixel.
+constexpr int kPhaseSteps = 8;
+// Picture sizes a 2% step apart: a picture is at most 1% off its size (under half a pixel).
+constexpr float kSizeStep = 0.02f;
+constexpr int kDyingSteps = 8;
 constexpr int kFogSteps = 48;
 
 int SizeStep(float pixels) {

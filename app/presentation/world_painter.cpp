@@ -244,8 +244,8 @@ bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::v
 
 void WorldPainter::PreparePictures() {
     // Pictures are painted for one screen size, one shadow quality and one fog colour; a change
-    // of any of them paints them again. Pages are sized to the screen: a 540x960 battle's looks
-    // fit in 1024 x 1024 texels, a 1080x1920 one's in 2048 x 2048.
+    // of any of them paints them again. Two pages sized to the screen: 1024 x 1024 texels each
+    // (8 MB) up to 1100 pixels, 2048 x 1536 (24 MB) above.
     const glm::ivec2 screen(_view.screen);
     const int quality = static_cast<int>(engine::QualitySettings::shadows());
     const Color fog = Color::From(engine::RenderSettings::fogColor());
@@ -255,7 +255,11 @@ void WorldPainter::PreparePictures() {
         _picturesQuality = quality;
         _picturesFog = fog;
     }
-    _pictures.SetPageSize(std::max(screen.x, screen.y) > 1100 ? 2048 : 1024);
+    if (std::max(screen.x, screen.y) > 1100) {
+        _pictures.SetPageSize(2048, 1536);
+    } else {
+        _pictures.SetPageSize(1024, 1024);
+    }
     _pictures.BeginFrame();
 }
 

@@ -105,9 +105,11 @@ CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames
     }
 
     engine::DrawList list;
+    uint64_t paintedBefore = 0;
     for (int frame = 0; frame < warmFrames + frames; ++frame) {
         battle.Step();
         const bool timed = frame >= warmFrames;
+        if (frame == warmFrames) paintedBefore = presenter.world().pictures().painted();
         for (Drawer& d : drawers) {
             presenter.world().SetUsePictures(d.pictures);
             const AllocationScope allocations;
@@ -139,6 +141,7 @@ CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames
     presenter.world().SetUsePictures(true);
     out.pictureBytes = presenter.world().pictures().bytes();
     out.pictures = presenter.world().pictures().pictureCount();
+    out.paintedWhileTimed = presenter.world().pictures().painted() - paintedBefore;
     for (const Drawer& d : drawers) {
         out.drawers.push_back({d.name, Percentile(d.total, 0.5), Percentile(d.total, 0.99),
                                Percentile(d.build, 0.5), Percentile(d.build, 0.99),

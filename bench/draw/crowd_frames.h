@@ -29,6 +29,7 @@ struct CrowdFigures {
     size_t quads = 0;      // picture quads
     size_t pictureBytes = 0;
     size_t pictures = 0;
+    uint64_t paintedWhileTimed = 0;  // looks painted into the pages during the timed frames
     int bullets = 0, particles = 0, turrets = 0, boxFaces = 0, shapes = 0;
     std::vector<DrawerFigures> drawers;
 };

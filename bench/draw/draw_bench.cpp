@@ -152,6 +152,8 @@ void ReportCrowd(const bench::CrowdFigures& f) {
         "%zu pictures in %.1f MB of pages\n",
         f.scene.c_str(), f.size.x, f.size.y, f.zombies, f.triangles, f.quads, f.pictures,
         static_cast<double>(f.pictureBytes) / (1024.0 * 1024.0));
+    std::printf("  %llu looks painted during the timed frames\n",
+                static_cast<unsigned long long>(f.paintedWhileTimed));
     std::printf("  also %d bullets, %d particles, %d turrets, %d box faces, %d other shapes\n",
                 f.bullets, f.particles, f.turrets, f.boxFaces, f.shapes);
     const bench::DrawerFigures* peer = nullptr;

@@ -23,7 +23,14 @@ public:
     uint64_t id() const { return _id; }
     // Changes whenever the texels do, so a texture copy knows when to upload again.
     uint64_t version() const { return _version; }
-    void Touch() { ++_version; }
+    // Texels of the cell changed.
+    void Touch(int x, int y, int w, int h);
+    // What changed since version sinceVersion(): a copy that holds sinceVersion() needs only
+    // this rectangle (x, y, w, h; empty when nothing did).
+    uint64_t sinceVersion() const { return _sinceVersion; }
+    glm::ivec4 changed() const { return _changed; }
+    // Starts a new window of changes (the cache does it once a frame).
+    void StartChanges();
 
     // A free cell of w x h texels, packed in shelves; false when the page is full.
     bool Allocate(int w, int h, int& x, int& y);
@@ -36,6 +43,8 @@ private:
     std::vector<uint32_t> _pixels;
     uint64_t _id;
     uint64_t _version = 1;
+    uint64_t _sinceVersion = 0;
+    glm::ivec4 _changed{0, 0, 0, 0};
     int _shelfX = 0;
     int _shelfY = 0;
     int _shelfHeight = 0;

@@ -4,9 +4,14 @@
 // then on it is drawn as one textured quad. The caller names a look by a 64-bit key made of
 // everything the look depends on.
 //
-// When the pages fill up mid-frame another page is opened, so the pictures of this frame stay
-// valid; the next BeginFrame wipes everything and the looks in use are painted again. The owner
-// clears the cache when the screen size or a quality setting changes what the looks are.
+// Two pages take turns, which keeps the looks in use without counting uses: new looks go to the
+// current page; when it is full the other page is wiped (with every look on it) and becomes the
+// current one, and a look still found on the older page is copied over (texels, not painted
+// again) the first time it is asked for. So the looks a battle keeps showing stay, and those of
+// the dead and the flashed drop out within two turns. The pictures a frame has drawn stay valid
+// for the frame: a second turn in one frame opens a third page instead, and the next BeginFrame
+// wipes all and starts again. The owner clears the cache when the screen size or a quality
+// setting changes what the looks are.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -21,19 +26,19 @@ namespace engine {
 
 class PictureCache {
 public:
-    // Pages of `pageSize` x `pageSize` texels.
-    explicit PictureCache(int pageSize = 1024);
+    // Pages of `width` x `height` texels.
+    explicit PictureCache(int width = 1024, int height = 1024);
 
     // A new page size forgets every picture; the same size keeps them.
-    void SetPageSize(int pageSize);
-    int pageSize() const { return _pageSize; }
+    void SetPageSize(int width, int height);
+    glm::ivec2 pageSize() const { return _pageSize; }
     // Forgets every picture (the pages' memory is kept).
     void Clear();
-    // Once a frame, before any Find: wipes the pages if the last frame needed more than one.
+    // Once a frame, before any Find.
     void BeginFrame();
 
-    // The picture of `key`, or null when it has not been painted.
-    const Picture* Find(uint64_t key) const;
+    // The picture of `key`, or null when it has not been painted (or no longer is).
+    const Picture* Find(uint64_t key);
     // Paints `key`'s look: `paint(list)` draws it around (0,0) in screen pixels (y up) inside
     // `bounds`; text is not kept. Null when the look is larger than a page.
     template <class Painter>
@@ -48,6 +53,8 @@ public:
     }
 
     size_t pictureCount() const { return _pictures.size(); }
+    // Looks copied from the older page to the current one since the cache was made.
+    uint64_t copied() const { return _copied; }
     size_t pageCount() const { return _pages.size(); }
     size_t bytes() const;
     // Looks painted since the cache was made (misses).
@@ -56,9 +63,15 @@ public:
 private:
     bool Place(const Box& bounds);
     const Picture* Store(uint64_t key);
+    // A free cell on the current page, turning the pages when it is full.
+    bool Allocate(int w, int h, Picture& cell);
+    void Turn();
 
-    int _pageSize;
+    glm::ivec2 _pageSize;
     std::vector<std::unique_ptr<PicturePage>> _pages;
+    size_t _current = 0;
+    bool _turnedThisFrame = false;
+    bool _overflowed = false;
     std::unordered_map<uint64_t, Picture> _pictures;
     DrawList _scratch;
     SoftwareRasterizer _rasterizer{1};
@@ -66,6 +79,7 @@ private:
     Picture _placed;
     glm::vec2 _placedOrigin{0.0f};
     uint64_t _painted = 0;
+    uint64_t _copied = 0;
 };
 
 }  // namespace engine

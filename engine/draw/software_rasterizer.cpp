@@ -6,6 +6,10 @@
 #include <functional>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/draw/band_workers.h"
 
 namespace engine {
@@ -28,13 +32,15 @@ inline uint32_t Blend(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t
     return (na << 24) | (nr << 16) | (ng << 8) | nb;
 }
 
-// x of the edge p->q (p above q) at row centre y. Both triangles of a shared edge see the same
-// endpoints in the same order, so they agree on every x to the last bit.
-inline float EdgeX(const float px, const float py, const float qx, const float qy, float y) {
-    const float dy = qy - py;
-    if (dy == 0.0f) return px;
-    return px + (y - py) * (qx - px) / dy;
-}
+// The edge p->q (p above q) as its top x and its x step per row, worked out once per triangle
+// instead of a division per row. Both triangles of a shared edge see the same endpoints in the
+// same order, so they agree on every x to the last bit.
+struct Edge {
+    float px, py, slope;
+    Edge(float ax, float ay, float bx, float by)
+        : px(ax), py(ay), slope(by - ay == 0.0f ? 0.0f : (bx - ax) / (by - ay)) {}
+    float At(float y) const { return px + (y - py) * slope; }
+};
 
 // std::ceil to an int without the library call, for coordinates cut to a sane range first
 // (NaN goes to the low end, so it covers nothing).
@@ -57,10 +63,35 @@ inline bool SameColor(Rgba8 a, Rgba8 b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+#if defined(__SSE2__)
+inline __m128i Div255x8(__m128i x);
+#endif
+
 void FillBlend(uint32_t* __restrict row, int x0, int x1, Rgba8 c) {
     const uint32_t a = c.a, ia = 255u - a;
     const uint32_t ra = c.r * a, ga = c.g * a, ba = c.b * a;
-    for (int x = x0; x < x1; ++x) {
+    int x = x0;
+#if defined(__SSE2__)
+    // Four pixels a lane each. Every sum c * a + d * (255 - a) stays under 2^16, and alpha is
+    // the same formula with 255 for its colour: the rounding of x / 255 is exact, so
+    // Div255(255 a + y) is a + Div255(y), the scalar alpha to the bit.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(ia));
+    const __m128i add = _mm_set_epi16(static_cast<int16_t>(255u * a), static_cast<int16_t>(ra),
+                                      static_cast<int16_t>(ga), static_cast<int16_t>(ba),
+                                      static_cast<int16_t>(255u * a), static_cast<int16_t>(ra),
+                                      static_cast<int16_t>(ga), static_cast<int16_t>(ba));
+    for (; x + 4 <= x1; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i lo =
+            Div255x8(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), add));
+        const __m128i hi =
+            Div255x8(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), add));
+        _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < x1; ++x) {
         const uint32_t d = row[x];
         const uint32_t nr = Div255(ra + ((d >> 16) & 255u) * ia);
         const uint32_t ng = Div255(ga + ((d >> 8) & 255u) * ia);
@@ -99,16 +130,58 @@ inline uint32_t Over(uint32_t dst, uint32_t src) {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
+#if defined(__SSE2__)
+// Div255 on eight 16-bit lanes, the very formula of the scalar one: x + 128 stays under 2^16
+// for every product of two bytes.
+inline __m128i Div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Four texels times the tint's bytes (b, g, r, a as they lie in memory).
+inline __m128i TintX4(__m128i s, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tint));
+    const __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tint));
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Four pixels under four premultiplied texels: the same bytes as Over, lane by lane.
+inline __m128i OverX4(__m128i d, __m128i s) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i alpha = _mm_srli_epi32(s, 24);
+    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
+    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i ia = _mm_xor_si128(alpha, _mm_set1_epi8(-1));
+    const __m128i lo =
+        Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(ia, zero)));
+    const __m128i hi =
+        Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(ia, zero)));
+    return _mm_adds_epu8(_mm_packus_epi16(lo, hi), s);
+}
+#endif
+
 void CopyOver(uint32_t* __restrict row, const uint32_t* __restrict src, int n, const Tint& tint) {
-    if (tint.identity) {
-        for (int i = 0; i < n; ++i) {
-            const uint32_t s = src[i];
-            if (s == 0) continue;
-            row[i] = (s >> 24) == 255u ? s : Over(row[i], s);
-        }
-        return;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four at a time; a run of wholly transparent texels (the corners of every cell) is skipped.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tintLanes = _mm_set_epi16(
+        static_cast<int16_t>(tint.a), static_cast<int16_t>(tint.r), static_cast<int16_t>(tint.g),
+        static_cast<int16_t>(tint.b), static_cast<int16_t>(tint.a), static_cast<int16_t>(tint.r),
+        static_cast<int16_t>(tint.g), static_cast<int16_t>(tint.b));
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+        if (!tint.identity) s = TintX4(s, tintLanes);
+        auto* at = reinterpret_cast<__m128i*>(row + i);
+        _mm_storeu_si128(at, OverX4(_mm_loadu_si128(at), s));
     }
-    for (int i = 0; i < n; ++i) row[i] = Over(row[i], tint.Apply(src[i]));
+#endif
+    for (; i < n; ++i) {
+        const uint32_t s = tint.Apply(src[i]);
+        if (s != 0) row[i] = Over(row[i], s);
+    }
 }
 
 // The texel at (u, v) of a cell, filtered between its four nearest texels (8-bit weights).
@@ -287,11 +360,13 @@ void SoftwareRasterizer::Triangle(const DrawVertex& va, const DrawVertex& vb, co
     // Alpha 255 at every corner is 255 everywhere inside: the blend is a plain write.
     const bool opaque = ca.a == 255 && cb.a == 255 && cc.a == 255;
 
+    const Edge long02(v0->x, v0->y, v2->x, v2->y);
+    const Edge upper01(v0->x, v0->y, v1->x, v1->y);
+    const Edge lower12(v1->x, v1->y, v2->x, v2->y);
     for (int y = yStart; y < yEnd; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
-        float left = EdgeX(v0->x, v0->y, v2->x, v2->y, yc);
-        float right = yc < v1->y ? EdgeX(v0->x, v0->y, v1->x, v1->y, yc)
-                                 : EdgeX(v1->x, v1->y, v2->x, v2->y, yc);
+        float left = long02.At(yc);
+        float right = yc < v1->y ? upper01.At(yc) : lower12.At(yc);
         if (left > right) std::swap(left, right);
         const int x0 = std::max(clip.x0, CeilToInt(left - 0.5f));
         const int x1 = std::min(clip.x1, CeilToInt(right - 0.5f));

@@ -181,23 +181,35 @@ SdlRenderer::PageTexture* SdlRenderer::TextureOf(const PicturePage& page) {
     }
     found->lastFrame = _frame;
     if (found->version != page.version()) {
-        found->version = page.version();
-        const uint32_t* texels = page.pixels();
-        if (!found->premultiplied) {
-            _straight.resize(static_cast<size_t>(page.width()) * page.height());
-            for (size_t i = 0; i < _straight.size(); ++i) {
-                const uint32_t t = texels[i], a = t >> 24;
-                if (a == 0 || a == 255) {
-                    _straight[i] = a == 0 ? 0u : t;
-                    continue;
-                }
-                auto un = [&](uint32_t c) { return std::min(255u, (c * 255u + a / 2) / a); };
-                _straight[i] = (a << 24) | (un((t >> 16) & 255u) << 16) |
-                               (un((t >> 8) & 255u) << 8) | un(t & 255u);
-            }
-            texels = _straight.data();
+        // Only the cells painted since the copy's version when it holds the start of the window.
+        SDL_Rect rect{0, 0, page.width(), page.height()};
+        const glm::ivec4 changed = page.changed();
+        if (found->version == page.sinceVersion() && changed.z > 0 && changed.w > 0) {
+            rect = SDL_Rect{changed.x, changed.y, changed.z, changed.w};
         }
-        SDL_UpdateTexture(found->texture, nullptr, texels, page.width() * 4);
+        found->version = page.version();
+        const uint32_t* texels =
+            page.pixels() + static_cast<size_t>(rect.y) * page.width() + rect.x;
+        if (!found->premultiplied) {
+            _straight.resize(static_cast<size_t>(rect.w) * rect.h);
+            for (int y = 0; y < rect.h; ++y) {
+                for (int x = 0; x < rect.w; ++x) {
+                    const uint32_t t = texels[static_cast<size_t>(y) * page.width() + x];
+                    const uint32_t a = t >> 24;
+                    uint32_t& out = _straight[static_cast<size_t>(y) * rect.w + x];
+                    if (a == 0 || a == 255) {
+                        out = a == 0 ? 0u : t;
+                        continue;
+                    }
+                    auto un = [&](uint32_t c) { return std::min(255u, (c * 255u + a / 2) / a); };
+                    out = (a << 24) | (un((t >> 16) & 255u) << 16) | (un((t >> 8) & 255u) << 8) |
+                          un(t & 255u);
+                }
+            }
+            SDL_UpdateTexture(found->texture, &rect, _straight.data(), rect.w * 4);
+        } else {
+            SDL_UpdateTexture(found->texture, &rect, texels, page.width() * 4);
+        }
     }
     return found;
 }
