@@ -402,15 +402,12 @@ bool SlotRect(const WorldView& view, const engine::Renderer& box, engine::Box& r
     return !rect.IsEmpty();
 }
 
-void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked) {
-    engine::Box rect;
-    if (!SlotRect(view, box, rect)) return;
+namespace {
+
+void SlotFace(DrawList& dl, const engine::Box& rect, bool unlocked) {
     const float w = std::min(rect.width(), rect.height());
     const float radius = w * 0.2f;
     const float edge = std::max(1.5f, w * 0.05f);
-
-    dl.RoundRectShadow(engine::Box(rect.position + V(0.0f, -edge), rect.size), radius, edge * 2.5f,
-                       Palette::Shadow);
     if (unlocked) {
         dl.RoundRect(rect, radius, Palette::SlotBorder);
         dl.RoundRectGradient(rect.Inset(edge), radius - edge * 0.5f, Palette::SlotFill.Darker(0.1f),
@@ -422,6 +419,34 @@ void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool
     dl.RoundRect(rect, radius, Palette::SlotLockedBorder);
     dl.RoundRectGradient(rect.Inset(edge), radius - edge * 0.5f, Palette::SlotLocked.Darker(0.15f),
                          Palette::SlotLocked.Lighter(0.1f));
+}
+
+}  // namespace
+
+void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked) {
+    engine::Box rect;
+    if (!SlotRect(view, box, rect)) return;
+    const float w = std::min(rect.width(), rect.height());
+    const float radius = w * 0.2f;
+    const float edge = std::max(1.5f, w * 0.05f);
+    dl.RoundRectShadow(engine::Box(rect.position + V(0.0f, -edge), rect.size), radius, edge * 2.5f,
+                       Palette::Shadow);
+    SlotFace(dl, rect, unlocked);
+}
+
+void SlotPlate(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked,
+               float opacity) {
+    engine::Box rect;
+    if (!SlotRect(view, box, rect)) return;
+    {
+        DrawList::ColorScope seeThrough(dl, Color::White(opacity));
+        SlotFace(dl, rect, unlocked);
+    }
+    // The rim at full strength: the slot's outline reads through any crowd.
+    const float w = std::min(rect.width(), rect.height());
+    const float edge = std::max(1.5f, w * 0.05f);
+    dl.RoundRectOutline(rect, w * 0.2f, edge,
+                        unlocked ? Palette::SlotBorder : Palette::SlotLockedBorder);
 }
 
 bool SlotPrice(DrawList& dl, const WorldView& view, const engine::Renderer& box,

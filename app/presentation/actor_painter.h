@@ -32,6 +32,9 @@ void TurretModel(engine::DrawList& dl, const WorldView& view, const Turret& turr
 void Bullet(engine::DrawList& dl, const WorldView& view, const BulletController& bullet);
 // A board slot's platform (unlocked) or locked plate over the slot's box.
 void Slot(engine::DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked);
+// The slot's plate alone (no shadow) at `opacity`, with its rim whole: drawn again over a crowd.
+void SlotPlate(engine::DrawList& dl, const WorldView& view, const engine::Renderer& box,
+               bool unlocked, float opacity);
 // A locked slot's lock and, with a price, its tag on a dark pill (drawn over the crowd); a coin
 // on the lock when the gold covers the price. False without a price.
 bool SlotPrice(engine::DrawList& dl, const WorldView& view, const engine::Renderer& box,

@@ -42,6 +42,10 @@ constexpr float kMaxFog = 0.6f;
 constexpr float kReferenceHeight = 1920.0f;
 // Zombies over the board let the turrets under them show through.
 constexpr float kOverBoardOpacity = 0.42f;
+// The slots' plates over the crowd: however many zombies stand on a slot, at most 1 - this of
+// them shows through (one zombie, 42% drawn, shows at 17%; a crowd at under 40%).
+constexpr float kSlotPlateOpacity = 0.6f;
+constexpr float kOverBoardLabelOpacity = 0.45f;
 
 // How bright a surface facing `normal` is: never black, brightest facing the light.
 float Light(const glm::vec3& normal) {
@@ -296,14 +300,36 @@ void WorldPainter::LiftBoard() {
     }
     _boardRect = lo.x <= hi.x ? engine::Box::MinMax(lo, hi) : engine::Box();
     if (_boardRect.IsEmpty()) return;
+    bool crowded = false;
     for (WorldItem& item : _items) {
         if (item.kind != WorldItemKind::Zombie) continue;
         const engine::Box body = engine::Box::Centered(item.center, item.radii * 2.0f);
-        if (!body.Intersect(_boardRect).IsEmpty()) item.opacity = kOverBoardOpacity;
+        if (!body.Intersect(_boardRect).IsEmpty()) {
+            item.opacity = kOverBoardOpacity;
+            crowded = true;
+        }
     }
-    // Stable, so turrets and tags keep their depth order among themselves.
-    std::stable_partition(_items.begin(), _items.end(), [](const WorldItem& item) {
-        return item.kind != WorldItemKind::Turret && item.kind != WorldItemKind::SlotPrice;
+    // Under a crowd the slots come again after it, part see-through, so the free ones and the
+    // platforms under the turrets read at any crowd size.
+    const size_t count = _items.size();
+    for (size_t i = 0; crowded && i < count; ++i) {
+        if (_items[i].kind != WorldItemKind::Slot) continue;
+        WorldItem plate = _items[i];
+        plate.kind = WorldItemKind::SlotPlate;
+        _items.push_back(plate);
+    }
+    auto lifted = [](const WorldItem& item) {
+        return item.kind == WorldItemKind::Turret || item.kind == WorldItemKind::SlotPrice ||
+               item.kind == WorldItemKind::SlotPlate;
+    };
+    // Stable, and the lifted ones in depth order among themselves: each slot's plate, then the
+    // turret on it, then the tag.
+    const auto tail = std::stable_partition(_items.begin(), _items.end(),
+                                            [&](const WorldItem& item) { return !lifted(item); });
+    std::stable_sort(tail, _items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
     });
 }
 
@@ -519,17 +545,26 @@ void WorldPainter::DrawItem(DrawList& dl, const WorldItem& item) {
             ++_stats.bullets;
             actor_paint::Bullet(dl, _view, static_cast<const BulletController&>(*item.source));
             return;
-        case WorldItemKind::Slot: {
-            ++_stats.slots;
+        case WorldItemKind::Slot:
+        case WorldItemKind::SlotPlate: {
+            const bool plate = item.kind == WorldItemKind::SlotPlate;
+            if (plate) {
+                ++_stats.slotPlates;
+            } else {
+                ++_stats.slots;
+            }
             const auto& r = static_cast<const Renderer&>(*item.source);
             const engine::GameObject& go = r.gameObject();
-            if (const auto* anchor = go.GetComponent<BoardAnchor>()) {
-                actor_paint::Slot(dl, _view, r, anchor->startUnlocked);
-                if (!anchor->startUnlocked) actor_paint::SlotPrice(dl, _view, r, nullptr, false);
+            const auto* anchor = go.GetComponent<BoardAnchor>();
+            const auto* slot =
+                anchor ? nullptr : go.transform().parent()->gameObject().GetComponent<TurretSlot>();
+            const bool unlocked = anchor ? anchor->startUnlocked : slot->mesh.Get() == &go;
+            if (plate) {
+                actor_paint::SlotPlate(dl, _view, r, unlocked, kSlotPlateOpacity);
                 return;
             }
-            const auto* slot = go.transform().parent()->gameObject().GetComponent<TurretSlot>();
-            actor_paint::Slot(dl, _view, r, slot->mesh.Get() == &go);
+            actor_paint::Slot(dl, _view, r, unlocked);
+            if (anchor && !unlocked) actor_paint::SlotPrice(dl, _view, r, nullptr, false);
             return;
         }
         case WorldItemKind::SlotPrice: {
@@ -735,6 +770,10 @@ void WorldPainter::PaintLabels(DrawList& dl, const HitTextPool* pool) {
         const V at = V(s.x, s.y) + label->offset * reference;
         const float size = label->fontSize * std::abs(child->localScale().y) * reference * 1.2f;
         if (size < 2.0f) continue;
+        // Over the board a heap of gold labels would hide the turrets and slots they rise from.
+        const bool overBoard = !_boardRect.IsEmpty() && _boardRect.Contains(at);
+        DrawList::ColorScope seeThrough(dl,
+                                        Color::White(overBoard ? kOverBoardLabelOpacity : 1.0f));
         dl.Text(label->text, at, actor_paint::LabelStyle(size, Color::From(label->color)));
         ++_stats.labels;
     }

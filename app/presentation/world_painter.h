@@ -36,6 +36,9 @@ enum class WorldItemKind : uint8_t {
     Shadow = 7,
     // A locked slot's lock and price tag, drawn over the crowd.
     SlotPrice = 8,
+    // A board slot's plate again over the crowd, part see-through: it caps how much of the crowd
+    // shows over the slot, whatever its size.
+    SlotPlate = 9,
 };
 
 // One thing painted this frame, in the order painted.
@@ -70,6 +73,7 @@ struct WorldPaintStats {
     int zombiesOverBoard = 0;  // drawn see-through
     int priceTags = 0;
     int affordableTags = 0;  // of them, with the coin that says the gold covers the price
+    int slotPlates = 0;      // slots drawn again over the crowd
 };
 
 class WorldPainter {
