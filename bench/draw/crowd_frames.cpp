@@ -32,22 +32,27 @@ double Percentile(std::vector<double> ms, double p) {
     return ms[std::min(at, ms.size() - 1)];
 }
 
-// An SDL software renderer with its geometry batched: what a GPU renderer does with a frame's
-// calls before the driver runs them, so the time to Render() is the CPU time to submit.
+// A window's renderer with its calls batched (SDL's dummy video driver unless another is set):
+// SDL queues every geometry call, as a GPU renderer's queue does, and runs the queue only at the
+// flush, which is left out of the timing. So the time to Render() is the CPU time to build the
+// calls and hand them over; the pictures' pages go up as textures.
 struct QueuedRenderer {
-    SDL_Surface* surface = nullptr;
+    SDL_Window* window = nullptr;
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<engine::SdlRenderer> renderer;
     explicit QueuedRenderer(glm::ivec2 size) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface) sdl = SDL_CreateSoftwareRenderer(surface);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        window = SDL_CreateWindow("bench_draw", 0, 0, size.x, size.y, SDL_WINDOW_HIDDEN);
+        if (window) sdl = SDL_CreateRenderer(window, -1, 0);
         if (sdl) renderer = std::make_unique<engine::SdlRenderer>(sdl, engine::FontPaths{});
     }
     ~QueuedRenderer() {
         renderer.reset();
         if (sdl) SDL_DestroyRenderer(sdl);
-        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+        if (window || sdl) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
@@ -57,6 +62,7 @@ struct Drawer {
     bool pictures = true;
     std::vector<double> total, build;
     uint64_t allocations = 0;
+    uint64_t buildAllocations = 0;
 };
 
 }  // namespace
@@ -116,6 +122,7 @@ CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames
             const Clock::time_point begin = Clock::now();
             list.Clear();
             presenter.Draw(list, glm::vec2(size));
+            const uint64_t buildAllocations = allocations.Count();
             const Clock::time_point built = Clock::now();
             d.draw(list);
             const Clock::time_point end = Clock::now();
@@ -123,6 +130,7 @@ CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames
                 d.build.push_back(Ms(begin, built));
                 d.total.push_back(Ms(begin, end));
                 d.allocations += allocations.Count();
+                d.buildAllocations += buildAllocations;
             }
             if (queued.sdl && d.name == "gpu_submit") SDL_RenderFlush(queued.sdl);
             if (d.pictures && (d.name == "ours_one_band" || out.zombies == 0)) {
@@ -143,9 +151,11 @@ CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames
     out.pictures = presenter.world().pictures().pictureCount();
     out.paintedWhileTimed = presenter.world().pictures().painted() - paintedBefore;
     for (const Drawer& d : drawers) {
-        out.drawers.push_back({d.name, Percentile(d.total, 0.5), Percentile(d.total, 0.99),
-                               Percentile(d.build, 0.5), Percentile(d.build, 0.99),
-                               frames > 0 ? static_cast<double>(d.allocations) / frames : 0.0});
+        out.drawers.push_back(
+            {d.name, Percentile(d.total, 0.5), Percentile(d.total, 0.99), Percentile(d.build, 0.5),
+             Percentile(d.build, 0.99),
+             frames > 0 ? static_cast<double>(d.allocations) / frames : 0.0,
+             frames > 0 ? static_cast<double>(d.buildAllocations) / frames : 0.0});
     }
     presenter.SetTextMeasurer(nullptr);
     return out;

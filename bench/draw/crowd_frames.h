@@ -19,6 +19,7 @@ struct DrawerFigures {
     double p50 = 0.0, p99 = 0.0;            // build + draw, ms
     double buildP50 = 0.0, buildP99 = 0.0;  // the list alone, ms
     double allocationsPerFrame = 0.0;       // on the calling thread, once warm
+    double listAllocationsPerFrame = 0.0;   // of them, while the list was built
 };
 
 struct CrowdFigures {

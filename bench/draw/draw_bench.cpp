@@ -164,9 +164,10 @@ void ReportCrowd(const bench::CrowdFigures& f) {
     }
     for (const bench::DrawerFigures& d : f.drawers) {
         std::printf(
-            "  %-24s p50 %7.2f ms  p99 %7.2f ms  (list p50 %5.2f p99 %5.2f)  %5.1f "
-            "allocations/frame\n",
-            d.name.c_str(), d.p50, d.p99, d.buildP50, d.buildP99, d.allocationsPerFrame);
+            "  %-24s p50 %7.2f ms  p99 %7.2f ms  (list p50 %5.2f p99 %5.2f)  allocations a "
+            "frame %.1f, of the list %.1f\n",
+            d.name.c_str(), d.p50, d.p99, d.buildP50, d.buildP99, d.allocationsPerFrame,
+            d.listAllocationsPerFrame);
     }
     if (peer && one && one->p99 > 0.0 && one->p50 > 0.0) {
         std::printf("  SDL software / ours, one thread each: p99 %.1fx, p50 %.1fx\n",
@@ -182,9 +183,9 @@ void ReportCrowd(const bench::CrowdFigures& f) {
 int main(int argc, char** argv) {
     int frames = 240;
 #ifdef MD_RECORDED_BATTLE
-    std::vector<bench::CrowdRecipe> crowds = {{"crowd_40", 2, 0.0f, 60.0f},
+    std::vector<bench::CrowdRecipe> crowds = {{"crowd_40", 2, 3.0f, 60.0f},
                                               {"crowd_460", 2, 22.0f, 60.0f},
-                                              {"crowd_1400", 2, 40.0f, 60.0f}};
+                                              {"crowd_1400", 2, 31.0f, 60.0f}};
     std::vector<glm::ivec2> crowdSizes = {{540, 960}, {1080, 1920}};
     std::string drawerNames;
     std::string comparePrefix;
