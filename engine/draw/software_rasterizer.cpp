@@ -159,6 +159,27 @@ inline __m128i OverX4(__m128i d, __m128i s) {
         Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(ia, zero)));
     return _mm_adds_epu8(_mm_packus_epi16(lo, hi), s);
 }
+
+// Channel() on four lanes at once, packed as bytes (lane 0 lowest): the same clamp, half added
+// and truncation, so the same bytes.
+inline uint32_t ChannelsX4(__m128 v) {
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    const __m128i i = _mm_cvttps_epi32(_mm_add_ps(v, _mm_set1_ps(0.5f)));
+    const __m128i w = _mm_packs_epi32(i, i);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(w, w)));
+}
+
+// Blend() of one pixel: `colour` holds b, g, r and 255 as 16-bit lanes; alpha's lane computes
+// Div255(255 a + da (255 - a)), which is a + Div255(da (255 - a)) to the bit.
+inline uint32_t BlendX1(uint32_t dst, __m128i colour, uint32_t a) {
+    const __m128i d =
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), _mm_setzero_si128());
+    const __m128i sum =
+        _mm_add_epi16(_mm_mullo_epi16(colour, _mm_set1_epi16(static_cast<int16_t>(a))),
+                      _mm_mullo_epi16(d, _mm_set1_epi16(static_cast<int16_t>(255u - a))));
+    const __m128i out = Div255x8(sum);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
+}
 #endif
 
 void CopyOver(uint32_t* __restrict row, const uint32_t* __restrict src, int n, const Tint& tint) {
@@ -399,29 +420,61 @@ void SoftwareRasterizer::Triangle(const DrawVertex& va, const DrawVertex& vb, co
         if (opaque) {
             float col[3];
             for (int k = 0; k < 3; ++k) col[k] = fa[k] + dx[k] * fx + dy[k] * fy;
+#if defined(__SSE2__)
+            // The three channels side by side in one register, stepped and rounded as the
+            // scalar loop does them one by one.
+            __m128 lanes = _mm_set_ps(0.0f, col[0], col[1], col[2]);
+            const __m128 step = _mm_set_ps(0.0f, dx[0], dx[1], dx[2]);
+            for (int x = x0; x < x1; ++x) {
+                row[x] = 0xFF000000u | ChannelsX4(lanes);
+                lanes = _mm_add_ps(lanes, step);
+            }
+#else
             for (int x = x0; x < x1; ++x) {
                 row[x] = 0xFF000000u | (Channel(col[0]) << 16) | (Channel(col[1]) << 8) |
                          Channel(col[2]);
                 for (int k = 0; k < 3; ++k) col[k] += dx[k];
             }
+#endif
             continue;
         }
         if (flatRgb) {
             float alpha = fa[3] + dx[3] * fx + dy[3] * fy;
             const float step = dx[3];
+#if defined(__SSE2__)
+            const __m128i colour = _mm_set_epi16(0, 0, 0, 0, 255, ca.r, ca.g, ca.b);
+            for (int x = x0; x < x1; ++x) {
+                row[x] = BlendX1(row[x], colour, Channel(alpha));
+                alpha += step;
+            }
+#else
             for (int x = x0; x < x1; ++x) {
                 row[x] = Blend(row[x], ca.r, ca.g, ca.b, Channel(alpha));
                 alpha += step;
             }
+#endif
             continue;
         }
         float col[4];
         for (int k = 0; k < 4; ++k) col[k] = fa[k] + dx[k] * fx + dy[k] * fy;
+#if defined(__SSE2__)
+        __m128 lanes = _mm_set_ps(col[3], col[0], col[1], col[2]);
+        const __m128 step = _mm_set_ps(dx[3], dx[0], dx[1], dx[2]);
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t c = ChannelsX4(lanes);
+            const uint32_t a = c >> 24;
+            const __m128i colour = _mm_unpacklo_epi8(
+                _mm_cvtsi32_si128(static_cast<int>(c | 0xFF000000u)), _mm_setzero_si128());
+            row[x] = BlendX1(row[x], colour, a);
+            lanes = _mm_add_ps(lanes, step);
+        }
+#else
         for (int x = x0; x < x1; ++x) {
             row[x] =
                 Blend(row[x], Channel(col[0]), Channel(col[1]), Channel(col[2]), Channel(col[3]));
             for (int k = 0; k < 4; ++k) col[k] += dx[k];
         }
+#endif
     }
 }
 
