@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,14 @@ namespace bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The calling thread's own processor time: on a loaded machine the wall clock also counts the
+// time other programs held the core.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
 
 double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
@@ -60,7 +69,7 @@ struct Drawer {
     std::string name;
     std::function<void(const engine::DrawList&)> draw;
     bool pictures = true;
-    std::vector<double> total, build;
+    std::vector<double> total, build, cpu;
     uint64_t allocations = 0;
     uint64_t buildAllocations = 0;
 };
@@ -119,6 +128,7 @@ CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames
         for (Drawer& d : drawers) {
             presenter.world().SetUsePictures(d.pictures);
             const AllocationScope allocations;
+            const double cpuBegin = ThreadCpuMs();
             const Clock::time_point begin = Clock::now();
             list.Clear();
             presenter.Draw(list, glm::vec2(size));
@@ -126,7 +136,9 @@ CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames
             const Clock::time_point built = Clock::now();
             d.draw(list);
             const Clock::time_point end = Clock::now();
+            const double cpuEnd = ThreadCpuMs();
             if (timed) {
+                d.cpu.push_back(cpuEnd - cpuBegin);
                 d.build.push_back(Ms(begin, built));
                 d.total.push_back(Ms(begin, end));
                 d.allocations += allocations.Count();
@@ -151,11 +163,11 @@ CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames
     out.pictures = presenter.world().pictures().pictureCount();
     out.paintedWhileTimed = presenter.world().pictures().painted() - paintedBefore;
     for (const Drawer& d : drawers) {
-        out.drawers.push_back(
-            {d.name, Percentile(d.total, 0.5), Percentile(d.total, 0.99), Percentile(d.build, 0.5),
-             Percentile(d.build, 0.99),
-             frames > 0 ? static_cast<double>(d.allocations) / frames : 0.0,
-             frames > 0 ? static_cast<double>(d.buildAllocations) / frames : 0.0});
+        out.drawers.push_back({d.name, Percentile(d.total, 0.5), Percentile(d.total, 0.99),
+                               Percentile(d.build, 0.5), Percentile(d.build, 0.99),
+                               frames > 0 ? static_cast<double>(d.allocations) / frames : 0.0,
+                               frames > 0 ? static_cast<double>(d.buildAllocations) / frames : 0.0,
+                               Percentile(d.cpu, 0.5), Percentile(d.cpu, 0.99)});
     }
     presenter.SetTextMeasurer(nullptr);
     return out;
@@ -184,15 +196,22 @@ bool SaveCrowdPictures(const CrowdRecipe& recipe, glm::ivec2 size, const std::st
     presenter.world().SetUsePictures(true);
     const auto a = shapes.Pixels(), b = pictures.Pixels();
     int largest = 0;
-    size_t differ = 0;
+    size_t differ = 0, far = 0;
+    double sum = 0.0;
     for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
         int d = 0;
         for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int{a[i + k]} - int{b[i + k]}));
         largest = std::max(largest, d);
+        sum += d;
         if (d > 0) ++differ;
+        if (d > 32) ++far;
     }
-    std::printf("%s %dx%d: %d zombies; largest channel difference %d, %zu of %d pixels differ\n",
-                recipe.name, size.x, size.y, battle.zombies(), largest, differ, size.x * size.y);
+    const int pixels = size.x * size.y;
+    std::printf(
+        "%s %dx%d: %d zombies; largest channel difference %d, mean %.2f; %zu of %d "
+        "pixels differ, %zu (%.2f%%) by more than 32\n",
+        recipe.name, size.x, size.y, battle.zombies(), largest, sum / pixels, differ, pixels, far,
+        100.0 * static_cast<double>(far) / pixels);
     presenter.SetTextMeasurer(nullptr);
     return ok;
 }

@@ -20,6 +20,7 @@ struct DrawerFigures {
     double buildP50 = 0.0, buildP99 = 0.0;  // the list alone, ms
     double allocationsPerFrame = 0.0;       // on the calling thread, once warm
     double listAllocationsPerFrame = 0.0;   // of them, while the list was built
+    double cpuP50 = 0.0, cpuP99 = 0.0;      // the calling thread's processor time, ms
 };
 
 struct CrowdFigures {

@@ -164,14 +164,16 @@ void ReportCrowd(const bench::CrowdFigures& f) {
     }
     for (const bench::DrawerFigures& d : f.drawers) {
         std::printf(
-            "  %-24s p50 %7.2f ms  p99 %7.2f ms  (list p50 %5.2f p99 %5.2f)  allocations a "
-            "frame %.1f, of the list %.1f\n",
-            d.name.c_str(), d.p50, d.p99, d.buildP50, d.buildP99, d.allocationsPerFrame,
-            d.listAllocationsPerFrame);
+            "  %-24s p50 %7.2f ms  p99 %7.2f ms  (thread CPU p50 %6.2f p99 %6.2f; list p50 "
+            "%5.2f p99 %5.2f)  allocations a frame %.1f, of the list %.1f\n",
+            d.name.c_str(), d.p50, d.p99, d.cpuP50, d.cpuP99, d.buildP50, d.buildP99,
+            d.allocationsPerFrame, d.listAllocationsPerFrame);
     }
-    if (peer && one && one->p99 > 0.0 && one->p50 > 0.0) {
-        std::printf("  SDL software / ours, one thread each: p99 %.1fx, p50 %.1fx\n",
-                    peer->p99 / one->p99, peer->p50 / one->p50);
+    if (peer && one && one->p99 > 0.0 && one->p50 > 0.0 && one->cpuP50 > 0.0) {
+        std::printf(
+            "  SDL software / ours, one thread each: p99 %.1fx, p50 %.1fx (thread CPU p50 "
+            "%.1fx)\n",
+            peer->p99 / one->p99, peer->p50 / one->p50, peer->cpuP50 / one->cpuP50);
     }
     if (f.zombies > 0) {
         std::printf("  GPU path: %.1f triangles a zombie for the whole frame\n",

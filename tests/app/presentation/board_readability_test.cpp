@@ -96,11 +96,11 @@ TEST_F(BoardReadabilityTest, TurretsBadgesAndPricesComeAfterTheCrowdOverTheBoard
         tagItems += item.kind == WorldItemKind::SlotPrice;
         if (item.kind != WorldItemKind::Zombie) continue;
         const bool placed =
-            std::find(zombies.begin(), zombies.begin() + 5, item.source) != zombies.begin() + 5;
+            std::find(zombies.begin(), zombies.begin() + 5, item.object()) != zombies.begin() + 5;
         if (placed) {
             EXPECT_LT(item.opacity, 1.0f) << "a zombie on the board hides what is under it";
         }
-        if (item.source == below) {
+        if (item.object() == below) {
             EXPECT_EQ(item.opacity, 1.0f) << "a zombie off the board fades";
         }
     }

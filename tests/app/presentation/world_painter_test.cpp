@@ -121,7 +121,7 @@ TEST_F(WorldScene, NearerThingsArePaintedLast) {
     int lastFar = -1, firstMiddle = 1 << 20, lastMiddle = -1, firstNear = 1 << 20;
     const auto items = painter.items();
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        const engine::Component* s = items[static_cast<size_t>(i)].source;
+        const engine::Component* s = items[static_cast<size_t>(i)].object();
         if (s == far) lastFar = i;
         if (s == middle) firstMiddle = std::min(firstMiddle, i), lastMiddle = i;
         if (s == near) firstNear = std::min(firstNear, i);
