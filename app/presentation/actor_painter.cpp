@@ -225,7 +225,8 @@ void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie,
     look.fog = fog.color;
     look.fogAmount = fog.amount;
 
-    float phase = Phase(zombie);
+    // The dead hold still while they fade: their looks do not multiply by the sway's steps.
+    float phase = zombie.isAlive() ? Phase(zombie) : 0.0f;
     const float turn = UprightAngle(view, root.forward()) + dying * 1.4f;
     uint64_t key = 0;
     int sizeStep = 0;
