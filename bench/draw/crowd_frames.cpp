@@ -194,6 +194,16 @@ bool SaveCrowdPictures(const CrowdRecipe& recipe, glm::ivec2 size, const std::st
         ok = r.SaveScreenshot(pass == 0 ? shapesPng : picturesPng) && ok;
     }
     presenter.world().SetUsePictures(true);
+    // The GPU path's picture of the same list: its pages as textures through SDL's geometry.
+    {
+        QueuedRenderer queued(size);
+        if (queued.renderer) {
+            queued.renderer->BeginFrame(engine::Palette::SkyBottom);
+            queued.renderer->Render(list);
+            const std::string gpuPng = picturesPng.substr(0, picturesPng.size() - 4) + "_gpu.png";
+            ok = queued.renderer->SaveScreenshot(gpuPng) && ok;
+        }
+    }
     const auto a = shapes.Pixels(), b = pictures.Pixels();
     int largest = 0;
     size_t differ = 0, far = 0;

@@ -41,7 +41,8 @@ struct CrowdFigures {
 CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames, int warmFrames,
                           int bands, const std::string& only = {});
 
-// One frame of the crowd drawn twice, shape by shape and from pictures, written as two PNGs;
+// One frame of the crowd drawn shape by shape, from pictures and from pictures on the GPU path,
+// written as three PNGs;
 // prints the largest difference of a channel and how many pixels differ at all.
 bool SaveCrowdPictures(const CrowdRecipe& recipe, glm::ivec2 size, const std::string& shapesPng,
                        const std::string& picturesPng);

@@ -10,7 +10,9 @@
 //   bench_draw [--save-frame=FILE.png] [--frames=N] [--crowds=NAME:LEVEL:UPGRADES:SECONDS,...]
 //              [--crowd-sizes=WxH,...] [--drawers=NAME,...] [benchmark flags]
 //   bench_draw --save-crowds=PREFIX [--crowds=...] [--crowd-sizes=...]: each crowd's frame drawn
-//              shape by shape and from pictures, as PREFIX<crowd>_<size>_{shapes,pictures}.png
+//              shape by shape and from pictures, as PREFIX<crowd>_<size>_{shapes,pictures}.png,
+//              and by the GPU path (SDL geometry with the pages as textures) as
+//              ..._pictures_gpu.png
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
