@@ -420,8 +420,8 @@ bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::v
 
 void WorldPainter::PreparePictures() {
     // Pictures are painted for one screen size, one shadow quality and one fog colour; a change
-    // of any of them paints them again. Two pages sized to the screen: 1024 x 1024 texels each
-    // (8 MB) up to 1100 pixels, 2048 x 1536 (24 MB) above.
+    // of any of them paints them again. Two pages sized to the screen: 1024 x 960 texels each
+    // (7.9 MB) up to 1100 pixels, 2048 x 1440 (23.6 MB) above.
     const glm::ivec2 screen(_view.screen);
     const int quality = static_cast<int>(engine::QualitySettings::shadows());
     const Color fog = Color::From(engine::RenderSettings::fogColor());
@@ -432,9 +432,9 @@ void WorldPainter::PreparePictures() {
         _picturesFog = fog;
     }
     if (std::max(screen.x, screen.y) > 1100) {
-        _pictures.SetPageSize(2048, 1536);
+        _pictures.SetPageSize(2048, 1440);
     } else {
-        _pictures.SetPageSize(1024, 1024);
+        _pictures.SetPageSize(1024, 960);
     }
     _pictures.BeginFrame();
 }
