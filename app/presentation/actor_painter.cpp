@@ -14,6 +14,7 @@
 #include "battle/zombie_effects_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/draw/palette.h"
+#include "engine/draw/picture_cache.h"
 #include "engine/draw/sprites.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
@@ -77,52 +78,57 @@ engine::TextStyle LabelStyle(float size, Color color) {
     return style;
 }
 
-void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie, float dying) {
-    const engine::Transform& root = zombie.transform();
-    const engine::Transform* model = zombie.zombie.Get();
-    V c;
-    float ppu = 0.0f;
-    if (!Place(view, model ? model->position() : root.position(), c, ppu)) return;
+namespace {
 
-    const int tier = std::clamp(zombie.zombieData.level, 0, Palette::kZombieTiers - 1);
-    const float scale = std::abs(root.lossyScale().x);
-    // One drawing unit: about half the body's width. Higher tiers are bigger as well as
-    // differently dressed, so tiers differ without their colours.
-    const float u = 0.3f * scale * ppu * (1.0f + 0.1f * static_cast<float>(tier));
-    if (u < 0.5f) return;
+// What a zombie's picture depends on, once the place, the turn and the fade are taken out.
+struct ZombieLook {
+    int tier = 0;
+    Color shirt;
+    bool flashing = false;
+    float wobble = 0.0f;   // the body's sway, radians
+    float armSway = 0.0f;  // the arms' swing, in drawing units
+    float u = 1.0f;        // one drawing unit in pixels
+    float darken = 0.0f;   // how far a dead one has gone grey
+    Color fog;
+    float fogAmount = 0.0f;
+};
 
-    const auto* effects = zombie.GetComponent<ZombieEffectsController>();
-    const engine::Renderer* body = effects ? effects->renderer.Get() : nullptr;
-    const bool flashing =
-        body && effects->hitMaterial && body->sharedMaterial() == effects->hitMaterial;
-    // The shirt follows the zombie's material, so a designer's colour shows; a flash material
-    // is white and would wash it out, so the original is used then.
-    Color shirt = Palette::ZombieShirt(tier);
-    if (effects && effects->originalMaterial()) {
-        shirt = Color::From(effects->originalMaterial()->color);
-    } else if (body && !flashing) {
-        shirt = Color::From(body->finalColor());
-    }
-    shirt.a = 1.0f;
+// Sway phases kept apart in pictures: an eighth of a cycle moves the head by about half a pixel.
+constexpr int kPhaseSteps = 8;
+// Picture sizes a 2% step apart: a picture is at most 1% off its size (under half a pixel).
+constexpr float kSizeStep = 0.02f;
+constexpr int kDyingSteps = 8;
+constexpr int kFogSteps = 48;
+
+int SizeStep(float pixels) {
+    return static_cast<int>(std::lround(std::log(std::max(pixels, 0.01f)) / std::log1p(kSizeStep)));
+}
+float SizeOf(int step) { return std::exp(static_cast<float>(step) * std::log1p(kSizeStep)); }
+
+uint32_t Rgb(Color c) {
+    const engine::Rgba8 q = c.ToRgba8();
+    return (uint32_t{q.r} << 16) | (uint32_t{q.g} << 8) | q.b;
+}
+
+// The zombie around (0,0), one drawing unit `look.u` pixels, upright but for its sway.
+void PaintZombie(DrawList& dl, const ZombieLook& look) {
+    const int tier = look.tier;
+    const Color shirt = look.shirt;
     const Color skin = Palette::ZombieSkin(tier);
     const Color skinDark = skin.Darker(0.22f);
-
-    const float wobble = zombie.isAlive() ? std::sin(Phase(zombie)) * 0.07f : 0.0f;
-    const float angle = UprightAngle(view, root.forward()) + wobble + dying * 1.4f;
-    DrawList::TransformScope place(dl, engine::Affine2::Place(c, angle, V(u)));
-    DrawList::ColorScope fade(dl, Color::White(1.0f - dying));
-    DrawList::ColorScope darken(dl, Color::Hex(0x3A3A4A), dying * 0.5f);
-    DrawList::ColorScope flash(dl, Palette::HitFlash, flashing ? 0.8f : 0.0f);
+    DrawList::ColorScope fog(dl, look.fog, look.fogAmount);
+    DrawList::TransformScope place(dl, engine::Affine2::Place(V(0.0f), look.wobble, V(look.u)));
+    DrawList::ColorScope darken(dl, Color::Hex(0x3A3A4A), look.darken);
+    DrawList::ColorScope flash(dl, Palette::HitFlash, look.flashing ? 0.8f : 0.0f);
 
     // Outlines first (each part a little larger in ink), then the parts: a cartoon look.
     const float o = 0.14f;
-    const float armSway = std::sin(Phase(zombie) + 1.3f) * 0.12f;
+    const float armSway = look.armSway;
     const V armL0(-0.72f, 0.35f), armL1(-1.0f, 1.45f + armSway);
     const V armR0(0.72f, 0.35f), armR1(1.02f, 1.35f - armSway);
     const engine::Box torso(-0.82f, -0.78f, 1.64f, 1.42f);
     const V head(0.0f, 1.0f);
     const float headR = tier >= 2 ? 0.7f : 0.64f;
-
     dl.Capsule({-0.42f, -0.6f}, {-0.48f, -1.35f}, 0.26f + o, kInk);
     dl.Capsule({0.42f, -0.6f}, {0.5f, -1.25f}, 0.26f + o, kInk);
     dl.Capsule(armL0, armL1, 0.22f + o, kInk);
@@ -184,6 +190,83 @@ void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie,
     dl.RoundRect(mouth, 0.07f, Color::Hex(0x5A2E2E));
     dl.Rect(engine::Box(mouth.position + V(0.1f, 0.09f), V(0.1f, 0.09f)), Color::White());
     dl.Rect(engine::Box(mouth.position + V(0.34f, 0.09f), V(0.1f, 0.09f)), Color::White());
+}
+
+}  // namespace
+
+void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie, float dying,
+            const ZombieFog& fog, engine::PictureCache* pictures) {
+    const engine::Transform& root = zombie.transform();
+    const engine::Transform* model = zombie.zombie.Get();
+    V c;
+    float ppu = 0.0f;
+    if (!Place(view, model ? model->position() : root.position(), c, ppu)) return;
+
+    ZombieLook look;
+    look.tier = std::clamp(zombie.zombieData.level, 0, Palette::kZombieTiers - 1);
+    const float scale = std::abs(root.lossyScale().x);
+    // One drawing unit: about half the body's width. Higher tiers are bigger as well as
+    // differently dressed, so tiers differ without their colours.
+    look.u = 0.3f * scale * ppu * (1.0f + 0.1f * static_cast<float>(look.tier));
+    if (look.u < 0.5f) return;
+
+    const auto* effects = zombie.GetComponent<ZombieEffectsController>();
+    const engine::Renderer* body = effects ? effects->renderer.Get() : nullptr;
+    look.flashing = body && effects->hitMaterial && body->sharedMaterial() == effects->hitMaterial;
+    // The shirt follows the zombie's material, so a designer's colour shows; a flash material
+    // is white and would wash it out, so the original is used then.
+    look.shirt = Palette::ZombieShirt(look.tier);
+    if (effects && effects->originalMaterial()) {
+        look.shirt = Color::From(effects->originalMaterial()->color);
+    } else if (body && !look.flashing) {
+        look.shirt = Color::From(body->finalColor());
+    }
+    look.shirt.a = 1.0f;
+    look.fog = fog.color;
+    look.fogAmount = fog.amount;
+
+    // The dead hold still while they fade: their looks do not multiply by the sway's steps.
+    float phase = zombie.isAlive() ? Phase(zombie) : 0.0f;
+    const float turn = UprightAngle(view, root.forward()) + dying * 1.4f;
+    uint64_t key = 0;
+    int sizeStep = 0;
+    if (pictures) {
+        // The look's numbers rounded to the steps pictures are kept at, and the key made of them.
+        const float cycle = 2.0f * kPi;
+        const float wrapped = phase - cycle * std::floor(phase / cycle);
+        const int phaseStep =
+            std::min(kPhaseSteps - 1, static_cast<int>(wrapped / cycle * kPhaseSteps));
+        phase = (static_cast<float>(phaseStep) + 0.5f) * cycle / kPhaseSteps;
+        sizeStep = SizeStep(look.u);
+        look.u = SizeOf(sizeStep);
+        const int dyingStep = static_cast<int>(std::lround(dying * kDyingSteps));
+        dying = static_cast<float>(dyingStep) / kDyingSteps;
+        const int fogStep = static_cast<int>(std::lround(fog.amount * kFogSteps));
+        look.fogAmount = static_cast<float>(fogStep) / kFogSteps;
+        key = (uint64_t{1} << 62) | (uint64_t(look.tier & 3) << 58) |
+              (uint64_t(look.flashing) << 57) | (uint64_t(zombie.isAlive()) << 56) |
+              (uint64_t(phaseStep & 15) << 52) | (uint64_t(dyingStep & 31) << 47) |
+              (uint64_t(fogStep & 63) << 41) | (uint64_t(Rgb(look.shirt)) << 17) |
+              uint64_t((sizeStep + 4096) & 0x1FFFF);
+    }
+    look.wobble = zombie.isAlive() ? std::sin(phase) * 0.07f : 0.0f;
+    look.armSway = std::sin(phase + 1.3f) * 0.12f;
+    look.darken = dying * 0.5f;
+
+    if (!pictures) {
+        DrawList::TransformScope place(dl, engine::Affine2::Place(c, turn));
+        DrawList::ColorScope fade(dl, Color::White(1.0f - dying));
+        PaintZombie(dl, look);
+        return;
+    }
+    const engine::Picture* picture = pictures->Find(key);
+    if (!picture) {
+        const float u = look.u;
+        const engine::Box bounds = engine::Box::MinMax(V(-1.5f * u - 2.0f, -1.95f * u - 2.0f),
+                                                       V(1.5f * u + 2.0f, 2.4f * u + 2.0f));
+        picture = pictures->Paint(key, bounds, [&](DrawList& into) { PaintZombie(into, look); });
+    }
+    if (picture) dl.DrawPicture(*picture, c, turn, 1.0f, Color::White(1.0f - dying));
 }
 
 void TurretModel(DrawList& dl, const WorldView& view, const Turret& turret) {
@@ -320,15 +403,12 @@ bool SlotRect(const WorldView& view, const engine::Renderer& box, engine::Box& r
     return !rect.IsEmpty();
 }
 
-void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked) {
-    engine::Box rect;
-    if (!SlotRect(view, box, rect)) return;
+namespace {
+
+void SlotFace(DrawList& dl, const engine::Box& rect, bool unlocked) {
     const float w = std::min(rect.width(), rect.height());
     const float radius = w * 0.2f;
     const float edge = std::max(1.5f, w * 0.05f);
-
-    dl.RoundRectShadow(engine::Box(rect.position + V(0.0f, -edge), rect.size), radius, edge * 2.5f,
-                       Palette::Shadow);
     if (unlocked) {
         dl.RoundRect(rect, radius, Palette::SlotBorder);
         dl.RoundRectGradient(rect.Inset(edge), radius - edge * 0.5f, Palette::SlotFill.Darker(0.1f),
@@ -340,6 +420,34 @@ void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool
     dl.RoundRect(rect, radius, Palette::SlotLockedBorder);
     dl.RoundRectGradient(rect.Inset(edge), radius - edge * 0.5f, Palette::SlotLocked.Darker(0.15f),
                          Palette::SlotLocked.Lighter(0.1f));
+}
+
+}  // namespace
+
+void Slot(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked) {
+    engine::Box rect;
+    if (!SlotRect(view, box, rect)) return;
+    const float w = std::min(rect.width(), rect.height());
+    const float radius = w * 0.2f;
+    const float edge = std::max(1.5f, w * 0.05f);
+    dl.RoundRectShadow(engine::Box(rect.position + V(0.0f, -edge), rect.size), radius, edge * 2.5f,
+                       Palette::Shadow);
+    SlotFace(dl, rect, unlocked);
+}
+
+void SlotPlate(DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked,
+               float opacity) {
+    engine::Box rect;
+    if (!SlotRect(view, box, rect)) return;
+    {
+        DrawList::ColorScope seeThrough(dl, Color::White(opacity));
+        SlotFace(dl, rect, unlocked);
+    }
+    // The rim at full strength: the slot's outline reads through any crowd.
+    const float w = std::min(rect.width(), rect.height());
+    const float edge = std::max(1.5f, w * 0.05f);
+    dl.RoundRectOutline(rect, w * 0.2f, edge,
+                        unlocked ? Palette::SlotBorder : Palette::SlotLockedBorder);
 }
 
 bool SlotPrice(DrawList& dl, const WorldView& view, const engine::Renderer& box,

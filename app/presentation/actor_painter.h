@@ -6,8 +6,9 @@
 #include "engine/draw/draw_list.h"
 
 namespace engine {
+class PictureCache;
 class Renderer;
-}
+}  // namespace engine
 class BulletController;
 class FloatingText;
 class Turret;
@@ -15,14 +16,25 @@ class ZombieController;
 
 namespace actor_paint {
 
-// `dying` runs 0..1 through a dead zombie's fade.
+// The fog over a zombie: its colour and how far the zombie has gone into it.
+struct ZombieFog {
+    engine::Color color = engine::Color::White();
+    float amount = 0.0f;
+};
+
+// `dying` runs 0..1 through a dead zombie's fade. With `pictures`, the zombie is one quad of a
+// picture painted once per look (tier, shirt, hit flash, sway phase, size, fade and fog, each
+// rounded to the steps pictures are kept at); without, it is painted shape by shape.
 void Zombie(engine::DrawList& dl, const WorldView& view, const ZombieController& zombie,
-            float dying);
+            float dying, const ZombieFog& fog, engine::PictureCache* pictures);
 // The turret model's root component; its level text, when it has one, is drawn as the badge.
 void TurretModel(engine::DrawList& dl, const WorldView& view, const Turret& turret);
 void Bullet(engine::DrawList& dl, const WorldView& view, const BulletController& bullet);
 // A board slot's platform (unlocked) or locked plate over the slot's box.
 void Slot(engine::DrawList& dl, const WorldView& view, const engine::Renderer& box, bool unlocked);
+// The slot's plate alone (no shadow) at `opacity`, with its rim whole: drawn again over a crowd.
+void SlotPlate(engine::DrawList& dl, const WorldView& view, const engine::Renderer& box,
+               bool unlocked, float opacity);
 // A locked slot's lock and, with a price, its tag on a dark pill (drawn over the crowd); a coin
 // on the lock when the gold covers the price. False without a price.
 bool SlotPrice(engine::DrawList& dl, const WorldView& view, const engine::Renderer& box,

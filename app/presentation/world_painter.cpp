@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/presentation/actor_items.h"
 #include "app/presentation/actor_painter.h"
 #include "battle/battle_context.h"
 #include "battle/board_anchor.h"
@@ -42,6 +43,7 @@ constexpr float kMaxFog = 0.6f;
 constexpr float kReferenceHeight = 1920.0f;
 // Zombies over the board let the turrets under them show through.
 constexpr float kOverBoardOpacity = 0.42f;
+constexpr float kOverBoardLabelOpacity = 0.45f;
 
 // How bright a surface facing `normal` is: never black, brightest facing the light.
 float Light(const glm::vec3& normal) {
@@ -203,12 +205,182 @@ double CloudDrift() {
     return engine::Time::time();
 }
 
+// The scenery: a box's visible face, lit and shaded by height, with stones on the tower wall and
+// tiles under the roof.
+class BoxFaceItems final : public ItemPainter {
+public:
+    void Paint(DrawList& dl, const WorldItem& item, ItemFrame& frame) override {
+        const WorldView& view = frame.view;
+        ++frame.stats.boxFaces;
+        const auto& r = *std::get<const Renderer*>(item.source);
+        const engine::Transform& t = r.transform();
+        const glm::vec3 normal = t.rotation() * FaceNormalLocal(item.face);
+        const float light = Light(normal);
+        const std::array<int, 4> corners = FaceCorners(item.face);
+        std::array<V, 4> p{};
+        std::array<float, 4> height{};
+        float lowY = 1e30f, highY = -1e30f;
+        for (size_t i = 0; i < 4; ++i) {
+            const glm::vec3 world = t.TransformPoint(BoxCorner(r, corners[i]));
+            const glm::vec3 cam = view.ToCamera(world);
+            if (!view.orthographic && cam.z < view.nearClip) return;
+            const glm::vec3 s = view.CameraToScreen(cam);
+            p[i] = V(s.x, s.y);
+            height[i] = world.y;
+            lowY = std::min(lowY, world.y);
+            highY = std::max(highY, world.y);
+        }
+        const std::string& name = r.gameObject().name();
+        Color base = Color::From(r.finalColor());
+        const bool roof = name == "TowerRoof";
+        if (roof) base = Palette::Roof;
+        // Lighter at the top, darker at the bottom.
+        auto shadeAt = [&](float y) {
+            const float t01 = highY > lowY ? (y - lowY) / (highY - lowY) : 0.5f;
+            return Scaled(base, light * (0.9f + 0.14f * t01));
+        };
+        const bool front = item.face == 4;
+        if (IsScreenAligned(p)) {
+            const engine::Box box = BoundsOf(p);
+            const float radius = std::min({box.width(), box.height()}) * 0.12f;
+            const float rounded = std::min(radius, 10.0f);
+            if (front && name == "TowerWall") {
+                dl.RoundRect(box, rounded, Scaled(base, light * 0.62f));
+                Stones(dl, view, r, base, light);
+                return;
+            }
+            dl.RoundRectGradient(box, rounded, shadeAt(lowY), shadeAt(highY));
+            if (front) {
+                // A thin highlight along the top edge gives blocks a bevel.
+                const float lip = std::max(1.0f, std::min(box.height() * 0.12f, 4.0f));
+                dl.RoundRect(
+                    engine::Box(V(box.position.x + rounded * 0.5f, box.max().y - lip * 1.6f),
+                                V(box.width() - rounded, lip)),
+                    lip * 0.5f, Color::White(0.18f));
+                if (roof) RoofEdge(dl, box);
+            }
+            return;
+        }
+        std::array<Color, 4> colors{};
+        for (size_t i = 0; i < 4; ++i) colors[i] = shadeAt(height[i]);
+        dl.ConvexPolygon(p, colors);
+        return;
+    }
+};
+
+// The scenery's round and flat shapes: spheres, capsules, cylinders and quads (sprites too).
+class ShapeItems final : public ItemPainter {
+public:
+    void Paint(DrawList& dl, const WorldItem& item, ItemFrame& frame) override {
+        const WorldView& view = frame.view;
+        ++frame.stats.shapes;
+        const auto& r = *std::get<const Renderer*>(item.source);
+        const engine::Transform& t = r.transform();
+        Color base = Color::From(r.finalColor());
+        const glm::vec3 scale = glm::abs(t.lossyScale());
+        switch (r.shape) {
+            case RenderShape::Sphere: {
+                const glm::vec3 cam = view.ToCamera(t.TransformPoint(r.localCenter));
+                if (!view.orthographic && cam.z < view.nearClip) return;
+                const glm::vec3 s = view.CameraToScreen(cam);
+                const float radius = std::max({r.localSize.x * scale.x, r.localSize.y * scale.y,
+                                               r.localSize.z * scale.z}) *
+                                     0.5f * view.PixelsPerUnit(cam.z);
+                const V c(s.x, s.y);
+                dl.Circle(c, radius, base.Darker(0.3f));
+                dl.CircleGradient(c + V(-0.15f, 0.15f) * radius, radius * 0.8f, base.Lighter(0.3f),
+                                  base);
+                dl.Ellipse(c + V(-0.35f, 0.4f) * radius, V(0.22f, 0.12f) * radius,
+                           Color::White(0.5f), 0.6f);
+                return;
+            }
+            case RenderShape::Capsule:
+            case RenderShape::Cylinder: {
+                const float halfLength = r.localSize.y * 0.5f;
+                const float worldRadius =
+                    std::max(r.localSize.x * scale.x, r.localSize.z * scale.z) * 0.5f;
+                float inner = halfLength;
+                if (r.shape == RenderShape::Capsule)
+                    inner = std::max(0.0f, halfLength - worldRadius / std::max(scale.y, 1e-4f));
+                const glm::vec3 camA =
+                    view.ToCamera(t.TransformPoint(r.localCenter + glm::vec3(0.0f, -inner, 0.0f)));
+                const glm::vec3 camB =
+                    view.ToCamera(t.TransformPoint(r.localCenter + glm::vec3(0.0f, inner, 0.0f)));
+                if (!view.orthographic && std::min(camA.z, camB.z) < view.nearClip) return;
+                const glm::vec3 sa = view.CameraToScreen(camA), sb = view.CameraToScreen(camB);
+                const V a(sa.x, sa.y), b(sb.x, sb.y);
+                const float radius = worldRadius * view.PixelsPerUnit(0.5f * (camA.z + camB.z));
+                const V light2(-0.2f, 0.2f);
+                if (r.shape == RenderShape::Capsule) {
+                    dl.Capsule(a, b, radius, base.Darker(0.3f));
+                    dl.Capsule(a + light2 * radius, b + light2 * radius, radius * 0.75f, base);
+                    dl.Capsule(a + light2 * radius * 2.2f, b + light2 * radius * 2.2f,
+                               radius * 0.22f, base.Lighter(0.35f));
+                    return;
+                }
+                // A cylinder: the far cap, the side, and the cap that faces the camera.
+                const glm::vec3 axis = glm::normalize(camB - camA);
+                const glm::vec3 eye =
+                    view.orthographic ? glm::vec3(0, 0, 1) : glm::normalize(0.5f * (camA + camB));
+                const float open = std::abs(glm::dot(axis, eye));
+                const V along = b - a;
+                const float angle =
+                    glm::length(along) > 1e-3f ? std::atan2(along.y, along.x) : 0.0f;
+                const bool bNear = camB.z < camA.z;
+                const V nearEnd = bNear ? b : a, farEnd = bNear ? a : b;
+                const V radii(std::max(radius * open, 0.5f), radius);
+                dl.Ellipse(farEnd, radii, base.Darker(0.35f), angle);
+                if (glm::length(along) > 1e-3f) {
+                    const V side = V(-along.y, along.x) / glm::length(along) * radius;
+                    const V quad[4] = {a + side, a - side, b - side, b + side};
+                    const Color lit = Scaled(base, 1.05f), dark = Scaled(base, 0.7f);
+                    const Color colors[4] = {lit, dark, dark, lit};
+                    dl.ConvexPolygon(quad, colors);
+                }
+                dl.Ellipse(nearEnd, radii, Scaled(base, Light(glm::vec3(0, 0, -1)) * 1.05f), angle);
+                dl.Ellipse(nearEnd + V(-0.2f, 0.2f) * radius, radii * 0.55f, base.Lighter(0.25f),
+                           angle);
+                return;
+            }
+            case RenderShape::Quad: {
+                std::array<V, 4> p{};
+                const glm::vec3 h = r.localSize * 0.5f;
+                const glm::vec3 local[4] = {
+                    {-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
+                for (size_t i = 0; i < 4; ++i) {
+                    const glm::vec3 cam = view.ToCamera(t.TransformPoint(r.localCenter + local[i]));
+                    if (!view.orthographic && cam.z < view.nearClip) return;
+                    const glm::vec3 s = view.CameraToScreen(cam);
+                    p[i] = V(s.x, s.y);
+                }
+                if (const engine::MaterialPtr& m = r.sharedMaterial();
+                    m && std::string_view(m->shader).starts_with(
+                             engine::material_shaders::kSpritePrefix)) {
+                    const std::string_view sprite = std::string_view(m->shader).substr(
+                        engine::material_shaders::kSpritePrefix.size());
+                    engine::Sprites::Draw(dl, sprite, BoundsOf(p), Color::From(r.finalColor()));
+                    return;
+                }
+                const glm::vec3 normal = t.rotation() * glm::vec3(0, 0, -1);
+                dl.ConvexPolygon(p, Scaled(base, Light(normal.z > 0.0f ? -normal : normal)));
+                return;
+            }
+            case RenderShape::Box:
+                return;
+        }
+    }
+};
+
 }  // namespace
 
 WorldPainter::WorldPainter() {
     _items.reserve(1024);
-    _dying.reserve(128);
+    Register(WorldItemKind::BoxFace, std::make_unique<BoxFaceItems>());
+    Register(WorldItemKind::Shape, std::make_unique<ShapeItems>());
+    RegisterActorPainters(*this);
 }
+
+WorldPainter::~WorldPainter() = default;
 
 void WorldPainter::PaintSky(DrawList& dl, glm::vec2 screen) const {
     DrawList::LayerScope layer(dl, engine::draw_layer::Background);
@@ -230,15 +402,41 @@ bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::v
     _hasView = camera != nullptr;
     if (!camera) return false;
     _view = WorldView::From(*camera, screen);
+    PreparePictures();
     Collect();
 
     LiftBoard();
 
-    for (Dying& d : _dying) d.seen = false;
+    for (const auto& painter : _painters) {
+        if (painter) painter->BeginFrame();
+    }
     DrawList::LayerScope layer(dl, engine::draw_layer::World);
     for (const WorldItem& item : _items) DrawItem(dl, item);
-    std::erase_if(_dying, [](const Dying& d) { return !d.seen; });
+    for (const auto& painter : _painters) {
+        if (painter) painter->EndFrame();
+    }
     return true;
+}
+
+void WorldPainter::PreparePictures() {
+    // Pictures are painted for one screen size, one shadow quality and one fog colour; a change
+    // of any of them paints them again. Two pages sized to the screen: 1024 x 960 texels each
+    // (7.9 MB) up to 1100 pixels, 2048 x 1440 (23.6 MB) above.
+    const glm::ivec2 screen(_view.screen);
+    const int quality = static_cast<int>(engine::QualitySettings::shadows());
+    const Color fog = Color::From(engine::RenderSettings::fogColor());
+    if (screen != _picturesScreen || quality != _picturesQuality || !(fog == _picturesFog)) {
+        _pictures.Clear();
+        _picturesScreen = screen;
+        _picturesQuality = quality;
+        _picturesFog = fog;
+    }
+    if (std::max(screen.x, screen.y) > 1100) {
+        _pictures.SetPageSize(2048, 1440);
+    } else {
+        _pictures.SetPageSize(1024, 960);
+    }
+    _pictures.BeginFrame();
 }
 
 void WorldPainter::Collect() {
@@ -267,31 +465,50 @@ void WorldPainter::LiftBoard() {
     for (const WorldItem& item : _items) {
         if (item.kind != WorldItemKind::Slot) continue;
         engine::Box rect;
-        if (!actor_paint::SlotRect(_view, static_cast<const Renderer&>(*item.source), rect))
-            continue;
+        if (!actor_paint::SlotRect(_view, *std::get<SlotSource>(item.source).box, rect)) continue;
         lo = glm::min(lo, rect.min());
         hi = glm::max(hi, rect.max());
     }
     _boardRect = lo.x <= hi.x ? engine::Box::MinMax(lo, hi) : engine::Box();
     if (_boardRect.IsEmpty()) return;
+    bool crowded = false;
     for (WorldItem& item : _items) {
         if (item.kind != WorldItemKind::Zombie) continue;
         const engine::Box body = engine::Box::Centered(item.center, item.radii * 2.0f);
-        if (!body.Intersect(_boardRect).IsEmpty()) item.opacity = kOverBoardOpacity;
+        if (!body.Intersect(_boardRect).IsEmpty()) {
+            item.opacity = kOverBoardOpacity;
+            crowded = true;
+        }
     }
-    // Stable, so turrets and tags keep their depth order among themselves.
-    std::stable_partition(_items.begin(), _items.end(), [](const WorldItem& item) {
-        return item.kind != WorldItemKind::Turret && item.kind != WorldItemKind::SlotPrice;
+    // Under a crowd the slots come again after it, part see-through, so the free ones and the
+    // platforms under the turrets read at any crowd size.
+    const size_t count = _items.size();
+    for (size_t i = 0; crowded && i < count; ++i) {
+        if (_items[i].kind != WorldItemKind::Slot) continue;
+        WorldItem plate = _items[i];
+        plate.kind = WorldItemKind::SlotPlate;
+        _items.push_back(plate);
+    }
+    auto lifted = [](const WorldItem& item) {
+        return item.kind == WorldItemKind::Turret || item.kind == WorldItemKind::SlotPrice ||
+               item.kind == WorldItemKind::SlotPlate;
+    };
+    // Stable, and the lifted ones in depth order among themselves: each slot's plate, then the
+    // turret on it, then the tag.
+    const auto tail = std::stable_partition(_items.begin(), _items.end(),
+                                            [&](const WorldItem& item) { return !lifted(item); });
+    std::stable_sort(tail, _items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
     });
 }
 
-void WorldPainter::AddRenderer(const engine::Component& component) {
-    const auto& r = static_cast<const Renderer&>(component);
+void WorldPainter::AddRenderer(const Renderer& r) {
     const engine::GameObject& go = r.gameObject();
     const engine::Transform& t = go.transform();
     engine::Transform* parent = t.parent();
-    auto push = [&](WorldItemKind kind, float depth, const engine::Component* source,
-                    int face = 0) {
+    auto push = [&](WorldItemKind kind, float depth, ItemSource source, int face = 0) {
         WorldItem item;
         item.kind = kind;
         item.depth = depth;
@@ -315,7 +532,7 @@ void WorldPainter::AddRenderer(const engine::Component& component) {
                 _items.back().center = V(at.x, at.y);
                 _items.back().radii = V(0.35f, 0.5f) * s * _view.PixelsPerUnit(depth);
                 if (zombie->isAlive())
-                    AddShadow(*zombie, t.position(), glm::vec3(0.7f, 0.95f, 0.5f) * s, depth);
+                    AddShadow(zombie, t.position(), glm::vec3(0.7f, 0.95f, 0.5f) * s, depth);
             }
             return;
         }
@@ -332,21 +549,22 @@ void WorldPainter::AddRenderer(const engine::Component& component) {
                 const glm::vec3 at = model->transform().position();
                 const float depth = _view.ToCamera(at).z - 0.4f;
                 push(WorldItemKind::Turret, depth, model);
-                AddShadow(*model, at, glm::vec3(1.15f), depth);
+                AddShadow(model, at, glm::vec3(1.15f), depth);
             }
             return;
         }
         if (const auto* slot = up.GetComponent<TurretSlot>()) {
             if (slot->mesh.Get() == &go || slot->costComponent.Get() == &go) {
                 const float depth = _view.ToCamera(t.position()).z;
-                push(WorldItemKind::Slot, depth, &r);
-                if (slot->mesh.Get() != &go) push(WorldItemKind::SlotPrice, depth, &r);
+                push(WorldItemKind::Slot, depth, SlotSource{&r, slot, nullptr});
+                if (slot->mesh.Get() != &go)
+                    push(WorldItemKind::SlotPrice, depth, SlotSource{&r, slot, nullptr});
                 return;
             }
         }
     }
-    if (go.GetComponent<BoardAnchor>()) {
-        push(WorldItemKind::Slot, _view.ToCamera(t.position()).z, &r);
+    if (const auto* anchor = go.GetComponent<BoardAnchor>()) {
+        push(WorldItemKind::Slot, _view.ToCamera(t.position()).z, SlotSource{&r, nullptr, anchor});
         return;
     }
 
@@ -372,12 +590,13 @@ void WorldPainter::AddRenderer(const engine::Component& component) {
         push(WorldItemKind::Shape, _view.ToCamera(bounds.center).z, &r);
     }
     if (r.castShadows) {
-        AddShadow(r, bounds.center, bounds.size(), _view.ToCamera(bounds.center).z, r.sortingOrder);
+        AddShadow(&r, bounds.center, bounds.size(), _view.ToCamera(bounds.center).z,
+                  r.sortingOrder);
     }
 }
 
-void WorldPainter::AddShadow(const engine::Component& source, glm::vec3 worldCenter,
-                             glm::vec3 worldSize, float depth, int sortingOrder) {
+void WorldPainter::AddShadow(ItemSource source, glm::vec3 worldCenter, glm::vec3 worldSize,
+                             float depth, int sortingOrder) {
     const engine::ShadowQuality quality = engine::QualitySettings::shadows();
     if (quality == engine::ShadowQuality::Disable) return;
     if (std::max({worldSize.x, worldSize.y, worldSize.z}) > kMaxShadowSize) return;
@@ -390,7 +609,7 @@ void WorldPainter::AddShadow(const engine::Component& source, glm::vec3 worldCen
     item.kind = WorldItemKind::Shadow;
     // Just behind its caster, so it lies on whatever the caster stands in front of.
     item.depth = depth + 0.3f;
-    item.source = &source;
+    item.source = source;
     item.sequence = _sequence++;
     item.radii = V(worldSize.x, worldSize.y) * 0.5f * ppu * V(0.95f, 0.8f);
     // The light comes from the top left: the shadow falls to the bottom right.
@@ -399,255 +618,30 @@ void WorldPainter::AddShadow(const engine::Component& source, glm::vec3 worldCen
     _items.push_back(item);
 }
 
-float WorldPainter::DeathProgress(const ZombieController& zombie) {
-    if (zombie.isAlive()) return 0.0f;
-    const double now = engine::Time::time();
-    for (Dying& d : _dying) {
-        if (d.zombie.Get() == &zombie && d.life == zombie.life()) {
-            d.seen = true;
-            return std::clamp(static_cast<float>(now - d.since) / 1.6f, 0.0f, 1.0f);
-        }
-    }
-    _dying.push_back({&zombie, zombie.life(), now, true});
-    return 0.0f;
-}
-
-void WorldPainter::DrawShadow(DrawList& dl, const WorldItem& item) {
-    ++_stats.shadows;
-    if (engine::QualitySettings::shadows() == engine::ShadowQuality::HardOnly) {
-        dl.Ellipse(item.center, item.radii, Palette::Shadow);
-        ++_stats.shadowEllipses;
+void WorldPainter::DrawItem(DrawList& dl, const WorldItem& item) {
+    ItemPainter* painter = _painters[static_cast<size_t>(item.kind)].get();
+    if (!painter) return;
+    ItemFrame frame{_view, _stats, _usePictures ? &_pictures : nullptr, FogAmount(item.depth),
+                    Color::From(engine::RenderSettings::fogColor()).WithAlpha(1.0f)};
+    if (painter->carriesFog()) {
+        painter->Paint(dl, item, frame);
         return;
     }
-    // Soft: a wide faint blob, a middle one and a darker core.
-    const Color shadow = Palette::Shadow;
-    dl.BlobShadow(item.center, item.radii * 1.35f, shadow.WithAlpha(shadow.a * 0.7f));
-    dl.Ellipse(item.center, item.radii * 1.0f, shadow.WithAlpha(shadow.a * 0.45f));
-    dl.Ellipse(item.center, item.radii * 0.7f, shadow.WithAlpha(shadow.a * 0.45f));
-    _stats.shadowEllipses += 3;
+    DrawList::ColorScope fogScope(dl, frame.fogColor, frame.fog);
+    painter->Paint(dl, item, frame);
 }
 
-void WorldPainter::DrawItem(DrawList& dl, const WorldItem& item) {
-    const float fog = FogAmount(item.depth);
-    DrawList::ColorScope fogScope(
-        dl, Color::From(engine::RenderSettings::fogColor()).WithAlpha(1.0f), fog);
-    switch (item.kind) {
-        case WorldItemKind::Shadow:
-            DrawShadow(dl, item);
-            return;
-        case WorldItemKind::Zombie: {
-            const auto& zombie = static_cast<const ZombieController&>(*item.source);
-            ++_stats.zombies;
-            if (item.opacity < 1.0f) ++_stats.zombiesOverBoard;
-            DrawList::ColorScope seeThrough(dl, Color::White(item.opacity));
-            actor_paint::Zombie(dl, _view, zombie, DeathProgress(zombie));
-            return;
-        }
-        case WorldItemKind::Turret:
-            ++_stats.turrets;
-            actor_paint::TurretModel(dl, _view, static_cast<const Turret&>(*item.source));
-            return;
-        case WorldItemKind::Bullet:
-            ++_stats.bullets;
-            actor_paint::Bullet(dl, _view, static_cast<const BulletController&>(*item.source));
-            return;
-        case WorldItemKind::Slot: {
-            ++_stats.slots;
-            const auto& r = static_cast<const Renderer&>(*item.source);
-            const engine::GameObject& go = r.gameObject();
-            if (const auto* anchor = go.GetComponent<BoardAnchor>()) {
-                actor_paint::Slot(dl, _view, r, anchor->startUnlocked);
-                if (!anchor->startUnlocked) actor_paint::SlotPrice(dl, _view, r, nullptr, false);
-                return;
-            }
-            const auto* slot = go.transform().parent()->gameObject().GetComponent<TurretSlot>();
-            actor_paint::Slot(dl, _view, r, slot->mesh.Get() == &go);
-            return;
-        }
-        case WorldItemKind::SlotPrice: {
-            const auto& r = static_cast<const Renderer&>(*item.source);
-            const auto* slot =
-                r.gameObject().transform().parent()->gameObject().GetComponent<TurretSlot>();
-            const bool affordable = slot->HasEnoughMoneyToUnlock();
-            if (actor_paint::SlotPrice(dl, _view, r, slot->costText.Get(), affordable)) {
-                ++_stats.priceTags;
-                if (affordable) ++_stats.affordableTags;
-            }
-            return;
-        }
-        case WorldItemKind::Particles: {
-            const auto& ps = static_cast<const engine::ParticleSystem&>(*item.source);
-            const bool local = ps.simulationSpace == engine::ParticleSimulationSpace::Local;
-            for (const engine::Particle& p : ps.particles()) {
-                const glm::vec3 world =
-                    local ? ps.transform().TransformPoint(p.position) : p.position;
-                const glm::vec3 cam = _view.ToCamera(world);
-                if (!_view.orthographic && cam.z < _view.nearClip) continue;
-                const glm::vec3 s = _view.CameraToScreen(cam);
-                const float radius = std::max(1.0f, p.size * 0.5f * _view.PixelsPerUnit(cam.z));
-                const Color c = Color::From(p.color);
-                dl.Circle(V(s.x, s.y), radius, c);
-                if (radius > 3.0f)
-                    dl.Circle(V(s.x, s.y) + V(-0.3f, 0.3f) * radius, radius * 0.4f,
-                              c.Lighter(0.5f));
-                ++_stats.particles;
-            }
-            return;
-        }
-        case WorldItemKind::BoxFace: {
-            ++_stats.boxFaces;
-            const auto& r = static_cast<const Renderer&>(*item.source);
-            const engine::Transform& t = r.transform();
-            const glm::vec3 normal = t.rotation() * FaceNormalLocal(item.face);
-            const float light = Light(normal);
-            const std::array<int, 4> corners = FaceCorners(item.face);
-            std::array<V, 4> p{};
-            std::array<float, 4> height{};
-            float lowY = 1e30f, highY = -1e30f;
-            for (size_t i = 0; i < 4; ++i) {
-                const glm::vec3 world = t.TransformPoint(BoxCorner(r, corners[i]));
-                const glm::vec3 cam = _view.ToCamera(world);
-                if (!_view.orthographic && cam.z < _view.nearClip) return;
-                const glm::vec3 s = _view.CameraToScreen(cam);
-                p[i] = V(s.x, s.y);
-                height[i] = world.y;
-                lowY = std::min(lowY, world.y);
-                highY = std::max(highY, world.y);
-            }
-            const std::string& name = r.gameObject().name();
-            Color base = Color::From(r.finalColor());
-            const bool roof = name == "TowerRoof";
-            if (roof) base = Palette::Roof;
-            // Lighter at the top, darker at the bottom.
-            auto shadeAt = [&](float y) {
-                const float t01 = highY > lowY ? (y - lowY) / (highY - lowY) : 0.5f;
-                return Scaled(base, light * (0.9f + 0.14f * t01));
-            };
-            const bool front = item.face == 4;
-            if (IsScreenAligned(p)) {
-                const engine::Box box = BoundsOf(p);
-                const float radius = std::min({box.width(), box.height()}) * 0.12f;
-                const float rounded = std::min(radius, 10.0f);
-                if (front && name == "TowerWall") {
-                    dl.RoundRect(box, rounded, Scaled(base, light * 0.62f));
-                    Stones(dl, _view, r, base, light);
-                    return;
-                }
-                dl.RoundRectGradient(box, rounded, shadeAt(lowY), shadeAt(highY));
-                if (front) {
-                    // A thin highlight along the top edge gives blocks a bevel.
-                    const float lip = std::max(1.0f, std::min(box.height() * 0.12f, 4.0f));
-                    dl.RoundRect(
-                        engine::Box(V(box.position.x + rounded * 0.5f, box.max().y - lip * 1.6f),
-                                    V(box.width() - rounded, lip)),
-                        lip * 0.5f, Color::White(0.18f));
-                    if (roof) RoofEdge(dl, box);
-                }
-                return;
-            }
-            std::array<Color, 4> colors{};
-            for (size_t i = 0; i < 4; ++i) colors[i] = shadeAt(height[i]);
-            dl.ConvexPolygon(p, colors);
-            return;
-        }
-        case WorldItemKind::Shape:
-            break;
-    }
+const engine::Component* WorldItem::object() const {
+    struct Object {
+        const engine::Component* operator()(std::monostate) const { return nullptr; }
+        const engine::Component* operator()(const SlotSource& s) const { return s.box; }
+        const engine::Component* operator()(const engine::Component* c) const { return c; }
+    };
+    return std::visit(Object{}, source);
+}
 
-    ++_stats.shapes;
-    const auto& r = static_cast<const Renderer&>(*item.source);
-    const engine::Transform& t = r.transform();
-    Color base = Color::From(r.finalColor());
-    const glm::vec3 scale = glm::abs(t.lossyScale());
-    switch (r.shape) {
-        case RenderShape::Sphere: {
-            const glm::vec3 cam = _view.ToCamera(t.TransformPoint(r.localCenter));
-            if (!_view.orthographic && cam.z < _view.nearClip) return;
-            const glm::vec3 s = _view.CameraToScreen(cam);
-            const float radius = std::max({r.localSize.x * scale.x, r.localSize.y * scale.y,
-                                           r.localSize.z * scale.z}) *
-                                 0.5f * _view.PixelsPerUnit(cam.z);
-            const V c(s.x, s.y);
-            dl.Circle(c, radius, base.Darker(0.3f));
-            dl.CircleGradient(c + V(-0.15f, 0.15f) * radius, radius * 0.8f, base.Lighter(0.3f),
-                              base);
-            dl.Ellipse(c + V(-0.35f, 0.4f) * radius, V(0.22f, 0.12f) * radius, Color::White(0.5f),
-                       0.6f);
-            return;
-        }
-        case RenderShape::Capsule:
-        case RenderShape::Cylinder: {
-            const float halfLength = r.localSize.y * 0.5f;
-            const float worldRadius =
-                std::max(r.localSize.x * scale.x, r.localSize.z * scale.z) * 0.5f;
-            float inner = halfLength;
-            if (r.shape == RenderShape::Capsule)
-                inner = std::max(0.0f, halfLength - worldRadius / std::max(scale.y, 1e-4f));
-            const glm::vec3 camA =
-                _view.ToCamera(t.TransformPoint(r.localCenter + glm::vec3(0.0f, -inner, 0.0f)));
-            const glm::vec3 camB =
-                _view.ToCamera(t.TransformPoint(r.localCenter + glm::vec3(0.0f, inner, 0.0f)));
-            if (!_view.orthographic && std::min(camA.z, camB.z) < _view.nearClip) return;
-            const glm::vec3 sa = _view.CameraToScreen(camA), sb = _view.CameraToScreen(camB);
-            const V a(sa.x, sa.y), b(sb.x, sb.y);
-            const float radius = worldRadius * _view.PixelsPerUnit(0.5f * (camA.z + camB.z));
-            const V light2(-0.2f, 0.2f);
-            if (r.shape == RenderShape::Capsule) {
-                dl.Capsule(a, b, radius, base.Darker(0.3f));
-                dl.Capsule(a + light2 * radius, b + light2 * radius, radius * 0.75f, base);
-                dl.Capsule(a + light2 * radius * 2.2f, b + light2 * radius * 2.2f, radius * 0.22f,
-                           base.Lighter(0.35f));
-                return;
-            }
-            // A cylinder: the far cap, the side, and the cap that faces the camera.
-            const glm::vec3 axis = glm::normalize(camB - camA);
-            const glm::vec3 eye =
-                _view.orthographic ? glm::vec3(0, 0, 1) : glm::normalize(0.5f * (camA + camB));
-            const float open = std::abs(glm::dot(axis, eye));
-            const V along = b - a;
-            const float angle = glm::length(along) > 1e-3f ? std::atan2(along.y, along.x) : 0.0f;
-            const bool bNear = camB.z < camA.z;
-            const V nearEnd = bNear ? b : a, farEnd = bNear ? a : b;
-            const V radii(std::max(radius * open, 0.5f), radius);
-            dl.Ellipse(farEnd, radii, base.Darker(0.35f), angle);
-            if (glm::length(along) > 1e-3f) {
-                const V side = V(-along.y, along.x) / glm::length(along) * radius;
-                const V quad[4] = {a + side, a - side, b - side, b + side};
-                const Color lit = Scaled(base, 1.05f), dark = Scaled(base, 0.7f);
-                const Color colors[4] = {lit, dark, dark, lit};
-                dl.ConvexPolygon(quad, colors);
-            }
-            dl.Ellipse(nearEnd, radii, Scaled(base, Light(glm::vec3(0, 0, -1)) * 1.05f), angle);
-            dl.Ellipse(nearEnd + V(-0.2f, 0.2f) * radius, radii * 0.55f, base.Lighter(0.25f),
-                       angle);
-            return;
-        }
-        case RenderShape::Quad: {
-            std::array<V, 4> p{};
-            const glm::vec3 h = r.localSize * 0.5f;
-            const glm::vec3 local[4] = {
-                {-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
-            for (size_t i = 0; i < 4; ++i) {
-                const glm::vec3 cam = _view.ToCamera(t.TransformPoint(r.localCenter + local[i]));
-                if (!_view.orthographic && cam.z < _view.nearClip) return;
-                const glm::vec3 s = _view.CameraToScreen(cam);
-                p[i] = V(s.x, s.y);
-            }
-            if (const engine::MaterialPtr& m = r.sharedMaterial();
-                m &&
-                std::string_view(m->shader).starts_with(engine::material_shaders::kSpritePrefix)) {
-                const std::string_view sprite = std::string_view(m->shader).substr(
-                    engine::material_shaders::kSpritePrefix.size());
-                engine::Sprites::Draw(dl, sprite, BoundsOf(p), Color::From(r.finalColor()));
-                return;
-            }
-            const glm::vec3 normal = t.rotation() * glm::vec3(0, 0, -1);
-            dl.ConvexPolygon(p, Scaled(base, Light(normal.z > 0.0f ? -normal : normal)));
-            return;
-        }
-        case RenderShape::Box:
-            return;
-    }
+void WorldPainter::Register(WorldItemKind kind, std::unique_ptr<ItemPainter> painter) {
+    _painters[static_cast<size_t>(kind)] = std::move(painter);
 }
 
 void WorldPainter::PaintLabels(DrawList& dl, const HitTextPool* pool) {
@@ -667,6 +661,10 @@ void WorldPainter::PaintLabels(DrawList& dl, const HitTextPool* pool) {
         const V at = V(s.x, s.y) + label->offset * reference;
         const float size = label->fontSize * std::abs(child->localScale().y) * reference * 1.2f;
         if (size < 2.0f) continue;
+        // Over the board a heap of gold labels would hide the turrets and slots they rise from.
+        const bool overBoard = !_boardRect.IsEmpty() && _boardRect.Contains(at);
+        DrawList::ColorScope seeThrough(dl,
+                                        Color::White(overBoard ? kOverBoardLabelOpacity : 1.0f));
         dl.Text(label->text, at, actor_paint::LabelStyle(size, Color::From(label->color)));
         ++_stats.labels;
     }

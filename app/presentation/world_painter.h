@@ -9,20 +9,31 @@
 // The board stays readable under a crowd: zombies over the board are drawn see-through, and the
 // board's turrets (with their badges) and the locked slots' price tags come after every zombie.
 // The presenter calls PaintSky, PaintWorld and PaintLabels once a frame, in that order.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <variant>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "app/presentation/item_painter.h"
 #include "app/presentation/world_view.h"
 #include "battle/zombie_controller.h"
 #include "engine/draw/draw_list.h"
+#include "engine/draw/picture_cache.h"
 
 namespace engine {
 class Camera;
 class Component;
+class ParticleSystem;
+class Renderer;
 }  // namespace engine
+class BoardAnchor;
+class BulletController;
+class Turret;
+class TurretSlot;
 
 enum class WorldItemKind : uint8_t {
     BoxFace = 0,
@@ -35,7 +46,25 @@ enum class WorldItemKind : uint8_t {
     Shadow = 7,
     // A locked slot's lock and price tag, drawn over the crowd.
     SlotPrice = 8,
+    // A board slot's plate again over the crowd, part see-through: it caps how much of the crowd
+    // shows over the slot, whatever its size.
+    SlotPlate = 9,
 };
+inline constexpr size_t kWorldItemKinds = 10;
+
+// A slot's box with the slot it belongs to: a board or bench slot, or one of the battlefield's
+// own anchors.
+struct SlotSource {
+    const engine::Renderer* box = nullptr;
+    const TurretSlot* slot = nullptr;
+    const BoardAnchor* anchor = nullptr;
+};
+
+// What an item draws, typed: box faces and shapes their Renderer, the actors their own
+// component, slots their SlotSource, shadows their caster.
+using ItemSource =
+    std::variant<std::monostate, const engine::Renderer*, const ZombieController*, const Turret*,
+                 const BulletController*, const engine::ParticleSystem*, SlotSource>;
 
 // One thing painted this frame, in the order painted.
 struct WorldItem {
@@ -47,12 +76,13 @@ struct WorldItem {
     int face = 0;           // BoxFace: which face (0..5: -x +x -y +y -z +z)
     // Zombie: below 1 when it stands over the board and is drawn see-through.
     float opacity = 1.0f;
-    // The Renderer (BoxFace, Shape, Slot, Shadow), ZombieController, Turret, BulletController or
-    // ParticleSystem this item draws.
-    const engine::Component* source = nullptr;
+    ItemSource source;
     // Shadow: the footprint on screen.
     glm::vec2 center{0.0f};
     glm::vec2 radii{0.0f};
+
+    // The component the item draws (a slot's box), or null.
+    const engine::Component* object() const;
 };
 
 struct WorldPaintStats {
@@ -69,11 +99,19 @@ struct WorldPaintStats {
     int zombiesOverBoard = 0;  // drawn see-through
     int priceTags = 0;
     int affordableTags = 0;  // of them, with the coin that says the gold covers the price
+    int slotPlates = 0;      // slots drawn again over the crowd
 };
 
 class WorldPainter {
 public:
+    // The painters of every kind registered: the scenery's here, the actors' from actor_items.
     WorldPainter();
+    ~WorldPainter();
+    WorldPainter(const WorldPainter&) = delete;
+    WorldPainter& operator=(const WorldPainter&) = delete;
+
+    // The painter of one kind of item, replacing the one before.
+    void Register(WorldItemKind kind, std::unique_ptr<ItemPainter> painter);
 
     // The sky as a vertical gradient of the render settings' sky colour, with a few clouds.
     void PaintSky(engine::DrawList& dl, glm::vec2 screen) const;
@@ -90,33 +128,35 @@ public:
     // The board's slots on screen in the last PaintWorld (empty without slots).
     const engine::Box& boardRect() const { return _boardRect; }
 
-private:
-    struct Dying {
-        engine::Ref<const ZombieController> zombie;
-        uint32_t life = 0;
-        double since = 0.0;
-        bool seen = false;
-    };
+    // Zombies and shadows come from cached pictures (on by default); off, they are painted
+    // shape by shape every frame, as the pictures themselves are painted.
+    void SetUsePictures(bool on) { _usePictures = on; }
+    const engine::PictureCache& pictures() const { return _pictures; }
 
+private:
     void Collect();
     // Finds the board on screen, marks the zombies over it and moves what must stay readable
     // (board turrets, price tags) after the crowd.
     void LiftBoard();
-    void AddRenderer(const engine::Component& rendererComponent);
+    void AddRenderer(const engine::Renderer& renderer);
     // A renderer's shadow sorts with its renderer; the painted actors' shadows sort at 0.
-    void AddShadow(const engine::Component& source, glm::vec3 worldCenter, glm::vec3 worldSize,
-                   float depth, int sortingOrder = 0);
+    void AddShadow(ItemSource source, glm::vec3 worldCenter, glm::vec3 worldSize, float depth,
+                   int sortingOrder = 0);
     void DrawItem(engine::DrawList& dl, const WorldItem& item);
-    void DrawShadow(engine::DrawList& dl, const WorldItem& item);
-    // How far a dead zombie is through its fade: 0 alive, 1 gone.
-    float DeathProgress(const ZombieController& zombie);
+    // Forgets the pictures when the screen, the shadow quality or the fog colour changed.
+    void PreparePictures();
 
     WorldView _view;
     bool _hasView = false;
     std::vector<WorldItem> _items;
     std::vector<const engine::Component*> _labelsDrawn;
-    std::vector<Dying> _dying;
+    std::array<std::unique_ptr<ItemPainter>, kWorldItemKinds> _painters;
     WorldPaintStats _stats;
     engine::Box _boardRect;
     uint32_t _sequence = 0;
+    engine::PictureCache _pictures;
+    bool _usePictures = true;
+    glm::ivec2 _picturesScreen{0};
+    int _picturesQuality = -1;
+    engine::Color _picturesFog;
 };

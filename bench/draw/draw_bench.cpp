@@ -1,10 +1,18 @@
-// Software drawing. The headline is a busy battle recorded through the game's own painters (the
-// real main scene after minutes of automatic play), drawn at 540x960 and at the 1080x1920
-// reference size by our rasterizer on one band and on the machine's bands, and by SDL's own
-// software renderer on the same draw list as the peer; each reports p50 and p99 and the report
-// ends with the peer's figures and the ratios. The hand-made stress frame (300 zombies, 50
-// turrets, 2,000 bullets) is kept beside it.
-//   bench_draw [--save-frame=FILE.png] [--battle-seconds=S] [benchmark flags]
+// Software drawing. The headline is three crowds of the real main scene at level 2 played by the
+// automatic player with a long-playing save's spawn-rate upgrades (about 40, 460 and 1,400
+// zombies), at 540x960 and at the 1080x1920 reference size. Every frame the game moves on by one
+// step and each drawer builds the draw list from the scene and draws it, both inside the
+// timing: our rasterizer on one band and on the machine's bands, the same with the pictures off
+// (every zombie painted shape by shape), SDL's own software renderer on one thread as the peer,
+// and the GPU path's submission. Each reports p50 and p99, the list's share and the
+// allocations per frame. The hand-made stress frame (300 zombies, 50 turrets, 2,000 bullets)
+// follows, drawn from a list built in advance.
+//   bench_draw [--save-frame=FILE.png] [--frames=N] [--crowds=NAME:LEVEL:UPGRADES:SECONDS,...]
+//              [--crowd-sizes=WxH,...] [--drawers=NAME,...] [benchmark flags]
+//   bench_draw --save-crowds=PREFIX [--crowds=...] [--crowd-sizes=...]: each crowd's frame drawn
+//              shape by shape and from pictures, as PREFIX<crowd>_<size>_{shapes,pictures}.png,
+//              and by the GPU path (SDL geometry with the pages as textures) as
+//              ..._pictures_gpu.png
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,11 +25,11 @@
 #include <vector>
 
 #include "bench/draw/sample_frame.h"
-#include "engine/backend/sdl/band_workers.h"
 #include "engine/backend/sdl/offscreen_renderer.h"
+#include "engine/draw/band_workers.h"
 #include "engine/draw/palette.h"
 #ifdef MD_RECORDED_BATTLE
-#include "bench/draw/recorded_battle.h"
+#include "bench/draw/crowd_frames.h"
 #endif
 
 namespace {
@@ -117,16 +125,119 @@ int SaveFrame(const std::string& path) {
 
 }  // namespace
 
+#ifdef MD_RECORDED_BATTLE
+// "name:level:upgrades:seconds,..."; names point into the argument, which outlives the run.
+bool ParseCrowds(char* text, std::vector<bench::CrowdRecipe>& out) {
+    out.clear();
+    for (char* item = std::strtok(text, ","); item; item = std::strtok(nullptr, ",")) {
+        char* parts[4] = {};
+        int n = 0;
+        for (char* p = item; n < 4; ++n) {
+            parts[n] = p;
+            p = std::strchr(p, ':');
+            if (!p) {
+                ++n;
+                break;
+            }
+            *p++ = '\0';
+        }
+        if (n != 4) return false;
+        out.push_back({parts[0], std::atoi(parts[1]), std::strtof(parts[2], nullptr),
+                       std::strtof(parts[3], nullptr)});
+    }
+    return !out.empty();
+}
+
+void ReportCrowd(const bench::CrowdFigures& f) {
+    std::printf(
+        "\n%s %dx%d: %d zombies, %zu shape triangles and %zu picture quads a frame, "
+        "%zu pictures in %.1f MB of pages\n",
+        f.scene.c_str(), f.size.x, f.size.y, f.zombies, f.triangles, f.quads, f.pictures,
+        static_cast<double>(f.pictureBytes) / (1024.0 * 1024.0));
+    std::printf("  %llu looks painted during the timed frames\n",
+                static_cast<unsigned long long>(f.paintedWhileTimed));
+    std::printf("  also %d bullets, %d particles, %d turrets, %d box faces, %d other shapes\n",
+                f.bullets, f.particles, f.turrets, f.boxFaces, f.shapes);
+    const bench::DrawerFigures* peer = nullptr;
+    const bench::DrawerFigures* one = nullptr;
+    for (const bench::DrawerFigures& d : f.drawers) {
+        if (d.name == "sdl_software_one_thread") peer = &d;
+        if (d.name == "ours_one_band") one = &d;
+    }
+    for (const bench::DrawerFigures& d : f.drawers) {
+        std::printf(
+            "  %-24s p50 %7.2f ms  p99 %7.2f ms  (thread CPU p50 %6.2f p99 %6.2f; list p50 "
+            "%5.2f p99 %5.2f)  allocations a frame %.1f, of the list %.1f\n",
+            d.name.c_str(), d.p50, d.p99, d.cpuP50, d.cpuP99, d.buildP50, d.buildP99,
+            d.allocationsPerFrame, d.listAllocationsPerFrame);
+    }
+    if (peer && one && one->p99 > 0.0 && one->p50 > 0.0 && one->cpuP50 > 0.0) {
+        std::printf(
+            "  SDL software / ours, one thread each: p99 %.1fx, p50 %.1fx (thread CPU p50 "
+            "%.1fx)\n",
+            peer->p99 / one->p99, peer->p50 / one->p50, peer->cpuP50 / one->cpuP50);
+    }
+    if (f.zombies > 0) {
+        std::printf("  GPU path: %.1f triangles a zombie for the whole frame\n",
+                    static_cast<double>(f.triangles + 2 * f.quads) / f.zombies);
+    }
+}
+#endif
+
 int main(int argc, char** argv) {
-    float battleSeconds = 240.0f;
+    int frames = 240;
+#ifdef MD_RECORDED_BATTLE
+    std::vector<bench::CrowdRecipe> crowds = {{"crowd_40", 2, 3.0f, 60.0f},
+                                              {"crowd_460", 2, 22.0f, 60.0f},
+                                              {"crowd_1400", 2, 31.0f, 60.0f}};
+    std::vector<glm::ivec2> crowdSizes = {{540, 960}, {1080, 1920}};
+    std::string drawerNames;
+    std::string comparePrefix;
+#endif
     for (int i = 1; i < argc; ++i) {
         constexpr const char* kSave = "--save-frame=";
-        constexpr const char* kSeconds = "--battle-seconds=";
+        constexpr const char* kFrames = "--frames=";
+        constexpr const char* kCrowds = "--crowds=";
+        constexpr const char* kSizes = "--crowd-sizes=";
+        constexpr const char* kDrawers = "--drawers=";
+        constexpr const char* kCompare = "--save-crowds=";
         if (std::strncmp(argv[i], kSave, std::strlen(kSave)) == 0) {
             return SaveFrame(argv[i] + std::strlen(kSave));
         }
-        if (std::strncmp(argv[i], kSeconds, std::strlen(kSeconds)) == 0) {
-            battleSeconds = std::max(1.0f, std::strtof(argv[i] + std::strlen(kSeconds), nullptr));
+        bool ours = false;
+        if (std::strncmp(argv[i], kFrames, std::strlen(kFrames)) == 0) {
+            frames = std::max(1, std::atoi(argv[i] + std::strlen(kFrames)));
+            ours = true;
+        }
+#ifdef MD_RECORDED_BATTLE
+        if (std::strncmp(argv[i], kCrowds, std::strlen(kCrowds)) == 0) {
+            if (!ParseCrowds(argv[i] + std::strlen(kCrowds), crowds)) {
+                std::fprintf(stderr,
+                             "bench_draw: --crowds wants NAME:LEVEL:UPGRADES:SECONDS,...\n");
+                return 2;
+            }
+            ours = true;
+        }
+        if (std::strncmp(argv[i], kCompare, std::strlen(kCompare)) == 0) {
+            comparePrefix = argv[i] + std::strlen(kCompare);
+            ours = true;
+        }
+        if (std::strncmp(argv[i], kDrawers, std::strlen(kDrawers)) == 0) {
+            drawerNames = argv[i] + std::strlen(kDrawers);
+            ours = true;
+        }
+        if (std::strncmp(argv[i], kSizes, std::strlen(kSizes)) == 0) {
+            crowdSizes.clear();
+            for (char* item = std::strtok(argv[i] + std::strlen(kSizes), ","); item;
+                 item = std::strtok(nullptr, ",")) {
+                int w = 0, h = 0;
+                if (std::sscanf(item, "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+                    crowdSizes.push_back({w, h});
+            }
+            ours = true;
+        }
+#endif
+        if (ours) {
             for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
             --argc;
             --i;
@@ -148,11 +259,6 @@ int main(int argc, char** argv) {
         engine::DrawList list;
     };
     std::vector<Scene> scenes;
-#ifdef MD_RECORDED_BATTLE
-    for (bench::RecordedFrame& f : bench::RecordBusyBattle(sizes, battleSeconds)) {
-        scenes.push_back({"battle", f.size, std::move(f.list)});
-    }
-#endif
     for (const glm::ivec2 size : sizes) {
         Scene s{"stress", size, {}};
         bench::BuildSampleFrame(s.list, glm::vec2(size), {}, 1.7f);
@@ -170,6 +276,29 @@ int main(int argc, char** argv) {
         }
     }
 
+#ifdef MD_RECORDED_BATTLE
+    if (!comparePrefix.empty()) {
+        bool ok = true;
+        for (const bench::CrowdRecipe& recipe : crowds) {
+            for (const glm::ivec2 size : crowdSizes) {
+                const std::string stem = comparePrefix + recipe.name + "_" +
+                                         std::to_string(size.x) + "x" + std::to_string(size.y);
+                ok = bench::SaveCrowdPictures(recipe, size, stem + "_shapes.png",
+                                              stem + "_pictures.png") &&
+                     ok;
+            }
+        }
+        return ok ? 0 : 1;
+    }
+    std::printf("crowds: %d timed frames each, bands on this machine: %d\n", frames, machineBands);
+    for (const bench::CrowdRecipe& recipe : crowds) {
+        for (const glm::ivec2 size : crowdSizes) {
+            ReportCrowd(bench::MeasureCrowd(recipe, size, frames, 30, machineBands, drawerNames));
+            std::fflush(stdout);
+        }
+    }
+    std::printf("\n");
+#endif
     PercentileReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nbands on this machine: %d\n", machineBands);

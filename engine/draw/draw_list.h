@@ -14,6 +14,7 @@
 #include "engine/draw/affine.h"
 #include "engine/draw/box.h"
 #include "engine/draw/color.h"
+#include "engine/draw/picture.h"
 #include "engine/draw/text_measurer.h"
 
 namespace engine {
@@ -68,7 +69,7 @@ struct TextRun {
     Rgba8 shadowColor{0, 0, 0, 0};
 };
 
-enum class DrawCommandKind : uint8_t { Triangles = 0, Text = 1 };
+enum class DrawCommandKind : uint8_t { Triangles = 0, Text = 1, Pictures = 2 };
 
 struct DrawCommand {
     DrawCommandKind kind = DrawCommandKind::Triangles;
@@ -76,7 +77,7 @@ struct DrawCommand {
     int layer = 0;
     uint32_t sequence = 0;
     Box clip;
-    // Triangles: a range of indices(); Text: index into textRuns().
+    // Triangles: a range of indices(); Text: index into textRuns(); Pictures: a range of quads().
     uint32_t first = 0;
     uint32_t count = 0;
 };
@@ -140,6 +141,12 @@ public:
     void Star(glm::vec2 center, float outerRadius, float innerRadius, int points, Color color,
               float rotation = 0.0f);
 
+    // A cached picture as one quad: the painter's (0,0) at `at`, turned and scaled about it,
+    // through the current transform and tint (a flash does not reach pictures). Unturned and
+    // unscaled, it lands on whole pixels so it is a copy of the cell.
+    void DrawPicture(const Picture& picture, glm::vec2 at, float rotation = 0.0f,
+                     float scale = 1.0f, Color tint = Color::White());
+
     // Text at an anchor: align says which edge or the centre sits on `anchor.x`, valign which
     // edge or the middle sits on `anchor.y`. Lines break at '\n'.
     void Text(std::string_view text, glm::vec2 anchor, const TextStyle& style);
@@ -151,6 +158,7 @@ public:
     std::span<const DrawVertex> vertices() const { return _vertices; }
     std::span<const uint32_t> indices() const { return _indices; }
     std::span<const TextRun> textRuns() const { return _texts; }
+    std::span<const DrawQuad> quads() const { return _quads; }
     std::string_view TextOf(const TextRun& run) const {
         return std::string_view(_chars).substr(run.offset, run.length);
     }
@@ -232,6 +240,7 @@ private:
     std::vector<DrawVertex> _vertices;
     std::vector<uint32_t> _indices;
     std::vector<TextRun> _texts;
+    std::vector<DrawQuad> _quads;
     std::string _chars;
     std::vector<DrawCommand> _commands;
     bool _inLayerOrder = true;

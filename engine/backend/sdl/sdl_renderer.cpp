@@ -3,11 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "engine/backend/sdl/band_workers.h"
 #include "engine/core/log.h"
+#include "engine/draw/band_workers.h"
 
 namespace engine {
 
@@ -28,7 +29,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontPaths fonts, SDL_Surface* r
     }
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+    for (PageTexture& page : _pages) SDL_DestroyTexture(page.texture);
+}
 
 glm::ivec2 SdlRenderer::OutputSize() const {
     int w = 0, h = 0;
@@ -79,7 +82,7 @@ void SdlRenderer::Render(const DrawList& drawList) {
     // woken once per run of shapes rather than once per command.
     auto drawBatches = [&] {
         if (_batches.empty()) return;
-        _rasterizer.DrawBatches(vertices, indices, _batches);
+        _rasterizer.DrawBatches(vertices, indices, _batches, drawList.quads());
         _batches.clear();
     };
     Box clip;
@@ -101,7 +104,20 @@ void SdlRenderer::Render(const DrawList& drawList) {
             }
         }
         if (clipRect.w <= 0 || clipRect.h <= 0) continue;
-        if (cmd.kind == DrawCommandKind::Triangles) {
+        if (cmd.kind == DrawCommandKind::Pictures) {
+            if (cmd.count == 0) continue;
+            if (raster) {
+                if (textQueued) SDL_RenderFlush(_renderer);
+                textQueued = false;
+                RasterBatch batch{
+                    clipRect.x, clipRect.y, clipRect.x + clipRect.w, clipRect.y + clipRect.h,
+                    cmd.first,  cmd.count};
+                batch.pictures = true;
+                _batches.push_back(batch);
+            } else {
+                DrawPictures(drawList.quads().subspan(cmd.first, cmd.count), height);
+            }
+        } else if (cmd.kind == DrawCommandKind::Triangles) {
             if (cmd.count == 0 || vertices.empty()) continue;
             if (raster) {
                 if (textQueued) SDL_RenderFlush(_renderer);
@@ -126,6 +142,128 @@ void SdlRenderer::Render(const DrawList& drawList) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (raster && textQueued) SDL_RenderFlush(_renderer);
     _text->EndFrame();
+    // Pages the pictures no longer use (a cache rebuilt at another size) give their textures back.
+    ++_frame;
+    std::erase_if(_pages, [&](PageTexture& page) {
+        if (_frame - page.lastFrame < 600) return false;
+        SDL_DestroyTexture(page.texture);
+        return true;
+    });
+}
+
+SdlRenderer::PageTexture* SdlRenderer::TextureOf(const PicturePage& page) {
+    PageTexture* found = nullptr;
+    for (PageTexture& p : _pages) {
+        if (p.id == page.id()) found = &p;
+    }
+    if (!found) {
+        SDL_Texture* texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                              page.width(), page.height());
+        if (!texture) {
+            Log::Error("pictures: no texture of ", page.width(), "x", page.height(), ": ",
+                       SDL_GetError());
+            return nullptr;
+        }
+        // Premultiplied texels want "one, one minus source alpha"; a renderer without custom
+        // blending gets the page un-premultiplied with the ordinary blend.
+        const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        PageTexture entry;
+        entry.id = page.id();
+        entry.texture = texture;
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        entry.premultiplied = SDL_SetTextureBlendMode(texture, premultiplied) == 0;
+        if (!entry.premultiplied) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        _pages.push_back(entry);
+        found = &_pages.back();
+    }
+    found->lastFrame = _frame;
+    if (found->version != page.version()) {
+        // Only the cells painted since the copy's version when it holds the start of the window.
+        SDL_Rect rect{0, 0, page.width(), page.height()};
+        const glm::ivec4 changed = page.changed();
+        if (found->version == page.sinceVersion() && changed.z > 0 && changed.w > 0) {
+            rect = SDL_Rect{changed.x, changed.y, changed.z, changed.w};
+        }
+        found->version = page.version();
+        const uint32_t* texels =
+            page.pixels() + static_cast<size_t>(rect.y) * page.width() + rect.x;
+        if (!found->premultiplied) {
+            _straight.resize(static_cast<size_t>(rect.w) * rect.h);
+            for (int y = 0; y < rect.h; ++y) {
+                for (int x = 0; x < rect.w; ++x) {
+                    const uint32_t t = texels[static_cast<size_t>(y) * page.width() + x];
+                    const uint32_t a = t >> 24;
+                    uint32_t& out = _straight[static_cast<size_t>(y) * rect.w + x];
+                    if (a == 0 || a == 255) {
+                        out = a == 0 ? 0u : t;
+                        continue;
+                    }
+                    auto un = [&](uint32_t c) { return std::min(255u, (c * 255u + a / 2) / a); };
+                    out = (a << 24) | (un((t >> 16) & 255u) << 16) | (un((t >> 8) & 255u) << 8) |
+                          un(t & 255u);
+                }
+            }
+            SDL_UpdateTexture(found->texture, &rect, _straight.data(), rect.w * 4);
+        } else {
+            SDL_UpdateTexture(found->texture, &rect, texels, page.width() * 4);
+        }
+    }
+    return found;
+}
+
+void SdlRenderer::DrawPictures(std::span<const DrawQuad> quads, float height) {
+    // One geometry call per run of quads on the same page: four corners and two triangles each.
+    size_t start = 0;
+    while (start < quads.size()) {
+        const PicturePage* page = quads[start].page;
+        size_t end = start;
+        while (end < quads.size() && quads[end].page == page) ++end;
+        PageTexture* texture = page ? TextureOf(*page) : nullptr;
+        if (texture) {
+            const size_t n = end - start;
+            _quadXy.resize(n * 8);
+            _quadUv.resize(n * 8);
+            _quadColors.resize(n * 4);
+            _quadIndices.resize(n * 6);
+            const float iw = 1.0f / static_cast<float>(page->width());
+            const float ih = 1.0f / static_cast<float>(page->height());
+            for (size_t i = 0; i < n; ++i) {
+                const DrawQuad& q = quads[start + i];
+                const glm::vec2 topRight = q.bottomRight + q.topLeft - q.bottomLeft;
+                const glm::vec2 corners[4] = {q.topLeft, topRight, q.bottomRight, q.bottomLeft};
+                const float u0 = static_cast<float>(q.x) * iw,
+                            u1 = static_cast<float>(q.x + q.w) * iw;
+                const float v0 = static_cast<float>(q.y) * ih,
+                            v1 = static_cast<float>(q.y + q.h) * ih;
+                const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+                const uint8_t a = q.tint[3];
+                // Premultiplied texels take a premultiplied tint.
+                auto channel = [&](uint8_t c) {
+                    return texture->premultiplied ? static_cast<uint8_t>((c * a + 127) / 255) : c;
+                };
+                const Rgba8 color{channel(q.tint[0]), channel(q.tint[1]), channel(q.tint[2]), a};
+                for (size_t k = 0; k < 4; ++k) {
+                    _quadXy[i * 8 + k * 2] = corners[k].x;
+                    _quadXy[i * 8 + k * 2 + 1] = height - corners[k].y;
+                    _quadUv[i * 8 + k * 2] = uv[k * 2];
+                    _quadUv[i * 8 + k * 2 + 1] = uv[k * 2 + 1];
+                    _quadColors[i * 4 + k] = color;
+                }
+                const int base = static_cast<int>(i * 4);
+                const int idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+                for (size_t k = 0; k < 6; ++k) _quadIndices[i * 6 + k] = idx[k];
+            }
+            SDL_RenderGeometryRaw(_renderer, texture->texture, _quadXy.data(), 2 * sizeof(float),
+                                  reinterpret_cast<const SDL_Color*>(_quadColors.data()),
+                                  sizeof(SDL_Color), _quadUv.data(), 2 * sizeof(float),
+                                  static_cast<int>(n * 4), _quadIndices.data(),
+                                  static_cast<int>(n * 6), sizeof(int));
+        }
+        start = end;
+    }
 }
 
 void SdlRenderer::Present() { SDL_RenderPresent(_renderer); }

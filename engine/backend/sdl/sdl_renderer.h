@@ -1,16 +1,19 @@
 #pragma once
 // SdlRenderer: draws DrawLists with an SDL renderer (a window's, or a software one on a surface)
 // through SDL_RenderGeometry, and text through SdlText.
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/backend/sdl/sdl_text.h"
-#include "engine/backend/sdl/software_rasterizer.h"
 #include "engine/draw/draw_backend.h"
+#include "engine/draw/software_rasterizer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -34,7 +37,21 @@ public:
     size_t cachedTextCount() const { return _text->cachedCount(); }
     SDL_Renderer* sdlRenderer() const { return _renderer; }
 
+    // Picture pages held as textures on the GPU path.
+    size_t pageTextureCount() const { return _pages.size(); }
+
 private:
+    struct PageTexture {
+        uint64_t id = 0;
+        uint64_t version = 0;
+        SDL_Texture* texture = nullptr;
+        bool premultiplied = true;
+        uint64_t lastFrame = 0;
+    };
+    // The page's texture, uploaded again when its texels changed; null when none can be made.
+    PageTexture* TextureOf(const PicturePage& page);
+    void DrawPictures(std::span<const DrawQuad> quads, float height);
+
     SDL_Renderer* _renderer;
     std::unique_ptr<SdlText> _text;
     SDL_Surface* _rasterTarget;
@@ -42,6 +59,13 @@ private:
     std::vector<RasterBatch> _batches;
     std::vector<float> _xy;
     std::vector<int> _indices;
+    std::vector<PageTexture> _pages;
+    std::vector<uint32_t> _straight;  // a page un-premultiplied, where the renderer lacks the blend
+    std::vector<float> _quadXy;
+    std::vector<float> _quadUv;
+    std::vector<Rgba8> _quadColors;  // laid out as SDL_Color
+    std::vector<int> _quadIndices;
+    uint64_t _frame = 0;
 };
 
 }  // namespace engine

@@ -90,8 +90,18 @@ glm::vec2 SdlText::Measure(std::string_view text, float size, FontWeight weight)
     if (!font) return ApproxTextMeasurer{}.MeasureText(text, size, weight);
     int w = 0, h = TTF_FontHeight(font);
     if (!text.empty()) {
-        _measureBuffer.assign(text);
-        TTF_SizeUTF8(font, _measureBuffer.c_str(), &w, &h);
+        const KeyView view{text, rs, static_cast<int>(weight), 0};
+        if (const auto it = _measured.find(view); it != _measured.end()) {
+            w = it->second.x;
+            h = it->second.y;
+        } else {
+            _measureBuffer.assign(text);
+            TTF_SizeUTF8(font, _measureBuffer.c_str(), &w, &h);
+            constexpr size_t kMaxMeasured = 8192;
+            if (_measured.size() >= kMaxMeasured) _measured.clear();
+            _measured.emplace(Key{std::string(text), rs, static_cast<int>(weight), 0},
+                              glm::ivec2(w, h));
+        }
     }
     const float scale = size / static_cast<float>(rs);
     return {static_cast<float>(w) * scale, static_cast<float>(h) * scale};

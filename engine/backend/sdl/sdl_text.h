@@ -103,6 +103,9 @@ private:
     };
     mutable std::list<OpenFont> _fonts;  // most recently used first
     mutable std::string _measureBuffer;  // TTF wants a terminated string; reused, no allocation
+    // Sizes measured before: the font engine allocates for every measure, and the same prices
+    // and labels are measured every frame.
+    mutable std::unordered_map<Key, glm::ivec2, KeyHash, KeyEq> _measured;
 };
 
 }  // namespace engine

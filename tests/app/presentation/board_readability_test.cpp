@@ -83,30 +83,36 @@ TEST_F(BoardReadabilityTest, TurretsBadgesAndPricesComeAfterTheCrowdOverTheBoard
         << "the zombie meant to be off the board is on it";
     int lastZombie = -1;
     int firstLifted = 1 << 30;
-    int turretItems = 0, tagItems = 0;
+    int turretItems = 0, tagItems = 0, plateItems = 0;
     const auto items = world.items();
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
         const WorldItem& item = items[static_cast<size_t>(i)];
         if (item.kind == WorldItemKind::Zombie) lastZombie = i;
-        if (item.kind == WorldItemKind::Turret || item.kind == WorldItemKind::SlotPrice)
+        if (item.kind == WorldItemKind::Turret || item.kind == WorldItemKind::SlotPrice ||
+            item.kind == WorldItemKind::SlotPlate)
             firstLifted = std::min(firstLifted, i);
         turretItems += item.kind == WorldItemKind::Turret;
+        plateItems += item.kind == WorldItemKind::SlotPlate;
         tagItems += item.kind == WorldItemKind::SlotPrice;
         if (item.kind != WorldItemKind::Zombie) continue;
         const bool placed =
-            std::find(zombies.begin(), zombies.begin() + 5, item.source) != zombies.begin() + 5;
+            std::find(zombies.begin(), zombies.begin() + 5, item.object()) != zombies.begin() + 5;
         if (placed) {
             EXPECT_LT(item.opacity, 1.0f) << "a zombie on the board hides what is under it";
         }
-        if (item.source == below) {
+        if (item.object() == below) {
             EXPECT_EQ(item.opacity, 1.0f) << "a zombie off the board fades";
         }
     }
     EXPECT_EQ(turretItems, 4);
     EXPECT_GT(tagItems, 0);
+    // Every slot comes again over the crowd, so no crowd buries the board.
+    EXPECT_EQ(plateItems, world.stats().slots);
+    EXPECT_EQ(world.stats().slotPlates, world.stats().slots);
     EXPECT_GE(world.stats().zombiesOverBoard, 5);
     ASSERT_GE(lastZombie, 0);
-    EXPECT_LT(lastZombie, firstLifted) << "a zombie is drawn over a board turret or a price tag";
+    EXPECT_LT(lastZombie, firstLifted)
+        << "a zombie is drawn over a board turret, a slot's plate or a price tag";
 
     // Each turret's level badge shows its level's colour through the zombie stood on it.
     for (const Turret* turret : turrets) {

@@ -1,10 +1,13 @@
 #include "tests/app/presentation/battle_screen.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "app/presentation/world_painter.h"
 #include "app/presentation/world_view.h"
 #include "engine/backend/sdl/offscreen_renderer.h"
+#include "engine/render/quality_settings.h"
 #include "engine/render/renderer.h"
 
 namespace present_test {
@@ -55,6 +58,54 @@ protected:
     engine::Camera* camera = nullptr;
     WorldPainter painter;
 };
+
+// A painter that draws nothing and counts what it was handed, in order.
+class CountingPainter final : public ItemPainter {
+public:
+    void BeginFrame() override { ++frames; }
+    void Paint(engine::DrawList&, const WorldItem& item, ItemFrame&) override {
+        objects.push_back(item.object());
+    }
+    int frames = 0;
+    std::vector<const engine::Component*> objects;
+};
+
+TEST_F(WorldScene, EachKindGoesToThePainterRegisteredForIt) {
+    engine::Renderer* near = nullptr;
+    engine::Renderer* far = nullptr;
+    Build([&](engine::Scene& scene) {
+        far = &Add(scene, "Far", RenderShape::Sphere, {0, 0, 12}, glm::vec3(1.0f), {1, 0, 0, 1});
+        near = &Add(scene, "Near", RenderShape::Sphere, {0, 0, 6}, glm::vec3(1.0f), {0, 1, 0, 1});
+    });
+    auto counting = std::make_unique<CountingPainter>();
+    CountingPainter& shapes = *counting;
+    painter.Register(WorldItemKind::Shape, std::move(counting));
+    engine::DrawList dl;
+    painter.PaintWorld(dl, camera, screen());
+    // Both shapes, farthest first, and nothing drawn for them by anyone else.
+    ASSERT_EQ(shapes.objects.size(), 2u);
+    EXPECT_EQ(shapes.objects[0], far);
+    EXPECT_EQ(shapes.objects[1], near);
+    EXPECT_EQ(shapes.frames, 1);
+    EXPECT_EQ(dl.triangleCount(), 0u);
+    EXPECT_EQ(painter.stats().shapes, 0);
+}
+
+TEST_F(WorldScene, PicturesArePaintedAgainForANewScreenSize) {
+    Build([&](engine::Scene& scene) {
+        Add(scene, "Ball", RenderShape::Sphere, {0, 0, 8}, glm::vec3(1.0f), {1, 0, 0, 1}, true);
+    });
+    engine::QualitySettings::SetShadows(engine::ShadowQuality::All);
+    engine::DrawList dl;
+    painter.PaintWorld(dl, camera, screen());
+    ASSERT_EQ(dl.quads().size(), 1u);  // the ball's shadow
+    const uint64_t painted = painter.pictures().painted();
+    painter.PaintWorld(dl, camera, screen());
+    EXPECT_EQ(painter.pictures().painted(), painted) << "the same look was painted again";
+    painter.PaintWorld(dl, camera, screen() * 2.0f);
+    EXPECT_EQ(painter.pictures().painted(), painted + 1);
+    EXPECT_EQ(painter.pictures().pictureCount(), 1u) << "the old size's look was kept";
+}
 
 TEST_F(WorldScene, ViewProjectsLikeTheCamera) {
     Build([](engine::Scene&) {});
@@ -121,7 +172,7 @@ TEST_F(WorldScene, NearerThingsArePaintedLast) {
     int lastFar = -1, firstMiddle = 1 << 20, lastMiddle = -1, firstNear = 1 << 20;
     const auto items = painter.items();
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        const engine::Component* s = items[static_cast<size_t>(i)].source;
+        const engine::Component* s = items[static_cast<size_t>(i)].object();
         if (s == far) lastFar = i;
         if (s == middle) firstMiddle = std::min(firstMiddle, i), lastMiddle = i;
         if (s == near) firstNear = std::min(firstNear, i);
@@ -183,15 +234,21 @@ TEST_F(WorldScene, ShadowsFollowTheQualitySetting) {
     const Case cases[] = {{engine::ShadowQuality::Disable, 0, 0},
                           {engine::ShadowQuality::HardOnly, 2, 2},
                           {engine::ShadowQuality::All, 2, 6}};
+    // Painted shape by shape the ellipses add triangles; from pictures each shadow is one quad.
     size_t previousTriangles = 0;
     for (const Case& c : cases) {
         engine::QualitySettings::SetShadows(c.quality);
         engine::DrawList dl;
+        painter.SetUsePictures(false);
         painter.PaintWorld(dl, camera, screen());
         EXPECT_EQ(painter.stats().shadows, c.shadows) << static_cast<int>(c.quality);
         EXPECT_EQ(painter.stats().shadowEllipses, c.ellipses) << static_cast<int>(c.quality);
         EXPECT_GT(dl.triangleCount(), previousTriangles) << static_cast<int>(c.quality);
         previousTriangles = dl.triangleCount();
+        engine::DrawList pictured;
+        painter.SetUsePictures(true);
+        painter.PaintWorld(pictured, camera, screen());
+        EXPECT_EQ(pictured.quads().size(), static_cast<size_t>(c.shadows));
     }
     // Beyond the shadow distance there are none either.
     engine::QualitySettings::SetShadows(engine::ShadowQuality::All);

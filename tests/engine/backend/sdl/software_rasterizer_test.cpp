@@ -3,8 +3,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/backend/sdl/software_rasterizer.h"
 #include "engine/draw/draw_list.h"
+#include "engine/draw/software_rasterizer.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // SoftwareRasterizer: fills a DrawList's triangles into 32-bit ARGB pixels with per-vertex
-// colours and straight-alpha blending. The offscreen renderer and the window's software path use
-// it instead of SDL's own software triangles, which make a temporary surface for every blended
-// triangle. Pixel centres decide coverage and spans are half-open, so triangles that share an
-// edge never blend a pixel twice.
+// colours and straight-alpha blending, and picture quads with premultiplied texels. The offscreen
+// renderer and the window's software path use it instead of SDL's own software triangles, which
+// make a temporary surface for every blended triangle. Pixel centres decide coverage and spans are
+// half-open, so triangles that share an edge never blend a pixel twice.
 //
 // Flat-coloured triangles (most of a frame) are filled as spans with no interpolation; soft
 // edges, whose colour is flat and whose alpha fades, interpolate alpha alone. With more than
@@ -21,11 +21,13 @@ namespace engine {
 
 class BandWorkers;
 
-// Triangles indices[first, first + count) under a clip in rows-down pixels, half-open.
+// Triangles indices[first, first + count) (or, for `pictures`, quads[first, first + count))
+// under a clip in rows-down pixels, half-open.
 struct RasterBatch {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     uint32_t first = 0;
     uint32_t count = 0;
+    bool pictures = false;
 };
 
 class SoftwareRasterizer {
@@ -47,15 +49,20 @@ public:
     void DrawTriangles(std::span<const DrawVertex> vertices, std::span<const uint32_t> indices);
     // Every batch in order, each under its own clip (cut to the target); one hand-over to the
     // band threads for all of them.
+    // Picture quads are sampled from their premultiplied pages: texel for texel when a quad is
+    // unturned, unscaled and on whole pixels, filtered between the four nearest texels
+    // otherwise. A tint of 255 keeps a texel as it is, and alpha 0 leaves the pixel alone.
     void DrawBatches(std::span<const DrawVertex> vertices, std::span<const uint32_t> indices,
-                     std::span<const RasterBatch> batches);
+                     std::span<const RasterBatch> batches, std::span<const DrawQuad> quads = {});
 
 private:
     struct Clip {
         int x0, y0, x1, y1;
     };
     void DrawBand(std::span<const DrawVertex> vertices, std::span<const uint32_t> indices,
-                  std::span<const RasterBatch> batches, int rowFrom, int rowTo) const;
+                  std::span<const RasterBatch> batches, std::span<const DrawQuad> quads,
+                  int rowFrom, int rowTo) const;
+    void Quad(const DrawQuad& quad, const Clip& clip) const;
     void Triangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
                   const Clip& clip) const;
 

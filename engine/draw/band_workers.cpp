@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/band_workers.h"
+#include "engine/draw/band_workers.h"
 
 #include <algorithm>
 
