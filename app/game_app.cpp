@@ -23,6 +23,7 @@
 #include "app/scenes/runner_scene.h"
 #include "app/scripting/scene_targets.h"
 #include "app/sim/lab_probe.h"
+#include "app/window_display_mode.h"
 #include "app/window_settings.h"
 #include "core/level_save_data.h"
 #include "engine/backend/headless/pointer_script.h"

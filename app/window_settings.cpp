@@ -40,8 +40,3 @@ void StoreWindowPlacement(const engine::WindowPlacement& placement) {
     }
     prefs.SetInt(Keys::WindowFullscreen, placement.fullscreen ? 1 : 0);
 }
-
-void WindowDisplayMode::SetFullscreen(bool on) {
-    _window.SetFullscreen(on);
-    StoreWindowPlacement(_window.placement());
-}

@@ -16,6 +16,7 @@
 #include "engine/backend/sdl/frame_limiter.h"
 #include "engine/backend/sdl/offscreen_renderer.h"
 #include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/backend/sdl/window_placement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -25,16 +26,6 @@ union SDL_Event;
 namespace engine {
 
 class SdlAudioDevice;
-
-// Where a window stands and how big it is when it is not full screen.
-struct WindowPlacement {
-    static constexpr int kCentered = -0x10000;
-    int x = kCentered;
-    int y = kCentered;
-    int width = 540;
-    int height = 960;
-    bool fullscreen = false;
-};
 
 struct WindowConfig {
     std::string title = "Merge Defence";
