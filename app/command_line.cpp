@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/manual_page.h"
+
 namespace {
 
 constexpr double kMaxSeconds = 1.0e7;  // about 115 days of game time
@@ -78,36 +80,48 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--headless", o.headless, "Run without a window, with a fixed time step");
     auto* seconds =
         app.add_option("--seconds", o.seconds, "Headless: stop after this much game time")
+            ->type_name("S")
             ->check(FiniteNumber(0.0, false, kMaxSeconds, "seconds"));
     auto* frames = app.add_option("--frames", o.frames, "Headless: stop after this many frames")
+                       ->type_name("N")
                        ->check(WholeNumber(1, kMaxFrames, "frames"));
     seconds->excludes(frames);
     app.add_option("--dt", o.dt, "Headless: seconds per frame")
+        ->type_name("D")
         ->check(FiniteNumber(0.0001, true, 1.0, "seconds"));
-    app.add_option("--seed", o.seed, "Seed of the game's random numbers");
+    app.add_option("--seed", o.seed, "Seed of the game's random numbers")->type_name("K");
     app.set_version_flag(
         "--version",
         std::string("merge-defence ") + MD_VERSION + " (commit " + MD_BUILD_COMMIT + ")",
         "Print the version and the commit it was built from");
     app.add_flag("--list-notifications", o.listNotifications,
                  "Print the pending notifications of the save folder and exit");
-    app.add_option("--save-dir", o.saveDir, "Folder of the save file and the analytics file");
+    app.add_option("--save-dir", o.saveDir, "Folder of the save file and the analytics file")
+        ->type_name("DIR");
     app.add_option("--assets", o.assetsDir, "Folder of the tuning assets")
+        ->type_name("DIR")
         ->check(CLI::ExistingDirectory);
     app.add_option("--clock", o.clock,
-                   "Start the device clock at this local time, e.g. 2026-06-01T10:00:00");
+                   "Start the device clock at this local time, e.g. 2026-06-01T10:00:00")
+        ->type_name("DATE");
     app.add_option("--clock-speed", o.clockSpeed,
                    "How fast the device clock runs against real time")
+        ->type_name("X")
         ->check(FiniteNumber(0.0, true, 1.0e6, "times real time"));
     app.add_flag("--offline", o.offline, "Report no network connection");
     app.add_option("--until-level", o.untilLevel, "Stop once the menu of this level shows")
+        ->type_name("N")
         ->check(WholeNumber(1, 1000000, "levels"));
     app.add_option("--script", o.scriptFile, "Play timed pointer events from this file")
+        ->type_name("FILE")
         ->check(CLI::ExistingFile);
     app.add_flag("--autoplay", o.autoplay, "Let the automatic player play");
-    app.add_option("--dump-state", o.dumpStateFile, "Write the game's state as JSON at the end");
-    app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the screen");
+    app.add_option("--dump-state", o.dumpStateFile, "Write the game's state as JSON at the end")
+        ->type_name("FILE");
+    app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the screen")
+        ->type_name("FILE");
     app.add_option("--screenshot-at", o.screenshotAt, "Game time of the screenshot, in seconds")
+        ->type_name("T")
         ->check(FiniteNumber(0.0, true, kMaxSeconds, "seconds"));
     app.add_flag("--debug", o.debug, "Show the debug panel");
     app.add_flag("--show-hand", o.showHand,
@@ -115,29 +129,39 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--language", o.language,
                    "Report this language as the device's: de, fr or en (the game follows it when "
                    "its localisation switch is on)")
+        ->type_name("LANG")
         ->check(CLI::IsMember({"de", "fr", "en"}));
     app.add_flag("--software-renderer", o.softwareRenderer,
                  "Window: draw with the software renderer instead of the graphics card");
     app.add_option("--width", o.windowWidth, "Window width in pixels")
+        ->type_name("W")
         ->check(WholeNumber(120, 8192, "pixels"));
     app.add_option("--height", o.windowHeight, "Window height in pixels")
+        ->type_name("H")
         ->check(WholeNumber(160, 8192, "pixels"));
     app.add_option("--record", o.recordFile,
-                   "Write a replay of this run: the seed, the settings and every input");
+                   "Write a replay of this run: the seed, the settings and every input")
+        ->type_name("FILE");
     auto* replay =
         app.add_option("--replay", o.replayFile, "Play a replay back, headless or in the window")
+            ->type_name("FILE")
             ->check(CLI::ExistingFile);
     replay->excludes("--record")->excludes("--autoplay")->excludes("--script");
     replay->excludes("--seed")->excludes("--dt")->excludes("--clock");
     replay->excludes("--seconds")->excludes(frames);
     app.add_option("--lab-report", o.labReportFile,
                    "Write the balance lab's figures of this run as JSON (used by sim)")
+        ->type_name("FILE")
         ->group("");
     app.add_option("--level-type", o.levelType,
                    "Play scene levels or runner levels (with their own tuning) for this run")
+        ->type_name("TYPE")
         ->check(CLI::IsMember({"scene", "runner"}));
     // A replay plays with the level type and the hand it was recorded with.
     replay->excludes("--level-type")->excludes("--show-hand");
+    // The build writes the installed manual page with this, from the table above.
+    bool manualPage = false;
+    app.add_flag("--manual-page", manualPage, "Print the manual page (roff) and exit")->group("");
 
     try {
         app.parse(argc, argv);
@@ -149,6 +173,8 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
         return {std::nullopt, 2,
                 std::string("merge-defence: ") + e.what() + "\nRun with --help for the options."};
     }
+    if (manualPage) return {std::nullopt, 0, ManualPage(app, MD_VERSION)};
+    o.windowSizeGiven = app.count("--width") > 0 || app.count("--height") > 0;
     if (o.autoplay && !o.scriptFile.empty()) {
         return {std::nullopt, 2, "merge-defence: --autoplay and --script cannot be used together"};
     }

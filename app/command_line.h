@@ -29,6 +29,8 @@ struct LaunchOptions {
     bool softwareRenderer = false;
     int windowWidth = 540;
     int windowHeight = 960;
+    // --width or --height was given: it wins over the size the window had last time.
+    bool windowSizeGiven = false;
     // Replays and the balance lab.
     std::string recordFile;
     std::string replayFile;

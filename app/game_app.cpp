@@ -12,6 +12,7 @@
 
 #include <stdlib.h>
 
+#include "app/assets_folder.h"
 #include "app/autoplay/auto_player.h"
 #include "app/autoplay/menu_hub.h"
 #include "app/presentation/presenter.h"
@@ -23,6 +24,8 @@
 #include "app/scenes/runner_scene.h"
 #include "app/scripting/scene_targets.h"
 #include "app/sim/lab_probe.h"
+#include "app/window_display_mode.h"
+#include "app/window_settings.h"
 #include "core/level_save_data.h"
 #include "engine/backend/headless/pointer_script.h"
 #include "engine/backend/sdl/sdl_audio_device.h"
@@ -57,27 +60,20 @@
 #include "ui/upgrade_item.h"
 #include "ui/upgrade_panel.h"
 
-#ifndef MD_SOURCE_ASSETS_DIR
-#define MD_SOURCE_ASSETS_DIR "assets"
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
+
+// The name of the installed menu entry (packaging/), which the desktop matches the window to.
+constexpr const char* kDesktopAppId = "org.mergedefence.MergeDefence";
 
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "merge-defence: %s\n", message.c_str());
     return code;
 }
 
-// --assets, else an assets folder beside the program, else the source tree's.
 fs::path FindAssets(const LaunchOptions& options) {
-    if (!options.assetsDir.empty()) return options.assetsDir;
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::is_directory(exe.parent_path() / "assets", ec))
-        return exe.parent_path() / "assets";
-    return MD_SOURCE_ASSETS_DIR;
+    return options.assetsDir.empty() ? DefaultAssetsFolder() : fs::path(options.assetsDir);
 }
 
 bool WriteFile(const fs::path& path, const std::string& text) {
@@ -333,6 +329,7 @@ nlohmann::json StateDump(MainScene& scene) {
         dump["stats"]["runner"] = UI::Panels::RunnerStatsState(scene.runnerStats.Get());
     if (scene.runner.levels) dump["runner"] = RunnerState(scene.runner);
     dump["miniGame"] = UI::MiniGameState(scene.screens.miniGame.Get());
+    dump["window"] = UI::Panels::WindowState(scene.screens.settings.Get());
     return dump;
 }
 
@@ -470,17 +467,33 @@ int RunGame(const LaunchOptions& given) {
     // The window and the sound device come first: sounds may start as soon as the scene does.
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::SdlAudioDevice> audio;
+    // Headless runs keep the full-screen choice in memory, so scripts can try the switch.
+    std::unique_ptr<engine::DisplayMode> displayMode =
+        std::make_unique<engine::RememberedDisplayMode>();
     if (!options.headless) {
         window = std::make_unique<engine::SdlWindow>();
+        engine::WindowPlacement asked;
+        asked.width = options.windowWidth;
+        asked.height = options.windowHeight;
+        engine::WindowPlacement placement = StoredWindowPlacement(asked);
+        if (options.windowSizeGiven) {
+            placement.width = asked.width;
+            placement.height = asked.height;
+        }
         engine::WindowConfig config;
-        config.width = options.windowWidth;
-        config.height = options.windowHeight;
+        config.appId = kDesktopAppId;
+        config.width = placement.width;
+        config.height = placement.height;
+        config.x = placement.x;
+        config.y = placement.y;
+        config.fullscreen = placement.fullscreen;
         config.softwareRenderer = options.softwareRenderer;
         if (!window->Open(config)) {
             engine::UninstallDesktopServices();
             return Fail(
                 1, "no window could be opened (is there a display?); --headless runs without one");
         }
+        displayMode = std::make_unique<WindowDisplayMode>(*window);
         audio = std::make_unique<engine::SdlAudioDevice>();
         window->SetAudioDevice(audio.get());
         engine::AudioDevice::SetCurrent(audio.get());
@@ -500,6 +513,7 @@ int RunGame(const LaunchOptions& given) {
         MainSceneOptions sceneOptions;
         sceneOptions.saveNotice = SaveNoticeFor(report.open);
         sceneOptions.showHand = options.showHand;
+        sceneOptions.displayMode = displayMode.get();
         SceneData data{&tuning.value(), &screensAssets.value(), options.debug, &upgrades.value()};
         data.wheel = &wheel.value();
         data.notifications = &reminder.value();
@@ -550,6 +564,7 @@ int RunGame(const LaunchOptions& given) {
     }
     engine::AudioDevice::SetCurrent(nullptr);
     audio.reset();
+    if (window) StoreWindowPlacement(window->placement());
     window.reset();
     engine::UninstallDesktopServices();
     return code;

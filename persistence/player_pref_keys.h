@@ -46,6 +46,12 @@ public:
     static constexpr const char* LeaderboardClimbs = "LeaderboardClimbs";
     static constexpr const char* Quality = "Quality";
     static constexpr const char* Money = "Money";
+    // The window's size, place and full-screen state (app/window_settings.h).
+    static constexpr const char* WindowWidth = "WindowWidth";
+    static constexpr const char* WindowHeight = "WindowHeight";
+    static constexpr const char* WindowX = "WindowX";
+    static constexpr const char* WindowY = "WindowY";
+    static constexpr const char* WindowFullscreen = "WindowFullscreen";
 
     static bool GetIsAudioEnabled();
     static void SetIsAudioEnabled(bool enabled);

@@ -12,6 +12,7 @@ packages=(
   clang-format clang-tidy
   clang libclang-rt-14-dev
   libnotify4 dbus-daemon python3 python3-dbus python3-gi
+  dpkg-dev file desktop-file-utils appstream man-db strace
 )
 
 missing=()

@@ -32,6 +32,9 @@ cmake --preset release -DMD_BUILD_TESTS=ON -DMD_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release
 ctest --preset release -j "$(nproc)"
 
+echo "== the Debian package: built, installed, validated, played from the PATH, removed"
+bash scripts/package_check.sh build/release
+
 echo "== reminders reach the desktop's notification service (a private session bus)"
 bash scripts/desktop_notifications/check.sh
 

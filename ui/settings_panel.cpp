@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/url_opener.h"
+#include "engine/ui/localised_text.h"
 #include "services/haptic_manager.h"
 
 namespace UI::Panels {
@@ -15,6 +16,8 @@ void SettingsPanel::Awake() {
         b->onClick.Subscribe(this, &SettingsPanel::OnClickedSoundButton);
     if (engine::Button* b = privacyPolicyButton.Get())
         b->onClick.Subscribe(this, &SettingsPanel::OpenPrivacyPolicy);
+    if (engine::Button* b = fullscreenButton.Get())
+        b->onClick.Subscribe(this, &SettingsPanel::OnClickedFullscreenButton);
     if (engine::Button* b = backButton.Get()) b->onClick.Subscribe(this, &SettingsPanel::Back);
     if (engine::Button* b = openButton.Get()) b->onClick.Subscribe(this, &SettingsPanel::Open);
     gameObject().SetActive(false);
@@ -27,6 +30,8 @@ void SettingsPanel::OnDestroy() {
         b->onClick.Unsubscribe(this, &SettingsPanel::OnClickedSoundButton);
     if (engine::Button* b = privacyPolicyButton.Get())
         b->onClick.Unsubscribe(this, &SettingsPanel::OpenPrivacyPolicy);
+    if (engine::Button* b = fullscreenButton.Get())
+        b->onClick.Unsubscribe(this, &SettingsPanel::OnClickedFullscreenButton);
     if (engine::Button* b = backButton.Get()) b->onClick.Unsubscribe(this, &SettingsPanel::Back);
     if (engine::Button* b = openButton.Get()) b->onClick.Unsubscribe(this, &SettingsPanel::Open);
 }
@@ -61,6 +66,38 @@ void SettingsPanel::OnClickedSoundButton() {
     Game::GameManager::SetIsAudioEnabled(on);
     ShowState(audioButton.Get(), audioButtonImage.Get(), on, audioOnSprite, audioOffSprite);
     OnAudioSettingChanged.Raise();
+}
+
+void SettingsPanel::SetDisplayMode(engine::DisplayMode* mode) {
+    _displayMode = mode;
+    if (engine::Transform* row = fullscreenRow.Get()) row->gameObject().SetActive(mode != nullptr);
+    ShowFullscreenState();
+}
+
+void SettingsPanel::Update() {
+    if (_displayMode && _shownFullscreen != IsFullscreen()) ShowFullscreenState();
+}
+
+void SettingsPanel::OnClickedFullscreenButton() {
+    if (!_displayMode) return;
+    _displayMode->SetFullscreen(!_displayMode->IsFullscreen());
+    ShowFullscreenState();
+}
+
+void SettingsPanel::ShowFullscreenState() {
+    _shownFullscreen = IsFullscreen();
+    ShowState(fullscreenButton.Get(), nullptr, _shownFullscreen, {}, {});
+    if (engine::Text* text = fullscreenButtonText.Get()) {
+        if (_shownFullscreen) {
+            engine::Localise(*text, "SwitchOn", "ON");
+        } else {
+            engine::Localise(*text, "SwitchOff", "OFF");
+        }
+    }
+}
+
+nlohmann::json WindowState(const SettingsPanel* panel) {
+    return {{"fullscreen", panel != nullptr && panel->IsFullscreen()}};
 }
 
 void SettingsPanel::OpenPrivacyPolicy() const {

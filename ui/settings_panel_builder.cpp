@@ -34,27 +34,27 @@ SettingsPanel& BuildSettingsPanel(engine::Transform& canvas, const std::string& 
     panel.audioOnSprite = {"speaker", glm::vec4(1.0f)};
     panel.audioOffSprite = {"speaker_off", glm::vec4(1.0f)};
 
-    Label("VibrationLabel", w, {420.0f, 100.0f}, {-170.0f, 300.0f}, {"Vibration", "Vibration"}, 58,
+    Label("VibrationLabel", w, {420.0f, 100.0f}, {-170.0f, 360.0f}, {"Vibration", "Vibration"}, 58,
           Palette::TextDark);
-    engine::Button& vibration = BigButton("vibrationToggle", w, {240.0f, 150.0f}, {230.0f, 300.0f},
+    engine::Button& vibration = BigButton("vibrationToggle", w, {240.0f, 150.0f}, {230.0f, 360.0f},
                                           {}, Palette::ButtonGreen);
     panel.vibrationButton = &vibration;
     panel.vibrationButtonImage =
         &Icon("Icon", vibration.transform(), "vibration", 110.0f, {0.0f, 4.0f});
 
-    Label("SoundLabel", w, {420.0f, 100.0f}, {-170.0f, 110.0f}, {"Sound", "Sound"}, 58,
+    Label("SoundLabel", w, {420.0f, 100.0f}, {-170.0f, 195.0f}, {"Sound", "Sound"}, 58,
           Palette::TextDark);
     engine::Button& sound =
-        BigButton("soundToggle", w, {240.0f, 150.0f}, {230.0f, 110.0f}, {}, Palette::ButtonGreen);
+        BigButton("soundToggle", w, {240.0f, 150.0f}, {230.0f, 195.0f}, {}, Palette::ButtonGreen);
     panel.audioButton = &sound;
     panel.audioButtonImage = &Icon("Icon", sound.transform(), "speaker", 110.0f, {0.0f, 4.0f});
 
-    Label("QualityLabel", w, {420.0f, 100.0f}, {-170.0f, -80.0f}, {"Graphics", "Graphics"}, 58,
+    Label("QualityLabel", w, {420.0f, 100.0f}, {-170.0f, 30.0f}, {"Graphics", "Graphics"}, 58,
           Palette::TextDark);
     engine::Image& qualityImage =
         engine::CreateImage("qualityDropdown", w, {300.0f, 120.0f}, C(Palette::PanelFillDark));
     qualityImage.materialName = kRounded;
-    At(RectOf(qualityImage), {200.0f, -80.0f});
+    At(RectOf(qualityImage), {200.0f, 30.0f});
     auto& dropdown = qualityImage.gameObject().AddComponent<engine::Dropdown>();
     for (const Phrase& option : kQualityOptions) {
         dropdown.options.push_back(
@@ -70,11 +70,25 @@ SettingsPanel& BuildSettingsPanel(engine::Transform& canvas, const std::string& 
                                 dropdown.options[1].text, 52, Palette::TextDark),
                      30);
 
+    // The full-screen switch; hidden where nothing can switch (the app hands the panel what can).
+    engine::RectTransform& rowRect = engine::CreateUIObject("FullscreenRow", w, {800.0f, 150.0f});
+    At(rowRect, {0.0f, -140.0f});
+    engine::Transform& row = rowRect.transform();
+    panel.fullscreenRow = &row;
+    ShrinkToFit(Label("FullscreenLabel", row, {420.0f, 100.0f}, {-170.0f, 0.0f},
+                      {"Fullscreen", "Full screen"}, 58, Palette::TextDark),
+                36);
+    engine::Button& fullscreen = BigButton("fullscreenToggle", row, {240.0f, 150.0f},
+                                           {230.0f, 0.0f}, {}, Palette::ButtonGreen);
+    panel.fullscreenButton = &fullscreen;
+    panel.fullscreenButtonText =
+        &ValueLabel("State", fullscreen.transform(), {220.0f, 130.0f}, {0.0f, 4.0f}, "OFF", 56);
+
     engine::Button& privacy =
-        BigButton("privacyButton", w, {640.0f, 140.0f}, {0.0f, -280.0f},
+        BigButton("privacyButton", w, {640.0f, 140.0f}, {0.0f, -320.0f},
                   {"PrivacyPolicy", "Privacy Policy"}, Palette::ButtonBlue, 54);
     panel.privacyPolicyButton = &privacy;
-    engine::Button& back = BigButton("settingsBackButton", w, {640.0f, 140.0f}, {0.0f, -460.0f},
+    engine::Button& back = BigButton("settingsBackButton", w, {640.0f, 140.0f}, {0.0f, -475.0f},
                                      {"Back", "Back"}, Palette::ButtonOrange, 58);
     panel.backButton = &back;
     panel.privacyPolicyUrl = privacyPolicyUrl;

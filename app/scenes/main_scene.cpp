@@ -175,6 +175,8 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     screens.upgrades = data.upgrades;
     screens.saveNotice = options.saveNotice;
     out.screens = UI::BuildScreens(scene, gm, screens);
+    if (UI::Panels::SettingsPanel* settings = out.screens.settings.Get())
+        settings->SetDisplayMode(options.displayMode);
     if (engine::Canvas* canvas = out.screens.canvas.Get())
         UI::BuildNotificationToast(canvas->transform(), &notifications);
     WireScreens(out, data);

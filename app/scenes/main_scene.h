@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/tuning.h"
 #include "engine/core/world.h"
+#include "engine/platform/display_mode.h"
 #include "inventory/gameplay_panel.h"
 #include "inventory/turret_collection.h"
 #include "persistence/upgrade_data.h"
@@ -92,6 +93,8 @@ struct MainSceneOptions {
     UI::SaveNotice::Kind saveNotice = UI::SaveNotice::Kind::None;
     // The hand over the UI follows the pointer (--show-hand).
     bool showHand = false;
+    // The settings' full-screen switch works this; none: the switch is hidden. Not owned.
+    engine::DisplayMode* displayMode = nullptr;
 };
 
 // Registers the main scene and the level scenes; `out` is filled when the main scene loads.

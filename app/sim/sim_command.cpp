@@ -18,16 +18,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/assets_folder.h"
 #include "app/sim/sim_plot.h"
 #include "app/sim/sim_table.h"
 #include "engine/platform/save_exchange.h"
 #include "engine/platform/save_file.h"
 #include "persistence/currency_save_controller.h"
 #include "persistence/upgrade_data.h"
-
-#ifndef MD_SOURCE_ASSETS_DIR
-#define MD_SOURCE_ASSETS_DIR "assets"
-#endif
 
 namespace {
 
@@ -216,14 +213,8 @@ struct Battle {
     std::string problem;
 };
 
-std::string ExePath() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("merge-defence") : exe.string();
-}
-
 bool Spawn(const SimOptions& options, const fs::path& saveDir, Battle& battle) {
-    std::vector<std::string> args = {ExePath(),
+    std::vector<std::string> args = {ProgramPath().string(),
                                      "--headless",
                                      "--autoplay",
                                      "--seed",
@@ -412,8 +403,7 @@ int RunSimCommand(int argc, const char* const* argv) {
     }
     fs::path assets = o.assetsDir;
     if (assets.empty()) {
-        const fs::path beside = fs::path(ExePath()).parent_path() / "assets";
-        assets = fs::is_directory(beside, ec) ? beside : fs::path(MD_SOURCE_ASSETS_DIR);
+        assets = DefaultAssetsFolder();
     }
     const auto upgrades = ParseUpgrades(o.upgrades, assets, error);
     if (!upgrades) return Refuse(error);

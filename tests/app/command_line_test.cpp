@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,82 @@ TEST(CommandLine, HelpExitsWithZero) {
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.message.find("--headless"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The lines of the manual page that name an option (".TP" then "\fB\-\-name\fR ...").
+std::vector<std::string> ManualOptionNames(const std::string& page) {
+    std::vector<std::string> names;
+    size_t at = 0;
+    while ((at = page.find(".TP\n\\fB\\-\\-", at)) != std::string::npos) {
+        at += 4 + 3;  // past ".TP\n\fB"
+        const size_t end = page.find("\\fR", at);
+        std::string name;
+        for (size_t i = at; i < end; ++i) {
+            if (page.compare(i, 2, "\\-") == 0) {
+                name += '-';
+                ++i;
+            } else {
+                name += page[i];
+            }
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+TEST(ManualPage, ListsWhatHelpListsAndNothingHidden) {
+    const auto help = Parse({"--help"});
+    const auto page = Parse({"--manual-page"});
+    ASSERT_EQ(page.exitCode, 0);
+    ASSERT_FALSE(page.options);
+    const auto names = ManualOptionNames(page.message);
+    ASSERT_GT(names.size(), 20u) << page.message;
+    for (const std::string& name : names) {
+        EXPECT_NE(help.message.find(name), std::string::npos) << name << " is not in --help";
+    }
+    for (const char* option : {"--headless", "--save-dir", "--seconds", "--replay", "--version"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), option), names.end()) << option;
+    }
+    // The options the game's own tools pass stay out of both.
+    for (const char* hidden : {"--manual-page", "--lab-report"}) {
+        EXPECT_EQ(std::find(names.begin(), names.end(), hidden), names.end()) << hidden;
+        EXPECT_EQ(help.message.find(hidden), std::string::npos) << hidden;
+    }
+}
+
+TEST(ManualPage, IsWellFormedRoffWithTheSectionsAPageNeeds) {
+    const std::string page = Parse({"--manual-page"}).message;
+    EXPECT_EQ(page.rfind(".TH MERGE\\-DEFENCE 6 ", 0), 0u);
+    for (const char* section : {".SH NAME\n", ".SH SYNOPSIS\n", ".SH OPTIONS\n", ".SH COMMANDS\n",
+                                ".SH FILES\n", ".SH ENVIRONMENT\n", ".SH EXIT STATUS\n"}) {
+        EXPECT_NE(page.find(section), std::string::npos) << section;
+    }
+    for (const char* named :
+         {"sim", "save export", "save import", "save.db\\-frames", "backups/", "XDG_DATA_HOME"}) {
+        EXPECT_NE(page.find(named), std::string::npos) << named;
+    }
+    // Every line that starts with a dot is a request the page means; text never does.
+    size_t start = 0;
+    while (start < page.size()) {
+        const size_t end = page.find('\n', start);
+        const std::string line = page.substr(start, end - start);
+        if (!line.empty() && line[0] == '.') {
+            EXPECT_TRUE(line.rfind(".TH ", 0) == 0 || line.rfind(".SH ", 0) == 0 || line == ".TP" ||
+                        line == ".PP" || line == ".br" || line.rfind(".B ", 0) == 0)
+                << line;
+        }
+        start = end == std::string::npos ? page.size() : end + 1;
+    }
+}
+
+TEST(CommandLine, AWindowSizeOnTheCommandLineWinsOverTheStoredOne) {
+    EXPECT_FALSE(Parse({}).options->windowSizeGiven);
+    EXPECT_TRUE(Parse({"--width", "600"}).options->windowSizeGiven);
+    EXPECT_TRUE(Parse({"--height", "1000"}).options->windowSizeGiven);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 glm::ivec2 SdlRenderer::OutputSize() const {
+    if (_view.w > 0) return {_view.w, _view.h};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     return {w, h};
@@ -47,6 +48,17 @@ void SdlRenderer::BeginFrame(Color clear) {
     const Rgba8 c = clear.ToRgba8();
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    if (_view.w > 0) {
+        // Black bars beside the view; geometry and clip rectangles then count from its corner.
+        SDL_RenderSetViewport(_renderer, nullptr);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+        const SDL_Rect view{_view.x, _view.y, _view.w, _view.h};
+        SDL_RenderSetViewport(_renderer, &view);
+        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(_renderer, nullptr);
+        return;
+    }
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
 }

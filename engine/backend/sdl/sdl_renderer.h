@@ -33,6 +33,13 @@ public:
     glm::ivec2 OutputSize() const override;
     glm::vec2 MeasureText(std::string_view text, float size, FontWeight weight) const override;
 
+    // Draws into this part of the output only (a window's portrait view between black bars);
+    // OutputSize() is then its size. Width 0: the whole output.
+    struct View {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    void SetView(View view) { _view = view; }
+
     bool fontsLoaded() const { return _text->ok(); }
     size_t cachedTextCount() const { return _text->cachedCount(); }
     SDL_Renderer* sdlRenderer() const { return _renderer; }
@@ -53,6 +60,7 @@ private:
     void DrawPictures(std::span<const DrawQuad> quads, float height);
 
     SDL_Renderer* _renderer;
+    View _view;
     std::unique_ptr<SdlText> _text;
     SDL_Surface* _rasterTarget;
     SoftwareRasterizer _rasterizer;

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -56,6 +60,20 @@ bool MapKey(SDL_Keycode code, Key& key) {
     }
 }
 
+// A stored place may belong to a display that is gone; a window there could never be seen.
+bool OnSomeDisplay(const WindowConfig& config) {
+    const SDL_Rect window{config.x, config.y, config.width, config.height};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        SDL_Rect seen;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &seen) &&
+            seen.w >= 64 && seen.h >= 64) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow() = default;
@@ -71,6 +89,11 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::Open(const WindowConfig& config) {
+    if (!config.appId.empty()) {
+        // Read when the video system starts; a value the user set stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", config.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", config.appId.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("window: no display to open a window on (", SDL_GetError(), ")");
         return false;
@@ -82,8 +105,11 @@ bool SdlWindow::Open(const WindowConfig& config) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               config.width, config.height, flags);
+    const bool placed = config.x != WindowPlacement::kCentered &&
+                        config.y != WindowPlacement::kCentered && OnSomeDisplay(config);
+    _window = SDL_CreateWindow(config.title.c_str(), placed ? config.x : SDL_WINDOWPOS_CENTERED,
+                               placed ? config.y : SDL_WINDOWPOS_CENTERED, config.width,
+                               config.height, flags);
     if (!_window) {
         Log::Error("window: could not open a ", config.width, "x", config.height, " window (",
                    SDL_GetError(), ")");
@@ -116,6 +142,8 @@ bool SdlWindow::Open(const WindowConfig& config) {
     SDL_StopTextInput();
     InputField::SetKeyboardHook(
         {[](const std::string&) { SDL_StartTextInput(); }, [] { SDL_StopTextInput(); }});
+    RememberWindowedPlacement();
+    if (config.fullscreen) SetFullscreen(true);
     RefreshSize();
     if (software && !MakeSoftwareTarget()) {
         _software.reset();
@@ -129,7 +157,7 @@ bool SdlWindow::Open(const WindowConfig& config) {
 }
 
 bool SdlWindow::MakeSoftwareTarget() {
-    const glm::ivec2 size = glm::max(_drawable, glm::ivec2(1));
+    const glm::ivec2 size = glm::max(drawableSize(), glm::ivec2(1));
     if (_software && _stream && _software->OutputSize() == size) return true;
     SDL_Texture* stream = SDL_CreateTexture(_sdlRenderer, SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
@@ -161,8 +189,56 @@ void SdlWindow::RefreshSize() {
     if (_windowSize.x > 0)
         ddpi *= static_cast<float>(_drawable.x) / static_cast<float>(_windowSize.x);
     _dpi = ddpi;
-    Input::SetScreen(_drawable.x, _drawable.y, _dpi);
+    _view = PortraitView(_drawable);
+    if (_renderer) _renderer->SetView({_view.x, _view.y, _view.w, _view.h});
+    Input::SetScreen(_view.w, _view.h, _dpi);
     if (_software) MakeSoftwareTarget();
+}
+
+SdlWindow::View SdlWindow::PortraitView(glm::ivec2 drawable) {
+    // The shapes the game's layouts are made for: a tall phone to the classic portrait screen.
+    constexpr double kWidest = 9.0 / 16.0;
+    constexpr double kNarrowest = 9.0 / 21.0;
+    View view{0, 0, std::max(drawable.x, 1), std::max(drawable.y, 1)};
+    const double aspect = static_cast<double>(view.w) / view.h;
+    if (aspect > kWidest + 1e-9) {
+        view.w = std::max(1, static_cast<int>(std::lround(view.h * kWidest)));
+        view.x = (drawable.x - view.w) / 2;
+    } else if (aspect < kNarrowest - 1e-9) {
+        view.h = std::max(1, static_cast<int>(std::lround(view.w / kNarrowest)));
+        view.y = (drawable.y - view.h) / 2;
+    }
+    return view;
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+    if (!_window || on == IsFullscreen()) return;
+    if (on) RememberWindowedPlacement();
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning("window: cannot ", on ? "go full screen" : "leave full screen", " (",
+                     SDL_GetError(), ")");
+        return;
+    }
+    RefreshSize();
+}
+
+bool SdlWindow::IsFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+WindowPlacement SdlWindow::placement() const {
+    WindowPlacement p = _windowed;
+    p.fullscreen = IsFullscreen();
+    return p;
+}
+
+void SdlWindow::RememberWindowedPlacement() {
+    if (!_window || IsFullscreen()) return;
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    // A maximised or minimised window is not the size to open at.
+    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+    SDL_GetWindowSize(_window, &_windowed.width, &_windowed.height);
 }
 
 glm::vec2 SdlWindow::WindowToDrawable(float x, float y) const {
@@ -172,7 +248,8 @@ glm::vec2 SdlWindow::WindowToDrawable(float x, float y) const {
     const float sy = _windowSize.y > 0
                          ? static_cast<float>(_drawable.y) / static_cast<float>(_windowSize.y)
                          : 1.0f;
-    return {x * sx, static_cast<float>(_drawable.y) - y * sy};
+    // Screen points count from the bottom of the portrait view.
+    return {x * sx - static_cast<float>(_view.x), static_cast<float>(_view.y + _view.h) - y * sy};
 }
 
 bool SdlWindow::PumpEvents() {
@@ -192,7 +269,10 @@ void SdlWindow::HandleEvent(const SDL_Event& e, bool& quit) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                RememberWindowedPlacement();
                 RefreshSize();
+            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                RememberWindowedPlacement();
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 Input::FeedFocusLost();
                 if (_mouseDown || _finger >= 0) {
@@ -224,8 +304,10 @@ void SdlWindow::HandleEvent(const SDL_Event& e, bool& quit) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const glm::vec2 p(e.tfinger.x * static_cast<float>(_drawable.x),
-                              (1.0f - e.tfinger.y) * static_cast<float>(_drawable.y));
+            const glm::vec2 p(
+                e.tfinger.x * static_cast<float>(_drawable.x) - static_cast<float>(_view.x),
+                static_cast<float>(_view.y + _view.h) -
+                    e.tfinger.y * static_cast<float>(_drawable.y));
             if (e.type == SDL_FINGERDOWN) {
                 if (_finger >= 0 || _mouseDown) break;  // the first finger only
                 _finger = e.tfinger.fingerId;
@@ -238,6 +320,10 @@ void SdlWindow::HandleEvent(const SDL_Event& e, bool& quit) {
             break;
         }
         case SDL_KEYDOWN: {
+            if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
+                SetFullscreen(!IsFullscreen());
+                break;
+            }
             Key key;
             if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, key)) Input::FeedKeyDown(key);
             if (SDL_IsTextInputActive()) {
@@ -293,7 +379,10 @@ void SdlWindow::Present() {
     const auto pixels = _software->Pixels();
     if (pixels.empty()) return;
     SDL_UpdateTexture(_stream, nullptr, pixels.data(), _software->pitch());
-    SDL_RenderCopy(_sdlRenderer, _stream, nullptr, nullptr);
+    const SDL_Rect view{_view.x, _view.y, _view.w, _view.h};
+    SDL_SetRenderDrawColor(_sdlRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(_sdlRenderer);
+    SDL_RenderCopy(_sdlRenderer, _stream, nullptr, &view);
     SDL_RenderPresent(_sdlRenderer);
 }
 

@@ -2,7 +2,9 @@
 // SdlWindow: the game's desktop window. It opens a resizable, high-DPI aware portrait window
 // with a renderer (hardware when there is one, software otherwise), turns SDL events into
 // engine::Input (the mouse and the first finger as the touch, F1-F4, Escape, Space, Enter,
-// arrows, and typed text while a text field has focus) and paces frames. The frame loop itself
+// arrows, and typed text while a text field has focus) and paces frames. F11 switches full
+// screen. The game always sees a portrait screen: a window wider than 9:16 (or narrower than
+// 9:21) shows the picture unstretched between black bars. The frame loop itself
 // calls, per frame:
 //   quit = window.PumpEvents(); dt = window.WaitForNextFrame(); Engine::Tick(dt);
 //   window.BeginFrame(); window.Render(drawList); window.Present();
@@ -14,6 +16,7 @@
 #include "engine/backend/sdl/frame_limiter.h"
 #include "engine/backend/sdl/offscreen_renderer.h"
 #include "engine/backend/sdl/sdl_renderer.h"
+#include "engine/backend/sdl/window_placement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -26,8 +29,15 @@ class SdlAudioDevice;
 
 struct WindowConfig {
     std::string title = "Merge Defence";
+    // What the desktop matches the window to its menu entry and icon by (the entry's file name
+    // without ".desktop"); empty: the program's name.
+    std::string appId;
     int width = 540;
     int height = 960;
+    // Where it opens; centred when unknown. A place off every display is centred too.
+    int x = WindowPlacement::kCentered;
+    int y = WindowPlacement::kCentered;
+    bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
     // Skip the hardware renderer (for machines whose GPU driver misbehaves).
@@ -61,13 +71,28 @@ public:
     // What a frame draws with: the GPU renderer, or in software our rasterizer into a picture
     // in memory that Present() streams to the window.
     DrawBackend& renderer();
-    // Pixels drawn to (larger than the window size on high-DPI screens).
-    glm::ivec2 drawableSize() const { return _drawable; }
+    // Full screen on the window's display (its desktop mode), or back to the window.
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const;
+    // The size and place to open at next time: the windowed ones even while full screen.
+    WindowPlacement placement() const;
+
+    // Pixels the game draws to (larger than the window size on high-DPI screens): the portrait
+    // part of the window.
+    glm::ivec2 drawableSize() const { return {_view.w, _view.h}; }
     float dpi() const { return _dpi; }
     // The SDL renderer's name ("opengl", "software", ...), for frame-time reports; "raster" when
     // our own rasterizer draws and SDL only shows the picture.
     std::string rendererName() const;
     SDL_Window* sdlWindow() const { return _window; }
+    // The part of a drawable the game's portrait screen takes, in drawable pixels: all of it
+    // from 9:21 to 9:16, else the largest centred part of the nearest of those shapes.
+    struct View {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const View&) const = default;
+    };
+    static View PortraitView(glm::ivec2 drawable);
+
     // Device add/remove events go to this audio device. Not owned.
     void SetAudioDevice(SdlAudioDevice* device) { _audio = device; }
 
@@ -77,6 +102,7 @@ private:
     // The software path's picture and texture at the drawable size; false when SDL has none.
     bool MakeSoftwareTarget();
     glm::vec2 WindowToDrawable(float x, float y) const;
+    void RememberWindowedPlacement();
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
@@ -88,6 +114,8 @@ private:
     FrameLimiter _limiter;
     glm::ivec2 _drawable{0};
     glm::ivec2 _windowSize{0};
+    View _view;
+    WindowPlacement _windowed;
     float _dpi = 0.0f;
     bool _mouseDown = false;
     int64_t _finger = -1;  // the finger that is the touch, -1 when none

@@ -22,8 +22,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         Input::Reset();
         WindowConfig config;
-        config.width = 300;
-        config.height = 500;
+        config.width = 270;  // the portrait shape the game lays out for
+        config.height = 480;
         config.vsync = false;
         if (!window.Open(config)) GTEST_SKIP() << "SDL's dummy video driver is not available";
         // Drain what opening the window queued.
@@ -65,9 +65,9 @@ protected:
 };
 
 TEST_F(SdlWindowTest, ReportsItsSizeToInput) {
-    EXPECT_EQ(window.drawableSize(), glm::ivec2(300, 500));
-    EXPECT_EQ(Input::screenWidth(), 300);
-    EXPECT_EQ(Input::screenHeight(), 500);
+    EXPECT_EQ(window.drawableSize(), glm::ivec2(270, 480));
+    EXPECT_EQ(Input::screenWidth(), 270);
+    EXPECT_EQ(Input::screenHeight(), 480);
 }
 
 TEST_F(SdlWindowTest, MouseIsTheTouchWithYUp) {
@@ -75,7 +75,7 @@ TEST_F(SdlWindowTest, MouseIsTheTouchWithYUp) {
     ASSERT_FALSE(Frame());
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(10, 480));
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(10, 460));
 
     PushMouse(SDL_MOUSEMOTION, 30, 20);
     Frame();
@@ -100,7 +100,7 @@ TEST_F(SdlWindowTest, OnlyTheFirstFingerCounts) {
     PushFinger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);
     Frame();
     ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(150, 375));
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(135, 360));
     PushFinger(SDL_FINGERMOTION, 8, 0.1f, 0.1f);  // the second finger moves: ignored
     PushFinger(SDL_FINGERUP, 8, 0.1f, 0.1f);
     Frame();
@@ -108,7 +108,7 @@ TEST_F(SdlWindowTest, OnlyTheFirstFingerCounts) {
     PushFinger(SDL_FINGERUP, 7, 0.5f, 0.5f);
     Frame();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(150, 250));
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(135, 240));
 }
 
 TEST_F(SdlWindowTest, KeysAndQuit) {
@@ -161,8 +161,8 @@ TEST(SdlWindowSoftwareTest, OurRasterizerDrawsTheFrameAndFollowsTheWindowsSize) 
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     SdlWindow window;
     WindowConfig config;
-    config.width = 120;
-    config.height = 200;
+    config.width = 117;
+    config.height = 208;
     config.vsync = false;
     config.softwareRenderer = true;
     if (!window.Open(config)) GTEST_SKIP() << "SDL's dummy video driver is not available";
@@ -176,7 +176,7 @@ TEST(SdlWindowSoftwareTest, OurRasterizerDrawsTheFrameAndFollowsTheWindowsSize) 
           ".png"))
             .string();
     DrawList dl;
-    dl.Rect({0, 0, 60, 200}, Color::Hex(0xFF0000));
+    dl.Rect({0, 0, 60, 208}, Color::Hex(0xFF0000));
     window.BeginFrame(Color::Black());
     window.Render(dl);
     window.Present();
@@ -186,13 +186,108 @@ TEST(SdlWindowSoftwareTest, OurRasterizerDrawsTheFrameAndFollowsTheWindowsSize) 
 
     // A bigger window: the picture grows with it, and the measurer the frame uses stays valid.
     const TextMeasurer* measurer = &window.renderer();
-    SDL_SetWindowSize(window.sdlWindow(), 150, 260);
+    SDL_SetWindowSize(window.sdlWindow(), 153, 272);
     window.PumpEvents();
-    EXPECT_EQ(window.drawableSize(), glm::ivec2(150, 260));
-    EXPECT_EQ(window.renderer().OutputSize(), glm::ivec2(150, 260));
+    EXPECT_EQ(window.drawableSize(), glm::ivec2(153, 272));
+    EXPECT_EQ(window.renderer().OutputSize(), glm::ivec2(153, 272));
     EXPECT_EQ(&window.renderer(), measurer);
     EXPECT_GT(measurer->MeasureText("abc", 20.0f, FontWeight::Regular).x, 0.0f);
     std::filesystem::remove(png);
+}
+
+TEST(SdlWindowViewTest, ThePictureKeepsAPortraitShapeBetweenBars) {
+    struct Case {
+        glm::ivec2 drawable;
+        SdlWindow::View view;
+    };
+    const Case cases[] = {
+        {{540, 960}, {0, 0, 540, 960}},       // the reference shape fills the window
+        {{450, 1050}, {0, 0, 450, 1050}},     // as narrow as a tall phone: still all of it
+        {{600, 1200}, {0, 0, 600, 1200}},     // in between
+        {{960, 960}, {210, 0, 540, 960}},     // square: bars left and right
+        {{1920, 1080}, {656, 0, 608, 1080}},  // landscape
+        {{400, 1200}, {0, 133, 400, 933}},    // narrower than any phone: bars above and below
+        {{0, 0}, {0, 0, 1, 1}},               // a window folded away never divides by zero
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SdlWindow::PortraitView(c.drawable), c.view)
+            << c.drawable.x << "x" << c.drawable.y;
+    }
+}
+
+// A window resized to landscape shows the game in the middle, unstretched, and a click lands
+// where it appears.
+TEST_F(SdlWindowTest, AWideWindowShowsTheGameBetweenBars) {
+    SDL_SetWindowSize(window.sdlWindow(), 960, 480);
+    Frame();
+    EXPECT_EQ(window.drawableSize(), glm::ivec2(270, 480));
+    EXPECT_EQ(Input::screenWidth(), 270);
+    EXPECT_EQ(window.renderer().OutputSize(), glm::ivec2(270, 480));
+    PushMouse(SDL_MOUSEBUTTONDOWN, 345 + 10, 20);  // 10 points into the picture
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(10, 460));
+}
+
+TEST_F(SdlWindowTest, F11SwitchesFullScreenAndTheWindowedPlaceIsKept) {
+    SDL_SetWindowSize(window.sdlWindow(), 288, 512);
+    Frame();
+    const WindowPlacement before = window.placement();
+    EXPECT_EQ(before.width, 288);
+    EXPECT_EQ(before.height, 512);
+    EXPECT_FALSE(before.fullscreen);
+
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&f11);
+    Frame();
+    if (!window.IsFullscreen()) GTEST_SKIP() << "this video driver has no full screen";
+    const WindowPlacement full = window.placement();
+    EXPECT_TRUE(full.fullscreen);
+    // What opens next time is the window as it was, full screen.
+    EXPECT_EQ(full.width, 288);
+    EXPECT_EQ(full.height, 512);
+
+    window.SetFullscreen(false);
+    Frame();
+    EXPECT_FALSE(window.IsFullscreen());
+    EXPECT_FALSE(window.placement().fullscreen);
+}
+
+TEST(SdlWindowPlacementTest, OpensWhereAndHowItWasLeft) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowConfig config;
+    config.width = 180;
+    config.height = 320;
+    config.x = 40;
+    config.y = 30;
+    config.vsync = false;
+    config.fullscreen = true;
+    SdlWindow window;
+    if (!window.Open(config)) GTEST_SKIP() << "SDL's dummy video driver is not available";
+    window.PumpEvents();
+    const WindowPlacement p = window.placement();
+    EXPECT_EQ(p.width, 180);
+    EXPECT_EQ(p.height, 320);
+    EXPECT_EQ(p.x, 40);
+    EXPECT_EQ(p.y, 30);
+    EXPECT_EQ(p.fullscreen, window.IsFullscreen());
+}
+
+TEST(SdlWindowPlacementTest, APlaceOffEveryDisplayOpensCentred) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowConfig config;
+    config.width = 180;
+    config.height = 320;
+    config.x = 30000;  // a display that was unplugged
+    config.y = 30000;
+    config.vsync = false;
+    SdlWindow window;
+    if (!window.Open(config)) GTEST_SKIP() << "SDL's dummy video driver is not available";
+    window.PumpEvents();
+    EXPECT_LT(window.placement().x, 30000);
+    EXPECT_LT(window.placement().y, 30000);
 }
 
 }  // namespace
