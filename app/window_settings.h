@@ -1,7 +1,7 @@
 #pragma once
 // The window's size, place and full-screen state, kept across launches in the save: read
 // through the checked reader before the window opens, stored when it switches and when it closes.
-#include "engine/backend/sdl/window_placement.h"
+#include "engine/platform/window_placement.h"
 
 // What was stored, else `fallback`'s values, one by one.
 engine::WindowPlacement StoredWindowPlacement(const engine::WindowPlacement& fallback);

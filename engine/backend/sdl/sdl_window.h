@@ -16,7 +16,7 @@
 #include "engine/backend/sdl/frame_limiter.h"
 #include "engine/backend/sdl/offscreen_renderer.h"
 #include "engine/backend/sdl/sdl_renderer.h"
-#include "engine/backend/sdl/window_placement.h"
+#include "engine/platform/window_placement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
