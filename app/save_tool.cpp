@@ -1,10 +1,12 @@
 #include "app/save_tool.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/core/plain_file.h"
+#include "engine/platform/asset_json.h"
 
 #include "engine/platform/save_directory.h"
 #include "engine/platform/save_exchange.h"
@@ -27,9 +29,42 @@ fs::path SaveFolder(const SaveToolOptions& options, std::string& err) {
     return {};
 }
 
+// A document of the save is small: a few dozen keys, three levels deep.
+constexpr engine::AssetJsonLimits kDocumentLimits{std::size_t{16} << 20, 16, std::size_t{1} << 20};
+
+// Why the export may not write `target`: a file of the save itself (the live database, its logs,
+// a backup), or anything but a regular file. Empty when it may.
+std::string RefuseExportTarget(const fs::path& folder, const fs::path& target) {
+    std::error_code ec;
+    const fs::path saveFolder = fs::weakly_canonical(folder, ec);
+    const fs::path where = fs::weakly_canonical(target, ec);
+    const auto inside = [&](const fs::path& dir) {
+        auto [end, _] = std::mismatch(dir.begin(), dir.end(), where.begin(), where.end());
+        return end == dir.end();
+    };
+    if (!saveFolder.empty() && !where.empty() && inside(saveFolder)) {
+        return "it is in the save folder " + folder.string() + "; write the export elsewhere";
+    }
+    // A hard or symbolic link elsewhere to a file of the save is the save too.
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+        if (fs::equivalent(entry.path(), target, ec)) {
+            return "it is the save's own file " + entry.path().string() +
+                   "; write the export elsewhere";
+        }
+    }
+    if (std::string refused = engine::RefuseOutputTarget(target); !refused.empty()) {
+        return "it " + refused;
+    }
+    return {};
+}
+
 int Export(const SaveToolOptions& options, std::string& out, std::string& err) {
     const fs::path folder = SaveFolder(options, err);
     if (folder.empty()) return 1;
+    if (std::string refused = RefuseExportTarget(folder, options.file); !refused.empty()) {
+        err = "merge-defence save export: will not write " + options.file + ": " + refused;
+        return 1;
+    }
     std::error_code ec;
     if (!fs::is_regular_file(folder / "save.db", ec)) {
         err = "merge-defence save export: there is no save in " + folder.string();
@@ -45,20 +80,10 @@ int Export(const SaveToolOptions& options, std::string& out, std::string& err) {
     }
     std::vector<std::string> skipped;
     const nlohmann::json document = engine::SaveExchange::Export(*file, skipped);
-    const fs::path partial = fs::path(options.file) += ".partial";
-    {
-        std::ofstream stream(partial, std::ios::binary | std::ios::trunc);
-        stream << document.dump(2) << "\n";
-        if (!stream.flush()) {
-            err = "merge-defence save export: cannot write " + options.file;
-            fs::remove(partial, ec);
-            return 1;
-        }
-    }
-    fs::rename(partial, options.file, ec);
-    if (ec) {
-        err = "merge-defence save export: cannot write " + options.file + ": " + ec.message();
-        fs::remove(partial, ec);
+    if (std::string problem = engine::WritePlainFile(options.file, document.dump(2) + "\n");
+        !problem.empty()) {
+        err =
+            "merge-defence save export: " + options.file + " " + problem + "; nothing was exported";
         return 1;
     }
     for (const std::string& line : skipped)
@@ -69,18 +94,18 @@ int Export(const SaveToolOptions& options, std::string& out, std::string& err) {
 }
 
 int Import(const SaveToolOptions& options, std::string& out, std::string& err) {
-    std::ifstream stream(options.file, std::ios::binary);
-    if (!stream) {
-        err = "merge-defence save import: cannot read " + options.file;
+    engine::PlainFileText text = engine::ReadPlainFile(options.file, kDocumentLimits.maxFileBytes);
+    if (!text.text) {
+        err = "merge-defence save import: cannot read " + options.file + ": " + text.error;
         return 2;
     }
-    std::stringstream text;
-    text << stream.rdbuf();
-    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (document.is_discarded()) {
-        err = "merge-defence save import: " + options.file + ": not valid JSON";
+    engine::AssetJsonResult parsed = engine::ParseAssetJson(*text.text, kDocumentLimits);
+    if (!parsed.value) {
+        err = "merge-defence save import: " + options.file + ": not valid JSON (" + parsed.error +
+              "); the save was not changed";
         return 2;
     }
+    const nlohmann::json& document = *parsed.value;
     if (std::string problem = engine::SaveExchange::Validate(document); !problem.empty()) {
         err = "merge-defence save import: " + options.file + ": " + problem +
               "; the save was not changed";

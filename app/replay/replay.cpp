@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/plain_file.h"
+
 namespace {
 
 // Far more than an hour of a window session with a finger always on the glass.
@@ -433,17 +435,7 @@ ReplayParseResult ParseReplay(const std::string& text, const std::string& fileNa
 }
 
 ReplayParseResult LoadReplay(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, "cannot read the replay " + path};
-    std::string text;
-    std::array<char, 1 << 16> chunk{};
-    while (text.size() <= kMaxReplayBytes &&
-           in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())).gcount() > 0) {
-        text.append(chunk.data(), static_cast<size_t>(in.gcount()));
-    }
-    if (text.size() > kMaxReplayBytes) {
-        return {std::nullopt, path + ": more than " + std::to_string(kMaxReplayBytes >> 20) +
-                                  " MiB, not a replay of this game"};
-    }
-    return ParseReplay(text, path);
+    engine::PlainFileText file = engine::ReadPlainFile(path, kMaxReplayBytes);
+    if (!file.text) return {std::nullopt, "cannot read the replay " + path + ": " + file.error};
+    return ParseReplay(*file.text, path);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A save as a JSON document, for moving it between machines and for looking at it:
 // {"format": 1, "prefs": [{"key", "type": "int"|"float"|"string", "value"}],
-//  "serialized": [{"key", "json": "<text>"}]}. Floats that are not finite are the strings
-// "nan", "inf" and "-inf". Import checks the whole document before it changes anything.
+//  "serialized": [{"key", "json": "<text>"}]}. The game keeps only finite numbers: an export
+// leaves out (and names) a stored value that is not one, and an import refuses a document holding
+// "nan", "inf" or "-inf", naming the key. Import checks the whole document before it changes
+// anything.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,7 +70,8 @@ bool IsDamageCode(int rc) {
 }
 
 Attempt FromCode(sqlite3* db, int rc, const std::string& during) {
-    std::string message = during + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    (void)db;
+    std::string message = during + ": " + DescribeSqliteFailure(rc);
     if (IsDamageCode(rc)) return {OpenOutcome::Damaged, message};
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
         return {OpenOutcome::Unavailable, message + " (is another copy of the game running?)"};
@@ -107,10 +109,15 @@ Header ReadHeader(const fs::path& path) {
         h.empty = true;
         return h;
     }
-    std::ifstream in(path, std::ios::binary);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return h;
     std::array<unsigned char, 100> bytes{};
-    in.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return h;
+    struct stat st {};
+    const bool whole =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        ::pread(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    if (!whole) return h;
     static constexpr char kMagic[] = "SQLite format 3";
     h.sqlite = std::equal(kMagic, kMagic + sizeof kMagic, bytes.begin());
     h.userVersion = static_cast<int>(BigEndian32(bytes.data() + 60));
@@ -242,7 +249,7 @@ Attempt RepairSchema(sqlite3* db, const std::vector<std::pair<std::string, std::
     char* error = nullptr;
     int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
     if (rc == SQLITE_OK) return {};
-    std::string message = error ? error : sqlite3_errstr(rc);
+    std::string message = DescribeSqliteFailure(rc);
     sqlite3_free(error);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     if ((rc & 0xff) == SQLITE_BUSY) return FromCode(db, rc, "repairing the tables");
@@ -267,7 +274,8 @@ Attempt PrepareSchema(sqlite3* db, bool ours) {
         repairNeeded = repairNeeded || !exact;
     }
     if (!repairNeeded && ours) return {};
-    if (repairNeeded && ours) {
+    // A file that has no tables yet is being made (a kill in its first transaction leaves one).
+    if (repairNeeded && ours && !objects.empty()) {
         Log::Warning("save file tables are not in their expected shape; they are rebuilt");
     }
     if (Attempt a = RepairSchema(db, objects); a.outcome != OpenOutcome::Ok) return a;
@@ -279,9 +287,34 @@ Attempt PrepareSchema(sqlite3* db, bool ours) {
     return {};
 }
 
-// Looks at a file whose header does not mark it as ours without changing anything in it.
-Attempt InspectUnmarked(const fs::path& path) {
-    sqlite3* db = nullptr;
+// Backups are named save-<time>-<sequence>.db; the sequence orders them whatever the clock did.
+struct BackupName {
+    fs::path path;
+    long sequence = 0;
+    std::string day;
+};
+
+std::vector<BackupName> ListBackups(const fs::path& folder) {
+    std::vector<BackupName> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        // Only a plain file is a backup: a folder, a pipe or a link under such a name is not.
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        const std::string name = entry.path().filename().string();
+        // save-YYYYMMDD-HHMMSS-NNNNNN.db
+        if (name.size() != 30 || name.rfind("save-", 0) != 0 || name.substr(27) != ".db") continue;
+        char* end = nullptr;
+        long sequence = std::strtol(name.c_str() + 21, &end, 10);
+        if (end != name.c_str() + 27) continue;
+        out.push_back({entry.path(), sequence, name.substr(5, 8)});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const BackupName& a, const BackupName& b) { return a.sequence > b.sequence; });
+    return out;
+}
+
+// The file opened read-only as it is on disk, so looking at it changes nothing.
+std::string ImmutableUri(const fs::path& path) {
     std::string uri = "file:";
     for (char c : path.string()) {
         if (c == '%' || c == '?' || c == '#') {
@@ -292,7 +325,55 @@ Attempt InspectUnmarked(const fs::path& path) {
             uri += c;
         }
     }
-    uri += "?immutable=1";
+    return uri + "?immutable=1";
+}
+
+// True when SQLite reads the whole file and finds it sound.
+bool ReadsWhole(const fs::path& path) {
+    sqlite3* db = nullptr;
+    const std::string uri = ImmutableUri(path);
+    bool sound = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 nullptr) == SQLITE_OK;
+    sound = sound && CheckIntegrity(db).outcome == OpenOutcome::Ok;
+    sqlite3_close_v2(db);
+    return sound;
+}
+
+// A backup that this game wrote at the version it reads, sound from end to end.
+bool HasCurrentBackup(const fs::path& savePath) {
+    for (const BackupName& backup : ListBackups(SaveFile::BackupFolder(savePath))) {
+        const Header h = ReadHeader(backup.path);
+        if (h.sqlite && h.applicationId == kApplicationId && h.userVersion == kSchemaVersion &&
+            ReadsWhole(backup.path)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A version stamp this game does not read is a newer game's only when the file reads whole and
+// no backup holds the current version: then the save is kept for that game. A flipped bit in the
+// header is damage, and the backups are there for it.
+Attempt StampNotKnown(const fs::path& path, int version) {
+    const std::string stamp = std::to_string(version);
+    if (!ReadsWhole(path)) {
+        return {OpenOutcome::Damaged, "its header does not read (it claims save version " + stamp +
+                                          ", which no game wrote so)"};
+    }
+    if (HasCurrentBackup(path)) {
+        return {OpenOutcome::Damaged, "it claims save version " + stamp +
+                                          ", which this game does not know, and a backup"
+                                          " holds the current version"};
+    }
+    // Never move aside a save that a newer game wrote: it is not damaged.
+    return {OpenOutcome::Unavailable,
+            "written by a newer version of the game (save version " + stamp + ")"};
+}
+
+// Looks at a file whose header does not mark it as ours without changing anything in it.
+Attempt InspectUnmarked(const fs::path& path) {
+    sqlite3* db = nullptr;
+    const std::string uri = ImmutableUri(path);
     int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     Attempt result;
     if (rc != SQLITE_OK) {
@@ -311,27 +392,53 @@ Attempt InspectUnmarked(const fs::path& path) {
     return result;
 }
 
+// What a file of the save is when it is not a plain file, or empty when it is one (or absent).
+std::string OddKind(const fs::path& p, bool folderWanted, bool allowLink = false) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return {};
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target {};
+        if (::stat(p.c_str(), &target) != 0) return "a link to nothing";
+        // A link to a plain file is the player's own arrangement; a link into a device is not.
+        if (allowLink && S_ISREG(target.st_mode)) return {};
+        return S_ISREG(target.st_mode) ? "a link" : "a link to something that is not a plain file";
+    }
+    if (folderWanted) return S_ISDIR(st.st_mode) ? std::string() : "not a folder";
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a pipe";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "not a plain file";
+}
+
 Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) {
     out = nullptr;
     std::error_code ec;
-    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
-        return {OpenOutcome::Damaged, "it is not a plain file"};
+    if (const std::string kind = OddKind(path, false, true); !kind.empty()) {
+        return {OpenOutcome::Damaged, "it is " + kind + ", not a plain file"};
     }
     if (fs::exists(WithSuffix(path, ".damaged"), ec)) {
         return {OpenOutcome::Damaged, "writes to it failed for damage in an earlier session"};
     }
     const Header header = ReadHeader(path);
     const bool ours = header.applicationId == kApplicationId;
+    // Only a save being made is empty, and none is made while backups are there; an empty file
+    // beside them lost its content (a full disk, a copy cut short).
+    const auto emptyOrNone = [&ec](const fs::path& p) {
+        return !fs::exists(p, ec) || fs::file_size(p, ec) == 0;
+    };
+    if (header.empty && fs::exists(path, ec) && emptyOrNone(WithSuffix(path, "-wal")) &&
+        !fs::exists(WithSuffix(path, "-journal"), ec) &&
+        !ListBackups(SaveFile::BackupFolder(path)).empty()) {
+        return {OpenOutcome::Damaged, "it is empty"};
+    }
     if (!header.empty) {
         if (!header.sqlite) return {OpenOutcome::Damaged, "it is not a database"};
         if (header.applicationId != 0 && !ours) {
             return {OpenOutcome::Foreign, "not a save file of this game"};
         }
         if (ours && header.userVersion > kSchemaVersion) {
-            // Never move aside a save that a newer game wrote: it is not damaged.
-            return {OpenOutcome::Unavailable,
-                    "written by a newer version of the game (save version " +
-                        std::to_string(header.userVersion) + ")"};
+            return StampNotKnown(path, header.userVersion);
         }
         if (!ours) {
             if (Attempt a = InspectUnmarked(path); a.outcome != OpenOutcome::Ok) return a;
@@ -369,7 +476,7 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
         return fail(a);
     }
     if (ours && std::atoi(text.c_str()) > kSchemaVersion) {
-        return fail({OpenOutcome::Unavailable, "written by a newer version of the game"});
+        return fail(StampNotKnown(path, std::atoi(text.c_str())));
     }
     // A log left by another database would show its header instead of the file's own.
     if (Attempt a = QueryText(db, "PRAGMA application_id", text); a.outcome != OpenOutcome::Ok) {
@@ -432,35 +539,47 @@ std::optional<fs::path> MoveAside(const fs::path& path) {
     return target;
 }
 
-// Backups are named save-<time>-<sequence>.db; the sequence orders them whatever the clock did.
-struct BackupName {
-    fs::path path;
-    long sequence = 0;
-    std::string day;
-};
-
-std::vector<BackupName> ListBackups(const fs::path& folder) {
-    std::vector<BackupName> out;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        // save-YYYYMMDD-HHMMSS-NNNNNN.db
-        if (name.size() != 30 || name.rfind("save-", 0) != 0 || name.substr(27) != ".db") continue;
-        char* end = nullptr;
-        long sequence = std::strtol(name.c_str() + 21, &end, 10);
-        if (end != name.c_str() + 27) continue;
-        out.push_back({entry.path(), sequence, name.substr(5, 8)});
+// The save's side files and its backup folder, when they are not what the game writes (a folder
+// as the frame log, a pipe as the lock, a link to a device as the log), are renamed out of the
+// way, each with a line naming it: the game never reads through them, never waits on them, and
+// goes on with what the database itself holds. The database file is checked by the open.
+void SetAsideOddFiles(const fs::path& path) {
+    struct Odd {
+        const char* suffix;
+        bool folder;
+    };
+    static constexpr Odd kFiles[] = {{"-wal", false},    {"-shm", false},  {"-journal", false},
+                                     {"-frames", false}, {".lock", false}, {".damaged", false}};
+    std::vector<std::pair<fs::path, bool>> files;
+    for (const Odd& odd : kFiles) files.emplace_back(WithSuffix(path, odd.suffix), odd.folder);
+    files.emplace_back(SaveFile::BackupFolder(path), true);
+    for (const auto& [file, folder] : files) {
+        const std::string kind = OddKind(file, folder);
+        if (kind.empty()) continue;
+        const fs::path aside = WithSuffix(file, ".unusable-" + Timestamp());
+        std::error_code ec;
+        fs::rename(file, aside, ec);
+        if (ec) {
+            Log::Error("save file ", path.string(), ": ", file.string(), " is ", kind,
+                       " and could not be moved aside (", ec.message(), ")");
+        } else {
+            Log::Warning("save file ", path.string(), ": ", file.string(), " is ", kind,
+                         ", not a file the game wrote; it was moved to ", aside.string());
+        }
     }
-    std::sort(out.begin(), out.end(),
-              [](const BackupName& a, const BackupName& b) { return a.sequence > b.sequence; });
-    return out;
 }
 
 int TakeLock(const fs::path& path, bool& inUse) {
     inUse = false;
     fs::path lockPath = WithSuffix(path, ".lock");
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link, never waiting on a pipe: the odd files were set aside before.
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         inUse = errno == EWOULDBLOCK;
         ::close(fd);
@@ -502,6 +621,7 @@ std::shared_ptr<SaveFile> SaveFile::Open(const fs::path& path, SaveDurability du
     r = {};
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    SetAsideOddFiles(path);
 
     const int lockFd = TakeLock(path, r.inUse);
     if (lockFd < 0) {
@@ -684,7 +804,8 @@ bool SaveFile::StartLog(SaveOpenReport& report) {
     if (!contents.writes.empty() && !ApplyLogged(contents.writes)) {
         report.problem = "the writes its frame log holds could not be put into it";
         Log::Error("save file ", _path.string(), " cannot be used: ", report.problem, " (",
-                   sqlite3_errmsg(_db), "); progress of this session will not be kept");
+                   DescribeSqliteFailure(_failureCode),
+                   "); progress of this session will not be kept");
         return false;
     }
     if (!contents.problem.empty()) {
@@ -719,6 +840,7 @@ bool SaveFile::ApplyLogged(const std::vector<LoggedWrite>& writes) {
     SqliteStatement deleteAllSerialized(_db, "DELETE FROM serialized");
     if (!setPref.Ok() || !deletePref.Ok() || !deleteAllPrefs.Ok() || !setSerialized.Ok() ||
         !deleteSerialized.Ok() || !deleteAllSerialized.Ok() || !_begin->Run()) {
+        _failureCode = sqlite3_extended_errcode(_db);
         return false;
     }
     // Only the last write of each key counts, after the last removal of all keys of its table.
@@ -787,7 +909,8 @@ bool SaveFile::ApplyLogged(const std::vector<LoggedWrite>& writes) {
         }
     }
     if (ok && _commit->Run()) return true;
-    _rollback->Run();
+    _failureCode = sqlite3_extended_errcode(_db);
+    if (sqlite3_get_autocommit(_db) == 0) _rollback->Run();
     return false;
 }
 
@@ -840,7 +963,10 @@ bool SaveFile::Backup() {
     sqlite3_close_v2(out);
     if (ok) fs::rename(partial, target, ec);
     if (!ok || ec) {
-        fs::remove(partial, ec);
+        // The copy and the journal SQLite kept for it: a failed backup leaves nothing behind.
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            fs::remove(WithSuffix(partial, suffix), ec);
+        }
         Log::Error("save file ", _path.string(), ": a backup could not be made in ",
                    folder.string());
         return false;
@@ -859,10 +985,9 @@ void SaveFile::BackupOncePerDay() {
 }
 
 bool SaveFile::Execute(const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-    Log::Error("save file ", _path.string(), ": ", error ? error : "unknown error");
-    sqlite3_free(error);
+    if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    Log::Error("save file ", _path.string(), ": ",
+               DescribeSqliteFailure(sqlite3_extended_errcode(_db)));
     return false;
 }
 
@@ -882,19 +1007,23 @@ void SaveFile::ReportWriteResult(bool ok, std::string_view what, std::string_vie
         return;
     }
     if (_inTransaction) _actionFailed = true;
-    if (!reason && IsDamageCode(sqlite3_extended_errcode(_db)) && !_foundDamage) {
+    // The code of the statement that failed, not of the rollback that followed it.
+    const int code = _failureCode != SQLITE_OK ? _failureCode : sqlite3_extended_errcode(_db);
+    _failureCode = SQLITE_OK;
+    if (!reason && IsDamageCode(code) && !_foundDamage) {
         _foundDamage = true;
         // The next start replaces the file with its newest good backup.
-        std::ofstream(WithSuffix(_path, ".damaged")) << sqlite3_errmsg(_db) << "\n";
-        Log::Error("save file ", _path.string(), " is damaged (", sqlite3_errmsg(_db),
+        std::ofstream(WithSuffix(_path, ".damaged")) << DescribeSqliteFailure(code) << "\n";
+        Log::Error("save file ", _path.string(), " is damaged (", DescribeSqliteFailure(code),
                    "); the next start restores its newest good backup");
     }
     if (_failedWrites++ == 0) {
         std::string subject(what);
         if (!key.empty()) subject.append(" \"").append(key).append("\"");
         Log::Error("save file ", _path.string(), ": could not write ", subject, ": ",
-                   reason ? reason : sqlite3_errmsg(_db),
-                   "; the game goes on, but such changes may not be kept");
+                   reason ? std::string(reason) : DescribeSqliteFailure(code),
+                   "; the game goes on from memory and saves again as soon as the disk takes it");
+        _unsavedNoticed = true;
     }
 }
 

@@ -139,6 +139,8 @@ private:
     std::optional<std::filesystem::path> _movedAside;
     std::optional<std::filesystem::path> _restoredFrom;
     long _failedWrites = 0;
+    int _failureCode = 0;  // of the statement that failed, kept past the rollback
+    bool _unsavedNoticed = false;
     int _actionDepth = 0;
     bool _inTransaction = false;
     bool _actionFailed = false;

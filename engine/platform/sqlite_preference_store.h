@@ -52,7 +52,8 @@ private:
     void ForgetAction() override;
     void WriteUnsavedAgain() override;
     void ForgetUnsaved() override;
-    void Load();
+    // Fills the cache; the keys of rows that are not UTF-8 text, to be removed.
+    std::vector<std::string> Load();
 
     std::shared_ptr<SaveFile> _file;
     SqliteStatement _upsert;
