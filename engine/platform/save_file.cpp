@@ -143,10 +143,17 @@ Attempt QueryText(sqlite3* db, const char* sql, std::string& out) {
 
 // The full check: a page that only quick_check passes would fail every later write.
 Attempt CheckIntegrity(sqlite3* db) {
+    // Nothing in the file has changed yet, and our own statement cannot be wrong: a plain error
+    // here is a header SQLite does not read (a schema format it does not know), so damage.
+    auto failed = [db](int rc) {
+        Attempt a = FromCode(db, rc, "integrity check");
+        if ((rc & 0xff) == SQLITE_ERROR) a.outcome = OpenOutcome::Damaged;
+        return a;
+    };
     SqliteStatement stmt(db, "PRAGMA integrity_check(1)");
-    if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), "integrity check");
+    if (!stmt.Ok()) return failed(sqlite3_extended_errcode(db));
     int rc = stmt.Step();
-    if (rc != SQLITE_ROW) return FromCode(db, rc, "integrity check");
+    if (rc != SQLITE_ROW) return failed(rc);
     std::string first = stmt.ColumnText(0);
     if (first != "ok") return {OpenOutcome::Damaged, "integrity check failed: " + first};
     return {};
@@ -401,7 +408,9 @@ std::string OddKind(const fs::path& p, bool folderWanted, bool allowLink = false
         if (::stat(p.c_str(), &target) != 0) return "a link to nothing";
         // A link to a plain file is the player's own arrangement; a link into a device is not.
         if (allowLink && S_ISREG(target.st_mode)) return {};
-        return S_ISREG(target.st_mode) ? "a link" : "a link to something that is not a plain file";
+        if (S_ISREG(target.st_mode)) return "a link";
+        if (S_ISDIR(target.st_mode)) return "a link to a folder";
+        return S_ISFIFO(target.st_mode) ? "a link to a pipe" : "a link to a device";
     }
     if (folderWanted) return S_ISDIR(st.st_mode) ? std::string() : "not a folder";
     if (S_ISREG(st.st_mode)) return {};
@@ -415,7 +424,7 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
     out = nullptr;
     std::error_code ec;
     if (const std::string kind = OddKind(path, false, true); !kind.empty()) {
-        return {OpenOutcome::Damaged, "it is " + kind + ", not a plain file"};
+        return {OpenOutcome::Damaged, "it is " + kind + ", not a save file"};
     }
     if (fs::exists(WithSuffix(path, ".damaged"), ec)) {
         return {OpenOutcome::Damaged, "writes to it failed for damage in an earlier session"};
