@@ -80,7 +80,9 @@ int Export(const SaveToolOptions& options, std::string& out, std::string& err) {
     }
     std::vector<std::string> skipped;
     const nlohmann::json document = engine::SaveExchange::Export(*file, skipped);
-    if (std::string problem = engine::WritePlainFile(options.file, document.dump(2) + "\n");
+    if (std::string problem = engine::WritePlainFile(
+            options.file,
+            document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
         !problem.empty()) {
         err =
             "merge-defence save export: " + options.file + " " + problem + "; nothing was exported";
