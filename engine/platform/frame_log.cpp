@@ -237,11 +237,12 @@ std::unique_ptr<FrameLog> FrameLog::Create(const fs::path& logPath, std::size_t 
     }
     // Zeros read as no record under any generation: their checksum is zero, never FNV's.
     const std::string zeros(reserveBytes, '\0');
-    if (::pwrite(fd, zeros.data(), zeros.size(), 0) != static_cast<ssize_t>(zeros.size())) {
+    const ssize_t written = ::pwrite(fd, zeros.data(), zeros.size(), 0);
+    if (written != static_cast<ssize_t>(zeros.size())) {
         // A log cut short by a full disk is no log: nothing is left to be read as one.
-        const int error = errno;
+        const int error = written < 0 ? errno : ENOSPC;
         ::unlink(logPath.c_str());
-        errno = error == 0 ? ENOSPC : error;
+        errno = error;
         return nullptr;
     }
     void* mapped = ::mmap(nullptr, reserveBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);

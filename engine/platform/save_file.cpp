@@ -773,6 +773,7 @@ bool SaveFile::Fold() {
     }
     if (!ApplyLogged(contents.writes)) {
         ReportWriteResult(false, "the frame log into the save");
+        MakeRoom();
         return false;
     }
     if (!_log->Reset()) {
@@ -935,6 +936,7 @@ bool SaveFile::Commit() {
         if (sqlite3_get_autocommit(_db) == 0 && !(_rollback->Ok() && _rollback->Run())) {
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
+        MakeRoom();
         _retryPending = true;
     }
     _actionFailed = false;
@@ -1000,8 +1002,18 @@ bool SaveFile::Execute(const char* sql) {
     return false;
 }
 
+void SaveFile::MakeRoom() {
+    if (!_diskFull) return;
+    _diskFull = false;
+    // The database's log keeps the room it grew to; folded into the file and cut back, it gives
+    // that room to the next try, which then needs only what its own pages take.
+    sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 void SaveFile::WritesTaken() {
-    if (_failedWrites > 0) {
+    // Said once a session: a disk on the edge of full may refuse and take writes by turns.
+    if (_failedWrites > 0 && !_recoveryTold) {
+        _recoveryTold = true;
         Log::Info("save file ", _path.string(), " takes writes again after ", _failedWrites,
                   " failed ones");
     }
@@ -1019,6 +1031,7 @@ void SaveFile::ReportWriteResult(bool ok, std::string_view what, std::string_vie
     // The code of the statement that failed, not of the rollback that followed it.
     const int code = _failureCode != SQLITE_OK ? _failureCode : sqlite3_extended_errcode(_db);
     _failureCode = SQLITE_OK;
+    _diskFull = _diskFull || (reason == nullptr && (code & 0xff) == SQLITE_FULL);
     if (!reason && IsDamageCode(code) && !_foundDamage) {
         _foundDamage = true;
         // The next start replaces the file with its newest good backup.
@@ -1026,13 +1039,13 @@ void SaveFile::ReportWriteResult(bool ok, std::string_view what, std::string_vie
         Log::Error("save file ", _path.string(), " is damaged (", DescribeSqliteFailure(code),
                    "); the next start restores its newest good backup");
     }
-    if (_failedWrites++ == 0) {
+    if (_failedWrites++ == 0 && !_refusalTold) {
+        _refusalTold = true;
         std::string subject(what);
         if (!key.empty()) subject.append(" \"").append(key).append("\"");
         Log::Error("save file ", _path.string(), ": could not write ", subject, ": ",
                    reason ? std::string(reason) : DescribeSqliteFailure(code),
                    "; the game goes on from memory and saves again as soon as the disk takes it");
-        _unsavedNoticed = true;
     }
 }
 

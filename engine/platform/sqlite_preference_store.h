@@ -38,6 +38,7 @@ public:
     void BeginAction() override { _file->BeginAction(); }
     void EndAction() override { _file->EndAction(); }
     void KeepBackup() override { _file->Backup(); }
+    bool WritesRefused() const override { return _file->WritesRefused(); }
 
     // A double is a number the file holds under an int or float key that fits neither type (an
     // edited 1e300, a level beyond the int range): GetInt and GetFloat answer their default for
