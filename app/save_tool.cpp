@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/plain_file.h"
-#include "engine/platform/asset_json.h"
 
 #include "engine/platform/save_directory.h"
 #include "engine/platform/save_exchange.h"
@@ -28,9 +27,6 @@ fs::path SaveFolder(const SaveToolOptions& options, std::string& err) {
     err = "merge-defence save: no save folder; use --save-dir";
     return {};
 }
-
-// A document of the save is small: a few dozen keys, three levels deep.
-constexpr engine::AssetJsonLimits kDocumentLimits{std::size_t{16} << 20, 16, std::size_t{1} << 20};
 
 // Why the export may not write `target`: a file of the save itself (the live database, its logs,
 // a backup), or anything but a regular file. Empty when it may.
@@ -96,23 +92,19 @@ int Export(const SaveToolOptions& options, std::string& out, std::string& err) {
 }
 
 int Import(const SaveToolOptions& options, std::string& out, std::string& err) {
-    engine::PlainFileText text = engine::ReadPlainFile(options.file, kDocumentLimits.maxFileBytes);
+    engine::PlainFileText text =
+        engine::ReadPlainFile(options.file, engine::SaveExchange::kMaxDocumentBytes);
     if (!text.text) {
         err = "merge-defence save import: cannot read " + options.file + ": " + text.error;
         return 2;
     }
-    engine::AssetJsonResult parsed = engine::ParseAssetJson(*text.text, kDocumentLimits);
-    if (!parsed.value) {
-        err = "merge-defence save import: " + options.file + ": not valid JSON (" + parsed.error +
-              "); the save was not changed";
-        return 2;
-    }
-    const nlohmann::json& document = *parsed.value;
-    if (std::string problem = engine::SaveExchange::Validate(document); !problem.empty()) {
-        err = "merge-defence save import: " + options.file + ": " + problem +
+    engine::SaveExchange::Parsed parsed = engine::SaveExchange::Parse(*text.text);
+    if (!parsed.document) {
+        err = "merge-defence save import: " + options.file + ": " + parsed.problem +
               "; the save was not changed";
         return 2;
     }
+    const nlohmann::json& document = *parsed.document;
     const fs::path folder = SaveFolder(options, err);
     if (folder.empty()) return 1;
     engine::SaveOpenReport report;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/utf8.h"
+#include "engine/platform/asset_json.h"
 #include "engine/platform/sqlite_preference_store.h"
 #include "engine/platform/sqlite_serialization_store.h"
 #include "engine/platform/sqlite_statement.h"
@@ -166,6 +167,15 @@ std::string SaveExchange::Validate(const json& document) {
         }
     }
     return {};
+}
+
+SaveExchange::Parsed SaveExchange::Parse(std::string_view text) {
+    const AssetJsonLimits limits{kMaxDocumentBytes, 16, std::size_t{1} << 20};
+    AssetJsonResult parsed = ParseAssetJson(text, limits);
+    if (!parsed.value) return {std::nullopt, "not valid JSON (" + parsed.error + ")"};
+    if (std::string problem = Validate(*parsed.value); !problem.empty())
+        return {std::nullopt, problem};
+    return {std::move(parsed.value), {}};
 }
 
 std::string SaveExchange::Import(const std::shared_ptr<SaveFile>& file, const json& document) {
