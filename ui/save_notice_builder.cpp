@@ -23,8 +23,8 @@ SaveNotice* BuildSaveNotice(SaveNotice::Kind kind) {
                 "Your save was damaged.\nIt was restored from its last good backup."};
     } else if (kind == SaveNotice::Kind::CannotSave) {
         text = {"SaveCannotWrite",
-                "Your progress cannot be saved: the disk is full.\nThe game goes on and saves "
-                "again when there is room."};
+                "Progress cannot be saved: the disk is full.\nPlay goes on and saves once there "
+                "is room."};
     }
     ShrinkToFit(Label("saveNoticeText", card.transform(), {900.0f, 220.0f}, {0.0f, 0.0f}, text, 44,
                       Palette::GoldLight),

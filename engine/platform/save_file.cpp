@@ -128,7 +128,8 @@ Header ReadHeader(const fs::path& path) {
 // Runs a one-row, one-column query; the text of that cell, or the failure.
 Attempt QueryText(sqlite3* db, const char* sql, std::string& out) {
     SqliteStatement stmt(db, sql);
-    if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), sql);
+    // The player reads what was being done, not the statement.
+    if (!stmt.Ok()) return FromCode(db, sqlite3_extended_errcode(db), "reading its settings");
     int rc = stmt.Step();
     if (rc == SQLITE_ROW) {
         out = stmt.ColumnText(0);
@@ -138,7 +139,7 @@ Attempt QueryText(sqlite3* db, const char* sql, std::string& out) {
         out.clear();
         return {};
     }
-    return FromCode(db, rc, sql);
+    return FromCode(db, rc, "reading its settings");
 }
 
 // The full check: a page that only quick_check passes would fail every later write.
@@ -146,7 +147,7 @@ Attempt CheckIntegrity(sqlite3* db) {
     // Nothing in the file has changed yet, and our own statement cannot be wrong: a plain error
     // here is a header SQLite does not read (a schema format it does not know), so damage.
     auto failed = [db](int rc) {
-        Attempt a = FromCode(db, rc, "integrity check");
+        Attempt a = FromCode(db, rc, "checking it");
         if ((rc & 0xff) == SQLITE_ERROR) a.outcome = OpenOutcome::Damaged;
         return a;
     };
@@ -162,11 +163,11 @@ Attempt CheckIntegrity(sqlite3* db) {
 // Names and kinds of everything in the schema except SQLite's own entries.
 Attempt SchemaObjects(sqlite3* db, std::vector<std::pair<std::string, std::string>>& out) {
     SqliteStatement stmt(db, "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'");
-    if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), "schema check");
+    if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), "checking its tables");
     int rc;
     while ((rc = stmt.Step()) == SQLITE_ROW)
         out.emplace_back(stmt.ColumnText(0), stmt.ColumnText(1));
-    if (rc != SQLITE_DONE) return FromCode(db, rc, "schema check");
+    if (rc != SQLITE_DONE) return FromCode(db, rc, "checking its tables");
     return {};
 }
 
@@ -182,17 +183,17 @@ std::string ForeignObject(const std::string& type, const std::string& name) {
 Attempt TableIsExact(sqlite3* db, const TableShape& table, bool& exact) {
     exact = false;
     SqliteStatement kind(db, "SELECT type FROM sqlite_schema WHERE name = ?1");
-    if (!kind.Ok()) return FromCode(db, sqlite3_errcode(db), "schema check");
+    if (!kind.Ok()) return FromCode(db, sqlite3_errcode(db), "checking its tables");
     kind.BindText(1, table.name);
     int rc = kind.Step();
     if (rc == SQLITE_DONE) return {};
-    if (rc != SQLITE_ROW) return FromCode(db, rc, "schema check");
+    if (rc != SQLITE_ROW) return FromCode(db, rc, "checking its tables");
     if (kind.ColumnText(0) != "table") return {};
 
     SqliteStatement stmt(db,
                          "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info(?1)"
                          " ORDER BY cid");
-    if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), "schema check");
+    if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), "checking its tables");
     stmt.BindText(1, table.name);
     size_t index = 0;
     bool same = true;
@@ -207,7 +208,7 @@ Attempt TableIsExact(sqlite3* db, const TableShape& table, bool& exact) {
                (sqlite3_column_int(stmt.Get(), 2) != 0) == want.notNull &&
                (sqlite3_column_int(stmt.Get(), 3) != 0) == want.primaryKey;
     }
-    if (rc != SQLITE_DONE) return FromCode(db, rc, "schema check");
+    if (rc != SQLITE_DONE) return FromCode(db, rc, "checking its tables");
     exact = same && index == table.columns.size();
     return {};
 }
@@ -253,11 +254,9 @@ Attempt RepairSchema(sqlite3* db, const std::vector<std::pair<std::string, std::
     }
     sql += "PRAGMA application_id=1296323414; PRAGMA user_version=1; COMMIT;";
     static_assert(kApplicationId == 1296323414);
-    char* error = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return {};
     std::string message = DescribeSqliteFailure(rc);
-    sqlite3_free(error);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     if ((rc & 0xff) == SQLITE_BUSY) return FromCode(db, rc, "repairing the tables");
     return {OpenOutcome::Damaged, "its tables cannot be repaired: " + message};
@@ -508,7 +507,7 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
     const char* sync = durability == SaveDurability::PowerLoss ? "PRAGMA synchronous=FULL"
                                                                : "PRAGMA synchronous=NORMAL";
     if (sqlite3_exec(db, sync, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return fail(FromCode(db, sqlite3_errcode(db), sync));
+        return fail(FromCode(db, sqlite3_errcode(db), "setting how it flushes"));
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     out = db;
