@@ -425,6 +425,13 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
     if (const std::string kind = OddKind(path, false, true); !kind.empty()) {
         return {OpenOutcome::Damaged, "it is " + kind + ", not a save file"};
     }
+    // A save the game may not open is no use to it; the backups beside it are, if there are.
+    if (fs::exists(path, ec) && ::access(path.c_str(), R_OK | W_OK) != 0) {
+        const std::string problem =
+            std::string("it cannot be opened (") + std::strerror(errno) + ")";
+        const bool backups = !ListBackups(SaveFile::BackupFolder(path)).empty();
+        return {backups ? OpenOutcome::Damaged : OpenOutcome::Unavailable, problem};
+    }
     if (fs::exists(WithSuffix(path, ".damaged"), ec)) {
         return {OpenOutcome::Damaged, "writes to it failed for damage in an earlier session"};
     }
