@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/plain_file.h"
+#include "engine/platform/save_exchange.h"
 
 namespace {
 
@@ -286,8 +287,11 @@ bool ReadHeader(LineReader& reader, const std::string& key, Replay& replay) {
             replay.save = nullptr;
             return true;
         }
-        replay.save = nlohmann::json::parse(rest, nullptr, false);
-        return !replay.save.is_discarded() || reader.Fail("the save is not readable JSON");
+        // Parsed within a save document's bounds: nesting past them would take the stack.
+        engine::SaveExchange::Parsed parsed = engine::SaveExchange::Parse(rest);
+        if (!parsed.document) return reader.Fail("the save is not readable: " + parsed.problem);
+        replay.save = std::move(*parsed.document);
+        return true;
     }
     return reader.Fail("unknown entry " + Cut(key));
 }
