@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/plain_file.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/save_file.h"
 #include "engine/platform/sqlite_preference_store.h"
@@ -152,6 +153,26 @@ TEST_P(SaveFileFullDiskTest, AGameClosedOnAFullDiskKeepsWhatWasSavedBefore) {
     SqlitePreferenceStore prefs(file);
     EXPECT_EQ(prefs.GetInt("Level", 1), 3);
     EXPECT_GE(prefs.GetFloat("TurretsPurchased", 0.0f), 20.0f);
+}
+
+// An output file (an export, a dump, a screenshot) on a full disk: the writer says so, the file
+// that was there stays whole, and nothing half-written is left beside it.
+TEST(PlainFileOnAFullDisk, AFailedWriteKeepsTheOldFileAndLeavesNoStrayOne) {
+    test::TempDir dir;
+    SmallDisk disk(dir / "disk", "64k");
+    if (!disk.Mounted()) GTEST_SKIP() << "a small tmpfs cannot be mounted here: " << disk.problem;
+    const fs::path out = dir / "disk" / "export.json";
+    ASSERT_EQ(WritePlainFile(out, "old"), "");
+    disk.Fill(dir / "disk" / "filler");
+    const std::string problem = WritePlainFile(out, std::string(128 * 1024, 'x'));
+    EXPECT_NE(problem.find("the disk is full"), std::string::npos) << problem;
+    std::ifstream in(out);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "old");
+    for (const auto& e : fs::directory_iterator(dir / "disk")) {
+        EXPECT_EQ(e.path().filename().string().find("partial"), std::string::npos) << e.path();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, SaveFileFullDiskTest,
