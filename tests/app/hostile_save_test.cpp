@@ -248,6 +248,16 @@ TEST_F(HostileSave, ALogOfZerosLeftByAKillAtStartIsNotWarnedAbout) {
     EXPECT_EQ(Complaints(ran.output), "");
 }
 
+// The analytics file beside the save, as a pipe nobody reads: the game does not wait on it.
+TEST_F(HostileSave, APipeAsTheAnalyticsFileDoesNotStopTheGame) {
+    MakeSave();
+    fs::remove(File("analytics.jsonl"));
+    ASSERT_EQ(mkfifo(File("analytics.jsonl").c_str(), 0644), 0);
+    Ran ran;
+    EXPECT_EQ(Launch("analytics", ran), 7) << ran.output;
+    EXPECT_TRUE(Says(ran.output, "analytics file")) << ran.output;
+}
+
 // Named inputs that are no regular file are refused at once with a line naming them.
 TEST_F(HostileSave, InputsFromPipesAndDevicesAreRefusedWithoutWaiting) {
     MakeSave();
