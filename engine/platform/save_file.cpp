@@ -363,8 +363,8 @@ bool HasCurrentBackup(const fs::path& savePath) {
 Attempt StampNotKnown(const fs::path& path, int version) {
     const std::string stamp = std::to_string(version);
     if (!ReadsWhole(path)) {
-        return {OpenOutcome::Damaged, "its header does not read (it claims save version " + stamp +
-                                          ", which no game wrote so)"};
+        return {OpenOutcome::Damaged,
+                "its header does not read whole (it claims save version " + stamp + ")"};
     }
     if (HasCurrentBackup(path)) {
         return {OpenOutcome::Damaged, "it claims save version " + stamp +
