@@ -38,8 +38,13 @@ std::string RefuseExportTarget(const fs::path& folder, const fs::path& target) {
         auto [end, _] = std::mismatch(dir.begin(), dir.end(), where.begin(), where.end());
         return end == dir.end();
     };
-    if (!saveFolder.empty() && !where.empty() && inside(saveFolder)) {
-        return "it is in the save folder " + folder.string() + "; write the export elsewhere";
+    // Any file there, and any name the save may yet take (its logs, a backup), is the save's.
+    const bool saveName = where.filename().string().rfind("save.db", 0) == 0 ||
+                          inside(fs::weakly_canonical(folder / "backups", ec));
+    if (!saveFolder.empty() && !where.empty() && inside(saveFolder) &&
+        (saveName || fs::exists(fs::symlink_status(target, ec)))) {
+        return "it is a file of the save folder " + folder.string() +
+               "; write the export elsewhere";
     }
     // A hard or symbolic link elsewhere to a file of the save is the save too.
     for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {

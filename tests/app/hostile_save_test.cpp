@@ -323,9 +323,11 @@ TEST_F(HostileSave, AnExportRefusesTheSavesOwnFilesAndNonFiles) {
         const char* says;
     };
     const Case cases[] = {
-        {File("save.db"), "in the save folder"},
-        {backup, "in the save folder"},
-        {File("other.json"), "in the save folder"},
+        {File("save.db"), "a file of the save folder"},
+        {backup, "a file of the save folder"},
+        {File("analytics.jsonl"), "a file of the save folder"},
+        {File("save.db-wal"), "a file of the save folder"},
+        {File("backups/new.json"), "a file of the save folder"},
         {dir / "linked.db", "the save's own file"},
         {pipe, "is a pipe"},
         {"/dev/null", "is a device"},
@@ -340,6 +342,12 @@ TEST_F(HostileSave, AnExportRefusesTheSavesOwnFilesAndNonFiles) {
     }
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_FALSE(fs::exists(File("save.db-wal")));
+    // A new file of another name beside the save harms nothing.
+    const Ran beside =
+        RunFor({"save", "export", File("export.json").string(), "--save-dir", Folder()},
+               dir / "export.log", 20);
+    EXPECT_EQ(beside.code, 0) << beside.output;
     Ran ran;
     EXPECT_EQ(Launch("after", ran), 7) << ran.output;
     EXPECT_EQ(Complaints(ran.output), "");
