@@ -69,6 +69,26 @@ CLI::Validator WholeNumber(long long min, long long max, const std::string& unit
         wanted);
 }
 
+// A seed is any 64-bit pattern, written in decimal digits only: an empty word, a sign or a
+// number past 2^64 - 1 would otherwise become some other seed without a word.
+CLI::Validator SeedNumber() {
+    const std::string wanted = "a whole number from 0 to 18446744073709551615";
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            unsigned long long value = 0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (ec == std::errc::result_out_of_range) {
+                return "must be " + wanted + "; " + Quoted(text) + " is too large";
+            }
+            if (text.empty() || ec != std::errc() || ptr != end) {
+                return "must be " + wanted + ", not " + Quoted(text);
+            }
+            return "";
+        },
+        wanted);
+}
+
 }  // namespace
 
 std::string BuildName() { return std::string(MD_VERSION) + " " + MD_BUILD_COMMIT; }
@@ -89,7 +109,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--dt", o.dt, "Headless: seconds per frame")
         ->type_name("D")
         ->check(FiniteNumber(0.0001, true, 1.0, "seconds"));
-    app.add_option("--seed", o.seed, "Seed of the game's random numbers")->type_name("K");
+    app.add_option("--seed", o.seed, "Seed of the game's random numbers")
+        ->type_name("K")
+        ->check(SeedNumber());
     app.set_version_flag(
         "--version",
         std::string("merge-defence ") + MD_VERSION + " (commit " + MD_BUILD_COMMIT + ")",

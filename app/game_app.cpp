@@ -31,6 +31,7 @@
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/core/log.h"
+#include "engine/core/plain_file.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/clock.h"
@@ -76,10 +77,11 @@ fs::path FindAssets(const LaunchOptions& options) {
     return options.assetsDir.empty() ? DefaultAssetsFolder() : fs::path(options.assetsDir);
 }
 
-bool WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
+// Empty when the whole text reached the file, else why not ("it is a folder ...", "the disk
+// is full").
+std::string WriteFile(const fs::path& path, const std::string& text) {
+    const std::string problem = engine::WritePlainFile(path, text);
+    return problem.empty() ? problem : "it " + problem;
 }
 
 // One run of the game: the same frames with or without a window. Headless frames are --dt long
@@ -181,13 +183,12 @@ public:
             if (ReachedLevel()) {
                 engine::Log::Info("menu of level ", *_options.untilLevel, " reached after ",
                                   engine::Time::time(), " s");
-                if (_recorder) _recorder->Finish(i + 1);
                 ReportFrameTimes();
-                return 0;
+                return FinishRecording(i + 1) ? 0 : 1;
             }
         }
-        if (_recorder) _recorder->Finish(_played);
         ReportFrameTimes();
+        if (!FinishRecording(_played)) return 1;
         if (wantsShot && !shotTaken && !TakeScreenshot()) return 1;
         if (_options.untilLevel) {
             return Fail(1, "the menu of level " + std::to_string(*_options.untilLevel) +
@@ -207,6 +208,12 @@ public:
     }
 
 private:
+    bool FinishRecording(long frames) {
+        if (!_recorder || _recorder->Finish(frames)) return true;
+        Fail(1, "cannot write the replay " + _options.recordFile + ": it " + _recorder->error());
+        return false;
+    }
+
     // What a window frame cost the machine (update and drawing, not the wait for the frame's
     // turn), so the window's speed can be compared across renderers.
     void ReportFrameTimes() {
@@ -552,13 +559,22 @@ int RunGame(const LaunchOptions& given) {
         }
         if (!options.labReportFile.empty()) run.Probe();
         code = run.Run();
-        if (run.probe() && code != 2 &&
-            !WriteFile(options.labReportFile, run.probe()->Report().dump() + "\n")) {
-            code = Fail(1, "cannot write the lab report to " + options.labReportFile);
+        if (run.probe() && code != 2) {
+            const std::string problem =
+                WriteFile(options.labReportFile, run.probe()->Report().dump() + "\n");
+            if (!problem.empty()) {
+                code = Fail(
+                    1, "cannot write the lab report to " + options.labReportFile + ": " + problem);
+            }
         }
         if (!options.dumpStateFile.empty() && code != 2) {
-            if (!WriteFile(options.dumpStateFile, StateDump(scene).dump(2) + "\n")) {
-                code = Fail(1, "cannot write the state dump to " + options.dumpStateFile);
+            const std::string problem = WriteFile(
+                options.dumpStateFile,
+                StateDump(scene).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+                    "\n");
+            if (!problem.empty()) {
+                code = Fail(
+                    1, "cannot write the state dump to " + options.dumpStateFile + ": " + problem);
             }
         }
     }

@@ -1,10 +1,11 @@
 #include "app/save_tool.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/core/plain_file.h"
 
 #include "engine/platform/save_directory.h"
 #include "engine/platform/save_exchange.h"
@@ -27,9 +28,44 @@ fs::path SaveFolder(const SaveToolOptions& options, std::string& err) {
     return {};
 }
 
+// Why the export may not write `target`: a file of the save itself (the live database, its logs,
+// a backup), or anything but a regular file. Empty when it may.
+std::string RefuseExportTarget(const fs::path& folder, const fs::path& target) {
+    std::error_code ec;
+    const fs::path saveFolder = fs::weakly_canonical(folder, ec);
+    const fs::path where = fs::weakly_canonical(target, ec);
+    const auto inside = [&](const fs::path& dir) {
+        auto [end, _] = std::mismatch(dir.begin(), dir.end(), where.begin(), where.end());
+        return end == dir.end();
+    };
+    // Any file there, and any name the save may yet take (its logs, a backup), is the save's.
+    const bool saveName = where.filename().string().rfind("save.db", 0) == 0 ||
+                          inside(fs::weakly_canonical(folder / "backups", ec));
+    if (!saveFolder.empty() && !where.empty() && inside(saveFolder) &&
+        (saveName || fs::exists(fs::symlink_status(target, ec)))) {
+        return "it is a file of the save folder " + folder.string() +
+               "; write the export elsewhere";
+    }
+    // A hard or symbolic link elsewhere to a file of the save is the save too.
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+        if (fs::equivalent(entry.path(), target, ec)) {
+            return "it is the save's own file " + entry.path().string() +
+                   "; write the export elsewhere";
+        }
+    }
+    if (std::string refused = engine::RefuseOutputTarget(target); !refused.empty()) {
+        return "it " + refused;
+    }
+    return {};
+}
+
 int Export(const SaveToolOptions& options, std::string& out, std::string& err) {
     const fs::path folder = SaveFolder(options, err);
     if (folder.empty()) return 1;
+    if (std::string refused = RefuseExportTarget(folder, options.file); !refused.empty()) {
+        err = "merge-defence save export: will not write " + options.file + ": " + refused;
+        return 1;
+    }
     std::error_code ec;
     if (!fs::is_regular_file(folder / "save.db", ec)) {
         err = "merge-defence save export: there is no save in " + folder.string();
@@ -45,20 +81,12 @@ int Export(const SaveToolOptions& options, std::string& out, std::string& err) {
     }
     std::vector<std::string> skipped;
     const nlohmann::json document = engine::SaveExchange::Export(*file, skipped);
-    const fs::path partial = fs::path(options.file) += ".partial";
-    {
-        std::ofstream stream(partial, std::ios::binary | std::ios::trunc);
-        stream << document.dump(2) << "\n";
-        if (!stream.flush()) {
-            err = "merge-defence save export: cannot write " + options.file;
-            fs::remove(partial, ec);
-            return 1;
-        }
-    }
-    fs::rename(partial, options.file, ec);
-    if (ec) {
-        err = "merge-defence save export: cannot write " + options.file + ": " + ec.message();
-        fs::remove(partial, ec);
+    if (std::string problem = engine::WritePlainFile(
+            options.file,
+            document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+        !problem.empty()) {
+        err =
+            "merge-defence save export: " + options.file + " " + problem + "; nothing was exported";
         return 1;
     }
     for (const std::string& line : skipped)
@@ -69,23 +97,19 @@ int Export(const SaveToolOptions& options, std::string& out, std::string& err) {
 }
 
 int Import(const SaveToolOptions& options, std::string& out, std::string& err) {
-    std::ifstream stream(options.file, std::ios::binary);
-    if (!stream) {
-        err = "merge-defence save import: cannot read " + options.file;
+    engine::PlainFileText text =
+        engine::ReadPlainFile(options.file, engine::SaveExchange::kMaxDocumentBytes);
+    if (!text.text) {
+        err = "merge-defence save import: cannot read " + options.file + ": " + text.error;
         return 2;
     }
-    std::stringstream text;
-    text << stream.rdbuf();
-    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (document.is_discarded()) {
-        err = "merge-defence save import: " + options.file + ": not valid JSON";
-        return 2;
-    }
-    if (std::string problem = engine::SaveExchange::Validate(document); !problem.empty()) {
-        err = "merge-defence save import: " + options.file + ": " + problem +
+    engine::SaveExchange::Parsed parsed = engine::SaveExchange::Parse(*text.text);
+    if (!parsed.document) {
+        err = "merge-defence save import: " + options.file + ": " + parsed.problem +
               "; the save was not changed";
         return 2;
     }
+    const nlohmann::json& document = *parsed.document;
     const fs::path folder = SaveFolder(options, err);
     if (folder.empty()) return 1;
     engine::SaveOpenReport report;

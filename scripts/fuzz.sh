@@ -19,7 +19,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 hang_seconds="${MD_FUZZ_TIMEOUT:-10}"
 shift || true
-all_targets=(tuning screens_assets localisation pointer_script date stored_values replay)
+all_targets=(tuning screens_assets localisation pointer_script date stored_values replay frame_log
+  save_import save_export state_dump)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then targets=("${all_targets[@]}"); fi
 if ! [[ "$hang_seconds" =~ ^[0-9]+$ ]] || [ "$hang_seconds" -lt 1 ]; then

@@ -16,13 +16,16 @@ SaveNotice* BuildSaveNotice(SaveNotice::Kind kind) {
                                               C(Palette::TextOutline.Lighter(0.15f)));
     card.materialName = kRounded;
     At(RectOf(card), {0.0f, -300.0f}, {0.5f, 1.0f});
-    const Phrase text = kind == SaveNotice::Kind::Restored
-                            ? Phrase{"SaveRestored",
-                                     "Your save was damaged.\nIt was restored from its last good "
-                                     "backup."}
-                            : Phrase{"SaveStartedFresh",
-                                     "Your save could not be read.\nA new game starts; the old "
-                                     "file is kept."};
+    Phrase text{"SaveStartedFresh",
+                "Your save could not be read.\nA new game starts; the old file is kept."};
+    if (kind == SaveNotice::Kind::Restored) {
+        text = {"SaveRestored",
+                "Your save was damaged.\nIt was restored from its last good backup."};
+    } else if (kind == SaveNotice::Kind::CannotSave) {
+        text = {"SaveCannotWrite",
+                "Progress cannot be saved: the disk is full.\nPlay goes on and saves once there "
+                "is room."};
+    }
     ShrinkToFit(Label("saveNoticeText", card.transform(), {900.0f, 220.0f}, {0.0f, 0.0f}, text, 44,
                       Palette::GoldLight),
                 26);

@@ -160,6 +160,7 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
 
     out.fade = &Panels::BuildFadePanel(assets.settings.fadeType, assets.settings.fadeDuration);
     out.saveNotice = BuildSaveNotice(options.saveNotice);
+    scene.CreateGameObject("SaveTroubleWatch").AddComponent<SaveTroubleWatch>();
     if (options.buildDebugPanel) {
         engine::Canvas& debugCanvas = engine::CreateCanvas("DebugCanvas", 50);
         out.debug = &BuildDebugPanel(debugCanvas.transform());

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/plain_file.h"
+#include "engine/platform/save_exchange.h"
+
 namespace {
 
 // Far more than an hour of a window session with a finger always on the glass.
@@ -284,8 +287,11 @@ bool ReadHeader(LineReader& reader, const std::string& key, Replay& replay) {
             replay.save = nullptr;
             return true;
         }
-        replay.save = nlohmann::json::parse(rest, nullptr, false);
-        return !replay.save.is_discarded() || reader.Fail("the save is not readable JSON");
+        // Parsed within a save document's bounds: nesting past them would take the stack.
+        engine::SaveExchange::Parsed parsed = engine::SaveExchange::Parse(rest);
+        if (!parsed.document) return reader.Fail("the save is not readable: " + parsed.problem);
+        replay.save = std::move(*parsed.document);
+        return true;
     }
     return reader.Fail("unknown entry " + Cut(key));
 }
@@ -433,17 +439,7 @@ ReplayParseResult ParseReplay(const std::string& text, const std::string& fileNa
 }
 
 ReplayParseResult LoadReplay(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, "cannot read the replay " + path};
-    std::string text;
-    std::array<char, 1 << 16> chunk{};
-    while (text.size() <= kMaxReplayBytes &&
-           in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())).gcount() > 0) {
-        text.append(chunk.data(), static_cast<size_t>(in.gcount()));
-    }
-    if (text.size() > kMaxReplayBytes) {
-        return {std::nullopt, path + ": more than " + std::to_string(kMaxReplayBytes >> 20) +
-                                  " MiB, not a replay of this game"};
-    }
-    return ParseReplay(text, path);
+    engine::PlainFileText file = engine::ReadPlainFile(path, kMaxReplayBytes);
+    if (!file.text) return {std::nullopt, "cannot read the replay " + path + ": " + file.error};
+    return ParseReplay(*file.text, path);
 }

@@ -2,18 +2,16 @@
 
 std::unique_ptr<ReplayRecorder> ReplayRecorder::Open(const std::string& path, const Replay& replay,
                                                      std::string& error) {
-    std::unique_ptr<ReplayRecorder> recorder(new ReplayRecorder(replay));
-    recorder->_out.open(path, std::ios::binary | std::ios::trunc);
-    recorder->_out << ReplayHeaderText(replay);
-    if (!recorder->_out.flush()) {
-        error = "cannot write the replay " + path;
+    std::unique_ptr<ReplayRecorder> recorder(new ReplayRecorder(path, replay));
+    if (!recorder->_out->Write(ReplayHeaderText(replay))) {
+        error = "cannot write the replay " + path + ": it " + recorder->error();
         return nullptr;
     }
     recorder->_left = engine::Input::PendingFeed();
     return recorder;
 }
 
-void ReplayRecorder::Write(const ReplayEntry& entry) { _out << ReplayEntryText(entry); }
+void ReplayRecorder::Write(const ReplayEntry& entry) { _frameLines += ReplayEntryText(entry); }
 
 void ReplayRecorder::Action(long frame, const std::string& name) {
     ReplayEntry entry;
@@ -61,10 +59,13 @@ void ReplayRecorder::BeforeTick(long frame, float dt) {
 
 void ReplayRecorder::AfterTick() {
     _left = engine::Input::PendingFeed();
-    _out.flush();
+    _out->Write(_frameLines);
+    _frameLines.clear();
 }
 
-void ReplayRecorder::Finish(long frames) {
-    _out << "end " << frames << "\n";
-    _out.flush();
+bool ReplayRecorder::Finish(long frames) {
+    _frameLines += "end " + std::to_string(frames) + "\n";
+    _out->Write(_frameLines);
+    _frameLines.clear();
+    return _out->Commit();
 }

@@ -2,12 +2,13 @@
 // ReplayRecorder: writes a replay while the game runs, window or headless. Per frame, before the
 // frame runs, it notes what the devices fed (when it differs from what the last frame left), a
 // new frame length or screen size, and the actions a script took; each frame's lines reach the
-// file when the frame ends, so a run that dies leaves a replay up to its last frame.
-#include <fstream>
+// file when the frame ends, so a run that dies leaves a replay up to its last frame. A write the
+// disk refuses (a full disk) stops the recording; Finish() says so.
 #include <memory>
 #include <string>
 
 #include "app/replay/replay.h"
+#include "engine/core/plain_file.h"
 
 class ReplayRecorder {
 public:
@@ -21,13 +22,20 @@ public:
     void BeforeTick(long frame, float dt);
     // Call after the frame ran: what is left fed is the next frame's starting point.
     void AfterTick();
-    void Finish(long frames);
+    // False, with error() saying why, when the replay could not be written whole.
+    bool Finish(long frames);
+    const std::string& error() const { return _out->Error(); }
 
 private:
-    explicit ReplayRecorder(const Replay& replay) : _screen(replay.screen), _dt(replay.dt) {}
+    explicit ReplayRecorder(const std::string& path, const Replay& replay)
+        : _out(std::make_unique<engine::PlainFileWriter>(path,
+                                                         engine::PlainFileWriter::Mode::InPlace)),
+          _screen(replay.screen),
+          _dt(replay.dt) {}
     void Write(const ReplayEntry& entry);
 
-    std::ofstream _out;
+    std::unique_ptr<engine::PlainFileWriter> _out;
+    std::string _frameLines;  // written when the frame ends
     engine::FedInput _left;
     ReplayScreen _screen;
     double _dt;

@@ -21,6 +21,7 @@
 #include "app/assets_folder.h"
 #include "app/sim/sim_plot.h"
 #include "app/sim/sim_table.h"
+#include "engine/core/plain_file.h"
 #include "engine/platform/save_exchange.h"
 #include "engine/platform/save_file.h"
 #include "persistence/currency_save_controller.h"
@@ -480,10 +481,10 @@ int RunSimCommand(int argc, const char* const* argv) {
     if (o.csvFile.empty()) {
         std::fputs(table.c_str(), stdout);
     } else {
-        std::ofstream out(o.csvFile, std::ios::binary | std::ios::trunc);
-        out << table;
-        if (!out.flush()) {
-            std::fprintf(stderr, "merge-defence sim: cannot write %s\n", o.csvFile.c_str());
+        if (const std::string problem = engine::WritePlainFile(o.csvFile, table);
+            !problem.empty()) {
+            std::fprintf(stderr, "merge-defence sim: cannot write %s: it %s\n", o.csvFile.c_str(),
+                         problem.c_str());
             code = 1;
         }
     }

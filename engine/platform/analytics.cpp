@@ -1,5 +1,9 @@
 #include "engine/platform/analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -69,7 +73,14 @@ JsonLinesAnalytics::~JsonLinesAnalytics() {
 void JsonLinesAnalytics::Initialize() {
     if (_initialized) return;
     _initialized = true;
-    _file = std::fopen(_path.c_str(), "a");
+    // Never waiting on a pipe nor writing through a link into a device under the file's name.
+    const int fd = ::open(
+        _path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        _file = ::fdopen(fd, "a");
+    }
+    if (!_file && fd >= 0) ::close(fd);
     if (!_file) {
         _failed = true;
         Log::Error("analytics file ", _path.string(), " cannot be opened; events are not kept");

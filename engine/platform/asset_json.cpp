@@ -1,5 +1,7 @@
 #include "engine/platform/asset_json.h"
 
+#include "engine/core/plain_file.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -103,46 +105,8 @@ std::optional<std::string> ScanLimits(std::string_view text, const AssetJsonLimi
 }  // namespace
 
 AssetTextResult ReadAssetText(const std::filesystem::path& path, size_t maxBytes) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        return {std::nullopt, "expected a file, found none"};
-    }
-    if (std::filesystem::is_directory(status)) {
-        return {std::nullopt, "expected a file, found a folder"};
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        return {std::nullopt, "expected a regular file, found a device, pipe or socket"};
-    }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        return {std::nullopt, "expected a readable file, found one whose size cannot be read"};
-    }
-    if (size > maxBytes) {
-        return {std::nullopt, "expected a file of at most " + std::to_string(maxBytes) +
-                                  " bytes, found " + std::to_string(size) + " bytes"};
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {std::nullopt, "expected a readable file, found one that cannot be opened"};
-    }
-    std::string text;
-    text.reserve(static_cast<size_t>(size));
-    // Bounded even if the file grows while it is read.
-    std::istreambuf_iterator<char> it(in);
-    const std::istreambuf_iterator<char> end;
-    while (it != end && text.size() <= maxBytes) {
-        text.push_back(*it);
-        ++it;
-    }
-    if (in.bad()) {
-        return {std::nullopt, "expected a readable file, found a read error"};
-    }
-    if (text.size() > maxBytes) {
-        return {std::nullopt,
-                "expected a file of at most " + std::to_string(maxBytes) + " bytes, found more"};
-    }
-    return {std::move(text), {}};
+    PlainFileText read = ReadPlainFile(path, maxBytes);
+    return {std::move(read.text), std::move(read.error)};
 }
 
 AssetJsonResult ParseAssetJson(std::string_view text, const AssetJsonLimits& limits) {

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iterator>
+
+#include "engine/core/plain_file.h"
 
 namespace engine {
 namespace {
@@ -15,6 +18,8 @@ namespace fs = std::filesystem;
 constexpr char kMagic[4] = {'M', 'D', 'F', 'L'};
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kRecordHeaderBytes = 16;  // length, four zero bytes, checksum
+// Far beyond what a session appends between folds, even one whose folds the disk refused for hours.
+constexpr std::size_t kMaxLogBytes = std::size_t{1} << 30;
 
 void PutLittle(std::string& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
@@ -175,10 +180,18 @@ FrameLog::Contents FrameLog::Read(const fs::path& logPath) {
     Contents contents;
     std::error_code ec;
     if (!fs::exists(logPath, ec)) return contents;
-    std::ifstream in(logPath, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    // A header cut short was being made when the game was killed: the log held nothing yet.
-    if (bytes.size() < kHeaderBytes) return contents;
+    // The open set aside a log that is no plain file; this reads one that is, within its bound.
+    PlainFileText file = ReadPlainFile(logPath, kMaxLogBytes);
+    if (!file.text) {
+        contents.problem = "it " + file.error;
+        return contents;
+    }
+    const std::string& bytes = *file.text;
+    // A header cut short, or still zeros, was being made when the game was killed: the log held
+    // nothing yet.
+    if (bytes.size() < kHeaderBytes || bytes.find_first_not_of('\0', 0) >= kHeaderBytes) {
+        return contents;
+    }
     if (bytes.compare(0, 4, kMagic, 4) != 0) {
         contents.problem = "it is not a frame log";
         return contents;
@@ -213,12 +226,23 @@ FrameLog::Contents FrameLog::Read(const fs::path& logPath) {
 }
 
 std::unique_ptr<FrameLog> FrameLog::Create(const fs::path& logPath, std::size_t reserveBytes) {
-    const int fd = ::open(logPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(logPath.c_str(),
+                          O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) return nullptr;
     std::unique_ptr<FrameLog> log(new FrameLog(fd, 1));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return nullptr;
+    }
     // Zeros read as no record under any generation: their checksum is zero, never FNV's.
     const std::string zeros(reserveBytes, '\0');
-    if (::pwrite(fd, zeros.data(), zeros.size(), 0) != static_cast<ssize_t>(zeros.size())) {
+    const ssize_t written = ::pwrite(fd, zeros.data(), zeros.size(), 0);
+    if (written != static_cast<ssize_t>(zeros.size())) {
+        // A log cut short by a full disk is no log: nothing is left to be read as one.
+        const int error = written < 0 ? errno : ENOSPC;
+        ::unlink(logPath.c_str());
+        errno = error;
         return nullptr;
     }
     void* mapped = ::mmap(nullptr, reserveBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -229,7 +253,10 @@ std::unique_ptr<FrameLog> FrameLog::Create(const fs::path& logPath, std::size_t 
         const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         for (std::size_t at = 0; at < reserveBytes; at += page) log->_mapped[at] = '\0';
     }
-    if (!log->WriteHeader(1)) return nullptr;
+    if (!log->WriteHeader(1)) {
+        ::unlink(logPath.c_str());
+        return nullptr;
+    }
     return log;
 }
 

@@ -32,6 +32,9 @@ public:
     virtual void EndAction() {}
     // Keeps a copy of the save as it is now (after a won level, once a day).
     virtual void KeepBackup() {}
+    // True while the disk refuses the store's writes (a full disk): what is set is kept in
+    // memory and written when the disk takes it again.
+    virtual bool WritesRefused() const { return false; }
 };
 
 // One game action's writes, kept together for as long as this lives.

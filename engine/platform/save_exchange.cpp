@@ -6,6 +6,8 @@
 #include <limits>
 #include <set>
 
+#include "engine/core/utf8.h"
+#include "engine/platform/asset_json.h"
 #include "engine/platform/sqlite_preference_store.h"
 #include "engine/platform/sqlite_serialization_store.h"
 #include "engine/platform/sqlite_statement.h"
@@ -18,12 +20,6 @@ using nlohmann::json;
 constexpr int kInt = 0;
 constexpr int kFloat = 1;
 constexpr int kString = 2;
-
-json FloatValue(float value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    return static_cast<double>(value);
-}
 
 std::string Describe(const json& value) {
     std::string text = value.dump();
@@ -54,14 +50,15 @@ std::string CheckPref(const json& entry, const std::string& at) {
                    Describe(value);
         }
     } else if (type == "float") {
-        if (value.is_string()) {
-            const std::string text = value.get<std::string>();
-            if (text != "nan" && text != "inf" && text != "-inf") {
-                return at + R"(/value: expected a number, "nan", "inf" or "-inf", found )" +
-                       Describe(value);
-            }
-        } else if (!value.is_number() ||
-                   std::fabs(value.get<double>()) > std::numeric_limits<float>::max()) {
+        // The game never stores a number that is not finite (the wallet and every counter refuse
+        // one), so an import would drop it; the whole document is refused instead, naming it.
+        if (value.is_string() && (value == "nan" || value == "inf" || value == "-inf")) {
+            return at + "/value: \"" + entry["key"].get<std::string>() + "\" holds " +
+                   value.get<std::string>() +
+                   ", which is not a number the game keeps; give it a finite number";
+        }
+        if (!value.is_number() ||
+            std::fabs(value.get<double>()) > std::numeric_limits<float>::max()) {
             return at + "/value: expected a number in the range of a float, found " +
                    Describe(value);
         }
@@ -74,15 +71,6 @@ std::string CheckPref(const json& entry, const std::string& at) {
     return {};
 }
 
-float ReadFloat(const json& value) {
-    if (value.is_string()) {
-        const std::string text = value.get<std::string>();
-        if (text == "nan") return std::numeric_limits<float>::quiet_NaN();
-        return text == "inf" ? std::numeric_limits<float>::infinity()
-                             : -std::numeric_limits<float>::infinity();
-    }
-    return static_cast<float>(value.get<double>());
-}
 }  // namespace
 
 json SaveExchange::Export(SaveFile& file, std::vector<std::string>& skipped) {
@@ -93,22 +81,31 @@ json SaveExchange::Export(SaveFile& file, std::vector<std::string>& skipped) {
         const std::string key = prefs.ColumnText(0);
         const int type = sqlite3_column_int(prefs.Get(), 1);
         const int column = sqlite3_column_type(prefs.Get(), 2);
+        if (!IsUtf8(key) || (column == SQLITE_TEXT && !IsUtf8(prefs.ColumnText(2)))) {
+            skipped.push_back("preference \"" + PrintableText(key) + "\" (not UTF-8 text)");
+            continue;
+        }
         json entry = {{"key", key}};
         if (type == kInt && column == SQLITE_INTEGER) {
             entry["type"] = "int";
             entry["value"] = static_cast<int>(sqlite3_column_int64(prefs.Get(), 2));
         } else if (type == kFloat && column == SQLITE_FLOAT) {
             entry["type"] = "float";
-            entry["value"] = FloatValue(static_cast<float>(sqlite3_column_double(prefs.Get(), 2)));
+            entry["value"] = static_cast<float>(sqlite3_column_double(prefs.Get(), 2));
         } else if (type == kFloat && column == SQLITE_INTEGER) {
             entry["type"] = "float";
-            entry["value"] = FloatValue(
-                std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(prefs.Get(), 2))));
+            entry["value"] =
+                std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(prefs.Get(), 2)));
         } else if (type == kString && column == SQLITE_TEXT) {
             entry["type"] = "string";
             entry["value"] = prefs.ColumnText(2);
         } else {
             skipped.push_back("preference \"" + key + "\" (an unreadable value)");
+            continue;
+        }
+        // An import refuses a value that is not a finite number, so the export does not make one.
+        if (entry["value"].is_number_float() && !std::isfinite(entry["value"].get<double>())) {
+            skipped.push_back("preference \"" + key + "\" (not a finite number)");
             continue;
         }
         document["prefs"].push_back(std::move(entry));
@@ -117,8 +114,8 @@ json SaveExchange::Export(SaveFile& file, std::vector<std::string>& skipped) {
     while (serialized.Ok() && serialized.Step() == SQLITE_ROW) {
         const std::string key = serialized.ColumnText(0);
         const std::string text = serialized.ColumnText(1);
-        if (!json::accept(text)) {
-            skipped.push_back("saved value \"" + key + "\" (not valid JSON)");
+        if (!IsUtf8(key) || !json::accept(text)) {
+            skipped.push_back("saved value \"" + PrintableText(key) + "\" (not valid JSON)");
             continue;
         }
         document["serialized"].push_back({{"key", key}, {"json", text}});
@@ -172,6 +169,15 @@ std::string SaveExchange::Validate(const json& document) {
     return {};
 }
 
+SaveExchange::Parsed SaveExchange::Parse(std::string_view text) {
+    const AssetJsonLimits limits{kMaxDocumentBytes, 16, std::size_t{1} << 20};
+    AssetJsonResult parsed = ParseAssetJson(text, limits);
+    if (!parsed.value) return {std::nullopt, "not valid JSON (" + parsed.error + ")"};
+    if (std::string problem = Validate(*parsed.value); !problem.empty())
+        return {std::nullopt, problem};
+    return {std::move(parsed.value), {}};
+}
+
 std::string SaveExchange::Import(const std::shared_ptr<SaveFile>& file, const json& document) {
     if (std::string problem = Validate(document); !problem.empty()) return problem;
     if (!file->Backup()) return "the current save could not be backed up, so it was left as it is";
@@ -186,7 +192,7 @@ std::string SaveExchange::Import(const std::shared_ptr<SaveFile>& file, const js
         if (type == "int") {
             prefs.SetInt(key, static_cast<int>(entry["value"].get<std::int64_t>()));
         } else if (type == "float") {
-            prefs.SetFloat(key, ReadFloat(entry["value"]));
+            prefs.SetFloat(key, static_cast<float>(entry["value"].get<double>()));
         } else {
             prefs.SetString(key, entry["value"].get<std::string>());
         }

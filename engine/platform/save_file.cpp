@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,7 +70,8 @@ bool IsDamageCode(int rc) {
 }
 
 Attempt FromCode(sqlite3* db, int rc, const std::string& during) {
-    std::string message = during + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    (void)db;
+    std::string message = during + ": " + DescribeSqliteFailure(rc);
     if (IsDamageCode(rc)) return {OpenOutcome::Damaged, message};
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
         return {OpenOutcome::Unavailable, message + " (is another copy of the game running?)"};
@@ -107,10 +109,15 @@ Header ReadHeader(const fs::path& path) {
         h.empty = true;
         return h;
     }
-    std::ifstream in(path, std::ios::binary);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return h;
     std::array<unsigned char, 100> bytes{};
-    in.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return h;
+    struct stat st {};
+    const bool whole =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        ::pread(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    if (!whole) return h;
     static constexpr char kMagic[] = "SQLite format 3";
     h.sqlite = std::equal(kMagic, kMagic + sizeof kMagic, bytes.begin());
     h.userVersion = static_cast<int>(BigEndian32(bytes.data() + 60));
@@ -121,7 +128,8 @@ Header ReadHeader(const fs::path& path) {
 // Runs a one-row, one-column query; the text of that cell, or the failure.
 Attempt QueryText(sqlite3* db, const char* sql, std::string& out) {
     SqliteStatement stmt(db, sql);
-    if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), sql);
+    // The player reads what was being done, not the statement.
+    if (!stmt.Ok()) return FromCode(db, sqlite3_extended_errcode(db), "reading its settings");
     int rc = stmt.Step();
     if (rc == SQLITE_ROW) {
         out = stmt.ColumnText(0);
@@ -131,15 +139,22 @@ Attempt QueryText(sqlite3* db, const char* sql, std::string& out) {
         out.clear();
         return {};
     }
-    return FromCode(db, rc, sql);
+    return FromCode(db, rc, "reading its settings");
 }
 
 // The full check: a page that only quick_check passes would fail every later write.
 Attempt CheckIntegrity(sqlite3* db) {
+    // Nothing in the file has changed yet, and our own statement cannot be wrong: a plain error
+    // here is a header SQLite does not read (a schema format it does not know), so damage.
+    auto failed = [db](int rc) {
+        Attempt a = FromCode(db, rc, "checking it");
+        if ((rc & 0xff) == SQLITE_ERROR) a.outcome = OpenOutcome::Damaged;
+        return a;
+    };
     SqliteStatement stmt(db, "PRAGMA integrity_check(1)");
-    if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), "integrity check");
+    if (!stmt.Ok()) return failed(sqlite3_extended_errcode(db));
     int rc = stmt.Step();
-    if (rc != SQLITE_ROW) return FromCode(db, rc, "integrity check");
+    if (rc != SQLITE_ROW) return failed(rc);
     std::string first = stmt.ColumnText(0);
     if (first != "ok") return {OpenOutcome::Damaged, "integrity check failed: " + first};
     return {};
@@ -148,11 +163,11 @@ Attempt CheckIntegrity(sqlite3* db) {
 // Names and kinds of everything in the schema except SQLite's own entries.
 Attempt SchemaObjects(sqlite3* db, std::vector<std::pair<std::string, std::string>>& out) {
     SqliteStatement stmt(db, "SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'");
-    if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), "schema check");
+    if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), "checking its tables");
     int rc;
     while ((rc = stmt.Step()) == SQLITE_ROW)
         out.emplace_back(stmt.ColumnText(0), stmt.ColumnText(1));
-    if (rc != SQLITE_DONE) return FromCode(db, rc, "schema check");
+    if (rc != SQLITE_DONE) return FromCode(db, rc, "checking its tables");
     return {};
 }
 
@@ -168,17 +183,17 @@ std::string ForeignObject(const std::string& type, const std::string& name) {
 Attempt TableIsExact(sqlite3* db, const TableShape& table, bool& exact) {
     exact = false;
     SqliteStatement kind(db, "SELECT type FROM sqlite_schema WHERE name = ?1");
-    if (!kind.Ok()) return FromCode(db, sqlite3_errcode(db), "schema check");
+    if (!kind.Ok()) return FromCode(db, sqlite3_errcode(db), "checking its tables");
     kind.BindText(1, table.name);
     int rc = kind.Step();
     if (rc == SQLITE_DONE) return {};
-    if (rc != SQLITE_ROW) return FromCode(db, rc, "schema check");
+    if (rc != SQLITE_ROW) return FromCode(db, rc, "checking its tables");
     if (kind.ColumnText(0) != "table") return {};
 
     SqliteStatement stmt(db,
                          "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info(?1)"
                          " ORDER BY cid");
-    if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), "schema check");
+    if (!stmt.Ok()) return FromCode(db, sqlite3_errcode(db), "checking its tables");
     stmt.BindText(1, table.name);
     size_t index = 0;
     bool same = true;
@@ -193,7 +208,7 @@ Attempt TableIsExact(sqlite3* db, const TableShape& table, bool& exact) {
                (sqlite3_column_int(stmt.Get(), 2) != 0) == want.notNull &&
                (sqlite3_column_int(stmt.Get(), 3) != 0) == want.primaryKey;
     }
-    if (rc != SQLITE_DONE) return FromCode(db, rc, "schema check");
+    if (rc != SQLITE_DONE) return FromCode(db, rc, "checking its tables");
     exact = same && index == table.columns.size();
     return {};
 }
@@ -239,11 +254,9 @@ Attempt RepairSchema(sqlite3* db, const std::vector<std::pair<std::string, std::
     }
     sql += "PRAGMA application_id=1296323414; PRAGMA user_version=1; COMMIT;";
     static_assert(kApplicationId == 1296323414);
-    char* error = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return {};
-    std::string message = error ? error : sqlite3_errstr(rc);
-    sqlite3_free(error);
+    std::string message = DescribeSqliteFailure(rc);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     if ((rc & 0xff) == SQLITE_BUSY) return FromCode(db, rc, "repairing the tables");
     return {OpenOutcome::Damaged, "its tables cannot be repaired: " + message};
@@ -267,7 +280,8 @@ Attempt PrepareSchema(sqlite3* db, bool ours) {
         repairNeeded = repairNeeded || !exact;
     }
     if (!repairNeeded && ours) return {};
-    if (repairNeeded && ours) {
+    // A file that has no tables yet is being made (a kill in its first transaction leaves one).
+    if (repairNeeded && ours && !objects.empty()) {
         Log::Warning("save file tables are not in their expected shape; they are rebuilt");
     }
     if (Attempt a = RepairSchema(db, objects); a.outcome != OpenOutcome::Ok) return a;
@@ -279,9 +293,34 @@ Attempt PrepareSchema(sqlite3* db, bool ours) {
     return {};
 }
 
-// Looks at a file whose header does not mark it as ours without changing anything in it.
-Attempt InspectUnmarked(const fs::path& path) {
-    sqlite3* db = nullptr;
+// Backups are named save-<time>-<sequence>.db; the sequence orders them whatever the clock did.
+struct BackupName {
+    fs::path path;
+    long sequence = 0;
+    std::string day;
+};
+
+std::vector<BackupName> ListBackups(const fs::path& folder) {
+    std::vector<BackupName> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        // Only a plain file is a backup: a folder, a pipe or a link under such a name is not.
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        const std::string name = entry.path().filename().string();
+        // save-YYYYMMDD-HHMMSS-NNNNNN.db
+        if (name.size() != 30 || name.rfind("save-", 0) != 0 || name.substr(27) != ".db") continue;
+        char* end = nullptr;
+        long sequence = std::strtol(name.c_str() + 21, &end, 10);
+        if (end != name.c_str() + 27) continue;
+        out.push_back({entry.path(), sequence, name.substr(5, 8)});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const BackupName& a, const BackupName& b) { return a.sequence > b.sequence; });
+    return out;
+}
+
+// The file opened read-only as it is on disk, so looking at it changes nothing.
+std::string ImmutableUri(const fs::path& path) {
     std::string uri = "file:";
     for (char c : path.string()) {
         if (c == '%' || c == '?' || c == '#') {
@@ -292,7 +331,55 @@ Attempt InspectUnmarked(const fs::path& path) {
             uri += c;
         }
     }
-    uri += "?immutable=1";
+    return uri + "?immutable=1";
+}
+
+// True when SQLite reads the whole file and finds it sound.
+bool ReadsWhole(const fs::path& path) {
+    sqlite3* db = nullptr;
+    const std::string uri = ImmutableUri(path);
+    bool sound = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 nullptr) == SQLITE_OK;
+    sound = sound && CheckIntegrity(db).outcome == OpenOutcome::Ok;
+    sqlite3_close_v2(db);
+    return sound;
+}
+
+// A backup that this game wrote at the version it reads, sound from end to end.
+bool HasCurrentBackup(const fs::path& savePath) {
+    for (const BackupName& backup : ListBackups(SaveFile::BackupFolder(savePath))) {
+        const Header h = ReadHeader(backup.path);
+        if (h.sqlite && h.applicationId == kApplicationId && h.userVersion == kSchemaVersion &&
+            ReadsWhole(backup.path)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A version stamp this game does not read is a newer game's only when the file reads whole and
+// no backup holds the current version: then the save is kept for that game. A flipped bit in the
+// header is damage, and the backups are there for it.
+Attempt StampNotKnown(const fs::path& path, int version) {
+    const std::string stamp = std::to_string(version);
+    if (!ReadsWhole(path)) {
+        return {OpenOutcome::Damaged,
+                "its header does not read whole (it claims save version " + stamp + ")"};
+    }
+    if (HasCurrentBackup(path)) {
+        return {OpenOutcome::Damaged, "it claims save version " + stamp +
+                                          ", which this game does not know, and a backup"
+                                          " holds the current version"};
+    }
+    // Never move aside a save that a newer game wrote: it is not damaged.
+    return {OpenOutcome::Unavailable,
+            "written by a newer version of the game (save version " + stamp + ")"};
+}
+
+// Looks at a file whose header does not mark it as ours without changing anything in it.
+Attempt InspectUnmarked(const fs::path& path) {
+    sqlite3* db = nullptr;
+    const std::string uri = ImmutableUri(path);
     int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     Attempt result;
     if (rc != SQLITE_OK) {
@@ -311,27 +398,62 @@ Attempt InspectUnmarked(const fs::path& path) {
     return result;
 }
 
+// What a file of the save is when it is not a plain file, or empty when it is one (or absent).
+std::string OddKind(const fs::path& p, bool folderWanted, bool allowLink = false) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return {};
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target {};
+        if (::stat(p.c_str(), &target) != 0) return "a link to nothing";
+        // A link to a plain file is the player's own arrangement; a link into a device is not.
+        if (allowLink && S_ISREG(target.st_mode)) return {};
+        if (S_ISREG(target.st_mode)) return "a link";
+        if (S_ISDIR(target.st_mode)) return "a link to a folder";
+        return S_ISFIFO(target.st_mode) ? "a link to a pipe" : "a link to a device";
+    }
+    if (folderWanted) return S_ISDIR(st.st_mode) ? std::string() : "not a folder";
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a pipe";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "not a plain file";
+}
+
 Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) {
     out = nullptr;
     std::error_code ec;
-    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
-        return {OpenOutcome::Damaged, "it is not a plain file"};
+    if (const std::string kind = OddKind(path, false, true); !kind.empty()) {
+        return {OpenOutcome::Damaged, "it is " + kind + ", not a save file"};
+    }
+    // A save the game may not open is no use to it; the backups beside it are, if there are.
+    if (fs::exists(path, ec) && ::access(path.c_str(), R_OK | W_OK) != 0) {
+        const std::string problem =
+            std::string("it cannot be opened (") + std::strerror(errno) + ")";
+        const bool backups = !ListBackups(SaveFile::BackupFolder(path)).empty();
+        return {backups ? OpenOutcome::Damaged : OpenOutcome::Unavailable, problem};
     }
     if (fs::exists(WithSuffix(path, ".damaged"), ec)) {
         return {OpenOutcome::Damaged, "writes to it failed for damage in an earlier session"};
     }
     const Header header = ReadHeader(path);
     const bool ours = header.applicationId == kApplicationId;
+    // Only a save being made is empty, and none is made while backups are there; an empty file
+    // beside them lost its content (a full disk, a copy cut short).
+    const auto emptyOrNone = [&ec](const fs::path& p) {
+        return !fs::exists(p, ec) || fs::file_size(p, ec) == 0;
+    };
+    if (header.empty && fs::exists(path, ec) && emptyOrNone(WithSuffix(path, "-wal")) &&
+        !fs::exists(WithSuffix(path, "-journal"), ec) &&
+        !ListBackups(SaveFile::BackupFolder(path)).empty()) {
+        return {OpenOutcome::Damaged, "it is empty"};
+    }
     if (!header.empty) {
         if (!header.sqlite) return {OpenOutcome::Damaged, "it is not a database"};
         if (header.applicationId != 0 && !ours) {
             return {OpenOutcome::Foreign, "not a save file of this game"};
         }
         if (ours && header.userVersion > kSchemaVersion) {
-            // Never move aside a save that a newer game wrote: it is not damaged.
-            return {OpenOutcome::Unavailable,
-                    "written by a newer version of the game (save version " +
-                        std::to_string(header.userVersion) + ")"};
+            return StampNotKnown(path, header.userVersion);
         }
         if (!ours) {
             if (Attempt a = InspectUnmarked(path); a.outcome != OpenOutcome::Ok) return a;
@@ -369,7 +491,7 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
         return fail(a);
     }
     if (ours && std::atoi(text.c_str()) > kSchemaVersion) {
-        return fail({OpenOutcome::Unavailable, "written by a newer version of the game"});
+        return fail(StampNotKnown(path, std::atoi(text.c_str())));
     }
     // A log left by another database would show its header instead of the file's own.
     if (Attempt a = QueryText(db, "PRAGMA application_id", text); a.outcome != OpenOutcome::Ok) {
@@ -392,7 +514,7 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
     const char* sync = durability == SaveDurability::PowerLoss ? "PRAGMA synchronous=FULL"
                                                                : "PRAGMA synchronous=NORMAL";
     if (sqlite3_exec(db, sync, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return fail(FromCode(db, sqlite3_errcode(db), sync));
+        return fail(FromCode(db, sqlite3_errcode(db), "setting how it flushes"));
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     out = db;
@@ -432,35 +554,47 @@ std::optional<fs::path> MoveAside(const fs::path& path) {
     return target;
 }
 
-// Backups are named save-<time>-<sequence>.db; the sequence orders them whatever the clock did.
-struct BackupName {
-    fs::path path;
-    long sequence = 0;
-    std::string day;
-};
-
-std::vector<BackupName> ListBackups(const fs::path& folder) {
-    std::vector<BackupName> out;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        // save-YYYYMMDD-HHMMSS-NNNNNN.db
-        if (name.size() != 30 || name.rfind("save-", 0) != 0 || name.substr(27) != ".db") continue;
-        char* end = nullptr;
-        long sequence = std::strtol(name.c_str() + 21, &end, 10);
-        if (end != name.c_str() + 27) continue;
-        out.push_back({entry.path(), sequence, name.substr(5, 8)});
+// The save's side files and its backup folder, when they are not what the game writes (a folder
+// as the frame log, a pipe as the lock, a link to a device as the log), are renamed out of the
+// way, each with a line naming it: the game never reads through them, never waits on them, and
+// goes on with what the database itself holds. The database file is checked by the open.
+void SetAsideOddFiles(const fs::path& path) {
+    struct Odd {
+        const char* suffix;
+        bool folder;
+    };
+    static constexpr Odd kFiles[] = {{"-wal", false},    {"-shm", false},  {"-journal", false},
+                                     {"-frames", false}, {".lock", false}, {".damaged", false}};
+    std::vector<std::pair<fs::path, bool>> files;
+    for (const Odd& odd : kFiles) files.emplace_back(WithSuffix(path, odd.suffix), odd.folder);
+    files.emplace_back(SaveFile::BackupFolder(path), true);
+    for (const auto& [file, folder] : files) {
+        const std::string kind = OddKind(file, folder);
+        if (kind.empty()) continue;
+        const fs::path aside = WithSuffix(file, ".unusable-" + Timestamp());
+        std::error_code ec;
+        fs::rename(file, aside, ec);
+        if (ec) {
+            Log::Error("save file ", path.string(), ": ", file.string(), " is ", kind,
+                       " and could not be moved aside (", ec.message(), ")");
+        } else {
+            Log::Warning("save file ", path.string(), ": ", file.string(), " is ", kind,
+                         ", not a file the game wrote; it was moved to ", aside.string());
+        }
     }
-    std::sort(out.begin(), out.end(),
-              [](const BackupName& a, const BackupName& b) { return a.sequence > b.sequence; });
-    return out;
 }
 
 int TakeLock(const fs::path& path, bool& inUse) {
     inUse = false;
     fs::path lockPath = WithSuffix(path, ".lock");
-    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link, never waiting on a pipe: the odd files were set aside before.
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         inUse = errno == EWOULDBLOCK;
         ::close(fd);
@@ -502,6 +636,7 @@ std::shared_ptr<SaveFile> SaveFile::Open(const fs::path& path, SaveDurability du
     r = {};
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    SetAsideOddFiles(path);
 
     const int lockFd = TakeLock(path, r.inUse);
     if (lockFd < 0) {
@@ -644,6 +779,7 @@ bool SaveFile::Fold() {
     }
     if (!ApplyLogged(contents.writes)) {
         ReportWriteResult(false, "the frame log into the save");
+        MakeRoom();
         return false;
     }
     if (!_log->Reset()) {
@@ -684,7 +820,8 @@ bool SaveFile::StartLog(SaveOpenReport& report) {
     if (!contents.writes.empty() && !ApplyLogged(contents.writes)) {
         report.problem = "the writes its frame log holds could not be put into it";
         Log::Error("save file ", _path.string(), " cannot be used: ", report.problem, " (",
-                   sqlite3_errmsg(_db), "); progress of this session will not be kept");
+                   DescribeSqliteFailure(_failureCode),
+                   "); progress of this session will not be kept");
         return false;
     }
     if (!contents.problem.empty()) {
@@ -719,6 +856,7 @@ bool SaveFile::ApplyLogged(const std::vector<LoggedWrite>& writes) {
     SqliteStatement deleteAllSerialized(_db, "DELETE FROM serialized");
     if (!setPref.Ok() || !deletePref.Ok() || !deleteAllPrefs.Ok() || !setSerialized.Ok() ||
         !deleteSerialized.Ok() || !deleteAllSerialized.Ok() || !_begin->Run()) {
+        _failureCode = sqlite3_extended_errcode(_db);
         return false;
     }
     // Only the last write of each key counts, after the last removal of all keys of its table.
@@ -787,7 +925,8 @@ bool SaveFile::ApplyLogged(const std::vector<LoggedWrite>& writes) {
         }
     }
     if (ok && _commit->Run()) return true;
-    _rollback->Run();
+    _failureCode = sqlite3_extended_errcode(_db);
+    if (sqlite3_get_autocommit(_db) == 0) _rollback->Run();
     return false;
 }
 
@@ -803,6 +942,7 @@ bool SaveFile::Commit() {
         if (sqlite3_get_autocommit(_db) == 0 && !(_rollback->Ok() && _rollback->Run())) {
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
+        MakeRoom();
         _retryPending = true;
     }
     _actionFailed = false;
@@ -840,7 +980,10 @@ bool SaveFile::Backup() {
     sqlite3_close_v2(out);
     if (ok) fs::rename(partial, target, ec);
     if (!ok || ec) {
-        fs::remove(partial, ec);
+        // The copy and the journal SQLite kept for it: a failed backup leaves nothing behind.
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            fs::remove(WithSuffix(partial, suffix), ec);
+        }
         Log::Error("save file ", _path.string(), ": a backup could not be made in ",
                    folder.string());
         return false;
@@ -859,15 +1002,24 @@ void SaveFile::BackupOncePerDay() {
 }
 
 bool SaveFile::Execute(const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-    Log::Error("save file ", _path.string(), ": ", error ? error : "unknown error");
-    sqlite3_free(error);
+    if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    Log::Error("save file ", _path.string(), ": ",
+               DescribeSqliteFailure(sqlite3_extended_errcode(_db)));
     return false;
 }
 
+void SaveFile::MakeRoom() {
+    if (!_diskFull) return;
+    _diskFull = false;
+    // The database's log keeps the room it grew to; folded into the file and cut back, it gives
+    // that room to the next try, which then needs only what its own pages take.
+    sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 void SaveFile::WritesTaken() {
-    if (_failedWrites > 0) {
+    // Said once a session: a disk on the edge of full may refuse and take writes by turns.
+    if (_failedWrites > 0 && !_recoveryTold) {
+        _recoveryTold = true;
         Log::Info("save file ", _path.string(), " takes writes again after ", _failedWrites,
                   " failed ones");
     }
@@ -882,19 +1034,24 @@ void SaveFile::ReportWriteResult(bool ok, std::string_view what, std::string_vie
         return;
     }
     if (_inTransaction) _actionFailed = true;
-    if (!reason && IsDamageCode(sqlite3_extended_errcode(_db)) && !_foundDamage) {
+    // The code of the statement that failed, not of the rollback that followed it.
+    const int code = _failureCode != SQLITE_OK ? _failureCode : sqlite3_extended_errcode(_db);
+    _failureCode = SQLITE_OK;
+    _diskFull = _diskFull || (reason == nullptr && (code & 0xff) == SQLITE_FULL);
+    if (!reason && IsDamageCode(code) && !_foundDamage) {
         _foundDamage = true;
         // The next start replaces the file with its newest good backup.
-        std::ofstream(WithSuffix(_path, ".damaged")) << sqlite3_errmsg(_db) << "\n";
-        Log::Error("save file ", _path.string(), " is damaged (", sqlite3_errmsg(_db),
+        std::ofstream(WithSuffix(_path, ".damaged")) << DescribeSqliteFailure(code) << "\n";
+        Log::Error("save file ", _path.string(), " is damaged (", DescribeSqliteFailure(code),
                    "); the next start restores its newest good backup");
     }
-    if (_failedWrites++ == 0) {
+    if (_failedWrites++ == 0 && !_refusalTold) {
+        _refusalTold = true;
         std::string subject(what);
         if (!key.empty()) subject.append(" \"").append(key).append("\"");
         Log::Error("save file ", _path.string(), ": could not write ", subject, ": ",
-                   reason ? reason : sqlite3_errmsg(_db),
-                   "; the game goes on, but such changes may not be kept");
+                   reason ? std::string(reason) : DescribeSqliteFailure(code),
+                   "; the game goes on from memory and saves again as soon as the disk takes it");
     }
 }
 

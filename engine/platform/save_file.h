@@ -116,6 +116,9 @@ public:
     void ReportWriteResult(bool ok, std::string_view what, std::string_view key = {},
                            const char* reason = nullptr);
     bool FoundDamage() const { return _foundDamage; }
+    // True from a refused write until the disk takes the game's writes again: progress is kept
+    // in memory meanwhile and written whole at the next action the disk takes.
+    bool WritesRefused() const { return _failedWrites > 0; }
 
 private:
     SaveFile(sqlite3* db, std::filesystem::path path, int lockFd);
@@ -124,6 +127,7 @@ private:
     bool StartLog(SaveOpenReport& report);
     bool ApplyLogged(const std::vector<LoggedWrite>& writes);
     bool LogAction();
+    void MakeRoom();
 
     sqlite3* _db = nullptr;
     std::filesystem::path _path;
@@ -139,6 +143,10 @@ private:
     std::optional<std::filesystem::path> _movedAside;
     std::optional<std::filesystem::path> _restoredFrom;
     long _failedWrites = 0;
+    int _failureCode = 0;  // of the statement that failed, kept past the rollback
+    bool _refusalTold = false;
+    bool _recoveryTold = false;
+    bool _diskFull = false;  // the last refusal was for room: MakeRoom() before the next try
     int _actionDepth = 0;
     bool _inTransaction = false;
     bool _actionFailed = false;

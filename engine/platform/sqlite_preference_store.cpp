@@ -10,6 +10,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 namespace {
@@ -31,8 +32,10 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::shared_ptr<SaveFile> file)
       _deleteAll(HandleOf(_file), "DELETE FROM prefs") {
     GAME_ASSERT(_upsert.Ok() && _delete.Ok() && _deleteAll.Ok(), "save file schema out of date");
     _file->Fold();  // the cache starts from the database with all the log holds
-    Load();
+    const std::vector<std::string> unreadable = Load();
     _file->AddWriter(this);
+    // Removed once, so the next start neither meets nor warns about them again.
+    for (const std::string& key : unreadable) DeleteKey(key);
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() { _file->RemoveWriter(this); }
@@ -78,17 +81,28 @@ bool IsNanBitPattern(sqlite3_int64 stored) {
 
 }  // namespace
 
-void SqlitePreferenceStore::Load() {
+std::vector<std::string> SqlitePreferenceStore::Load() {
+    std::vector<std::string> notText;
     SqliteStatement select(_file->Handle(), "SELECT key, type, value FROM prefs");
     if (!select.Ok()) {
         _file->ReportWriteResult(false, "the preference table (read)");
-        return;
+        return notText;
     }
     int rc;
     while ((rc = select.Step()) == SQLITE_ROW) {
         std::string key = select.ColumnText(0);
         const int typeCode = sqlite3_column_int(select.Get(), 1);
         const int column = sqlite3_column_type(select.Get(), 2);
+        // Every text the game holds must be UTF-8: a JSON writer (the state dump, an export, a
+        // recording) cannot take any other byte.
+        const bool textColumn = column == SQLITE_TEXT;
+        if (!IsUtf8(key) || (textColumn && !IsUtf8(select.ColumnText(2)))) {
+            Log::Warning("save file ", _file->Path().string(), ": preference \"",
+                         PrintableText(key),
+                         "\" is not valid UTF-8 text; it is removed and reads as its default");
+            notText.push_back(std::move(key));
+            continue;
+        }
         const auto type = static_cast<StoredType>(typeCode);
         const bool numeric = type == StoredType::Int || type == StoredType::Float;
         // A value edited by hand may carry another SQLite type than the game writes: an integer
@@ -116,9 +130,10 @@ void SqlitePreferenceStore::Load() {
         }
     }
     if (rc != SQLITE_DONE) {
-        Log::Error("save file ", _file->Path().string(),
-                   ": reading preferences stopped: ", sqlite3_errmsg(_file->Handle()));
+        Log::Error("save file ", _file->Path().string(), ": reading preferences stopped: ",
+                   DescribeSqliteFailure(sqlite3_extended_errcode(_file->Handle())));
     }
+    return notText;
 }
 
 int SqlitePreferenceStore::GetInt(const std::string& key, int defaultValue) {

@@ -38,6 +38,7 @@ public:
     void BeginAction() override { _file->BeginAction(); }
     void EndAction() override { _file->EndAction(); }
     void KeepBackup() override { _file->Backup(); }
+    bool WritesRefused() const override { return _file->WritesRefused(); }
 
     // A double is a number the file holds under an int or float key that fits neither type (an
     // edited 1e300, a level beyond the int range): GetInt and GetFloat answer their default for
@@ -52,7 +53,8 @@ private:
     void ForgetAction() override;
     void WriteUnsavedAgain() override;
     void ForgetUnsaved() override;
-    void Load();
+    // Fills the cache; the keys of rows that are not UTF-8 text, to be removed.
+    std::vector<std::string> Load();
 
     std::shared_ptr<SaveFile> _file;
     SqliteStatement _upsert;

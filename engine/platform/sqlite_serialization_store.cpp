@@ -6,6 +6,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 namespace {
@@ -25,23 +26,28 @@ SqliteSerializationStore::SqliteSerializationStore(std::shared_ptr<SaveFile> fil
     GAME_ASSERT(_upsert.Ok() && _delete.Ok() && _deleteAll.Ok(), "save file schema out of date");
     _file->Fold();  // the cache starts from the database with all the log holds
     SqliteStatement select(_file->Handle(), "SELECT key, json FROM serialized");
-    if (!select.Ok()) return;
-    int rc;
-    while ((rc = select.Step()) == SQLITE_ROW) {
+    std::vector<std::string> unreadable;
+    int rc = SQLITE_DONE;
+    while (select.Ok() && (rc = select.Step()) == SQLITE_ROW) {
         std::string key = select.ColumnText(0);
         std::string json = select.ColumnText(1);
-        if (!nlohmann::json::accept(json)) {
-            Log::Warning("save file ", _file->Path().string(), ": saved value \"", key,
-                         "\" is not valid JSON and reads as missing");
+        // The JSON reader also refuses text that is not UTF-8, which no JSON writer could take.
+        if (!IsUtf8(key) || !nlohmann::json::accept(json)) {
+            Log::Warning("save file ", _file->Path().string(), ": saved value \"",
+                         PrintableText(key),
+                         "\" is not valid JSON text; it is removed and reads as missing");
+            unreadable.push_back(std::move(key));
             continue;
         }
         _values.emplace(std::move(key), std::move(json));
     }
     if (rc != SQLITE_DONE) {
-        Log::Error("save file ", _file->Path().string(),
-                   ": reading saved values stopped: ", sqlite3_errmsg(_file->Handle()));
+        Log::Error("save file ", _file->Path().string(), ": reading saved values stopped: ",
+                   DescribeSqliteFailure(sqlite3_extended_errcode(_file->Handle())));
     }
     _file->AddWriter(this);
+    // Removed once, so the next start neither meets nor warns about them again.
+    for (const std::string& key : unreadable) DeleteKey(key);
 }
 
 SqliteSerializationStore::~SqliteSerializationStore() { _file->RemoveWriter(this); }

@@ -46,4 +46,40 @@ private:
     sqlite3_stmt* _stmt = nullptr;
 };
 
+// The game's own words for why the database refused something; SQLite's texts ("cannot rollback -
+// no transaction is active") say what happened inside it, not what the player can do about it.
+inline std::string DescribeSqliteFailure(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_IOERR:
+            return "the disk refused a read or a write";
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+            return "the file is damaged";
+        case SQLITE_READONLY:
+            return "the file or its folder cannot be written";
+        case SQLITE_CANTOPEN:
+            return "the file or one beside it cannot be opened";
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "no permission for the file";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another program holds the file";
+        case SQLITE_NOMEM:
+            return "out of memory";
+        case SQLITE_TOOBIG:
+            return "a value is too large";
+        case SQLITE_CONSTRAINT:
+        case SQLITE_MISMATCH:
+        case SQLITE_SCHEMA:
+        case SQLITE_ERROR:
+            return "the file does not hold what this game expects";
+        default:
+            return "the database failed (code " + std::to_string(code) + ")";
+    }
+}
+
 }  // namespace engine

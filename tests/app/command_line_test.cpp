@@ -112,6 +112,10 @@ TEST(CommandLine, NumbersThatAreNotFiniteOrTooLargeAreRefusedInWords) {
         {{"--screenshot-at", "nan"}, "--screenshot-at"},
         {{"--until-level", "1e9"}, "a whole number of levels"},
         {{"--seconds", longNumber.c_str()}, "(5000 characters)"},
+        {{"--seed", ""}, "--seed: must be a whole number from 0 to 18446744073709551615, not ''"},
+        {{"--seed", "18446744073709551616"}, "'18446744073709551616' is too large"},
+        {{"--seed", "-1"}, "not '-1'"},
+        {{"--seed", " 5"}, "not ' 5'"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);
@@ -120,6 +124,9 @@ TEST(CommandLine, NumbersThatAreNotFiniteOrTooLargeAreRefusedInWords) {
         EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
         EXPECT_LT(r.message.size(), 300u) << r.message.substr(0, 300);
     }
+    auto widest = Parse({"--seed", "18446744073709551615"});
+    ASSERT_TRUE(widest.options) << widest.message;
+    EXPECT_EQ(widest.options->seed, 18446744073709551615ull);
     auto week = Parse({"--headless", "--seconds", "604800", "--clock-speed", "0"});
     ASSERT_TRUE(week.options) << week.message;
     EXPECT_EQ(*week.options->seconds, 604800.0);

@@ -7,7 +7,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/platform/localisation.h"
+#include "engine/platform/memory_stores.h"
 #include "engine/ui/text.h"
 #include "tests/support/scene_harness.h"
 #include "ui/save_notice.h"
@@ -59,6 +61,53 @@ TEST(SaveNoticeTest, ATapTakesItAwaySooner) {
     built.harness.Step();
     built.harness.Tap("saveNotice");
     EXPECT_FALSE(built.Shown());
+}
+
+// A store whose disk refuses writes once told to, as a full disk does.
+class RefusingStore : public engine::MemoryPreferenceStore {
+public:
+    bool WritesRefused() const override { return *refuse; }
+    const bool* refuse = nullptr;
+};
+
+// Shown notices of the save, whatever their kind.
+int ShownNotices(engine::World& world) {
+    int shown = 0;
+    world.ForEachObject([&shown](engine::GameObject& object) {
+        shown += object.name() == "saveNotice" && object.activeInHierarchy();
+    });
+    return shown;
+}
+
+// A disk that refuses the game's writes in play is told once a session, in the player's words,
+// and the note goes after its time like the others; a disk that refuses again tells nothing new.
+TEST(SaveNoticeTest, AFullDiskInPlayIsToldOnceASession) {
+    Built built(SaveNotice::Kind::None);
+    bool refuse = false;
+    auto store = std::make_unique<RefusingStore>();
+    store->refuse = &refuse;
+    engine::SetPrefs(std::move(store));
+    engine::World& world = built.harness.engine().world();
+    built.harness.Step(3);
+    EXPECT_EQ(ShownNotices(world), 0);
+
+    refuse = true;
+    built.harness.Step(2);
+    ASSERT_EQ(ShownNotices(world), 1);
+    std::string text;
+    world.ForEachObject([&text](engine::GameObject& object) {
+        if (object.name() != "saveNotice") return;
+        if (const auto* label = object.GetComponentInChildren<engine::Text>()) text = label->text();
+    });
+    EXPECT_NE(text.find("the disk is full"), std::string::npos) << text;
+    built.harness.Run(10.0f);
+    EXPECT_EQ(ShownNotices(world), 0);
+
+    refuse = false;
+    built.harness.Step(2);
+    refuse = true;
+    built.harness.Run(1.0f);
+    EXPECT_EQ(ShownNotices(world), 0) << "once a session";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/core/plain_file.h"
+#include "engine/core/utf8.h"
 #include "engine/input/input.h"
 #include "engine/ui/input_field.h"
 
@@ -81,63 +83,16 @@ const char* VerbOf(ScriptCommand::Kind kind) {
     return "reach";
 }
 
-// Well-formed UTF-8: no stray or missing continuation bytes, no overlong or surrogate forms.
-bool IsUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        size_t n = 0;
-        char32_t cp = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            n = 1;
-            cp = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            n = 2;
-            cp = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            n = 3;
-            cp = b & 0x07;
-        } else {
-            return false;
-        }
-        if (n >= s.size() - i) return false;
-        for (size_t k = 1; k <= n; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kSmallest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 }  // namespace
 
 ScriptParseResult LoadPointerScript(const std::string& path) {
     ScriptParseResult result;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.error = "cannot read the script " + path;
+    PlainFileText file = ReadPlainFile(path, kMaxScriptBytes);
+    if (!file.text) {
+        result.error = "cannot read the script " + path + ": " + file.error;
         return result;
     }
-    std::string text(kMaxScriptBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad()) {
-        result.error = "cannot read the script " + path;
-        return result;
-    }
-    if (text.size() > kMaxScriptBytes) {
-        result.error = path + ": a script is at most " + std::to_string(kMaxScriptBytes >> 20) +
-                       " MB; this one is larger";
-        return result;
-    }
-    return ParsePointerScript(text, path);
+    return ParsePointerScript(*file.text, path);
 }
 
 ScriptParseResult ParsePointerScript(const std::string& text, const std::string& fileName) {
@@ -147,7 +102,9 @@ ScriptParseResult ParsePointerScript(const std::string& text, const std::string&
                        " MB; this one is larger";
         return result;
     }
-    std::istringstream in(text);
+    // An editor may start the file with a byte-order mark; it is not part of the first line.
+    const bool marked = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::istringstream in(marked ? text.substr(3) : text);
     std::string raw;
     int lineNo = 0;
     auto fail = [&](const std::string& what) {

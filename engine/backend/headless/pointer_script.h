@@ -58,7 +58,7 @@ inline constexpr std::size_t kMaxScriptBytes = 4u << 20;
 
 // Numbers must be finite; a word echoed in an error is cut to a few dozen characters.
 ScriptParseResult ParsePointerScript(const std::string& text, const std::string& fileName);
-// Reads at most kMaxScriptBytes from the file (a pipe or a device has no size to ask first).
+// Reads a regular file of at most kMaxScriptBytes; a pipe, a device or a folder is refused.
 ScriptParseResult LoadPointerScript(const std::string& path);
 
 class PointerScriptPlayer {

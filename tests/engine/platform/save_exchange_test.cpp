@@ -87,14 +87,21 @@ TEST_F(SaveExchangeTest, UnreadableRowsAreLeftOutAndNamed) {
     SqlitePreferenceStore(file).SetInt("Level", 2);
     ASSERT_TRUE(
         file->Execute("INSERT INTO prefs VALUES('Odd', 0, 'text');"
+                      "INSERT INTO prefs VALUES('Endless', 1, 9e999);"
+                      "INSERT INTO prefs VALUES('Name', 2, CAST(X'ff00fe' AS TEXT));"
                       "INSERT INTO serialized VALUES('Cut', '[1,');"));
     std::vector<std::string> skipped;
     const json document = SaveExchange::Export(*file, skipped);
     EXPECT_EQ(document["prefs"].size(), 1u);
     EXPECT_TRUE(document["serialized"].empty());
-    ASSERT_EQ(skipped.size(), 2u);
-    EXPECT_NE(skipped[0].find("Odd"), std::string::npos);
-    EXPECT_NE(skipped[1].find("Cut"), std::string::npos);
+    ASSERT_EQ(skipped.size(), 4u);
+    // In key order: the rows of the preference table, then the saved values.
+    EXPECT_NE(skipped[0].find("Endless\" (not a finite number)"), std::string::npos) << skipped[0];
+    EXPECT_NE(skipped[1].find("Name\" (not UTF-8 text)"), std::string::npos) << skipped[1];
+    EXPECT_NE(skipped[2].find("Odd"), std::string::npos);
+    EXPECT_NE(skipped[3].find("Cut"), std::string::npos);
+    // What is exported can be written as JSON text.
+    EXPECT_NO_THROW(document.dump());
 }
 
 // Documents that are not a save this game can take, and the part of the message that says why.
@@ -123,6 +130,13 @@ const BadDocument kBadDocuments[] = {
      R"({"format": 1, "prefs": [{"key": "a", "type": "float", "value": 1e300}],
        "serialized": []})",
      "/prefs/0/value"},
+    // The game keeps finite numbers only; an import that dropped the key would report a success.
+    {"float nan", R"({"format": 1, "prefs": [{"key": "a", "type": "float", "value": "nan"}],
+       "serialized": []})",
+     "/prefs/0/value: \"a\" holds nan"},
+    {"float -inf", R"({"format": 1, "prefs": [{"key": "b", "type": "float", "value": "-inf"}],
+       "serialized": []})",
+     "\"b\" holds -inf"},
     {"float as other text", R"({"format": 1, "prefs": [{"key": "a", "type": "float", "value": "1"}],
        "serialized": []})",
      "/prefs/0/value"},

@@ -482,3 +482,91 @@ TEST_F(SaveFileChecksTest, ARefusedCommitIsWrittenWholeByTheNextFrame) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Every single bit of the database header flipped in turn, beside a good backup: the save is
+// used either as it is (the bit does not matter to SQLite) or restored from the backup, and the
+// player's level is there. A flip never locks the save out as if a newer game had written it.
+TEST_F(SaveFileChecksTest, NoFlippedHeaderBitLocksTheSaveOut) {
+    StoreProgress(7, 5.0f, true);
+    const std::string good = ReadBytes(SavePath());
+    // 800 opens: in memory where the machine has it, so the disk's flushes do not set the pace.
+    std::error_code ec;
+    char pattern[] = "/dev/shm/md-flips-XXXXXX";
+    const fs::path folder =
+        fs::is_directory("/dev/shm", ec) && mkdtemp(pattern) ? pattern : dir.Path();
+    const fs::path save = folder / "save.db";
+    fs::create_directories(SaveFile::BackupFolder(save));
+    for (const auto& e : fs::directory_iterator(SaveFile::BackupFolder(SavePath()))) {
+        fs::copy_file(e.path(), SaveFile::BackupFolder(save) / e.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    }
+    ASSERT_GE(good.size(), 100u);
+    int restored = 0;
+    for (size_t byte = 0; byte < 100; ++byte) {
+        for (int bit = 0; bit < 8; ++bit) {
+            SCOPED_TRACE("byte " + std::to_string(byte) + " bit " + std::to_string(bit));
+            std::string flipped = good;
+            flipped[byte] = static_cast<char>(flipped[byte] ^ (1 << bit));
+            WriteBytes(save, flipped);
+            SaveOpenReport report;
+            {
+                std::shared_ptr<SaveFile> file =
+                    SaveFile::Open(save, SaveDurability::ProcessCrash, &report);
+                ASSERT_NE(file, nullptr) << report.problem;
+                EXPECT_EQ(SqlitePreferenceStore(file).GetInt("Level", 1), 7);
+            }
+            if (report.restoredFrom) ++restored;
+            if (report.movedAside) fs::remove(*report.movedAside);
+        }
+    }
+    EXPECT_GT(restored, 0) << "the flips of the magic text at least are damage";
+    if (folder != dir.Path()) fs::remove_all(folder, ec);
+}
+
+// A save that a newer game wrote stays unused only while no backup holds this game's version;
+// beside such a backup an unknown stamp is damage, restored from it.
+TEST_F(SaveFileChecksTest, AnUnknownVersionStampBesideACurrentBackupIsDamage) {
+    StoreProgress(4, 1.0f, true);
+    StoreProgress(5, 1.0f, false);
+    ASSERT_TRUE(RunSql(SavePath(), "PRAGMA user_version=257"));
+    SaveOpenReport report;
+    std::shared_ptr<SaveFile> file =
+        SaveFile::Open(SavePath(), SaveDurability::ProcessCrash, &report);
+    ASSERT_NE(file, nullptr) << report.problem;
+    ASSERT_TRUE(report.restoredFrom.has_value());
+    EXPECT_NE(report.problem.find("save version 257"), std::string::npos) << report.problem;
+    EXPECT_EQ(SqlitePreferenceStore(file).GetInt("Level", 1), 4);
+}
+
+// Text that is not UTF-8 cannot reach a JSON writer: it is removed with one warning when the
+// save is read, and the next start neither meets it nor warns again.
+TEST_F(SaveFileChecksTest, TextThatIsNotUtf8IsRemovedOnceWithOneWarningEach) {
+    StoreProgress(3, 1.0f, false);
+    ASSERT_TRUE(RunSql(SavePath(),
+                       "INSERT INTO prefs VALUES('PlayerName', 2, CAST(X'ff00fe' AS TEXT));"
+                       "INSERT INTO prefs VALUES(CAST(X'4bff' AS TEXT), 0, 1);"
+                       "INSERT INTO serialized VALUES('Items', CAST(X'5b22ff225d' AS TEXT));"));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        test::CapturedLog log;
+        std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+        ASSERT_NE(file, nullptr);
+        SqlitePreferenceStore prefs(file);
+        SqliteSerializationStore store(file);
+        EXPECT_EQ(prefs.GetString("PlayerName", "You"), "You");
+        EXPECT_EQ(prefs.GetInt("Level", 1), 3);
+        EXPECT_FALSE(store.Load("Items").has_value());
+        size_t warnings = 0;
+        for (const test::LogLine& line : log.lines) warnings += line.level == LogLevel::Warning;
+        EXPECT_EQ(warnings, start == 0 ? 3u : 0u);
+        if (start == 0) {
+            EXPECT_TRUE(log.Has(LogLevel::Warning, "\"K\\xff\""));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "engine/input/input.h"
@@ -41,15 +45,53 @@ TEST(PointerScriptParse, AnUnknownWordIsEchoedCut) {
     EXPECT_NE(r.error.find("(1048576 characters)"), std::string::npos) << r.error.substr(0, 200);
 }
 
-TEST(PointerScriptLoad, AFileBeyondTheLimitIsRefusedWithoutReadingItAll) {
-    // /dev/zero never ends; reading stops at the limit.
-    auto endless = LoadPointerScript("/dev/zero");
-    EXPECT_FALSE(endless.ok());
-    EXPECT_NE(endless.error.find("at most 4 MB"), std::string::npos) << endless.error;
-    EXPECT_FALSE(LoadPointerScript("/no/such/script.txt").ok());
-    auto empty = LoadPointerScript("/dev/null");
-    EXPECT_TRUE(empty.ok()) << empty.error;
-    EXPECT_TRUE(empty.commands.empty());
+// A script is a regular file of bounded size: a device, a pipe nobody writes to or a folder is
+// refused at once, without reading (or waiting on) it.
+TEST(PointerScriptLoad, OnlyARegularFileWithinTheLimitIsRead) {
+    char pattern[] = "/tmp/md-script-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir / "folder");
+    std::ofstream(dir / "empty.txt").close();
+    std::filesystem::resize_file(dir / "empty.txt", 0);
+    std::ofstream(dir / "huge.txt").close();
+    std::filesystem::resize_file(dir / "huge.txt", kMaxScriptBytes + 1);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero-link");
+    struct Case {
+        std::filesystem::path path;
+        const char* says;  // nullptr: read as an empty script
+    };
+    const Case cases[] = {
+        {"/dev/zero", "found a device, pipe or socket"},
+        {dir / "zero-link", "found a device, pipe or socket"},
+        {dir / "pipe", "found a device, pipe or socket"},
+        {dir / "folder", "found a folder"},
+        {dir / "huge.txt", "at most 4194304 bytes"},
+        {"/no/such/script.txt", "found none"},
+        {dir / "empty.txt", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        auto r = LoadPointerScript(c.path.string());
+        if (c.says == nullptr) {
+            EXPECT_TRUE(r.ok()) << r.error;
+            EXPECT_TRUE(r.commands.empty());
+        } else {
+            EXPECT_FALSE(r.ok());
+            EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+            EXPECT_NE(r.error.find(c.path.string()), std::string::npos) << r.error;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(PointerScriptParse, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
+    auto r = ParsePointerScript("\xEF\xBB\xBFwait 1.5\ntap 10 20\n", "s.txt");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.commands.size(), 2u);
+    // Only at the very start: elsewhere it is a word the script does not know.
+    EXPECT_FALSE(ParsePointerScript("wait 1\n\xEF\xBB\xBFwait 1\n", "s.txt").ok());
 }
 
 TEST(PointerScriptParse, BadLinesNameTheirLine) {
