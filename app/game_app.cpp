@@ -131,6 +131,8 @@ public:
         if (_options.autoplay) {
             AutoPlayerOptions autoplay;
             autoplay.seed = _options.seed;
+            autoplay.policy =
+                SpendPolicyNamed(_options.autoplayPolicy).value_or(SpendPolicy::Default);
             autoplay.battle = _scene.battlefield.gameplayController;
             autoplay.gameManager = _scene.gameManager;
             if (_scene.runner.levels) {
@@ -167,7 +169,7 @@ public:
             _engine.Tick(dt);
             if (_replay) _replay->AfterTick();
             if (_recorder) _recorder->AfterTick();
-            if (_probe) _probe->AfterTick();
+            if (_probe) _probe->AfterTick(_autoplayer ? _autoplayer->actionCount() : 0);
             _played = i + 1;
             if (_window) {
                 _presenter.Render(_window->renderer());
