@@ -77,8 +77,10 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.name("merge-defence");
     app.add_flag("--headless", o.headless, "Run without a window, with a fixed time step");
     auto* seconds =
-        app.add_option("--seconds", o.seconds, "Headless: stop after this many seconds of real time, played as frames of --dt "
-                       "(a paused or sped-up battle moves its game time slower or faster)")
+        app.add_option(
+               "--seconds", o.seconds,
+               "Headless: stop after this many seconds of real time, played as frames of --dt "
+               "(a paused or sped-up battle moves its game time slower or faster)")
             ->check(FiniteNumber(0.0, false, kMaxSeconds, "seconds"));
     auto* frames = app.add_option("--frames", o.frames, "Headless: stop after this many frames")
                        ->check(WholeNumber(1, kMaxFrames, "frames"));

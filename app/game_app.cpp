@@ -85,6 +85,11 @@ bool WriteFile(const fs::path& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+nlohmann::json StateDump(MainScene& scene);
+
+// What a replay checks: the hash of the state dump, which holds everything a run can differ in.
+uint64_t RunStateHash(MainScene& scene) { return StateHash(StateDump(scene).dump()); }
+
 // One run of the game: the same frames with or without a window. Headless frames are --dt long
 // and drawn only for screenshots; window frames take the time they took, are paced to 60 per
 // second and drawn every time. Scripts, the automatic player, --seconds, --frames and
@@ -168,7 +173,16 @@ public:
             engine::ClockService().Advance(dt);
             _engine.Tick(dt);
             if (_replay) _replay->AfterTick();
-            if (_recorder) _recorder->AfterTick();
+            if (_recorder) {
+                _recorder->AfterTick();
+                if (_recorder->HashDue(engine::Time::time())) {
+                    _recorder->Hash(i, RunStateHash(_scene), engine::Time::time());
+                }
+            }
+            if (_replay && _replay->HashDue(i)) {
+                _replay->CheckHash(i, RunStateHash(_scene), engine::Time::time());
+                if (!_replay->error().empty()) return Fail(2, _replay->error());
+            }
             if (_probe) _probe->AfterTick(_autoplayer ? _autoplayer->actionCount() : 0);
             _played = i + 1;
             if (_window) {
@@ -185,13 +199,18 @@ public:
             if (ReachedLevel()) {
                 engine::Log::Info("menu of level ", *_options.untilLevel, " reached after ",
                                   engine::Time::time(), " s");
-                if (_recorder) _recorder->Finish(i + 1);
+                if (_recorder) _recorder->Finish(i + 1, RunStateHash(_scene));
                 ReportFrameTimes();
                 return 0;
             }
         }
-        if (_recorder) _recorder->Finish(_played);
+        if (_recorder) _recorder->Finish(_played, RunStateHash(_scene));
         ReportFrameTimes();
+        if (_replay) {
+            _replay->CheckEnd(RunStateHash(_scene), engine::Time::time());
+            if (!_replay->error().empty()) return Fail(2, _replay->error());
+            if (const std::string cut = _replay->Incomplete(); !cut.empty()) return Fail(2, cut);
+        }
         if (wantsShot && !shotTaken && !TakeScreenshot()) return 1;
         if (_options.untilLevel) {
             return Fail(1, "the menu of level " + std::to_string(*_options.untilLevel) +
@@ -382,6 +401,12 @@ int RunGame(const LaunchOptions& given) {
         ReplayParseResult parsed = LoadReplay(options.replayFile);
         if (!parsed.replay) return Fail(2, parsed.error);
         replay = std::move(parsed.replay);
+        if (!replay->build.empty() && replay->build != BuildName()) {
+            std::fprintf(stderr,
+                         "merge-defence: warning: %s was recorded by build %s; this is build %s, "
+                         "which may play it differently (its state hashes will tell)\n",
+                         options.replayFile.c_str(), replay->build.c_str(), BuildName().c_str());
+        }
         if (options.saveDir.empty()) {
             scratch.emplace();
             if (scratch->path().empty())

@@ -64,7 +64,16 @@ void ReplayRecorder::AfterTick() {
     _out.flush();
 }
 
-void ReplayRecorder::Finish(long frames) {
-    _out << "end " << frames << "\n";
+void ReplayRecorder::Hash(long frame, uint64_t hash, double gameTime) {
+    ReplayEntry entry;
+    entry.frame = frame;
+    entry.kind = ReplayEntry::Kind::Hash;
+    entry.hash = hash;
+    Write(entry);
+    while (_nextHashAt <= gameTime) _nextHashAt += Replay::kHashEvery;
+}
+
+void ReplayRecorder::Finish(long frames, uint64_t hash) {
+    _out << "end " << frames << " " << HashText(hash) << "\n";
     _out.flush();
 }

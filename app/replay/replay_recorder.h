@@ -21,7 +21,10 @@ public:
     void BeforeTick(long frame, float dt);
     // Call after the frame ran: what is left fed is the next frame's starting point.
     void AfterTick();
-    void Finish(long frames);
+    // After the frame ran: true when the state's hash is due (every few seconds of game time).
+    bool HashDue(double gameTime) const { return gameTime >= _nextHashAt; }
+    void Hash(long frame, uint64_t hash, double gameTime);
+    void Finish(long frames, uint64_t hash);
 
 private:
     explicit ReplayRecorder(const Replay& replay) : _screen(replay.screen), _dt(replay.dt) {}
@@ -31,4 +34,5 @@ private:
     engine::FedInput _left;
     ReplayScreen _screen;
     double _dt;
+    double _nextHashAt = Replay::kHashEvery;
 };

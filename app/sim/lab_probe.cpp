@@ -76,9 +76,9 @@ LabProbe::Board LabProbe::LookAtBoard() {
         const int level = std::clamp(turret->turretData.level, 0, 40);
         board.merges += (1L << level) - 1;
         board.best = std::max(board.best, level + 1);
-        board.fingerprint = Mix(board.fingerprint,
-                                place * 64U + 1U + static_cast<size_t>(level) * 2U +
-                                    static_cast<size_t>(turret->turretData.type));
+        board.fingerprint =
+            Mix(board.fingerprint, place * 64U + 1U + static_cast<size_t>(level) * 2U +
+                                       static_cast<size_t>(turret->turretData.type));
     };
     size_t place = 0;
     for (const auto& slot : _scene.gameplay.benchSlots) {
@@ -222,10 +222,10 @@ nlohmann::json LabProbe::MinuteJson(const Minute& m) const {
         prices.push_back(m.prices[static_cast<size_t>(k)]);
         bought.push_back(m.bought[static_cast<size_t>(k)]);
     }
-    return {{"seconds", m.seconds}, {"level", m.level},         {"gold", m.gold},
-            {"income", m.income},   {"spent", m.spent},         {"prices", prices},
-            {"bought", bought},     {"manned", m.manned},       {"unlocked", m.unlocked},
-            {"best", m.bestTurret}, {"spawned", m.spawned},     {"killed", m.killed},
+    return {{"seconds", m.seconds}, {"level", m.level},     {"gold", m.gold},
+            {"income", m.income},   {"spent", m.spent},     {"prices", prices},
+            {"bought", bought},     {"manned", m.manned},   {"unlocked", m.unlocked},
+            {"best", m.bestTurret}, {"spawned", m.spawned}, {"killed", m.killed},
             {"escaped", m.escaped}};
 }
 
@@ -260,8 +260,8 @@ nlohmann::json LabProbe::Report() const {
             {"kills", stats ? stats->kills() : 0},
             {"goldEarned", gold},
             {"goldPerMinute", battleMinutes > 0.0 ? gold / battleMinutes : 0.0},
-            {"highestTurretLevel", _highestShown > 0 ? nlohmann::json(_highestShown)
-                                                     : nlohmann::json(nullptr)},
+            {"highestTurretLevel",
+             _highestShown > 0 ? nlohmann::json(_highestShown) : nlohmann::json(nullptr)},
             {"bought", bought},
             {"spent", spent},
             {"merges", merges},

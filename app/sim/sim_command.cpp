@@ -127,8 +127,8 @@ struct UpgradeChange {
     bool add = false;
 };
 std::optional<std::vector<std::optional<UpgradeChange>>> ParseUpgrades(const std::string& text,
-                                                                      const fs::path& assets,
-                                                                      std::string& error) {
+                                                                       const fs::path& assets,
+                                                                       std::string& error) {
     std::vector<std::optional<UpgradeChange>> changes(kUpgradeTypeCount);
     if (text.empty()) return changes;
     std::map<std::string, int> kinds;
@@ -151,7 +151,8 @@ std::optional<std::vector<std::optional<UpgradeChange>>> ParseUpgrades(const std
             change.add = true;
             amount.remove_prefix(1);
         }
-        const auto kind = eq == std::string::npos ? kinds.end() : kinds.find(Lower(part.substr(0, eq)));
+        const auto kind =
+            eq == std::string::npos ? kinds.end() : kinds.find(Lower(part.substr(0, eq)));
         if (kind == kinds.end() || !Number(amount, change.level) || change.level < 0 ||
             change.level > kMaxUpgradeLevel) {
             std::string known;
@@ -176,8 +177,8 @@ std::string PrepareSave(const SimOptions& options,
     fs::create_directories(folder, ec);
     if (ec) return "cannot make " + folder.string() + ": " + ec.message();
     startLevels.assign(kUpgradeTypeCount, 0);
-    const bool changed = std::any_of(changes.begin(), changes.end(),
-                                     [](const auto& c) { return c.has_value(); });
+    const bool changed =
+        std::any_of(changes.begin(), changes.end(), [](const auto& c) { return c.has_value(); });
     if (options.fromSave.empty() && !changed) return "";
     if (!options.fromSave.empty()) {
         const fs::path source = fs::path(options.fromSave) / "save.db";
@@ -297,8 +298,8 @@ bool Spawn(const SimOptions& options, const Setting& setting, const fs::path& sa
     posix_spawnattr_setsigmask(&attr, &none);
     // Its own process group, so a Ctrl-C at the terminal reaches sim, which stops them in order.
     posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr,
-                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(
+        &attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     const int rc = posix_spawn(&battle.pid, argv[0], &actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
@@ -522,7 +523,8 @@ std::string TuningHash(const fs::path& assets) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(assets, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+        if (it->is_regular_file(ec) && it->path().extension() == ".json")
+            files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     uint64_t hash = 1469598103934665603ULL;
@@ -665,8 +667,9 @@ int RunSimCommand(int argc, const char* const* argv) {
     app.add_option("--csv", o.csvFile, "Write the table here (default: standard output)");
     app.add_option("--minutes", o.minutesFile,
                    "Write one row per battle and minute of battle time here");
-    app.add_option("--tables", o.tablesFile,
-                   "Write the gold sources and sinks and the price-in-seconds-of-income tables here");
+    app.add_option(
+        "--tables", o.tablesFile,
+        "Write the gold sources and sinks and the price-in-seconds-of-income tables here");
     app.add_option("--plot", o.plotFile, "Draw the run as a PNG");
     app.add_option("--compare", o.compareFile,
                    "An earlier table: paired differences by seed, and drawn over this run")
@@ -785,8 +788,7 @@ int RunSimCommand(int argc, const char* const* argv) {
     size_t running = 0;
     size_t finished = 0;
     while (finished < battles.size() && gStopSignal == 0) {
-        while (running < static_cast<size_t>(o.jobs) && next < battles.size() &&
-               gStopSignal == 0) {
+        while (running < static_cast<size_t>(o.jobs) && next < battles.size() && gStopSignal == 0) {
             Battle& b = battles[next++];
             const fs::path save = b.folder / "save";
             fs::create_directories(b.folder, ec);
@@ -898,9 +900,9 @@ int RunSimCommand(int argc, const char* const* argv) {
         std::vector<SimPlotRun> runs;
         for (const Setting& s : settings) {
             SimPlotRun run;
-            run.title = !s.label.empty()          ? s.label
-                        : o.csvFile.empty()       ? std::string("this run")
-                                                  : fs::path(o.csvFile).filename().string();
+            run.title = !s.label.empty()    ? s.label
+                        : o.csvFile.empty() ? std::string("this run")
+                                            : fs::path(o.csvFile).filename().string();
             for (const SimRow& r : rows) {
                 if (r.setting == s.label) run.rows.push_back(r);
             }

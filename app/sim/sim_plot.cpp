@@ -277,10 +277,9 @@ std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
         const size_t played = Played(runs[r].rows);
         if (r == 0) {
             for (size_t m = 0; m + 1 < band.size(); ++m) {
-                const glm::vec2 quad[] = {gold.At(band[m].x, band[m].p10),
-                                          gold.At(band[m + 1].x, band[m + 1].p10),
-                                          gold.At(band[m + 1].x, band[m + 1].p90),
-                                          gold.At(band[m].x, band[m].p90)};
+                const glm::vec2 quad[] = {
+                    gold.At(band[m].x, band[m].p10), gold.At(band[m + 1].x, band[m + 1].p10),
+                    gold.At(band[m + 1].x, band[m + 1].p90), gold.At(band[m].x, band[m].p90)};
                 dl.ConvexPolygon(quad, RunColour(0, 0.18f));
             }
         }
@@ -312,8 +311,8 @@ std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
         for (const BandPoint& p : gaps.back()) slowest = std::max(slowest, std::min(p.p50, 11.0));
     }
     Axes gap{engine::Box(kLeft, 70.0f, kPlotWidth, 220.0f), 0.0, longest, 0.0, slowest * 1.1};
-    DrawAxes(dl, gap, "Minutes between purchases per 10-minute window (median)",
-             "minute of battle", "minutes");
+    DrawAxes(dl, gap, "Minutes between purchases per 10-minute window (median)", "minute of battle",
+             "minutes");
     const glm::vec2 goalA = gap.At(0.0, 2.0);
     dl.Line(goalA, {gap.area.max().x, goalA.y}, 1.5f, kGoal);
     dl.Text("2 min", {gap.area.max().x - 4.0f, goalA.y + 4.0f},

@@ -107,12 +107,12 @@ std::vector<std::string> Columns() {
 }
 
 std::vector<std::string> MinuteColumns() {
-    std::vector<std::string> c = {"seed", "policy", "setting", "minute", "seconds",
-                                  "level", "gold", "income", "gold_spent"};
+    std::vector<std::string> c = {"seed",  "policy", "setting", "minute",    "seconds",
+                                  "level", "gold",   "income",  "gold_spent"};
     for (int k = 0; k < kPurchaseKinds; ++k) c.push_back(KindColumn("", k, "_price"));
     for (int k = 0; k < kPurchaseKinds; ++k) c.push_back(KindColumn("", k, "s_bought"));
-    for (const char* n : {"board_manned", "board_unlocked", "best_turret_level",
-                          "zombies_spawned", "zombies_killed", "zombies_escaped"}) {
+    for (const char* n : {"board_manned", "board_unlocked", "best_turret_level", "zombies_spawned",
+                          "zombies_killed", "zombies_escaped"}) {
         c.emplace_back(n);
     }
     return c;
@@ -224,20 +224,13 @@ std::string CsvHeader() { return Join(Columns()); }
 std::string MinutesHeader() { return Join(MinuteColumns()); }
 
 std::string CsvLine(const SimRow& row) {
-    std::vector<std::string> f = {std::to_string(row.seed),
-                                  CsvField(row.policy),
-                                  CsvField(row.levelType),
-                                  CsvField(row.assets),
-                                  CsvField(row.setting),
-                                  std::to_string(row.targetLevel),
-                                  Optional(row.minutesToTarget),
-                                  row.stuck ? "1" : "0",
-                                  Exact(row.stuckMinutes),
-                                  Exact(row.battleMinutes),
-                                  Exact(row.goldPerMinute),
-                                  Exact(row.goldEarned),
-                                  std::to_string(row.kills),
-                                  Optional(row.highestTurretLevel),
+    std::vector<std::string> f = {std::to_string(row.seed),      CsvField(row.policy),
+                                  CsvField(row.levelType),       CsvField(row.assets),
+                                  CsvField(row.setting),         std::to_string(row.targetLevel),
+                                  Optional(row.minutesToTarget), row.stuck ? "1" : "0",
+                                  Exact(row.stuckMinutes),       Exact(row.battleMinutes),
+                                  Exact(row.goldPerMinute),      Exact(row.goldEarned),
+                                  std::to_string(row.kills),     Optional(row.highestTurretLevel),
                                   std::to_string(row.merges)};
     for (long b : row.bought) f.push_back(std::to_string(b));
     for (double s : row.spent) f.push_back(Exact(s));
@@ -248,10 +241,14 @@ std::string CsvLine(const SimRow& row) {
 std::string MinutesLines(const SimRow& row) {
     std::string text;
     for (const SimMinute& m : row.minutes) {
-        std::vector<std::string> f = {std::to_string(row.seed), CsvField(row.policy),
-                                      CsvField(row.setting),    std::to_string(m.minute),
-                                      Exact(m.seconds),         std::to_string(m.level),
-                                      Exact(m.gold),            Exact(m.income),
+        std::vector<std::string> f = {std::to_string(row.seed),
+                                      CsvField(row.policy),
+                                      CsvField(row.setting),
+                                      std::to_string(m.minute),
+                                      Exact(m.seconds),
+                                      std::to_string(m.level),
+                                      Exact(m.gold),
+                                      Exact(m.income),
                                       Exact(m.spent)};
         for (double p : m.prices) f.push_back(Exact(p));
         for (long b : m.bought) f.push_back(std::to_string(b));

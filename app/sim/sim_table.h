@@ -17,11 +17,11 @@
 #include "persistence/upgrade_data.h"
 
 struct SimMinute {
-    int minute = 0;        // of battle time, from 0
-    double seconds = 60;   // its length: less than 60 for the last one
+    int minute = 0;       // of battle time, from 0
+    double seconds = 60;  // its length: less than 60 for the last one
     int level = 0;
-    double gold = 0.0;     // balance at its end
-    double income = 0.0;   // gold earned from kills in it
+    double gold = 0.0;    // balance at its end
+    double income = 0.0;  // gold earned from kills in it
     double spent = 0.0;
     std::array<double, kPurchaseKinds> prices{};
     std::array<long, kPurchaseKinds> bought{};
