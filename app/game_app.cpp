@@ -27,7 +27,9 @@
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/desktop_services.h"
@@ -330,7 +332,25 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["features"] = UI::FeatureStates(scene.featureSwitches.Get());
     dump["time"] = engine::Time::time();
     dump["frames"] = engine::Time::frameCount();
-    dump["tappable"] = SceneTargets().TappableNames();
+    const SceneTargets targets;
+    dump["tappable"] = targets.TappableNames();
+    nlohmann::json elements = nlohmann::json::array();
+    for (const engine::Tappable::Element& e : targets.Elements()) {
+        nlohmann::json element = {
+            {"name", e.name},
+            {"tappable", e.target.tappable()},
+            {"why", e.reason.empty() ? nlohmann::json(nullptr) : nlohmann::json(e.reason)}};
+        if (e.target.point) element["point"] = {e.target.point->x, e.target.point->y};
+        if (e.size) element["size"] = {e.size->x, e.size->y};
+        if (!e.target.tappable() && e.reason != "hidden") element["detail"] = e.target.why;
+        elements.push_back(std::move(element));
+    }
+    dump["elements"] = std::move(elements);
+    nlohmann::json scenes = nlohmann::json::array();
+    if (const engine::World* world = engine::World::Current()) {
+        for (const engine::Scene* scene : world->LoadedScenes()) scenes.push_back(scene->name());
+    }
+    dump["scenes"] = std::move(scenes);
     dump["upgrades"] = Casual::Scripts::UpgradesState(scene.screens.upgradePanel.Get(),
                                                       scene.upgradeSaveData.Get());
     dump["wheel"] = UI::WheelState(scene.screens.wheel.Get());
