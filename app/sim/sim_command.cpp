@@ -300,7 +300,8 @@ bool Spawn(const SimOptions& options, const Setting& setting, const fs::path& sa
     posix_spawnattr_setpgroup(&attr, 0);
     posix_spawnattr_setflags(
         &attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-    const int rc = posix_spawn(&battle.pid, argv[0], &actions, &attr, argv.data(), environ);
+    // Through /proc, the battles run this very program even once a rebuild replaced its file.
+    const int rc = posix_spawn(&battle.pid, "/proc/self/exe", &actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
@@ -417,6 +418,54 @@ std::string Summary(const SimOptions& options, const std::vector<SimRow>& rows, 
     }
     out << "battle minutes to level " << targetLevel << " " << CensoredMedian(minutes, 2)
         << "; gold per battle minute " << MedianWithBand(goldRate, 0);
+    return out.str();
+}
+
+// Per level the battles played at least ten whole minutes of: the median over the battles of the
+// mean minutes between purchases in each 10-minute window of that level, and the slowest window.
+// A window without a purchase counts as slower than any with one.
+std::string PurchasePace(const std::vector<SimRow>& rows, const std::string& label) {
+    std::map<int, std::vector<std::vector<std::optional<double>>>> byLevel;
+    for (const SimRow& row : rows) {
+        if (row.setting != label || row.stuck) continue;
+        std::map<int, int> first;
+        for (const SimMinute& m : row.minutes) first.try_emplace(m.level, m.minute);
+        for (const auto& [level, minute] : first) {
+            // The minute the level began in still holds the level before's purchases.
+            const int from = minute == 0 ? 0 : minute + 1;
+            std::vector<std::optional<double>> gaps = MinutesBetweenPurchases(row, from);
+            size_t inLevel = 0;
+            while (inLevel < gaps.size() &&
+                   row.minutes[static_cast<size_t>(from) + inLevel * 10 + 9].level == level) {
+                ++inLevel;
+            }
+            gaps.resize(inLevel);
+            if (!gaps.empty()) byLevel[level].push_back(std::move(gaps));
+        }
+    }
+    std::ostringstream out;
+    for (const auto& [level, perRow] : byLevel) {
+        size_t windows = 0;
+        for (const auto& r : perRow) windows = std::max(windows, r.size());
+        std::optional<double> slowest = 0.0;
+        size_t slowestAt = 0;
+        for (size_t w = 0; w < windows; ++w) {
+            std::vector<std::optional<double>> values;
+            for (const auto& r : perRow) {
+                if (w < r.size()) values.push_back(r[w]);
+            }
+            const auto median = CensoredPercentile(values, 50);
+            if (slowest && (!median || *median > *slowest)) {
+                slowest = median;
+                slowestAt = w;
+            }
+        }
+        out << (out.tellp() > 0 ? "\n" : "") << (label.empty() ? "" : label + ": ") << "level "
+            << level << ": minutes between purchases in its " << windows
+            << " 10-minute windows (median over battles): slowest "
+            << (slowest ? Fixed(*slowest, 2) : std::string("none bought in most battles"))
+            << " in minutes " << slowestAt * 10 << "-" << slowestAt * 10 + 10 << " of the level";
+    }
     return out.str();
 }
 
@@ -875,6 +924,11 @@ int RunSimCommand(int argc, const char* const* argv) {
     FILE* say = o.csvFile.empty() ? stderr : stdout;
     for (const Setting& s : settings) {
         std::fprintf(say, "%s\n", Summary(o, rows, targetLevel, s.label).c_str());
+    }
+    for (const Setting& s : settings) {
+        if (const std::string pace = PurchasePace(rows, s.label); !pace.empty()) {
+            std::fprintf(say, "%s\n", pace.c_str());
+        }
     }
     for (size_t i = 1; i < settings.size(); ++i) {
         std::fprintf(say, "%s\n",
