@@ -59,6 +59,7 @@ struct SimOptions {
     std::string policy = "default";
     std::string sweep;
     double stuckAfter = 60.0;
+    std::string replotFile;
 };
 
 // One step of a --set sweep: the tuning folder it plays and what it changed.
@@ -301,7 +302,8 @@ bool Spawn(const SimOptions& options, const Setting& setting, const fs::path& sa
     posix_spawnattr_setflags(
         &attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     // Through /proc, the battles run this very program even once a rebuild replaced its file.
-    const int rc = posix_spawn(&battle.pid, "/proc/self/exe", &actions, &attr, argv.data(), environ);
+    const int rc =
+        posix_spawn(&battle.pid, "/proc/self/exe", &actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
@@ -737,6 +739,9 @@ int RunSimCommand(int argc, const char* const* argv) {
         ->check(CLI::IsMember({"default", "saver", "rusher", "best-return"}));
     app.add_option("--set", o.sweep,
                    "Sweep a tuning number: key=from..to:steps (level1.key for level 1's tuning)");
+    app.add_option("--replot", o.replotFile,
+                   "Play nothing: draw --plot from this earlier table (and --compare)")
+        ->check(CLI::ExistingFile);
     app.add_option("--stuck-after", o.stuckAfter,
                    "Battle seconds of taps that change nothing that mark a battle stuck")
         ->check(CLI::Range(1.0, 1.0e6));
@@ -768,6 +773,26 @@ int RunSimCommand(int argc, const char* const* argv) {
                 return Refuse("--compare: " + problem);
             }
         }
+    }
+    if (!o.replotFile.empty()) {
+        if (o.plotFile.empty()) return Refuse("--replot needs --plot");
+        CsvReadResult table = ReadCsv(o.replotFile);
+        if (!table.error.empty()) return Refuse("--replot: " + table.error);
+        if (const auto m = table.metadata.find("minutes"); m != table.metadata.end()) {
+            if (std::string problem = ReadMinutes(m->second, table.rows); !problem.empty()) {
+                return Refuse("--replot: " + problem);
+            }
+        }
+        const int level = table.rows.empty() ? 2 : table.rows.front().targetLevel;
+        std::vector<SimPlotRun> runs = {{fs::path(o.replotFile).filename().string(), table.rows}};
+        if (!o.compareFile.empty()) {
+            runs.push_back({fs::path(o.compareFile).filename().string(), compared});
+        }
+        if (std::string problem = DrawSimPlot(runs, level, o.plotFile); !problem.empty()) {
+            std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());
+            return 1;
+        }
+        return 0;
     }
     fs::path assets = o.assetsDir;
     if (assets.empty()) {

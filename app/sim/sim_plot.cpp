@@ -26,15 +26,20 @@ engine::Color RunColour(size_t run, float alpha = 1.0f) {
 
 std::string Short(double value) {
     std::ostringstream out;
+    out.setf(std::ios::fixed);
     const double magnitude = std::fabs(value);
-    if (magnitude >= 1e6) {
-        out.precision(magnitude >= 1e7 ? 0 : 1);
-        out.setf(std::ios::fixed);
-        out << value / 1e6 << "M";
+    // Large numbers as the game prints them: thousands, millions, billions, trillions.
+    static constexpr std::pair<double, const char*> kUnits[] = {
+        {1e12, "T"}, {1e9, "B"}, {1e6, "M"}, {1e4, "k"}};
+    for (const auto& [unit, name] : kUnits) {
+        if (magnitude < unit) continue;
+        const double scaled = value / unit;
+        out.precision(
+            std::fabs(scaled - std::round(scaled)) < 1e-9 || std::fabs(scaled) >= 100 ? 0 : 1);
+        out << scaled << name;
         return out.str();
     }
     out.precision(magnitude >= 1000.0 ? 0 : (std::fabs(value - std::round(value)) < 1e-9 ? 0 : 1));
-    out.setf(std::ios::fixed);
     out << value;
     return out.str();
 }
@@ -65,8 +70,13 @@ double NiceStep(double span, int count) {
 struct Axes {
     engine::Box area;
     double x0, x1, y0, y1;
+    bool logY = false;  // y0 and y1 are then powers of ten
     glm::vec2 At(double x, double y) const {
-        const double cy = std::clamp(y, y0, y1);
+        double cy = std::clamp(y, y0, y1);
+        if (logY) {
+            const double l0 = std::log10(y0);
+            cy = y0 + (std::log10(cy) - l0) / (std::log10(y1) - l0) * (y1 - y0);
+        }
         return {area.position.x + static_cast<float>((x - x0) / (x1 - x0)) * area.size.x,
                 area.position.y + static_cast<float>((cy - y0) / (y1 - y0)) * area.size.y};
     }
@@ -75,10 +85,17 @@ struct Axes {
 void DrawAxes(engine::DrawList& dl, const Axes& axes, const std::string& title,
               const std::string& xLabel, const std::string& yLabel) {
     const engine::Box& a = axes.area;
+    if (axes.logY) {
+        for (double y = axes.y0; y <= axes.y1 * 1.0001; y *= 10.0) {
+            const glm::vec2 p = axes.At(axes.x0, y);
+            dl.Line(p, {a.max().x, p.y}, 1.0f, kGrid);
+            dl.Text(Short(y), {p.x - 8.0f, p.y}, Style(16.0f, engine::TextAlign::Right));
+        }
+    }
     const double yStep = NiceStep(axes.y1 - axes.y0, 5);
     // Ticks counted in whole steps, so the last one is not lost to rounding.
     const auto firstY = static_cast<long>(std::ceil(axes.y0 / yStep));
-    for (long i = firstY; static_cast<double>(i) * yStep <= axes.y1 + 1e-9; ++i) {
+    for (long i = firstY; !axes.logY && static_cast<double>(i) * yStep <= axes.y1 + 1e-9; ++i) {
         const double y = static_cast<double>(i) * yStep;
         const glm::vec2 p = axes.At(axes.x0, y);
         dl.Line(p, {a.max().x, p.y}, 1.0f, kGrid);
@@ -240,6 +257,12 @@ std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
               std::ceil(most * 1.15)};
     DrawAxes(dl, hist, "Battle minutes to level " + std::to_string(targetLevel), "battle minutes",
              "battles");
+    if (all.empty()) {
+        dl.Text("no battle reached level " + std::to_string(targetLevel),
+                {hist.area.position.x + hist.area.size.x * 0.5f,
+                 hist.area.position.y + hist.area.size.y * 0.5f},
+                Style(20.0f));
+    }
     // Bars side by side within a bin, so neither hides the other.
     const float share = 1.0f / static_cast<float>(runs.size());
     for (size_t r = 0; r < runs.size(); ++r) {
@@ -270,7 +293,21 @@ std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
     }
     Axes gold{engine::Box(kLeft, hist.area.position.y - 370.0f, kPlotWidth, 250.0f), 0.0, longest,
               0.0, richest * 1.1};
-    DrawAxes(dl, gold, "Gold per minute (median; 10-90 % band of the first run)",
+    // Gold that grows by orders of magnitude is read on a scale of powers of ten.
+    double poorest = richest;
+    for (const auto& band : bands) {
+        for (const BandPoint& p : band) {
+            if (p.p50 > 0.0) poorest = std::min(poorest, p.p50);
+        }
+    }
+    if (richest / std::max(poorest, 1.0) > 1000.0) {
+        gold.logY = true;
+        gold.y0 = std::pow(10.0, std::floor(std::log10(std::max(poorest, 1.0))));
+        gold.y1 = std::pow(10.0, std::ceil(std::log10(richest)));
+    }
+    DrawAxes(dl, gold,
+             std::string("Gold per minute (median; 10-90 % band of the first run)") +
+                 (gold.logY ? ", powers of ten" : ""),
              "minute of battle (battles still playing below the points)", "gold per minute");
     for (size_t r = 0; r < bands.size(); ++r) {
         const auto& band = bands[r];

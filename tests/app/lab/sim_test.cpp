@@ -391,6 +391,14 @@ TEST(SimRun, ASweepPlaysEveryStepAndPairsItsSeeds) {
         << run.output;
     EXPECT_NE(run.output.find("gold per minute -"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("3 pairs"), std::string::npos) << run.output;
+    // The plot is drawn again from the table alone.
+    std::filesystem::remove(dir / "s.png");
+    const auto replot =
+        Game({"sim", "--replot", (dir / "s.csv").string(), "--plot", (dir / "s.png").string()},
+             dir.path());
+    EXPECT_EQ(replot.code, 0) << replot.output;
+    EXPECT_GT(std::filesystem::file_size(dir / "s.png"), 1000u);
+    EXPECT_EQ(Game({"sim", "--replot", (dir / "s.csv").string()}, dir.path()).code, 2);
 }
 
 // Every flag is checked before a battle starts; a wrong one starts none.
@@ -415,6 +423,7 @@ TEST(SimRun, BadArgumentsAreRefusedInWordsBeforeAnyBattle) {
         {{"--policy", "greedy"}, "--policy"},
         {{"--set", "turretCostCoefficient=1..2"}, "is not key=from..to:steps"},
         {{"--set", "luck=1..2:3"}, "game_settings.json has no number 'luck'"},
+        {{"--replot", (dir / "empty").string()}, "--replot"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"sim", "--seconds", "20"};
