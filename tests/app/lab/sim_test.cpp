@@ -401,6 +401,38 @@ TEST(SimRun, ASweepPlaysEveryStepAndPairsItsSeeds) {
     EXPECT_EQ(Game({"sim", "--replot", (dir / "s.csv").string()}, dir.path()).code, 2);
 }
 
+// A battle whose player keeps tapping with nothing changing is marked stuck and left out of the
+// figures, never read as a fast level. Strong upgrades make the player's taps futile for a
+// second or two now and then; a one-second threshold marks those battles.
+TEST(SimRun, StuckBattlesAreMarkedAndCountedApart) {
+    Scratch dir;
+    const std::vector<std::string> common = {
+        "sim", "--seeds", "2", "--upgrades",
+        "health=20,damage=20,attackspeed=20,t1=20,t2=20,t3=20,t4=20,t5=20,t6=20,t7=20"};
+    auto args = common;
+    args.insert(args.end(), {"--stuck-after", "1", "--csv", (dir / "s.csv").string()});
+    const auto strict = Game(args, dir.path());
+    ASSERT_EQ(strict.code, 0) << strict.output;
+    const std::string csv = ReadAll(dir / "s.csv");
+    const auto rows = RowsBySeed(csv);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& [seed, line] : rows) {
+        EXPECT_GE(std::stod(Column(csv, line, "stuck_minutes")) * 60.0, 1.0) << line;
+        EXPECT_EQ(Column(csv, line, "stuck"), "1") << line;
+        EXPECT_NE(Column(csv, line, "minutes_to_target"), "") << "it did reach the level";
+    }
+    EXPECT_NE(strict.output.find("2 battles (2 stuck, left out below): battle minutes to level 2 "
+                                 "not reached (10th not reached, 90th not reached) in 0 of 0"),
+              std::string::npos)
+        << strict.output;
+    // The default threshold counts them as the battles they are.
+    args = common;
+    args.insert(args.end(), {"--csv", (dir / "d.csv").string()});
+    const auto normal = Game(args, dir.path());
+    ASSERT_EQ(normal.code, 0) << normal.output;
+    EXPECT_NE(normal.output.find("in 2 of 2"), std::string::npos) << normal.output;
+}
+
 // Every flag is checked before a battle starts; a wrong one starts none.
 TEST(SimRun, BadArgumentsAreRefusedInWordsBeforeAnyBattle) {
     Scratch dir;
