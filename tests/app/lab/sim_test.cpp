@@ -433,6 +433,32 @@ TEST(SimRun, StuckBattlesAreMarkedAndCountedApart) {
     EXPECT_NE(normal.output.find("in 2 of 2"), std::string::npos) << normal.output;
 }
 
+// The spending policies bound today's player: a saver reaches the level sooner, a rusher buys
+// no upgrade while the bench has room and never holds the level's price.
+TEST(SimRun, PoliciesSpendDifferently) {
+    Scratch dir;
+    std::map<std::string, std::string> rows;
+    std::map<std::string, std::string> tables;
+    for (const char* policy : {"default", "saver", "rusher", "best-return"}) {
+        const auto run = Game({"sim", "--seeds", "1", "--seconds", "900", "--policy", policy,
+                               "--csv", (dir / "p.csv").string()},
+                              dir.path());
+        ASSERT_EQ(run.code, 0) << run.output;
+        tables[policy] = ReadAll(dir / "p.csv");
+        rows[policy] = RowsBySeed(tables[policy]).at("1");
+        EXPECT_EQ(Column(tables[policy], rows[policy], "policy"), policy);
+    }
+    auto number = [&](const char* policy, const char* column) {
+        const std::string text = Column(tables[policy], rows[policy], column);
+        return text.empty() ? 1e9 : std::stod(text);
+    };
+    EXPECT_LT(number("saver", "minutes_to_target"), number("default", "minutes_to_target"));
+    EXPECT_EQ(number("rusher", "value_upgrades_bought"), 0.0);
+    EXPECT_EQ(Column(tables["rusher"], rows["rusher"], "minutes_to_target"), "");
+    EXPECT_GT(number("best-return", "value_upgrades_bought"), 0.0);
+    EXPECT_NE(rows["best-return"], rows["default"]);
+}
+
 // Every flag is checked before a battle starts; a wrong one starts none.
 TEST(SimRun, BadArgumentsAreRefusedInWordsBeforeAnyBattle) {
     Scratch dir;
