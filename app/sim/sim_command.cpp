@@ -784,7 +784,14 @@ int RunSimCommand(int argc, const char* const* argv) {
             }
         }
         const int level = table.rows.empty() ? 2 : table.rows.front().targetLevel;
-        std::vector<SimPlotRun> runs = {{fs::path(o.replotFile).filename().string(), table.rows}};
+        // A sweep's table holds one run per step.
+        std::vector<SimPlotRun> runs;
+        for (const SimRow& row : table.rows) {
+            const std::string title =
+                row.setting.empty() ? fs::path(o.replotFile).filename().string() : row.setting;
+            if (runs.empty() || runs.back().title != title) runs.push_back({title, {}});
+            runs.back().rows.push_back(row);
+        }
         if (!o.compareFile.empty()) {
             runs.push_back({fs::path(o.compareFile).filename().string(), compared});
         }

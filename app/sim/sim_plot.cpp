@@ -10,7 +10,6 @@
 namespace {
 
 constexpr float kWidth = 900.0f;
-constexpr float kHeight = 1180.0f;
 constexpr float kLeft = 100.0f;
 constexpr float kPlotWidth = kWidth - kLeft - 40.0f;
 
@@ -29,10 +28,14 @@ std::string Short(double value) {
     out.setf(std::ios::fixed);
     const double magnitude = std::fabs(value);
     // Large numbers as the game prints them: thousands, millions, billions, trillions.
-    static constexpr std::pair<double, const char*> kUnits[] = {
-        {1e12, "T"}, {1e9, "B"}, {1e6, "M"}, {1e4, "k"}};
-    for (const auto& [unit, name] : kUnits) {
-        if (magnitude < unit) continue;
+    struct Unit {
+        double from, unit;
+        const char* name;
+    };
+    static constexpr Unit kUnits[] = {
+        {1e12, 1e12, "T"}, {1e9, 1e9, "B"}, {1e6, 1e6, "M"}, {1e4, 1e3, "k"}};
+    for (const auto& [from, unit, name] : kUnits) {
+        if (magnitude < from) continue;
         const double scaled = value / unit;
         out.precision(
             std::fabs(scaled - std::round(scaled)) < 1e-9 || std::fabs(scaled) >= 100 ? 0 : 1);
@@ -209,13 +212,22 @@ std::vector<std::optional<double>> MinutesBetweenPurchases(const SimRow& row, in
 
 std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
                         const std::string& path) {
-    engine::OffscreenRenderer renderer(static_cast<int>(kWidth), static_cast<int>(kHeight));
+    // Laid out from the bottom: the purchases chart, the gold chart, the histogram (left out when
+    // no battle reached the level), then a legend line per run.
+    bool anyReached = false;
+    for (const SimPlotRun& run : runs) anyReached = anyReached || !MinutesOf(run.rows).empty();
+    constexpr float kGapBottom = 70.0f;
+    constexpr float kGoldBottom = kGapBottom + 220.0f + 150.0f;
+    constexpr float kHistBottom = kGoldBottom + 250.0f + 120.0f;
+    const float chartsTop = anyReached ? kHistBottom + 240.0f : kGoldBottom + 250.0f;
+    const float height = chartsTop + 60.0f + 28.0f * static_cast<float>(runs.size()) + 10.0f;
+    engine::OffscreenRenderer renderer(static_cast<int>(kWidth), static_cast<int>(height));
     if (!renderer.ok()) return "no picture could be made for the plot";
     engine::DrawList dl;
     dl.SetTextMeasurer(&renderer);
 
     // The legend: one line per run, in its colour.
-    float legendY = kHeight - 24.0f;
+    float legendY = height - 14.0f;
     for (size_t i = 0; i < runs.size(); ++i) {
         std::ostringstream text;
         const size_t reached = MinutesOf(runs[i].rows).size();
@@ -252,16 +264,11 @@ std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
             most = std::max(most, ++counts[r][b]);
         }
     }
-    const float top = legendY - 60.0f;
-    Axes hist{engine::Box(kLeft, top - 240.0f, kPlotWidth, 240.0f), low, high, 0.0,
+    Axes hist{engine::Box(kLeft, kHistBottom, kPlotWidth, 240.0f), low, high, 0.0,
               std::ceil(most * 1.15)};
-    DrawAxes(dl, hist, "Battle minutes to level " + std::to_string(targetLevel), "battle minutes",
-             "battles");
-    if (all.empty()) {
-        dl.Text("no battle reached level " + std::to_string(targetLevel),
-                {hist.area.position.x + hist.area.size.x * 0.5f,
-                 hist.area.position.y + hist.area.size.y * 0.5f},
-                Style(20.0f));
+    if (anyReached) {
+        DrawAxes(dl, hist, "Battle minutes to level " + std::to_string(targetLevel),
+                 "battle minutes", "battles");
     }
     // Bars side by side within a bin, so neither hides the other.
     const float share = 1.0f / static_cast<float>(runs.size());
@@ -291,8 +298,8 @@ std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
         if (!bands.back().empty()) longest = std::max(longest, bands.back().back().x + 0.5);
         for (const BandPoint& p : bands.back()) richest = std::max(richest, p.p90);
     }
-    Axes gold{engine::Box(kLeft, hist.area.position.y - 370.0f, kPlotWidth, 250.0f), 0.0, longest,
-              0.0, richest * 1.1};
+    Axes gold{engine::Box(kLeft, kGoldBottom, kPlotWidth, 250.0f), 0.0, longest, 0.0,
+              richest * 1.1};
     // Gold that grows by orders of magnitude is read on a scale of powers of ten.
     double poorest = richest;
     for (const auto& band : bands) {
@@ -347,7 +354,7 @@ std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
         gaps.push_back(PurchaseGaps(run.rows));
         for (const BandPoint& p : gaps.back()) slowest = std::max(slowest, std::min(p.p50, 11.0));
     }
-    Axes gap{engine::Box(kLeft, 70.0f, kPlotWidth, 220.0f), 0.0, longest, 0.0, slowest * 1.1};
+    Axes gap{engine::Box(kLeft, kGapBottom, kPlotWidth, 220.0f), 0.0, longest, 0.0, slowest * 1.1};
     DrawAxes(dl, gap, "Minutes between purchases per 10-minute window (median)", "minute of battle",
              "minutes");
     const glm::vec2 goalA = gap.At(0.0, 2.0);
