@@ -6,8 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
-
 std::string Fixed(double value, int decimals) {
     std::ostringstream out;
     out.setf(std::ios::fixed);
@@ -15,6 +13,8 @@ std::string Fixed(double value, int decimals) {
     out << value;
     return out.str();
 }
+
+namespace {
 
 // Shortest text that reads back to the same double.
 std::string Exact(double value) {

@@ -76,6 +76,8 @@ CsvReadResult ReadCsv(const std::string& path);
 // Adds the minutes of a long file to the rows of the same seeds and settings.
 std::string ReadMinutes(const std::string& path, std::vector<SimRow>& rows);
 
+// `value` with `decimals` digits after the point.
+std::string Fixed(double value, int decimals);
 // The p-th percentile (0..100) with linear steps between ranks; none for no values.
 std::optional<double> Percentile(std::vector<double> values, double p);
 // "9.6 (10th 8.2, 90th 11.4)", or "none".
