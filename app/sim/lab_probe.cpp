@@ -176,6 +176,8 @@ void LabProbe::AfterTick(long playerActions) {
     const int level = Save::LevelSaveData::GetLevel();
     if (_startLevel == 0) {
         _startLevel = level;
+        _gemsAtStart = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gem);
+        _energyAtStart = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Energy);
         const BattleStats* stats = _scene.battlefield.stats.Get();
         _minuteGold = stats ? stats->goldEarned() : 0.0;
         _minuteKilled = stats ? stats->kills() : 0;
@@ -265,6 +267,10 @@ nlohmann::json LabProbe::Report() const {
             {"bought", bought},
             {"spent", spent},
             {"merges", merges},
+            {"gemsChange",
+             CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gem) - _gemsAtStart},
+            {"energyChange",
+             CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Energy) - _energyAtStart},
             {"stuckSeconds", _stuck.longestSeconds()},
             {"stuckFrom", _stuck.longestFrom()},
             {"minutes", minutes}};

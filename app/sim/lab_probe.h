@@ -79,6 +79,9 @@ private:
 
     MainScene& _scene;
     int _startLevel = 0;
+    // The other currencies' balances at the first look: their change is what the run earned.
+    double _gemsAtStart = 0.0;
+    double _energyAtStart = 0.0;
     std::map<int, double> _levelReachedAt;  // battle seconds
     double _lastTime = -1.0;
     double _battleSeconds = 0.0;

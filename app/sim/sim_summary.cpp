@@ -151,6 +151,16 @@ std::string Tables(const std::vector<SimRow>& rows, const std::vector<std::strin
                 << Fixed(spent[k] / n, 0) << " |\n";
         }
         out << "| left at the end | " << Fixed(end / n, 0) << " |\n\n";
+        // Gems and energy are neither earned nor spent in a battle: only their change shows.
+        double gems = 0.0;
+        double energy = 0.0;
+        for (const SimRow* r : these) {
+            gems += r->gemsChange;
+            energy += r->energyChange;
+        }
+        out << "Gems and energy, mean change per battle (rewards less spending): gems "
+            << (gems >= 0 ? "+" : "") << Fixed(gems / n, 1) << ", energy "
+            << (energy >= 0 ? "+" : "") << Fixed(energy / n, 1) << "\n\n";
 
         out << "Price in seconds of income (median over battles) by battle minute:\n| minute |";
         for (int k = 0; k < kPurchaseKinds; ++k) {

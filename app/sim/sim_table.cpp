@@ -102,6 +102,8 @@ std::vector<std::string> Columns() {
                                   "merges"};
     for (int k = 0; k < kPurchaseKinds; ++k) c.push_back(KindColumn("", k, "s_bought"));
     for (int k = 0; k < kPurchaseKinds; ++k) c.push_back(KindColumn("gold_spent_", k, "s"));
+    c.emplace_back("gems_change");
+    c.emplace_back("energy_change");
     for (int t = 0; t < kUpgradeTypeCount; ++t) c.push_back(UpgradeColumn(t));
     return c;
 }
@@ -182,6 +184,8 @@ bool RowFromReport(const nlohmann::json& report, int targetLevel, double stuckAf
             row.spent[static_cast<size_t>(k)] = report.at("spent").at(name).get<double>();
         }
         row.merges = report.at("merges").get<long>();
+        row.gemsChange = report.at("gemsChange").get<double>();
+        row.energyChange = report.at("energyChange").get<double>();
         row.stuckMinutes = report.at("stuckSeconds").get<double>() / 60.0;
         row.stuck = report.at("stuckSeconds").get<double>() >= stuckAfter;
         int index = 0;
@@ -234,6 +238,8 @@ std::string CsvLine(const SimRow& row) {
                                   std::to_string(row.merges)};
     for (long b : row.bought) f.push_back(std::to_string(b));
     for (double s : row.spent) f.push_back(Exact(s));
+    f.push_back(Exact(row.gemsChange));
+    f.push_back(Exact(row.energyChange));
     for (int u : row.startUpgrades) f.push_back(std::to_string(u));
     return Join(f);
 }
@@ -303,6 +309,7 @@ CsvReadResult ReadCsv(const std::string& path) {
         size_t at = 15;
         for (long& b : row.bought) ok = ok && ParseNumber(f[at++], b);
         for (double& s : row.spent) ok = ok && ParseNumber(f[at++], s);
+        ok = ok && ParseNumber(f[at++], row.gemsChange) && ParseNumber(f[at++], row.energyChange);
         for (int& u : row.startUpgrades) ok = ok && ParseNumber(f[at++], u);
         if (!ok) return fail("a number column holds something else");
         if (!f[6].empty()) row.minutesToTarget = minutes;

@@ -51,6 +51,8 @@ struct SimRow {
     std::array<long, kPurchaseKinds> bought{};
     std::array<double, kPurchaseKinds> spent{};
     long merges = 0;
+    double gemsChange = 0.0;  // the run's change of the gem and energy balances
+    double energyChange = 0.0;
     std::array<int, kUpgradeTypeCount> startUpgrades{};
     std::vector<SimMinute> minutes;  // in the long file, not the row
 };

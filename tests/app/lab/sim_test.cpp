@@ -182,6 +182,7 @@ TEST(SimTable, RowsReadBackTidyAndDamageNamesItsLine) {
     reached.startUpgrades[1] = 2;
     reached.bought = {5, 1, 2, 3};
     reached.spent = {10.5, 20.0, 30.0, 40.25};
+    reached.gemsChange = 25.0;
     SimMinute minute;
     minute.income = 120.5;
     minute.seconds = 17.5;
@@ -207,6 +208,7 @@ TEST(SimTable, RowsReadBackTidyAndDamageNamesItsLine) {
     EXPECT_EQ(read.rows[0].highestTurretLevel, 4);
     EXPECT_EQ(read.rows[0].startUpgrades, reached.startUpgrades);
     EXPECT_EQ(read.rows[0].spent, reached.spent);
+    EXPECT_EQ(read.rows[0].gemsChange, 25.0);
     EXPECT_FALSE(read.rows[1].minutesToTarget);
     EXPECT_FALSE(read.rows[1].highestTurretLevel);
     EXPECT_TRUE(read.rows[1].stuck);
