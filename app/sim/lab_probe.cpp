@@ -104,7 +104,8 @@ void LabProbe::Purchases() {
     for (size_t k = 0; k < kPurchaseKinds; ++k) {
         const double price = economy->GetRawValue(static_cast<ValueType>(k));
         const long bought = std::lround(now[k] - _counters[k]);
-        // A counter that fell was reset at a battle's end.
+        // A counter that fell was reset at a battle's end; what the first look finds (a save
+        // continued mid-battle) was bought before the run.
         if (bought > 0 && _prices[k] > 0.0) {
             _bought[k] += bought;
             // Prices grow by one factor a purchase: the first was paid at the price of the last
