@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/sim/sim_plot.h"
+#include "app/sim/sim_summary.h"
 #include "app/sim/sim_table.h"
 #include "lab_support.h"
 
@@ -167,6 +168,57 @@ TEST(SimTable, MinutesBetweenPurchasesPerWholeWindow) {
     row.minutes.resize(20);
     row.minutes[19].seconds = 30.0;
     EXPECT_EQ(MinutesBetweenPurchases(row, 0).size(), 1u);
+}
+
+// The pace is counted per level from the first whole minute of it, so the minute a level began
+// in (which still holds the level before's purchases) is left out.
+TEST(SimSummary, PurchasePacePerLevelCountsTheLevelsOwnMinutes) {
+    SimRow row;
+    for (int m = 0; m < 32; ++m) {
+        SimMinute minute = MinuteWith(m < 10 ? 4 : (m < 21 ? 1 : 2));
+        minute.minute = m;
+        minute.level = m < 10 ? 1 : 2;
+        row.minutes.push_back(minute);
+    }
+    SimRow slower = row;
+    slower.seed = 2;
+    for (int m = 21; m < 31; ++m) slower.minutes[static_cast<size_t>(m)].bought[0] = 0;
+    SimRow stuck = slower;
+    stuck.seed = 3;
+    stuck.stuck = true;  // left out, or the median would be "none bought"
+    const std::string pace = PurchasePace({row, slower, stuck}, "");
+    // Level 1: 40 purchases in 10 minutes. Level 2 from minute 11: minutes 11-20 hold one a
+    // minute; 21-30 two a minute in one battle and none in the other.
+    EXPECT_NE(pace.find("level 1: minutes between purchases in its 1 10-minute windows (median "
+                        "over battles): slowest 0.25 in minutes 0-10 of the level"),
+              std::string::npos)
+        << pace;
+    EXPECT_NE(pace.find("level 2: minutes between purchases in its 2 10-minute windows (median "
+                        "over battles): slowest none bought in most battles in minutes 10-20"),
+              std::string::npos)
+        << pace;
+}
+
+TEST(SimSummary, GoldTablesAddUpAndPriceInSecondsOfIncome) {
+    SimRow a;
+    a.goldEarned = 1000.0;
+    a.spent = {400.0, 100.0, 200.0, 0.0};
+    SimMinute m;
+    m.seconds = 60.0;
+    m.income = 120.0;  // 2 gold a second
+    m.prices = {30.0, 8.0, 50.0, 70.0};
+    m.gold = 320.0;  // left: 1000 + 20 at the start - 700
+    a.minutes = {m};
+    SimRow b = a;
+    b.minutes[0].income = 60.0;  // 1 gold a second: twice the seconds
+    const std::string tables = Tables({a, b}, {""});
+    for (const char* line : {"| kills | +1000 |", "| start amount, rewards and the rest | +20 |",
+                             "| turret purchases | -400 |", "| slot purchases | -100 |",
+                             "| value_upgrade purchases | -200 |", "| left at the end | 320 |",
+                             // medians of 15 and 30, 4 and 8, 25 and 50, 35 and 70 seconds
+                             "| 0 | 22.5 | 6.0 | 37.5 | 52.5 |"}) {
+        EXPECT_NE(tables.find(line), std::string::npos) << line << "\n" << tables;
+    }
 }
 
 TEST(SimTable, RowsReadBackTidyAndDamageNamesItsLine) {
