@@ -495,6 +495,25 @@ std::string MakeSweepFolder(const fs::path& assets, const Sweep& sweep, double v
     return out.flush() ? "" : "cannot write " + (folder / sweep.file).string();
 }
 
+// The long table an earlier table names, found where it was written or beside the table; a
+// missing one only leaves the plot without its per-minute charts. Empty unless it is damaged.
+std::string MinutesOf(const std::string& table, const std::map<std::string, std::string>& metadata,
+                      std::vector<SimRow>& rows) {
+    const auto named = metadata.find("minutes");
+    if (named == metadata.end()) return "";
+    std::error_code ec;
+    fs::path path = named->second;
+    if (!fs::is_regular_file(path, ec)) path = fs::path(table).parent_path() / path.filename();
+    if (!fs::is_regular_file(path, ec)) {
+        std::fprintf(stderr,
+                     "merge-defence sim: warning: %s names its minutes %s, which is not there; "
+                     "the plot has no per-minute charts for it\n",
+                     table.c_str(), named->second.c_str());
+        return "";
+    }
+    return ReadMinutes(path.string(), rows);
+}
+
 volatile std::sig_atomic_t gStopSignal = 0;
 extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
 
@@ -590,20 +609,18 @@ int RunSimCommand(int argc, const char* const* argv) {
         if (!other.error.empty()) return Refuse("--compare: " + other.error);
         compared = std::move(other.rows);
         comparedMeta = std::move(other.metadata);
-        if (const auto m = comparedMeta.find("minutes"); m != comparedMeta.end()) {
-            if (std::string problem = ReadMinutes(m->second, compared); !problem.empty()) {
-                return Refuse("--compare: " + problem);
-            }
+        if (std::string problem = MinutesOf(o.compareFile, comparedMeta, compared);
+            !problem.empty()) {
+            return Refuse("--compare: " + problem);
         }
     }
     if (!o.replotFile.empty()) {
         if (o.plotFile.empty()) return Refuse("--replot needs --plot");
         CsvReadResult table = ReadCsv(o.replotFile);
         if (!table.error.empty()) return Refuse("--replot: " + table.error);
-        if (const auto m = table.metadata.find("minutes"); m != table.metadata.end()) {
-            if (std::string problem = ReadMinutes(m->second, table.rows); !problem.empty()) {
-                return Refuse("--replot: " + problem);
-            }
+        if (std::string problem = MinutesOf(o.replotFile, table.metadata, table.rows);
+            !problem.empty()) {
+            return Refuse("--replot: " + problem);
         }
         const int level = table.rows.empty() ? 2 : table.rows.front().targetLevel;
         // A sweep's table holds one run per step.

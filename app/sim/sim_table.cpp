@@ -134,8 +134,10 @@ std::string Optional(const std::optional<T>& value) {
 }
 
 // Reads the comment lines and the header of a table; leaves `in` at its first data line.
+// `columns` empty: any header, returned in `header`; else it must be exactly these.
 bool ReadTop(std::istream& in, const std::string& path, const std::vector<std::string>& columns,
-             std::map<std::string, std::string>& metadata, int& number, std::string& error) {
+             std::map<std::string, std::string>& metadata, int& number, std::string& error,
+             std::vector<std::string>* header = nullptr) {
     std::string line;
     while (std::getline(in, line)) {
         ++number;
@@ -150,6 +152,7 @@ bool ReadTop(std::istream& in, const std::string& path, const std::vector<std::s
             }
             continue;
         }
+        if (header) return SplitCsv(line, *header);
         if (line + "\n" != Join(columns)) {
             error = path + ":" + std::to_string(number) +
                     ": not a table written by this build's sim (its header differs)";
@@ -274,9 +277,30 @@ CsvReadResult ReadCsv(const std::string& path) {
         result.error = "cannot read " + path;
         return result;
     }
+    // Read by column name: a table of an earlier build, without the columns added since, still
+    // reads, with those values at their defaults.
     const std::vector<std::string> columns = Columns();
+    std::vector<std::string> header;
     int number = 0;
-    if (!ReadTop(in, path, columns, result.metadata, number, result.error)) return result;
+    if (!ReadTop(in, path, {}, result.metadata, number, result.error, &header)) return result;
+    std::map<std::string, size_t> at;
+    for (size_t i = 0; i < header.size(); ++i) {
+        if (std::find(columns.begin(), columns.end(), header[i]) == columns.end() ||
+            !at.emplace(header[i], i).second) {
+            result.error = path + ":" + std::to_string(number) +
+                           ": not a table written by sim (column '" + header[i].substr(0, 40) +
+                           "')";
+            return result;
+        }
+    }
+    for (const char* needed : {"seed", "target_level", "minutes_to_target", "stuck",
+                               "battle_minutes", "gold_per_minute"}) {
+        if (!at.contains(needed)) {
+            result.error = path + ":" + std::to_string(number) +
+                           ": not a table written by sim (no column '" + needed + "')";
+            return result;
+        }
+    }
     std::string line;
     std::vector<std::string> f;
     auto fail = [&](const std::string& what) {
@@ -289,32 +313,58 @@ CsvReadResult ReadCsv(const std::string& path) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         if (!SplitCsv(line, f)) return fail("a quoted field is not closed");
-        if (f.size() != columns.size()) {
+        if (f.size() != header.size()) {
             return fail(std::to_string(f.size()) + " fields, expected " +
-                        std::to_string(columns.size()));
+                        std::to_string(header.size()));
         }
+        static const std::string kAbsent;
+        auto field = [&](const std::string& name) -> const std::string& {
+            const auto i = at.find(name);
+            return i == at.end() ? kAbsent : f[i->second];
+        };
+        // A number, or the default when its column is absent (or, where `empty` allows, empty).
+        bool ok = true;
+        auto number_of = [&](const std::string& name, auto& value) {
+            const std::string& text = field(name);
+            if (!at.contains(name)) return;
+            ok = ok && ParseNumber(text, value);
+        };
         SimRow row;
-        row.policy = f[1];
-        row.levelType = f[2];
-        row.assets = f[3];
-        row.setting = f[4];
-        double minutes = 0.0;
-        int highest = 0;
-        bool ok = ParseNumber(f[0], row.seed) && ParseNumber(f[5], row.targetLevel) &&
-                  (f[6].empty() || (ParseNumber(f[6], minutes) && minutes >= 0.0)) &&
-                  (f[7] == "0" || f[7] == "1") && ParseNumber(f[8], row.stuckMinutes) &&
-                  ParseNumber(f[9], row.battleMinutes) && ParseNumber(f[10], row.goldPerMinute) &&
-                  ParseNumber(f[11], row.goldEarned) && ParseNumber(f[12], row.kills) &&
-                  (f[13].empty() || ParseNumber(f[13], highest)) && ParseNumber(f[14], row.merges);
-        size_t at = 15;
-        for (long& b : row.bought) ok = ok && ParseNumber(f[at++], b);
-        for (double& s : row.spent) ok = ok && ParseNumber(f[at++], s);
-        ok = ok && ParseNumber(f[at++], row.gemsChange) && ParseNumber(f[at++], row.energyChange);
-        for (int& u : row.startUpgrades) ok = ok && ParseNumber(f[at++], u);
+        row.policy = at.contains("policy") ? field("policy") : row.policy;
+        row.levelType = field("level_type");
+        row.assets = field("assets");
+        row.setting = field("setting");
+        number_of("seed", row.seed);
+        number_of("target_level", row.targetLevel);
+        if (!field("minutes_to_target").empty()) {
+            double minutes = 0.0;
+            number_of("minutes_to_target", minutes);
+            ok = ok && minutes >= 0.0;
+            row.minutesToTarget = minutes;
+        }
+        ok = ok && (field("stuck") == "0" || field("stuck") == "1");
+        row.stuck = field("stuck") == "1";
+        number_of("stuck_minutes", row.stuckMinutes);
+        number_of("battle_minutes", row.battleMinutes);
+        number_of("gold_per_minute", row.goldPerMinute);
+        number_of("gold_earned", row.goldEarned);
+        number_of("kills", row.kills);
+        if (!field("highest_turret_level").empty()) {
+            int highest = 0;
+            number_of("highest_turret_level", highest);
+            row.highestTurretLevel = highest;
+        }
+        number_of("merges", row.merges);
+        for (int k = 0; k < kPurchaseKinds; ++k) {
+            number_of(KindColumn("", k, "s_bought"), row.bought[static_cast<size_t>(k)]);
+            number_of(KindColumn("gold_spent_", k, "s"), row.spent[static_cast<size_t>(k)]);
+        }
+        number_of("gems_change", row.gemsChange);
+        number_of("energy_change", row.energyChange);
+        for (int t = 0; t < kUpgradeTypeCount; ++t) {
+            number_of(UpgradeColumn(t), row.startUpgrades[static_cast<size_t>(t)]);
+        }
         if (!ok) return fail("a number column holds something else");
-        if (!f[6].empty()) row.minutesToTarget = minutes;
-        if (!f[13].empty()) row.highestTurretLevel = highest;
-        row.stuck = f[7] == "1";
         result.rows.push_back(std::move(row));
     }
     return result;

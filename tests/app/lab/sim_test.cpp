@@ -269,10 +269,21 @@ TEST(SimTable, RowsReadBackTidyAndDamageNamesItsLine) {
     EXPECT_DOUBLE_EQ(read.rows[0].minutes[0].income, 120.5);
     EXPECT_DOUBLE_EQ(read.rows[0].minutes[0].seconds, 17.5);
 
+    // A table of an earlier build, without the columns added since, reads by name.
+    std::ofstream(dir / "old.csv") << "# build: old\nseed,target_level,minutes_to_target,stuck,"
+                                      "battle_minutes,gold_per_minute\n3,2,9.5,0,10,700\n";
+    const CsvReadResult old = ReadCsv((dir / "old.csv").string());
+    ASSERT_EQ(old.error, "");
+    ASSERT_EQ(old.rows.size(), 1u);
+    EXPECT_EQ(old.rows[0].minutesToTarget, 9.5);
+    EXPECT_DOUBLE_EQ(old.rows[0].goldPerMinute, 700.0);
+    EXPECT_EQ(old.rows[0].policy, "default");
+
     const std::string header = CsvHeader();
     const size_t columns = std::count(header.begin(), header.end(), ',') + 1;
     const std::pair<std::string, std::string> damaged[] = {
-        {"seed,other\n", "t.csv:1: not a table written by this build's sim"},
+        {"seed,other\n", "t.csv:1: not a table written by sim (column 'other')"},
+        {"seed,stuck\n", "t.csv:1: not a table written by sim (no column 'target_level')"},
         {meta + CsvHeader() + CsvLine(reached) + "5,default\n",
          "t.csv:5: 2 fields, expected " + std::to_string(columns)},
         {CsvHeader() + "x" + CsvLine(reached), "t.csv:2: a number column"},
