@@ -89,8 +89,18 @@ bool WriteFile(const fs::path& path, const std::string& text) {
 
 nlohmann::json StateDump(MainScene& scene);
 
-// What a replay checks: the hash of the state dump, which holds everything a run can differ in.
-uint64_t RunStateHash(MainScene& scene) { return StateHash(StateDump(scene).dump()); }
+// What a replay checks: the hash of the dump's game state (state, level, balances, purchases,
+// economy, the battle, bench and board, game time and frames). Screens and lists a later build
+// adds to the dump stay out, so its replays of the same play still match.
+uint64_t RunStateHash(MainScene& scene) {
+    const nlohmann::json dump = StateDump(scene);
+    nlohmann::json state = nlohmann::json::object();
+    for (const char* key : {"gameState", "level", "gold", "gems", "purchases", "economy", "battle",
+                            "inventory", "time", "frames"}) {
+        if (const auto it = dump.find(key); it != dump.end()) state[key] = *it;
+    }
+    return StateHash(state.dump());
+}
 
 // One run of the game: the same frames with or without a window. Headless frames are --dt long
 // and drawn only for screenshots; window frames take the time they took, are paced to 60 per

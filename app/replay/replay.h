@@ -95,6 +95,7 @@ std::string ReplayHeaderText(const Replay& replay);
 std::string ReplayEntryText(const ReplayEntry& entry);
 ReplayParseResult ParseReplay(const std::string& text, const std::string& fileName);
 ReplayParseResult LoadReplay(const std::string& path);
-// The 64-bit FNV-1a hash of the text, as a replay records a state.
+// The 64-bit FNV-1a hash of the text, as a replay records a state (the game's state in the
+// state dump's words).
 uint64_t StateHash(std::string_view text);
 std::string HashText(uint64_t hash);
