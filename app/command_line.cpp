@@ -99,7 +99,10 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.name("merge-defence");
     app.add_flag("--headless", o.headless, "Run without a window, with a fixed time step");
     auto* seconds =
-        app.add_option("--seconds", o.seconds, "Headless: stop after this much game time")
+        app.add_option(
+               "--seconds", o.seconds,
+               "Headless: stop after this many seconds of real time, played as frames of --dt "
+               "(a paused or sped-up battle moves its game time slower or faster)")
             ->type_name("S")
             ->check(FiniteNumber(0.0, false, kMaxSeconds, "seconds"));
     auto* frames = app.add_option("--frames", o.frames, "Headless: stop after this many frames")
@@ -174,6 +177,10 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--lab-report", o.labReportFile,
                    "Write the balance lab's figures of this run as JSON (used by sim)")
         ->type_name("FILE")
+        ->group("");
+    app.add_option("--autoplay-policy", o.autoplayPolicy,
+                   "How the automatic player spends: default, saver, rusher or best-return")
+        ->check(CLI::IsMember({"default", "saver", "rusher", "best-return"}))
         ->group("");
     app.add_option("--level-type", o.levelType,
                    "Play scene levels or runner levels (with their own tuning) for this run")

@@ -34,7 +34,8 @@ struct LaunchOptions {
     // Replays and the balance lab.
     std::string recordFile;
     std::string replayFile;
-    std::string labReportFile;  // the balance lab's per-run figures, as JSON
+    std::string labReportFile;               // the balance lab's per-run figures, as JSON
+    std::string autoplayPolicy = "default";  // how the automatic player spends (sim --policy)
     // Empty: the level type the assets choose; else "scene" or "runner", fixed for the run.
     std::string levelType;
     // The hand over the UI follows the pointer, for recorded runs.

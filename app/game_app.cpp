@@ -32,7 +32,9 @@
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/core/log.h"
 #include "engine/core/plain_file.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/desktop_services.h"
@@ -84,6 +86,21 @@ std::string WriteFile(const fs::path& path, const std::string& text) {
     return problem.empty() ? problem : "it " + problem;
 }
 
+nlohmann::json StateDump(MainScene& scene);
+
+// What a replay checks: the hash of the dump's game state (state, level, balances, purchases,
+// economy, the battle, bench and board, game time and frames). Screens and lists a later build
+// adds to the dump stay out, so its replays of the same play still match.
+uint64_t RunStateHash(MainScene& scene) {
+    const nlohmann::json dump = StateDump(scene);
+    nlohmann::json state = nlohmann::json::object();
+    for (const char* key : {"gameState", "level", "gold", "gems", "purchases", "economy", "battle",
+                            "inventory", "time", "frames"}) {
+        if (const auto it = dump.find(key); it != dump.end()) state[key] = *it;
+    }
+    return StateHash(state.dump());
+}
+
 // One run of the game: the same frames with or without a window. Headless frames are --dt long
 // and drawn only for screenshots; window frames take the time they took, are paced to 60 per
 // second and drawn every time. Scripts, the automatic player, --seconds, --frames and
@@ -130,6 +147,8 @@ public:
         if (_options.autoplay) {
             AutoPlayerOptions autoplay;
             autoplay.seed = _options.seed;
+            autoplay.policy =
+                SpendPolicyNamed(_options.autoplayPolicy).value_or(SpendPolicy::Default);
             autoplay.battle = _scene.battlefield.gameplayController;
             autoplay.gameManager = _scene.gameManager;
             if (_scene.runner.levels) {
@@ -166,8 +185,17 @@ public:
             engine::ClockService().Advance(dt);
             _engine.Tick(dt);
             if (_replay) _replay->AfterTick();
-            if (_recorder) _recorder->AfterTick();
-            if (_probe) _probe->AfterTick();
+            if (_recorder) {
+                _recorder->AfterTick();
+                if (_recorder->HashDue(engine::Time::time())) {
+                    _recorder->Hash(i, RunStateHash(_scene), engine::Time::time());
+                }
+            }
+            if (_replay && _replay->HashDue(i)) {
+                _replay->CheckHash(i, RunStateHash(_scene), engine::Time::time());
+                if (!_replay->error().empty()) return Fail(2, _replay->error());
+            }
+            if (_probe) _probe->AfterTick(_autoplayer ? _autoplayer->actionCount() : 0);
             _played = i + 1;
             if (_window) {
                 _presenter.Render(_window->renderer());
@@ -189,6 +217,11 @@ public:
         }
         ReportFrameTimes();
         if (!FinishRecording(_played)) return 1;
+        if (_replay) {
+            _replay->CheckEnd(RunStateHash(_scene), engine::Time::time());
+            if (!_replay->error().empty()) return Fail(2, _replay->error());
+            if (const std::string cut = _replay->Incomplete(); !cut.empty()) return Fail(2, cut);
+        }
         if (wantsShot && !shotTaken && !TakeScreenshot()) return 1;
         if (_options.untilLevel) {
             return Fail(1, "the menu of level " + std::to_string(*_options.untilLevel) +
@@ -209,7 +242,7 @@ public:
 
 private:
     bool FinishRecording(long frames) {
-        if (!_recorder || _recorder->Finish(frames)) return true;
+        if (!_recorder || _recorder->Finish(frames, RunStateHash(_scene))) return true;
         Fail(1, "cannot write the replay " + _options.recordFile + ": it " + _recorder->error());
         return false;
     }
@@ -314,7 +347,25 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["features"] = UI::FeatureStates(scene.featureSwitches.Get());
     dump["time"] = engine::Time::time();
     dump["frames"] = engine::Time::frameCount();
-    dump["tappable"] = SceneTargets().TappableNames();
+    const SceneTargets targets;
+    dump["tappable"] = targets.TappableNames();
+    nlohmann::json elements = nlohmann::json::array();
+    for (const engine::Tappable::Element& e : targets.Elements()) {
+        nlohmann::json element = {
+            {"name", e.name},
+            {"tappable", e.target.tappable()},
+            {"why", e.reason.empty() ? nlohmann::json(nullptr) : nlohmann::json(e.reason)}};
+        if (e.target.point) element["point"] = {e.target.point->x, e.target.point->y};
+        if (e.size) element["size"] = {e.size->x, e.size->y};
+        if (!e.target.tappable() && e.reason != "hidden") element["detail"] = e.target.why;
+        elements.push_back(std::move(element));
+    }
+    dump["elements"] = std::move(elements);
+    nlohmann::json scenes = nlohmann::json::array();
+    if (const engine::World* world = engine::World::Current()) {
+        for (const engine::Scene* scene : world->LoadedScenes()) scenes.push_back(scene->name());
+    }
+    dump["scenes"] = std::move(scenes);
     dump["upgrades"] = Casual::Scripts::UpgradesState(scene.screens.upgradePanel.Get(),
                                                       scene.upgradeSaveData.Get());
     dump["wheel"] = UI::WheelState(scene.screens.wheel.Get());
@@ -388,6 +439,12 @@ int RunGame(const LaunchOptions& given) {
         ReplayParseResult parsed = LoadReplay(options.replayFile);
         if (!parsed.replay) return Fail(2, parsed.error);
         replay = std::move(parsed.replay);
+        if (!replay->build.empty() && replay->build != BuildName()) {
+            std::fprintf(stderr,
+                         "merge-defence: warning: %s was recorded by build %s; this is build %s, "
+                         "which may play it differently (its state hashes will tell)\n",
+                         options.replayFile.c_str(), replay->build.c_str(), BuildName().c_str());
+        }
         if (options.saveDir.empty()) {
             scratch.emplace();
             if (scratch->path().empty())

@@ -31,6 +31,7 @@ constexpr int kMaxSlots = 64;
 // An upgrade is worth it over another turret while it costs at most this many turrets.
 constexpr float kUpgradeOverTurret = 1.5f;
 constexpr int kTurretsBeforeUpgrades = 3;
+constexpr float kSaverTurretShare = 10.0f;
 
 struct Piece {
     std::string element;
@@ -63,6 +64,14 @@ std::string GoldText() {
 }
 
 }  // namespace
+
+std::optional<SpendPolicy> SpendPolicyNamed(std::string_view name) {
+    if (name == "default") return SpendPolicy::Default;
+    if (name == "saver") return SpendPolicy::Saver;
+    if (name == "rusher") return SpendPolicy::Rusher;
+    if (name == "best-return") return SpendPolicy::BestReturn;
+    return std::nullopt;
+}
 
 AutoPlayer::AutoPlayer(AutoPlayerOptions options)
     : _options(std::move(options)), _random(_options.seed) {}
@@ -264,19 +273,58 @@ bool AutoPlayer::ThinkInBattle() {
     const Upgrade upgrades[] = {
         {"zombieValueButton", "earning upgrade", ValueType::ZombieValueUpgradeCost},
         {"spawnRateButton", "spawn-rate upgrade", ValueType::SpawnRateCost}};
+    const Game::GameSettings& tuning = economy->Settings();
+    // Income added per gold of the upgrade: its factor's gain over its price.
+    auto returnOf = [&](const Upgrade& u) {
+        const float factor = u.price == ValueType::ZombieValueUpgradeCost
+                                 ? tuning.zombieValueCoefficient
+                                 : tuning.zombieSpawnRateCoefficient;
+        return (factor - 1.0f) / std::max(1e-6f, economy->GetRawValue(u.price));
+    };
     const Upgrade* cheapest = nullptr;
+    const Upgrade* aimed = nullptr;  // the one a saver or best-return player saves for
     for (const Upgrade& u : upgrades) {
+        if (!Shown(u.element)) continue;
+        const bool better =
+            !aimed || (_options.policy == SpendPolicy::BestReturn
+                           ? returnOf(u) > returnOf(*aimed)
+                           : economy->GetRawValue(u.price) < economy->GetRawValue(aimed->price));
+        if (better) aimed = &u;
         if (!Pressable(u.element)) continue;
         if (!cheapest || economy->GetRawValue(u.price) < economy->GetRawValue(cheapest->price)) {
             cheapest = &u;
         }
     }
-    const bool upgradeWorthIt = cheapest && manned >= kTurretsBeforeUpgrades &&
-                                (!benchHasRoom || economy->GetRawValue(cheapest->price) <=
-                                                      turretPrice * kUpgradeOverTurret);
+    bool upgradeWorthIt = false;
+    bool turretWorthIt = true;
+    const bool manned3 = manned >= kTurretsBeforeUpgrades;
+    switch (_options.policy) {
+        case SpendPolicy::Default:
+            upgradeWorthIt = cheapest && manned3 &&
+                             (!benchHasRoom || economy->GetRawValue(cheapest->price) <=
+                                                   turretPrice * kUpgradeOverTurret);
+            break;
+        case SpendPolicy::Rusher:
+            upgradeWorthIt = cheapest && manned3 && !benchHasRoom;
+            break;
+        case SpendPolicy::Saver:
+            upgradeWorthIt = cheapest && manned3;
+            // Small change only: a turret is bought while it costs a tenth of the next upgrade.
+            turretWorthIt = !manned3 || !aimed ||
+                            turretPrice * kSaverTurretShare <= economy->GetRawValue(aimed->price);
+            break;
+        case SpendPolicy::BestReturn:
+            if (aimed && manned3) {
+                cheapest = Pressable(aimed->element) ? aimed : nullptr;
+                upgradeWorthIt = cheapest != nullptr;
+                turretWorthIt = turretPrice < economy->GetRawValue(aimed->price);
+            }
+            break;
+    }
     if (upgradeWorthIt)
         return TapElement(cheapest->element, std::string("buy ") + cheapest->what + " " + gold);
 
+    if (!turretWorthIt) return false;
     if (benchHasRoom && Pressable("buyButton"))
         return TapElement("buyButton", "buy turret " + gold);
     return false;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "battle_flow/gameplay_controller.h"
 
@@ -36,8 +37,17 @@ struct HubReady {
     bool rouletteRolling = false;
 };
 
+// How the player spends its gold in a battle. Default is the sensible player above; the others
+// bound it: a saver puts upgrades first and saves for them, a rusher buys turrets while the bench
+// has room and upgrades only with a full bench, and best-return buys the upgrade that adds the
+// most income per gold, a turret only while it costs less than that upgrade.
+enum class SpendPolicy { Default, Saver, Rusher, BestReturn };
+// "default", "saver", "rusher", "best-return"; none for another word.
+std::optional<SpendPolicy> SpendPolicyNamed(std::string_view name);
+
 struct AutoPlayerOptions {
     uint64_t seed = 1;
+    SpendPolicy policy = SpendPolicy::Default;
     // Pause between decisions, seconds of real time (drawn anew each time in this range).
     float minThinkSeconds = 0.2f;
     float maxThinkSeconds = 0.45f;

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -185,6 +186,15 @@ bool ReadScreen(LineReader& reader, ReplayScreen& screen) {
     return true;
 }
 
+bool ReadHash(LineReader& reader, uint64_t& hash) {
+    const std::string word = reader.Word();
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, hash, 16);
+    return (word.size() == 16 && ec == std::errc() && ptr == end) ||
+           reader.Fail("expected a state hash of 16 hexadecimal digits, found " +
+                       (word.empty() ? std::string("the end of the line") : Cut(word)));
+}
+
 bool ReadEntry(LineReader& reader, long lastFrame, ReplayEntry& entry) {
     if (!reader.Read(entry.frame, "a frame number")) return false;
     if (entry.frame < 0 || entry.frame >= kMaxFrames) return reader.Fail("frame out of range");
@@ -229,13 +239,17 @@ bool ReadEntry(LineReader& reader, long lastFrame, ReplayEntry& entry) {
         entry.kind = ReplayEntry::Kind::Screen;
         return ReadScreen(reader, entry.screen);
     }
+    if (kind == "hash") {
+        entry.kind = ReplayEntry::Kind::Hash;
+        return ReadHash(reader, entry.hash);
+    }
     if (kind == "action") {
         entry.kind = ReplayEntry::Kind::Action;
         entry.action = reader.Word();
         return !entry.action.empty() || reader.Fail("expected an action name");
     }
     return reader.Fail("unknown frame entry " + Cut(kind) +
-                       " (expected feed, text, focus-lost, dt, screen or action)");
+                       " (expected feed, text, focus-lost, dt, screen, action or hash)");
 }
 
 bool ReadHeader(LineReader& reader, const std::string& key, Replay& replay) {
@@ -356,6 +370,9 @@ std::string ReplayEntryText(const ReplayEntry& entry) {
         case ReplayEntry::Kind::Action:
             out << "action " << entry.action;
             break;
+        case ReplayEntry::Kind::Hash:
+            out << "hash " << HashText(entry.hash);
+            break;
     }
     out << "\n";
     return out.str();
@@ -405,7 +422,12 @@ ReplayParseResult ParseReplay(const std::string& text, const std::string& fileNa
         bool ok = false;
         if (key == "frame") {
             ReplayEntry entry;
+            entry.line = number;
             ok = ReadEntry(reader, lastFrame, entry) && reader.End();
+            if (ok && entry.kind == ReplayEntry::Kind::Hash && replay.format < 3) {
+                ok = reader.Fail("replay format " + std::to_string(replay.format) +
+                                 " has no state hashes");
+            }
             if (ok) {
                 lastFrame = entry.frame;
                 sawFrame = true;
@@ -413,7 +435,14 @@ ReplayParseResult ParseReplay(const std::string& text, const std::string& fileNa
             }
         } else if (key == "end") {
             long frames = 0;
-            ok = reader.Read(frames, "the number of frames played") && reader.End();
+            ok = reader.Read(frames, "the number of frames played");
+            if (ok && replay.format >= 3) {
+                uint64_t hash = 0;
+                ok = ReadHash(reader, hash);
+                replay.endHash = hash;
+            }
+            ok = ok && reader.End();
+            replay.endLine = number;
             if (ok && (frames < 1 || frames > kMaxFrames || (sawFrame && frames <= lastFrame))) {
                 ok = reader.Fail("the number of frames played must cover every frame entry");
             }
@@ -436,6 +465,21 @@ ReplayParseResult ParseReplay(const std::string& text, const std::string& fileNa
     }
     result.replay = std::move(replay);
     return result;
+}
+
+uint64_t StateHash(std::string_view text) {
+    uint64_t hash = 1469598103934665603ULL;
+    for (const unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+std::string HashText(uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 ReplayParseResult LoadReplay(const std::string& path) {

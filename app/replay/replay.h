@@ -16,12 +16,17 @@
 //   frame 13 text submit                 and \xHH for control bytes, other bytes as they are)
 //   frame 20 focus-lost                  (the window lost the focus)
 //   frame 12 dt 0.0171 / frame 40 screen 600 1000 96 / frame 90 action NextLevel
-//   end 7200                             (frames played; missing when the run was cut short)
+//   frame 299 hash 89ab01cd89ab01cd      (the game's state after the frame, every few seconds of
+//                                         game time; a replay that reaches another state stops)
+//   end 7200 0123456789abcdef            (frames played and the state hash at the end; missing
+//                                         when the run was cut short, and then the replay fails)
 //
 // Format 1 had no text edits, no lost focus and neither level-type nor show-hand; it still plays,
-// with the level type the assets choose and no hand.
+// with the level type the assets choose and no hand. Formats 1 and 2 have no state hashes.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -37,8 +42,9 @@ struct ReplayScreen {
 };
 
 struct ReplayEntry {
-    enum class Kind { Feed, Text, FocusLost, Dt, Screen, Action };
+    enum class Kind { Feed, Text, FocusLost, Dt, Screen, Action, Hash };
     long frame = 0;
+    int line = 0;  // in the file it was read from
     Kind kind = Kind::Feed;
     // Feed: the pointer and the keys; its text edits and lost focus come as entries of their own.
     engine::FedInput fed;
@@ -46,12 +52,15 @@ struct ReplayEntry {
     float dt = 0.0f;
     ReplayScreen screen;
     std::string action;
+    uint64_t hash = 0;  // Hash: the state after the frame ran
 };
 
 // The save document's destructor gathers nested values on a vector, which the check takes for a
 // throw out of the struct's implicit members.
 struct Replay {  // NOLINT(bugprone-exception-escape)
-    static constexpr int kFormat = 2;
+    static constexpr int kFormat = 3;
+    // Game seconds between state hashes.
+    static constexpr double kHashEvery = 5.0;
 
     int format = kFormat;
     std::string build;
@@ -69,6 +78,8 @@ struct Replay {  // NOLINT(bugprone-exception-escape)
     nlohmann::json save;               // null: a fresh save
     std::vector<ReplayEntry> entries;  // in frame order
     std::optional<long> frames;
+    std::optional<uint64_t> endHash;
+    int endLine = 0;
 };
 
 struct ReplayParseResult {
@@ -84,3 +95,7 @@ std::string ReplayHeaderText(const Replay& replay);
 std::string ReplayEntryText(const ReplayEntry& entry);
 ReplayParseResult ParseReplay(const std::string& text, const std::string& fileName);
 ReplayParseResult LoadReplay(const std::string& path);
+// The 64-bit FNV-1a hash of the text, as a replay records a state (the game's state in the
+// state dump's words).
+uint64_t StateHash(std::string_view text);
+std::string HashText(uint64_t hash);

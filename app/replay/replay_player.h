@@ -19,6 +19,15 @@ public:
     // does not know.
     float BeforeTick(long frame);
     void AfterTick();
+    // True when the recording holds the state's hash after `frame`; then call CheckHash.
+    bool HashDue(long frame) const;
+    // Compares the state after `frame` (or at the end) with the recording; sets error() when
+    // they differ. `gameTime` goes into the message.
+    void CheckHash(long frame, uint64_t hash, double gameTime);
+    void CheckEnd(uint64_t hash, double gameTime);
+    // What stands against the whole file once every frame played: a missing end line (the file
+    // was cut). Empty when none.
+    std::string Incomplete() const;
     const std::string& error() const { return _error; }
 
 private:
@@ -26,6 +35,7 @@ private:
     std::string _fileName;
     ActionRunner _actions;
     size_t _next = 0;
+    size_t _nextHash = 0;
     float _dt;
     engine::FedInput _left;
     std::string _error;

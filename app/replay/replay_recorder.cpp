@@ -63,8 +63,17 @@ void ReplayRecorder::AfterTick() {
     _frameLines.clear();
 }
 
-bool ReplayRecorder::Finish(long frames) {
-    _frameLines += "end " + std::to_string(frames) + "\n";
+void ReplayRecorder::Hash(long frame, uint64_t hash, double gameTime) {
+    ReplayEntry entry;
+    entry.frame = frame;
+    entry.kind = ReplayEntry::Kind::Hash;
+    entry.hash = hash;
+    Write(entry);
+    while (_nextHashAt <= gameTime) _nextHashAt += Replay::kHashEvery;
+}
+
+bool ReplayRecorder::Finish(long frames, uint64_t hash) {
+    _frameLines += "end " + std::to_string(frames) + " " + HashText(hash) + "\n";
     _out->Write(_frameLines);
     _frameLines.clear();
     return _out->Commit();

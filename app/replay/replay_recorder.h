@@ -4,6 +4,7 @@
 // new frame length or screen size, and the actions a script took; each frame's lines reach the
 // file when the frame ends, so a run that dies leaves a replay up to its last frame. A write the
 // disk refuses (a full disk) stops the recording; Finish() says so.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,8 +23,11 @@ public:
     void BeforeTick(long frame, float dt);
     // Call after the frame ran: what is left fed is the next frame's starting point.
     void AfterTick();
+    // After the frame ran: true when the state's hash is due (every few seconds of game time).
+    bool HashDue(double gameTime) const { return gameTime >= _nextHashAt; }
+    void Hash(long frame, uint64_t hash, double gameTime);
     // False, with error() saying why, when the replay could not be written whole.
-    bool Finish(long frames);
+    bool Finish(long frames, uint64_t hash);
     const std::string& error() const { return _out->Error(); }
 
 private:
@@ -39,4 +43,5 @@ private:
     engine::FedInput _left;
     ReplayScreen _screen;
     double _dt;
+    double _nextHashAt = Replay::kHashEvery;
 };

@@ -22,6 +22,9 @@ public:
     }
     // The names of everything tappable now, sorted: the state dump's "tappable".
     std::vector<std::string> TappableNames() const { return _query.Names(); }
+    // Every named element a finger could aim at, with its point, size and why it is not
+    // tappable: the state dump's "elements".
+    std::vector<engine::Tappable::Element> Elements() const { return _query.Elements(); }
 
 private:
     engine::Tappable _query;

@@ -15,11 +15,16 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <csignal>
+#include <cstring>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/assets_folder.h"
+#include "app/command_line.h"
 #include "app/sim/sim_plot.h"
+#include "app/sim/sim_summary.h"
 #include "app/sim/sim_table.h"
 #include "engine/core/plain_file.h"
 #include "engine/platform/save_exchange.h"
@@ -48,6 +53,18 @@ struct SimOptions {
     std::string fromSave;
     std::string levelType;
     std::string clock = "2026-06-01T10:00:00";
+    std::string minutesFile;
+    std::string tablesFile;
+    std::string policy = "default";
+    std::string sweep;
+    double stuckAfter = 60.0;
+    std::string replotFile;
+};
+
+// One step of a --set sweep: the tuning folder it plays and what it changed.
+struct Setting {
+    std::string label;  // "turretCostCoefficient=1.1", empty without a sweep
+    std::string assetsDir;
 };
 
 int Refuse(const std::string& message) {
@@ -103,11 +120,17 @@ std::optional<std::vector<unsigned long long>> ParseSeeds(const std::string& tex
     return seeds;
 }
 
-// "damage=1,attack-speed=2": a kind by its type name or its name in the upgrade table.
-std::optional<std::vector<int>> ParseUpgrades(const std::string& text, const fs::path& assets,
-                                              std::string& error) {
-    std::vector<int> levels(kUpgradeTypeCount, 0);
-    if (text.empty()) return levels;
+// "damage=1,attackspeed=+2": a kind by its type name or its name in the upgrade table; "=N" sets
+// the level, "=+N" adds N to the level the save has.
+struct UpgradeChange {
+    int level = 0;
+    bool add = false;
+};
+std::optional<std::vector<std::optional<UpgradeChange>>> ParseUpgrades(const std::string& text,
+                                                                       const fs::path& assets,
+                                                                       std::string& error) {
+    std::vector<std::optional<UpgradeChange>> changes(kUpgradeTypeCount);
+    if (text.empty()) return changes;
     std::map<std::string, int> kinds;
     for (int i = 0; i < kUpgradeTypeCount; ++i) {
         kinds[Lower(UpgradeTypeName(static_cast<UpgradeType>(i)))] = i;
@@ -121,43 +144,42 @@ std::optional<std::vector<int>> ParseUpgrades(const std::string& text, const fs:
     std::string part;
     while (std::getline(parts, part, ',')) {
         const size_t eq = part.find('=');
-        int level = 0;
-        const auto kind = kinds.find(Lower(part.substr(0, eq)));
-        if (eq == std::string::npos || kind == kinds.end() ||
-            !Number(std::string_view(part).substr(eq + 1), level) || level < 0 ||
-            level > kMaxUpgradeLevel) {
+        UpgradeChange change;
+        std::string_view amount =
+            eq == std::string::npos ? std::string_view() : std::string_view(part).substr(eq + 1);
+        if (!amount.empty() && amount.front() == '+') {
+            change.add = true;
+            amount.remove_prefix(1);
+        }
+        const auto kind =
+            eq == std::string::npos ? kinds.end() : kinds.find(Lower(part.substr(0, eq)));
+        if (kind == kinds.end() || !Number(amount, change.level) || change.level < 0 ||
+            change.level > kMaxUpgradeLevel) {
             std::string known;
             for (const auto& [name, type] : kinds) known += (known.empty() ? "" : ", ") + name;
             error = "--upgrades: '" + part.substr(0, 40) +
-                    "' is not kind=level with a level from 0 to " +
+                    "' is not kind=level or kind=+levels with a level from 0 to " +
                     std::to_string(kMaxUpgradeLevel) + "; the kinds are " + known;
             return std::nullopt;
         }
-        levels[static_cast<size_t>(kind->second)] = level;
+        changes[static_cast<size_t>(kind->second)] = change;
     }
-    return levels;
-}
-
-std::string DescribeUpgrades(const std::vector<int>& levels) {
-    std::string text;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        if (levels[i] == 0) continue;
-        text += (text.empty() ? "" : " ") + Lower(UpgradeTypeName(static_cast<UpgradeType>(i))) +
-                "=" + std::to_string(levels[i]);
-    }
-    return text.empty() ? "none" : text;
+    return changes;
 }
 
 // The save a battle starts from: a copy of the player's (gold back to nothing, so the start pays
-// the start amount as a real start does), or a fresh one; with the upgrade levels asked for.
-// Empty on success, else the reason. The player's folder is only read.
-std::string PrepareSave(const SimOptions& options, const std::vector<int>& upgrades,
-                        bool upgradesGiven, const fs::path& folder, std::vector<int>& startLevels) {
+// the start amount as a real start does), or a fresh one; with the save's upgrade levels changed
+// as asked. Empty on success, else the reason. The player's folder is only read.
+std::string PrepareSave(const SimOptions& options,
+                        const std::vector<std::optional<UpgradeChange>>& changes,
+                        const fs::path& folder, std::vector<int>& startLevels) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return "cannot make " + folder.string() + ": " + ec.message();
-    startLevels = upgrades;
-    if (options.fromSave.empty() && !upgradesGiven) return "";
+    startLevels.assign(kUpgradeTypeCount, 0);
+    const bool changed =
+        std::any_of(changes.begin(), changes.end(), [](const auto& c) { return c.has_value(); });
+    if (options.fromSave.empty() && !changed) return "";
     if (!options.fromSave.empty()) {
         const fs::path source = fs::path(options.fromSave) / "save.db";
         for (const char* suffix : {"", "-wal"}) {
@@ -191,12 +213,19 @@ std::string PrepareSave(const SimOptions& options, const std::vector<int>& upgra
             serialized.push_back(entry);
             continue;
         }
+        // The save's own levels stay; the kinds asked for are set or raised on top of them.
         const nlohmann::json saved = nlohmann::json::parse(entry.value("json", ""), nullptr, false);
-        if (!upgradesGiven && saved.is_array()) {
+        if (saved.is_array()) {
             for (size_t i = 0; i < saved.size() && i < startLevels.size(); ++i) {
                 if (saved[i].is_number_integer()) startLevels[i] = saved[i].get<int>();
             }
         }
+    }
+    for (size_t i = 0; i < startLevels.size(); ++i) {
+        if (!changes[i]) continue;
+        startLevels[i] = changes[i]->add
+                             ? std::min(kMaxUpgradeLevel, startLevels[i] + changes[i]->level)
+                             : changes[i]->level;
     }
     serialized.push_back({{"key", kUpgradesKey}, {"json", nlohmann::json(startLevels).dump()}});
     document["serialized"] = serialized;
@@ -206,6 +235,7 @@ std::string PrepareSave(const SimOptions& options, const std::vector<int>& upgra
 
 struct Battle {
     unsigned long long seed = 0;
+    size_t setting = 0;
     fs::path folder;
     pid_t pid = -1;
     int exitCode = -1;
@@ -214,7 +244,8 @@ struct Battle {
     std::string problem;
 };
 
-bool Spawn(const SimOptions& options, const fs::path& saveDir, Battle& battle) {
+bool Spawn(const SimOptions& options, const Setting& setting, const fs::path& saveDir,
+           Battle& battle) {
     std::vector<std::string> args = {ProgramPath().string(),
                                      "--headless",
                                      "--autoplay",
@@ -225,7 +256,9 @@ bool Spawn(const SimOptions& options, const fs::path& saveDir, Battle& battle) {
                                      "--clock",
                                      options.clock,
                                      "--lab-report",
-                                     (battle.folder / "report.json").string()};
+                                     (battle.folder / "report.json").string(),
+                                     "--autoplay-policy",
+                                     options.policy};
     if (options.seconds) {
         std::ostringstream seconds;
         seconds.precision(17);
@@ -234,7 +267,7 @@ bool Spawn(const SimOptions& options, const fs::path& saveDir, Battle& battle) {
     }
     if (options.untilLevel)
         args.insert(args.end(), {"--until-level", std::to_string(*options.untilLevel)});
-    if (!options.assetsDir.empty()) args.insert(args.end(), {"--assets", options.assetsDir});
+    if (!setting.assetsDir.empty()) args.insert(args.end(), {"--assets", setting.assetsDir});
     if (!options.levelType.empty()) args.insert(args.end(), {"--level-type", options.levelType});
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
@@ -246,7 +279,25 @@ bool Spawn(const SimOptions& options, const fs::path& saveDir, Battle& battle) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const int rc = posix_spawn(&battle.pid, argv[0], &actions, nullptr, argv.data(), environ);
+    // The battles get the default dispositions: a stop reaches them through sim alone.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    // Its own process group, so a Ctrl-C at the terminal reaches sim, which stops them in order.
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(
+        &attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    // Through /proc, the battles run this very program even once a rebuild replaced its file.
+    const int rc =
+        posix_spawn(&battle.pid, "/proc/self/exe", &actions, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         battle.problem = std::string("cannot start the game: ") + std::strerror(rc);
@@ -266,7 +317,8 @@ std::string LastLogLine(const fs::path& log) {
     return last.substr(0, 300);
 }
 
-void Collect(const SimOptions& options, const std::vector<int>& startLevels, Battle& battle) {
+void Collect(const SimOptions& options, const std::vector<Setting>& settings,
+             const std::vector<int>& startLevels, int targetLevel, Battle& battle) {
     battle.done = true;
     std::ifstream in(battle.folder / "report.json");
     const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
@@ -277,11 +329,15 @@ void Collect(const SimOptions& options, const std::vector<int>& startLevels, Bat
         return;
     }
     SimRow row;
-    if (!RowFromReport(report, row, battle.problem)) return;
+    if (!RowFromReport(report, targetLevel, options.stuckAfter, row, battle.problem)) return;
     row.seed = battle.seed;
+    row.policy = options.policy;
     row.levelType = options.levelType.empty() ? "scene" : options.levelType;
     row.assets = options.assetsDir.empty() ? "default" : options.assetsDir;
-    row.startUpgrades = DescribeUpgrades(startLevels);
+    row.setting = settings[battle.setting].label;
+    for (size_t i = 0; i < row.startUpgrades.size() && i < startLevels.size(); ++i) {
+        row.startUpgrades[i] = startLevels[i];
+    }
     battle.row = std::move(row);
 }
 
@@ -298,10 +354,11 @@ public:
         } else {
             std::string what = battle.problem;
             if (battle.row) {
-                what = battle.row->minutesToNextLevel
-                           ? "next level after " + std::to_string(*battle.row->minutesToNextLevel) +
-                                 " min"
-                           : "next level not reached";
+                what = battle.row->minutesToTarget
+                           ? "level " + std::to_string(battle.row->targetLevel) + " after " +
+                                 std::to_string(*battle.row->minutesToTarget) + " battle minutes"
+                           : "level " + std::to_string(battle.row->targetLevel) + " not reached";
+                if (battle.row->stuck) what += ", stuck";
             }
             std::fprintf(stderr, "sim: %zu/%zu seed %llu: %s\n", done, _total, battle.seed,
                          what.c_str());
@@ -314,31 +371,6 @@ private:
     bool _terminal;
 };
 
-std::string Summary(const SimOptions& options, const std::vector<SimRow>& rows, int nextLevel) {
-    std::vector<double> minutes;
-    std::vector<double> goldRate;
-    std::vector<double> gold;
-    std::vector<double> kills;
-    std::vector<double> highest;
-    for (const SimRow& row : rows) {
-        if (row.minutesToNextLevel) minutes.push_back(*row.minutesToNextLevel);
-        goldRate.push_back(row.goldPerMinute);
-        gold.push_back(row.goldEarned);
-        kills.push_back(static_cast<double>(row.kills));
-        highest.push_back(row.highestTurretLevel);
-    }
-    std::ostringstream out;
-    out << rows.size() << " battles: ";
-    if (!options.fromSave.empty()) {
-        out << "gold earned " << MedianWithBand(gold, 0) << ", kills " << MedianWithBand(kills, 0)
-            << ", highest turret level " << MedianWithBand(highest, 0) << ", ";
-    }
-    out << "minutes to level " << nextLevel << " " << MedianWithBand(minutes, 2) << " in "
-        << minutes.size() << " of " << rows.size() << "; gold per minute "
-        << MedianWithBand(goldRate, 0);
-    return out.str();
-}
-
 int StartLevelOf(const std::vector<Battle>& battles) {
     for (const Battle& b : battles) {
         std::ifstream in(b.folder / "report.json");
@@ -348,6 +380,149 @@ int StartLevelOf(const std::vector<Battle>& battles) {
             return report["startLevel"].get<int>();
     }
     return 1;
+}
+
+// A stable hash of every tuning file of the folder (names and contents), so a table says which
+// tuning it played.
+std::string TuningHash(const fs::path& assets) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(assets, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".json")
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    uint64_t hash = 1469598103934665603ULL;
+    auto mix = [&hash](std::string_view bytes) {
+        for (unsigned char c : bytes) {
+            hash ^= c;
+            hash *= 1099511628211ULL;
+        }
+    };
+    for (const fs::path& file : files) {
+        mix(fs::relative(file, assets, ec).generic_string());
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        mix(text.str());
+    }
+    char out[17];
+    std::snprintf(out, sizeof(out), "%016llx", static_cast<unsigned long long>(hash));
+    return out;
+}
+
+std::string CommandLine(int argc, const char* const* argv) {
+    std::string line = "merge-defence";
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const bool plain = word.find_first_of(" \t'\"\\$") == std::string::npos && !word.empty();
+        line += " " + (plain ? word : "'" + word + "'");
+    }
+    return line;
+}
+
+// "key=a..b:steps" over a numeric field of the later levels' tuning (game_settings.json), or of
+// level 1's with "level1.key".
+struct Sweep {
+    std::string file;
+    std::string key;
+    std::vector<double> values;
+};
+std::optional<Sweep> ParseSweep(const std::string& text, const fs::path& assets,
+                                std::string& error) {
+    const size_t eq = text.find('=');
+    const size_t dots = text.find("..", eq == std::string::npos ? 0 : eq);
+    const size_t colon = text.rfind(':');
+    double from = 0.0;
+    double to = 0.0;
+    int steps = 0;
+    if (eq == std::string::npos || dots == std::string::npos || colon == std::string::npos ||
+        colon < dots || !Number(std::string_view(text).substr(eq + 1, dots - eq - 1), from) ||
+        !Number(std::string_view(text).substr(dots + 2, colon - dots - 2), to) ||
+        !Number(std::string_view(text).substr(colon + 1), steps) || steps < 2 || steps > 50 ||
+        !std::isfinite(from) || !std::isfinite(to)) {
+        error = "--set: '" + text.substr(0, 60) +
+                "' is not key=from..to:steps (2 to 50 steps), such as "
+                "turretCostCoefficient=1.05..1.13:5";
+        return std::nullopt;
+    }
+    Sweep sweep;
+    sweep.key = text.substr(0, eq);
+    sweep.file = "game_settings.json";
+    if (sweep.key.rfind("level1.", 0) == 0) {
+        sweep.key = sweep.key.substr(7);
+        sweep.file = "game_settings_level1.json";
+    }
+    std::ifstream in(assets / sweep.file);
+    const nlohmann::json tuning = nlohmann::json::parse(in, nullptr, false);
+    if (!tuning.is_object() || !tuning.contains(sweep.key) || !tuning[sweep.key].is_number()) {
+        std::string known;
+        if (tuning.is_object()) {
+            for (const auto& [k, v] : tuning.items()) {
+                if (v.is_number()) known += (known.empty() ? "" : ", ") + k;
+            }
+        }
+        error = "--set: " + sweep.file + " has no number '" + sweep.key.substr(0, 60) +
+                "'; its numbers are " + known;
+        return std::nullopt;
+    }
+    for (int i = 0; i < steps; ++i) {
+        sweep.values.push_back(from + (to - from) * i / (steps - 1));
+    }
+    return sweep;
+}
+
+// A copy of the tuning folder with the swept value written in. Empty on success.
+std::string MakeSweepFolder(const fs::path& assets, const Sweep& sweep, double value,
+                            const fs::path& folder) {
+    std::error_code ec;
+    fs::copy(assets, folder, fs::copy_options::recursive, ec);
+    if (ec) return "cannot copy the tuning to " + folder.string() + ": " + ec.message();
+    std::ifstream in(folder / sweep.file);
+    nlohmann::json tuning = nlohmann::json::parse(in, nullptr, false);
+    in.close();
+    tuning[sweep.key] = value;
+    std::ofstream out(folder / sweep.file, std::ios::trunc);
+    out << tuning.dump(2) << "\n";
+    return out.flush() ? "" : "cannot write " + (folder / sweep.file).string();
+}
+
+// The long table an earlier table names, found where it was written or beside the table; a
+// missing one only leaves the plot without its per-minute charts. Empty unless it is damaged.
+std::string MinutesOf(const std::string& table, const std::map<std::string, std::string>& metadata,
+                      std::vector<SimRow>& rows) {
+    const auto named = metadata.find("minutes");
+    if (named == metadata.end()) return "";
+    std::error_code ec;
+    fs::path path = named->second;
+    if (!fs::is_regular_file(path, ec)) path = fs::path(table).parent_path() / path.filename();
+    if (!fs::is_regular_file(path, ec)) {
+        std::fprintf(stderr,
+                     "merge-defence sim: warning: %s names its minutes %s, which is not there; "
+                     "the plot has no per-minute charts for it\n",
+                     table.c_str(), named->second.c_str());
+        return "";
+    }
+    return ReadMinutes(path.string(), rows);
+}
+
+volatile std::sig_atomic_t gStopSignal = 0;
+extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
+
+// Installed without SA_RESTART, so the wait for a battle returns at once on a stop.
+void CatchStops() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Writes `text` to `path` whole; empty on success.
+std::string WriteText(const std::string& path, const std::string& text) {
+    const std::string problem = engine::WritePlainFile(path, text);
+    return problem.empty() ? "" : "cannot write " + path + ": it " + problem;
 }
 
 }  // namespace
@@ -361,25 +536,47 @@ int RunSimCommand(int argc, const char* const* argv) {
     CLI::App app{"Plays many seeded battles with the automatic player and reports the balance."};
     app.name("merge-defence sim");
     app.add_option("--seeds", o.seeds, "Seeds: a count (20), a range (1-100) or a list of them");
-    app.add_option("--seconds", o.seconds, "Game time cap of each battle, seconds")
+    app.add_option("--seconds", o.seconds,
+                   "Cap of each run in seconds of real time, played as frames (menus included)")
         ->check(CLI::Range(1.0, 1.0e6));
     app.add_option("--until-level", o.untilLevel,
                    "Stop a battle once the menu of this level shows (default: the next level)")
         ->check(CLI::Range(2, 1000000));
     app.add_option("--assets", o.assetsDir, "Folder of the tuning assets to play with")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--upgrades", o.upgrades, "Start with these upgrade levels: damage=1,health=2");
+    app.add_option("--upgrades", o.upgrades,
+                   "Upgrade levels to start with: damage=1 sets a level, damage=+1 adds to the "
+                   "save's (with --from-save); the save's other levels stay");
     app.add_option("--csv", o.csvFile, "Write the table here (default: standard output)");
+    app.add_option("--minutes", o.minutesFile,
+                   "Write one row per battle and minute of battle time here");
+    app.add_option(
+        "--tables", o.tablesFile,
+        "Write the gold sources and sinks and the price-in-seconds-of-income tables here");
     app.add_option("--plot", o.plotFile, "Draw the run as a PNG");
-    app.add_option("--compare", o.compareFile, "Draw this earlier table beside the run")
+    app.add_option("--compare", o.compareFile,
+                   "An earlier table: paired differences by seed, and drawn over this run")
         ->check(CLI::ExistingFile);
     app.add_option("--jobs", o.jobs, "Battles at a time (default: one per core)")
         ->check(CLI::Range(1, 256));
     app.add_option("--from-save", o.fromSave,
                    "Continue from a copy of the save in this folder (never changed)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--level-type", o.levelType, "Level type passed to each battle");
+    app.add_option("--level-type", o.levelType, "Level type passed to each battle")
+        ->check(CLI::IsMember({"scene", "runner"}));
     app.add_option("--clock", o.clock, "Device clock of each battle at its start");
+    app.add_option("--policy", o.policy,
+                   "How the automatic player spends: default, saver (upgrades first), rusher "
+                   "(turrets first) or best-return (the purchase that pays back soonest)")
+        ->check(CLI::IsMember({"default", "saver", "rusher", "best-return"}));
+    app.add_option("--set", o.sweep,
+                   "Sweep a tuning number: key=from..to:steps (level1.key for level 1's tuning)");
+    app.add_option("--replot", o.replotFile,
+                   "Play nothing: draw --plot from this earlier table (and --compare)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--stuck-after", o.stuckAfter,
+                   "Battle seconds of taps that change nothing that mark a battle stuck")
+        ->check(CLI::Range(1.0, 1.0e6));
     try {
         app.parse(argc - 1, argv + 1);
     } catch (const CLI::CallForHelp&) {
@@ -388,19 +585,51 @@ int RunSimCommand(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& e) {
         return Refuse(std::string(e.what()) + "\nRun merge-defence sim --help for the options.");
     }
+    // Every flag is checked here, once, before any battle starts.
     std::string error;
     const auto seeds = ParseSeeds(o.seeds, error);
     if (!seeds) return Refuse(error);
-    if (!o.compareFile.empty() && o.plotFile.empty()) return Refuse("--compare needs --plot");
     std::error_code ec;
     if (!o.fromSave.empty() && !fs::is_regular_file(fs::path(o.fromSave) / "save.db", ec)) {
         return Refuse("--from-save: there is no save in " + o.fromSave);
     }
     std::vector<SimRow> compared;
+    std::map<std::string, std::string> comparedMeta;
     if (!o.compareFile.empty()) {
         CsvReadResult other = ReadCsv(o.compareFile);
         if (!other.error.empty()) return Refuse("--compare: " + other.error);
         compared = std::move(other.rows);
+        comparedMeta = std::move(other.metadata);
+        if (std::string problem = MinutesOf(o.compareFile, comparedMeta, compared);
+            !problem.empty()) {
+            return Refuse("--compare: " + problem);
+        }
+    }
+    if (!o.replotFile.empty()) {
+        if (o.plotFile.empty()) return Refuse("--replot needs --plot");
+        CsvReadResult table = ReadCsv(o.replotFile);
+        if (!table.error.empty()) return Refuse("--replot: " + table.error);
+        if (std::string problem = MinutesOf(o.replotFile, table.metadata, table.rows);
+            !problem.empty()) {
+            return Refuse("--replot: " + problem);
+        }
+        const int level = table.rows.empty() ? 2 : table.rows.front().targetLevel;
+        // A sweep's table holds one run per step.
+        std::vector<SimPlotRun> runs;
+        for (const SimRow& row : table.rows) {
+            const std::string title =
+                row.setting.empty() ? fs::path(o.replotFile).filename().string() : row.setting;
+            if (runs.empty() || runs.back().title != title) runs.push_back({title, {}});
+            runs.back().rows.push_back(row);
+        }
+        if (!o.compareFile.empty()) {
+            runs.push_back({fs::path(o.compareFile).filename().string(), compared});
+        }
+        if (std::string problem = DrawSimPlot(runs, level, o.plotFile); !problem.empty()) {
+            std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());
+            return 1;
+        }
+        return 0;
     }
     fs::path assets = o.assetsDir;
     if (assets.empty()) {
@@ -408,43 +637,73 @@ int RunSimCommand(int argc, const char* const* argv) {
     }
     const auto upgrades = ParseUpgrades(o.upgrades, assets, error);
     if (!upgrades) return Refuse(error);
+    std::optional<Sweep> sweep;
+    if (!o.sweep.empty()) {
+        sweep = ParseSweep(o.sweep, assets, error);
+        if (!sweep) return Refuse(error);
+    }
     if (!o.seconds) o.seconds = o.fromSave.empty() ? 3600.0 : 300.0;
     if (!o.untilLevel && o.fromSave.empty()) o.untilLevel = 2;
     if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
+    CatchStops();
     std::string pattern = (fs::temp_directory_path() / "merge-defence-sim-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         std::fprintf(stderr, "merge-defence sim: no temporary folder\n");
         return 1;
     }
     const fs::path work = pattern;
-    // Every battle starts from the same prepared save, copied before it starts.
-    std::vector<int> startLevels;
-    const fs::path prepared = work / "start";
-    if (std::string problem = PrepareSave(o, *upgrades, !o.upgrades.empty(), prepared, startLevels);
-        !problem.empty()) {
+    auto fail = [&](const std::string& problem) {
         fs::remove_all(work, ec);
         std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());
         return 1;
+    };
+    // Every battle starts from the same prepared save, copied before it starts.
+    std::vector<int> startLevels;
+    const fs::path prepared = work / "start";
+    if (std::string problem = PrepareSave(o, *upgrades, prepared, startLevels); !problem.empty()) {
+        return fail(problem);
+    }
+    std::vector<Setting> settings = {{"", o.assetsDir}};
+    if (sweep) {
+        settings.clear();
+        for (size_t i = 0; i < sweep->values.size(); ++i) {
+            std::ostringstream label;
+            label << sweep->key << "=" << sweep->values[i];
+            const fs::path folder = work / ("tuning-" + std::to_string(i));
+            if (std::string problem = MakeSweepFolder(assets, *sweep, sweep->values[i], folder);
+                !problem.empty()) {
+                return fail(problem);
+            }
+            settings.push_back({label.str(), folder.string()});
+        }
     }
 
-    std::vector<Battle> battles(seeds->size());
-    for (size_t i = 0; i < battles.size(); ++i) {
-        battles[i].seed = (*seeds)[i];
-        battles[i].folder =
-            work / ("seed-" + std::to_string((*seeds)[i]) + "-" + std::to_string(i));
+    std::vector<Battle> battles;
+    for (size_t s = 0; s < settings.size(); ++s) {
+        for (unsigned long long seed : *seeds) {
+            Battle b;
+            b.seed = seed;
+            b.setting = s;
+            b.folder = work / ("battle-" + std::to_string(battles.size()) + "-seed-" +
+                               std::to_string(seed));
+            battles.push_back(std::move(b));
+        }
     }
+    // The level a row's minutes count to: --until-level, else the one after the start's, which
+    // the first report tells; known before the rows are made from a fresh start.
+    int targetLevel = o.untilLevel ? *o.untilLevel : 0;
     Progress progress(battles.size());
     size_t next = 0;
     size_t running = 0;
     size_t finished = 0;
-    while (finished < battles.size()) {
-        while (running < static_cast<size_t>(o.jobs) && next < battles.size()) {
+    while (finished < battles.size() && gStopSignal == 0) {
+        while (running < static_cast<size_t>(o.jobs) && next < battles.size() && gStopSignal == 0) {
             Battle& b = battles[next++];
             const fs::path save = b.folder / "save";
             fs::create_directories(b.folder, ec);
             fs::copy(prepared, save, fs::copy_options::recursive, ec);
-            if (ec || !Spawn(o, save, b)) {
+            if (ec || !Spawn(o, settings[b.setting], save, b)) {
                 if (b.problem.empty()) b.problem = "cannot copy the start save: " + ec.message();
                 b.done = true;
                 progress.Done(b, ++finished);
@@ -455,13 +714,31 @@ int RunSimCommand(int argc, const char* const* argv) {
         if (running == 0) continue;
         int status = 0;
         const pid_t pid = waitpid(-1, &status, 0);
-        if (pid < 0) break;
+        if (pid < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
         for (Battle& b : battles) {
             if (b.pid != pid || b.done) continue;
             b.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            Collect(o, startLevels, b);
+            if (targetLevel == 0) targetLevel = StartLevelOf({b}) + 1;
+            Collect(o, settings, startLevels, targetLevel, b);
             --running;
             progress.Done(b, ++finished);
+        }
+    }
+    if (gStopSignal != 0) {
+        // Stopped: end every battle still running and wait for each, so none outlives sim.
+        for (Battle& b : battles) {
+            if (b.pid > 0 && !b.done) kill(b.pid, SIGTERM);
+        }
+        for (Battle& b : battles) {
+            if (b.pid <= 0 || b.done) continue;
+            int status = 0;
+            while (waitpid(b.pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            b.done = true;
+            b.problem = "stopped";
         }
     }
 
@@ -470,36 +747,96 @@ int RunSimCommand(int argc, const char* const* argv) {
     for (const Battle& b : battles) {
         if (b.row) {
             rows.push_back(*b.row);
-        } else {
+        } else if (gStopSignal == 0 || (b.pid > 0 && b.problem != "stopped")) {
             failures += "merge-defence sim: seed " + std::to_string(b.seed) + ": " + b.problem +
                         " (log in " + (b.folder / "log.txt").string() + ")\n";
         }
     }
-    std::string table = CsvHeader();
+    if (targetLevel == 0) targetLevel = 2;
+    SimMetadata metadata = {{"build", BuildName()},
+                            {"tuning", TuningHash(assets)},
+                            {"clock", o.clock},
+                            {"command", CommandLine(argc, argv)}};
+    if (!o.minutesFile.empty()) metadata.emplace_back("minutes", o.minutesFile);
+    if (gStopSignal != 0) {
+        metadata.emplace_back("stopped", "by signal " + std::to_string(gStopSignal) + " after " +
+                                             std::to_string(rows.size()) + " of " +
+                                             std::to_string(battles.size()) + " battles");
+    }
+    std::string table = MetadataText(metadata) + CsvHeader();
     for (const SimRow& row : rows) table += CsvLine(row);
     int code = 0;
     if (o.csvFile.empty()) {
         std::fputs(table.c_str(), stdout);
-    } else {
-        if (const std::string problem = engine::WritePlainFile(o.csvFile, table);
-            !problem.empty()) {
-            std::fprintf(stderr, "merge-defence sim: cannot write %s: it %s\n", o.csvFile.c_str(),
-                         problem.c_str());
-            code = 1;
-        }
+        std::fflush(stdout);
+    } else if (std::string problem = WriteText(o.csvFile, table); !problem.empty()) {
+        std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());
+        code = 1;
     }
-    const int nextLevel = o.untilLevel ? *o.untilLevel : StartLevelOf(battles) + 1;
-    std::printf("%s\n", Summary(o, rows, nextLevel).c_str());
-    if (!o.plotFile.empty() && !rows.empty()) {
-        std::vector<SimPlotRun> runs = {
-            {o.csvFile.empty() ? "this run" : fs::path(o.csvFile).filename().string(), rows}};
-        if (!o.compareFile.empty()) {
-            runs.push_back({fs::path(o.compareFile).filename().string(), compared});
-        }
-        if (std::string problem = DrawSimPlot(runs, o.plotFile); !problem.empty()) {
+    if (!o.minutesFile.empty()) {
+        std::string text = MetadataText(metadata) + MinutesHeader();
+        for (const SimRow& row : rows) text += MinutesLines(row);
+        if (std::string problem = WriteText(o.minutesFile, text); !problem.empty()) {
             std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());
             code = 1;
         }
+    }
+    // The summary never goes into the table: on standard output only when the table does not.
+    FILE* say = o.csvFile.empty() ? stderr : stdout;
+    for (const Setting& s : settings) {
+        std::fprintf(say, "%s\n", Summary(rows, targetLevel, s.label, !o.fromSave.empty()).c_str());
+    }
+    for (const Setting& s : settings) {
+        if (const std::string pace = PurchasePace(rows, s.label); !pace.empty()) {
+            std::fprintf(say, "%s\n", pace.c_str());
+        }
+    }
+    for (size_t i = 1; i < settings.size(); ++i) {
+        std::fprintf(say, "%s\n",
+                     Paired(WithSetting(rows, settings[i].label), rows, settings[0].label,
+                            settings[i].label + " minus " + settings[0].label)
+                         .c_str());
+    }
+    if (!o.compareFile.empty()) {
+        std::fprintf(say, "%s\n",
+                     Paired(WithSetting(rows, settings[0].label), compared,
+                            compared.empty() ? "" : compared.front().setting,
+                            "this run minus " + fs::path(o.compareFile).filename().string())
+                         .c_str());
+    }
+    if (!o.tablesFile.empty()) {
+        std::vector<std::string> labels;
+        for (const Setting& s : settings) labels.push_back(s.label);
+        if (std::string problem = WriteText(o.tablesFile, Tables(rows, labels)); !problem.empty()) {
+            std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());
+            code = 1;
+        }
+    }
+    if (!o.plotFile.empty() && !rows.empty() && gStopSignal == 0) {
+        std::vector<SimPlotRun> runs;
+        for (const Setting& s : settings) {
+            SimPlotRun run;
+            run.title = !s.label.empty()    ? s.label
+                        : o.csvFile.empty() ? std::string("this run")
+                                            : fs::path(o.csvFile).filename().string();
+            for (const SimRow& r : rows) {
+                if (r.setting == s.label) run.rows.push_back(r);
+            }
+            runs.push_back(std::move(run));
+        }
+        if (!o.compareFile.empty()) {
+            runs.push_back({fs::path(o.compareFile).filename().string(), compared});
+        }
+        if (std::string problem = DrawSimPlot(runs, targetLevel, o.plotFile); !problem.empty()) {
+            std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());
+            code = 1;
+        }
+    }
+    if (gStopSignal != 0) {
+        fs::remove_all(work, ec);
+        std::fprintf(stderr, "merge-defence sim: stopped; %zu finished battles kept in the table\n",
+                     rows.size());
+        return 128 + gStopSignal;
     }
     if (!failures.empty()) {
         std::fputs(failures.c_str(), stderr);

@@ -222,4 +222,44 @@ std::vector<std::string> Tappable::Names() const {
     return names;
 }
 
+std::vector<Tappable::Element> Tappable::Elements() const {
+    std::vector<Element> out;
+    ForEachObject([&](const GameObject& object) {
+        if (object.name().empty()) return;
+        const auto* rect = object.GetComponent<RectTransform>();
+        if (rect) {
+            if (!HandlesPointer(object) &&
+                !(dropLayers.Contains(object.layer()) && HasRayTarget(object))) {
+                return;
+            }
+        } else if (!worldCheck || !worldCheck(object)) {
+            return;
+        }
+        Element e;
+        e.name = object.name();
+        e.target = Check(object);
+        if (rect && object.activeInHierarchy()) e.size = rect->ScreenBounds().size;
+        switch (e.target.status) {
+            case TapStatus::Tappable:
+                break;
+            case TapStatus::Covered:
+                e.reason = e.target.why.substr(0, e.target.why.find(" covers it"));
+                e.reason = "covered by " + e.reason;
+                break;
+            case TapStatus::NotInteractable:
+                e.reason = "not interactable";
+                break;
+            case TapStatus::OffScreen:
+                e.reason = "off screen";
+                break;
+            case TapStatus::Hidden:
+            case TapStatus::Unknown:
+                e.reason = "hidden";
+                break;
+        }
+        out.push_back(std::move(e));
+    });
+    return out;
+}
+
 }  // namespace engine

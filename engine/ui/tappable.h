@@ -61,6 +61,18 @@ public:
     // The names of everything tappable now, sorted, each once.
     std::vector<std::string> Names() const;
 
+    // A named element that takes the pointer, tappable or not, for the state dump.
+    struct Element {
+        std::string name;
+        TapTarget target;
+        std::optional<glm::vec2> size;  // of its rectangle on screen (UI elements)
+        std::string reason;  // "hidden", "not interactable", "covered by 'X'", "off screen"; empty
+                             // when tappable
+    };
+    // Every named UI element that takes pointer events or is a drop target, shown or hidden, and
+    // every world object the game lets a finger tap, in scene order.
+    std::vector<Element> Elements() const;
+
 private:
     // Without rays, what is on screen and takes the pointer answers Tappable.
     TapTarget CheckUI(const GameObject& object, bool rays) const;

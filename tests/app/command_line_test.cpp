@@ -145,6 +145,9 @@ TEST(CommandLine, HelpExitsWithZero) {
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.message.find("--headless"), std::string::npos);
+    // --seconds is real time played as frames of --dt, as docs/headless.md says, not game time.
+    EXPECT_NE(r.message.find("seconds of real time, played as frames of --dt"), std::string::npos)
+        << r.message;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/plain_file.h"
+#include "engine/core/time.h"
 #include "engine/core/utf8.h"
 #include "engine/input/input.h"
 #include "engine/ui/input_field.h"
@@ -20,6 +21,14 @@ std::string Shown(const std::string& word) {
     constexpr size_t kShown = 40;
     if (word.size() <= kShown) return "'" + word + "'";
     return "'" + word.substr(0, kShown) + "...' (" + std::to_string(word.size()) + " characters)";
+}
+
+constexpr float kAwaitSeconds = 10.0f;
+
+std::string SecondsText(float seconds) {
+    std::ostringstream out;
+    out << seconds;
+    return out.str();
 }
 
 enum class Number { Ok, NotANumber, NotFinite };
@@ -78,6 +87,7 @@ const char* VerbOf(ScriptCommand::Kind kind) {
         case ScriptCommand::Kind::Up:
         case ScriptCommand::Kind::Action:
         case ScriptCommand::Kind::Type:
+        case ScriptCommand::Kind::Await:
             break;
     }
     return "reach";
@@ -148,6 +158,10 @@ ScriptParseResult ParsePointerScript(const std::string& text, const std::string&
             c.kind = verb == "tap"    ? ScriptCommand::Kind::Tap
                      : verb == "down" ? ScriptCommand::Kind::Down
                                       : ScriptCommand::Kind::Move;
+            if (verb != "move" && w.size() > 2 && w.back() == "force") {
+                c.force = true;
+                w.pop_back();
+            }
             std::string why;
             if (!ParsePoint(w, i, c.from, why) || i != w.size()) {
                 fail("'" + verb + "' takes a point: two finite numbers or an element name" +
@@ -157,6 +171,10 @@ ScriptParseResult ParsePointerScript(const std::string& text, const std::string&
         } else if (verb == "drag") {
             c.kind = ScriptCommand::Kind::Drag;
             c.seconds = 0.3f;
+            if (w.size() > 3 && w.back() == "force") {
+                c.force = true;
+                w.pop_back();
+            }
             std::string why;
             if (!ParsePoint(w, i, c.from, why) || !ParsePoint(w, i, c.to, why)) {
                 fail("'drag' takes two points and an optional duration" +
@@ -171,6 +189,17 @@ ScriptParseResult ParsePointerScript(const std::string& text, const std::string&
                 fail("'drag' has extra words");
                 return result;
             }
+        } else if (verb == "await") {
+            c.kind = ScriptCommand::Kind::Await;
+            c.seconds = kAwaitSeconds;
+            if (w.size() < 2 || w.size() > 3 ||
+                !ParseSeconds(w.size() == 3 ? w[2] : "10", c.seconds)) {
+                fail(
+                    "'await' takes an element name and an optional timeout, a finite number of "
+                    "seconds of game time (10 without one)");
+                return result;
+            }
+            c.from.name = w[1];
         } else if (verb == "up") {
             c.kind = ScriptCommand::Kind::Up;
             if (w.size() != 1) {
@@ -186,7 +215,7 @@ ScriptParseResult ParsePointerScript(const std::string& text, const std::string&
             c.action = w[1];
         } else {
             fail("unknown command " + Shown(verb) +
-                 " (wait, tap, drag, down, move, up, action, type)");
+                 " (wait, await, tap, drag, down, move, up, action, type)");
             return result;
         }
         result.commands.push_back(std::move(c));
@@ -216,9 +245,10 @@ bool PointerScriptPlayer::Resolve(const ScriptPoint& p, const ScriptCommand& c, 
     TapTarget found;
     found.why = "the game names no elements";
     if (_resolver) found = _resolver(p.name);
-    if (press ? !found.tappable() || !found.point : !found.point) {
-        Fail(c.line,
-             "cannot " + std::string(VerbOf(c.kind)) + " " + Shown(p.name) + ": " + found.why);
+    // A forced press needs only a point: whatever takes a touch there gets it.
+    if (press && !c.force ? !found.tappable() || !found.point : !found.point) {
+        Fail(c.line, "cannot " + std::string(c.force ? "force " : "") + VerbOf(c.kind) + " " +
+                         Shown(p.name) + ": " + found.why);
         return false;
     }
     out = *found.point;
@@ -254,6 +284,25 @@ void PointerScriptPlayer::Step(float realDelta) {
                 _down = false;
                 _phase = Phase::Idle;
                 return;
+            case Phase::Awaiting: {
+                const ScriptCommand& c = _commands[_index - 1];
+                TapTarget found;
+                found.why = "the game names no elements";
+                if (_resolver) found = _resolver(c.from.name);
+                if (found.tappable() && found.point) {
+                    _phase = Phase::Idle;
+                    continue;
+                }
+                // Game time: what the coming frame adds at the battle's speed.
+                if (_timer + 1e-6f >= _duration) {
+                    Fail(c.line, Shown(c.from.name) + " was not tappable within " +
+                                     SecondsText(_duration) + " s of game time: " + found.why);
+                    return;
+                }
+                _timer += realDelta * Time::timeScale();
+                if (_down) Input::FeedPointer(true, _pointer);
+                return;
+            }
             case Phase::Idle:
                 break;
         }
@@ -303,6 +352,11 @@ void PointerScriptPlayer::Step(float realDelta) {
                     Fail(c.line, "unknown action " + Shown(c.action));
                     return;
                 }
+                continue;
+            case ScriptCommand::Kind::Await:
+                _phase = Phase::Awaiting;
+                _timer = 0.0f;
+                _duration = c.seconds;
                 continue;
             case ScriptCommand::Kind::Type:
                 if (!InputField::Focused()) {

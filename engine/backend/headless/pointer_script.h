@@ -7,6 +7,11 @@
 //   tap buyButton            ... or at a named element (its object name in the scene)
 //   drag islot0 tslot3 0.4   press on one, slide to the other over 0.4 s, release
 //   down 100 200 / move 120 220 / up     raw pointer steps
+//   tap buyButton force      press at the element's point whatever it is (covered, disabled):
+//                            whatever takes a touch there gets it, as under a finger (also for
+//                            down and drag: drag islot0 tslot3 0.4 force)
+//   await buyButton 5        wait until the element is tappable, at most 5 s of game time (10
+//                            without a number); past that the script stops and says why not
 //   action NextLevel         a named action the game offers (debug entries, for example)
 //   type Zoë Smith           replaces the focused text field's text, as selecting all and typing
 //                            would; the text is the rest of the line after one blank, kept as it
@@ -37,14 +42,15 @@ struct ScriptPoint {
 };
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, Down, Move, Up, Action, Type };
+    enum class Kind { Wait, Tap, Drag, Down, Move, Up, Action, Type, Await };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0.0f;
     ScriptPoint from;
     ScriptPoint to;
     std::string action;
-    std::string text;  // Type: UTF-8, may be empty
+    std::string text;    // Type: UTF-8, may be empty
+    bool force = false;  // Tap, Down, Drag: press wherever the element shows, tappable or not
 };
 
 struct ScriptParseResult {
@@ -76,7 +82,7 @@ public:
     const std::string& error() const { return _error; }
 
 private:
-    enum class Phase { Idle, Waiting, TapUp, Dragging, DragRelease };
+    enum class Phase { Idle, Waiting, TapUp, Dragging, DragRelease, Awaiting };
     // `press`: the pointer goes down there, so a tap must reach the element.
     bool Resolve(const ScriptPoint& p, const ScriptCommand& c, bool press, glm::vec2& out);
     void Fail(int line, const std::string& what);

@@ -90,7 +90,7 @@ TEST(ReplayFeed, TextEditsAndALostFocusPlayBackFrameByFrame) {
             recorded.push_back(Seen());
             recorder->AfterTick();
         }
-        recorder->Finish(static_cast<long>(frames.size()));
+        recorder->Finish(static_cast<long>(frames.size()), 0);
     }
     ASSERT_NE(recorded[5].find("focus lost"), std::string::npos) << "the fixture loses focus";
 
@@ -165,7 +165,7 @@ TEST(ReplayFeed, ABattleThatLostTheFocusReplaysPausedAndResumed) {
             recorder->AfterTick();
             if (i == kResume - 1) recordedWhilePaused = BattleSnapshot(h);
         }
-        recorder->Finish(kFrames);
+        recorder->Finish(kFrames, 0);
         recordedEnd = BattleSnapshot(h);
     }
     ASSERT_TRUE(recordedWhilePaused["paused"].get<bool>()) << "the lost focus paused the battle";

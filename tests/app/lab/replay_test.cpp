@@ -261,13 +261,22 @@ TEST(ReplayRun, AReplayOfTheFirstFormatStillPlays) {
                               "--clock", "2026-06-01T10:00:00"});
     // The same run as the first format wrote it: no level type, no hand.
     std::string replay = ReadAll(dir / "run.replay");
-    ASSERT_EQ(replay.rfind("merge-defence replay 2\n", 0), 0u);
-    replay.replace(0, std::string("merge-defence replay 2").size(), "merge-defence replay 1");
+    ASSERT_EQ(replay.rfind("merge-defence replay 3\n", 0), 0u);
+    replay.replace(0, std::string("merge-defence replay 3").size(), "merge-defence replay 1");
     for (const std::string line : {"level-type -\n", "show-hand 0\n"}) {
         const size_t at = replay.find("\n" + line);
         ASSERT_NE(at, std::string::npos) << line;
         replay.erase(at + 1, line.size());
     }
+    // Nor state hashes.
+    std::string old;
+    std::istringstream lines(replay);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" hash ") != std::string::npos) continue;
+        if (line.rfind("end ", 0) == 0) line = line.substr(0, line.rfind(' '));
+        old += line + "\n";
+    }
+    replay = old;
     std::ofstream(dir / "old.replay") << replay;
     const auto played =
         Game({"--headless", "--replay", (dir / "old.replay").string(), "--save-dir",
@@ -307,7 +316,7 @@ TEST(ReplayRun, DamagedOrForeignReplaysStopWithOneLine) {
     {
         std::ofstream(dir / "damaged.replay")
             << kHeader << "frame 3 feed 1 1 0 0 10 10 -\nframe 4 feed 1\n";
-        std::ofstream(dir / "newer.replay") << "merge-defence replay 3\n";
+        std::ofstream(dir / "newer.replay") << "merge-defence replay 4\n";
         std::ofstream(dir / "action.replay") << kHeader << "frame 3 action Fly\nend 10\n";
     }
     struct Case {
@@ -324,6 +333,57 @@ TEST(ReplayRun, DamagedOrForeignReplaysStopWithOneLine) {
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "dump.json"));
+}
+
+// A replay checks itself: a file cut short, without its end or with a changed line stops with
+// exit code 2 and says why; one from another build plays with a warning.
+TEST(ReplayRun, ACutOrChangedReplaySaysSoAndAnotherBuildWarns) {
+    Scratch dir;
+    ExpectReplayMatches(dir, {"--headless", "--autoplay", "--seconds", "16", "--seed", "4",
+                              "--clock", "2026-06-01T10:00:00"});
+    const std::string replay = ReadAll(dir / "run.replay");
+    std::vector<std::string> lines;
+    std::istringstream in(replay);
+    for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    size_t hashes = 0;
+    for (const std::string& line : lines) hashes += line.find(" hash ") != std::string::npos;
+    EXPECT_GE(hashes, 3u) << "a hash every few seconds of game time";
+    ASSERT_EQ(lines.back().rfind("end ", 0), 0u);
+    auto join = [](const std::vector<std::string>& part) {
+        std::string text;
+        for (const std::string& l : part) text += l;
+        return text;
+    };
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = replay;
+        const size_t at = text.find(from);
+        return at == std::string::npos ? std::string() : text.replace(at, from.size(), to);
+    };
+    std::string endChanged = replay;
+    endChanged[endChanged.size() - 2] = endChanged[endChanged.size() - 2] == '0' ? '1' : '0';
+    struct Case {
+        const char* what;
+        std::string text;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no end line", join({lines.begin(), lines.end() - 1}), 2,
+         "has no end line: the file was cut"},
+        {"cut at a line in the middle", join({lines.begin(), lines.begin() + lines.size() / 2}), 2,
+         "has no end line"},
+        {"another seed", replaced("\nseed 4\n", "\nseed 5\n"), 2, "is not the recorded one"},
+        {"a changed end hash", endChanged, 2, "the game's state at the end"},
+        {"another build", replaced("\nbuild ", "\nbuild 0.0.1 elsewhere "), 0, "warning: "},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.text.empty()) << c.what;
+        std::ofstream(dir / "changed.replay", std::ios::trunc) << c.text;
+        const auto run =
+            Game({"--headless", "--replay", (dir / "changed.replay").string()}, dir.path());
+        EXPECT_EQ(run.code, c.code) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.what << "\n" << run.output;
+    }
 }
 
 }  // namespace

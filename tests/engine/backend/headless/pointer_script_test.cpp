@@ -272,3 +272,90 @@ TEST_F(PlayerTest, TypingWithNoFocusedFieldStopsTheScript) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A forced press lands at the element's point whatever covers or disables it, as a finger
+// would; it still needs a point, so a hidden or off-screen element stops the script.
+TEST_F(PlayerTest, AForcedPressLandsWhereTheElementShows) {
+    struct Case {
+        const char* script;
+        const char* error;
+        glm::vec2 at;
+    };
+    const Case cases[] = {
+        {"tap greyButton force\n", "", {50, 60}},
+        {"tap underFade force\n", "", {70, 80}},
+        {"down greyButton force\nup\n", "", {50, 60}},
+        {"drag underFade slot 0.1 force\n", "", {300, 400}},
+        {"drag greyButton slot force\n", "", {300, 400}},
+        {"tap panelButton force\n",
+         "s.txt:1: cannot force tap 'panelButton': it is hidden ('panel' is inactive)",
+         {-1, -1}},
+        {"tap farAway force\n",
+         "s.txt:1: cannot force tap 'farAway': it is off screen, at (-5, 10)",
+         {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        lastPosition = glm::vec2(-1.0f);
+        auto p = Make(c.script);
+        const auto phases = Phases(p, 12);
+        EXPECT_EQ(p.error(), c.error) << c.script;
+        EXPECT_EQ(lastPosition, c.at) << c.script;
+        if (*c.error == '\0') {
+            ASSERT_FALSE(phases.empty()) << c.script;
+            EXPECT_EQ(phases.front(), TouchPhase::Began) << c.script;
+        }
+    }
+    const auto parsed = ParsePointerScript("tap a force\ndrag a b force\nmove a\n", "s.txt");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_TRUE(parsed.commands[0].force);
+    EXPECT_TRUE(parsed.commands[1].force);
+    EXPECT_FLOAT_EQ(parsed.commands[1].seconds, 0.3f);
+    EXPECT_FALSE(ParsePointerScript("move a force\n", "s.txt").ok()) << "a move presses nothing";
+}
+
+TEST_F(PlayerTest, AwaitGoesOnOnceTappableAndStopsAtItsTimeoutSayingWhy) {
+    // Tappable at once: the tap follows in the same frame.
+    auto now = Make("await button\ntap button\n");
+    ASSERT_EQ(Phases(now, 1), (std::vector<TouchPhase>{TouchPhase::Began}));
+
+    // Becomes tappable after half a second.
+    Input::Reset();
+    elements["later"] = {TapStatus::Covered, glm::vec2(5, 5), "'fade' covers it at (5, 5)"};
+    auto later = Make("await later 2\ntap later\n");
+    EXPECT_TRUE(Phases(later, 5).empty());
+    elements["later"] = At({5, 5});
+    EXPECT_EQ(Phases(later, 1), (std::vector<TouchPhase>{TouchPhase::Began}));
+    EXPECT_EQ(later.error(), "");
+
+    struct Case {
+        const char* script;
+        int frames;  // of 0.1 s
+        const char* error;
+    };
+    const Case cases[] = {
+        {"await underFade 0.5\n", 4, ""},
+        {"await underFade 0.5\n", 8,
+         "s.txt:1: 'underFade' was not tappable within 0.5 s of game time: 'fade' covers it at "
+         "(70, 80)"},
+        {"wait 0\nawait greyButton\n", 99, ""},
+        {"wait 0\nawait greyButton\n", 103,
+         "s.txt:2: 'greyButton' was not tappable within 10 s of game time: it is not "
+         "interactable"},
+    };
+    for (const Case& c : cases) {
+        Input::Reset();
+        auto p = Make(c.script);
+        Phases(p, c.frames);
+        EXPECT_EQ(p.error(), c.error) << c.script << " after " << c.frames;
+    }
+    for (const char* bad : {"await\n", "await a b\n", "await a -1\n", "await a 1 2\n"}) {
+        const auto r = ParsePointerScript(bad, "s.txt");
+        EXPECT_EQ(r.error.rfind("s.txt:1: 'await' takes an element name", 0), 0u) << r.error;
+    }
+}
+
+}  // namespace
+}  // namespace engine
