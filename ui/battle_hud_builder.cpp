@@ -10,7 +10,7 @@ using engine::Palette;
 using engine::Transform;
 using namespace UI::Widgets;
 
-constexpr float kHudButton = 110.0f;
+constexpr float kHudButton = 100.0f;
 constexpr float kBarWidth = 320.0f;
 
 // A square button of the battle's top row, with nothing on it yet.
@@ -124,7 +124,7 @@ BattleHudParts BuildBattleHud(engine::Transform& content, engine::Transform& ove
     auto& hud = content.gameObject().AddComponent<BattleHud>();
     hud.battleClock = &clock;
 
-    engine::Button& pause = HudButton("pauseButton", content, -140.0f, Palette::ButtonBlue);
+    engine::Button& pause = HudButton("pauseButton", content, -125.0f, Palette::ButtonBlue);
     PauseSymbol(pause.transform());
     hud.pauseButton = &pause;
 
@@ -135,7 +135,7 @@ BattleHudParts BuildBattleHud(engine::Transform& content, engine::Transform& ove
     hud.speedButton = &speed;
     hud.speedText = &speedText;
 
-    engine::Button& statsButton = HudButton("statsButton", content, 110.0f, Palette::PanelHeader);
+    engine::Button& statsButton = HudButton("statsButton", content, 95.0f, Palette::PanelHeader);
     StatsSymbol(statsButton.transform());
 
     // The progress bar hangs under the next-level button and hides with it after level 1.

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/localisation.h"
 #include "persistence/save_manager.h"
+#include "ui/finish_cover.h"
 #include "ui/hand_controller.h"
 #include "ui/notification_toast.h"
 #include "ui/screen_decorations.h"
@@ -178,6 +179,8 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
                            out.battlefield.stats.Get(), out.screens.settings.Get());
         out.tutorial = &BuildTutorial(*out.screens.gameplayContent, out.gameplay, &gm);
     }
+    if (engine::Transform* wallet = out.screens.currencyContent.Get())
+        UI::BuildFinishCover(*wallet, &gm, out.battlefield.gameplayController.Get());
     WireUpgrades(scene, data, out);
     if (data.runner && out.gameplay.root)
         HideDefenceControls(*out.gameplay.root, out.tutorial.Get());
