@@ -35,6 +35,8 @@ public:
     engine::Prefab<TurretController> turretPrefab;
     // A turret was made (bought, merged or restored) at this type and level of the table.
     engine::Event<TurretType, int> OnTurretMade;
+    // Two turrets were merged into one of this type and level, shown at this screen point.
+    engine::Event<TurretType, int, glm::vec2> OnTurretsMerged;
     // A bullet of the turret (its game object) hit an enemy for this much health.
     engine::Event<engine::ObjectId, float> OnDamageDealt;
     // What the upgrade levels do to the turrets; refreshed at the start of every battle.

@@ -177,7 +177,10 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
         out.battleHud =
             BuildBattleHud(*out.screens.gameplayContent, canvas->transform(), clock, out.gameplay,
                            out.battlefield.stats.Get(), out.screens.settings.Get());
-        out.tutorial = &BuildTutorial(*out.screens.gameplayContent, out.gameplay, &gm);
+        UI::MainMenu* menuScreen = out.screens.mainMenu.Get();
+        out.tutorial = &BuildTutorial(scene, *out.screens.gameplayContent,
+                                      menuScreen ? &menuScreen->transform() : nullptr, out.gameplay,
+                                      &gm, out.screens.loginRewards.Get());
     }
     if (engine::Transform* wallet = out.screens.currencyContent.Get())
         UI::BuildFinishCover(*wallet, &gm, out.battlefield.gameplayController.Get());
