@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/localisation.h"
 #include "persistence/save_manager.h"
+#include "ui/battle_sounds.h"
 #include "ui/finish_cover.h"
 #include "ui/hand_controller.h"
 #include "ui/notification_toast.h"
@@ -181,6 +182,16 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
         out.tutorial = &BuildTutorial(scene, *out.screens.gameplayContent,
                                       menuScreen ? &menuScreen->transform() : nullptr, out.gameplay,
                                       &gm, out.screens.loginRewards.Get());
+    }
+    if (InventoryController* inventory = out.gameplay.inventory.Get()) {
+        auto& sounds = scene.CreateGameObject("BattleSounds").AddComponent<BattleSounds>();
+        sounds.audio = out.screens.audio;
+        sounds.battleContext = out.battlefield.context;
+        sounds.economy = inventory->economy;
+        sounds.gameManager = &gm;
+        sounds.collection = out.turretCollection;
+        sounds.purchaseButtons = {inventory->buyButton, inventory->earningUpgradeButton,
+                                  inventory->spawnRateUpgradeButton};
     }
     if (engine::Transform* wallet = out.screens.currencyContent.Get())
         UI::BuildFinishCover(*wallet, &gm, out.battlefield.gameplayController.Get());
