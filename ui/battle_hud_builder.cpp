@@ -2,6 +2,7 @@
 
 #include "engine/ui/localised_text.h"
 #include "ui/battle_hud.h"
+#include "ui/merge_burst.h"
 #include "ui/widget_factory.h"
 
 namespace {
@@ -154,6 +155,8 @@ BattleHudParts BuildBattleHud(engine::Transform& content, engine::Transform& ove
         hud.battleContext = next->battleContext;
     }
 
+    if (InventoryController* inventory = gameplay.inventory.Get())
+        BuildMergeBurst(content, inventory->battleContext.Get());
     out.hud = &hud;
     out.statsPanel = &BuildStatsPanel(content, statsButton, gameplay, stats);
     out.pausePanel = &BuildPausePanel(overlay, clock, settingsPanel);
