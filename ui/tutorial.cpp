@@ -236,8 +236,7 @@ void Tutorial::BattleLesson() {
                                             : Usable(spawnRateButton.Get()) ? spawnRateButton.Get()
                                                                             : nullptr;
             if (target && PointAt(battle, AboveOf(*target), Side::Above) && hint)
-                engine::Localise(*hint, "TutorialUpgrade",
-                                 "Upgrades: more gold per kill, more zombies");
+                engine::Localise(*hint, "TutorialUpgrade", "Buy an upgrade: Earning or Spawn rate");
             break;
         }
         case Step::DailyRewards:
