@@ -77,34 +77,35 @@ UI::Panels::PausePanel& BuildPausePanel(Transform& overlay, BattleClock& clock,
 
 UI::Panels::StatsPanel& BuildStatsPanel(Transform& content, engine::Button& statsButton,
                                         const GameplayPanel& gameplay, BattleStats* stats) {
-    engine::RectTransform& root = engine::CreateUIObject("StatsPanel", content, {760.0f, 900.0f});
+    engine::RectTransform& root = engine::CreateUIObject("StatsPanel", content, {760.0f, 960.0f});
     root.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     root.SetAnchoredPosition({0.0f, -700.0f});
     root.gameObject().AddComponent<engine::CanvasGroup>();
     auto& panel = root.gameObject().AddComponent<UI::Panels::StatsPanel>();
-    engine::Image& window = Window("StatsWindow", root.transform(), {760.0f, 900.0f}, {0, 0});
+    // The rows start under the window's header band (150 high), not behind it.
+    engine::Image& window = Window("StatsWindow", root.transform(), {760.0f, 960.0f}, {0, 0});
     Transform& w = window.transform();
     ShrinkToFit(
-        Label("StatsTitle", w, {560.0f, 80.0f}, {-40.0f, 395.0f}, {"Statistics", "Statistics"}, 56),
+        Label("StatsTitle", w, {560.0f, 80.0f}, {-40.0f, 405.0f}, {"Statistics", "Statistics"}, 56),
         30);
     engine::Text* value = nullptr;
-    Line("StatsRecentGold", w, 290.0f, {"GoldPerMinuteRecent", "Gold / min (last minute)"}, &value);
+    Line("StatsRecentGold", w, 285.0f, {"GoldPerMinuteRecent", "Gold / min (last minute)"}, &value);
     panel.recentGoldText = value;
-    Line("StatsBattleGold", w, 230.0f, {"GoldPerMinuteBattle", "Gold / min (battle)"}, &value);
+    Line("StatsBattleGold", w, 225.0f, {"GoldPerMinuteBattle", "Gold / min (battle)"}, &value);
     panel.battleGoldText = value;
-    Line("StatsKills", w, 170.0f, {"Kills", "Kills"}, &value);
+    Line("StatsKills", w, 165.0f, {"Kills", "Kills"}, &value);
     panel.killsText = value;
-    ShrinkToFit(Label("StatsDamageTitle", w, {680.0f, 56.0f}, {0.0f, 105.0f},
+    ShrinkToFit(Label("StatsDamageTitle", w, {680.0f, 56.0f}, {0.0f, 100.0f},
                       {"DamageByTurret", "Damage by board turret"}, 40, Palette::PanelHeader),
                 26);
     panel.turretsText =
         &ValueLabel("StatsTurrets", w, {680.0f, 250.0f}, {0.0f, -40.0f}, "", 34, Palette::TextDark);
-    ShrinkToFit(Label("StatsPricesTitle", w, {680.0f, 56.0f}, {0.0f, -190.0f},
+    ShrinkToFit(Label("StatsPricesTitle", w, {680.0f, 56.0f}, {0.0f, -200.0f},
                       {"NextPrices", "Next prices"}, 40, Palette::PanelHeader),
                 26);
     panel.pricesText =
-        &ValueLabel("StatsPrices", w, {680.0f, 210.0f}, {0.0f, -320.0f}, "", 34, Palette::TextDark);
-    engine::Button& close = BigButton("statsCloseButton", w, {100.0f, 100.0f}, {320.0f, 400.0f}, {},
+        &ValueLabel("StatsPrices", w, {680.0f, 210.0f}, {0.0f, -335.0f}, "", 34, Palette::TextDark);
+    engine::Button& close = BigButton("statsCloseButton", w, {100.0f, 100.0f}, {320.0f, 420.0f}, {},
                                       Palette::ButtonRed);
     Icon("StatsCloseIcon", close.transform(), "close", 64.0f, {0.0f, 6.0f});
     panel.closeButton = &close;

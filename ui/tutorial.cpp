@@ -123,6 +123,8 @@ void Tutorial::Update() {
     if (InBattleOfLevelOne()) {
         BattleLesson();
     } else if (gameManager->CurrentGameState == Game::GameState::Menu &&
+               // Reading a missing level would store it; no level stored is level 1.
+               engine::Prefs().HasKey(Save::LevelSaveData::Level) &&
                Save::LevelSaveData::GetLevel() >= 2) {
         MenuLesson();
     }
