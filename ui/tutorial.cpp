@@ -262,9 +262,10 @@ void Tutorial::MenuLesson() {
     // From the right of the round button, clear of its caption under it.
     const engine::Rect r = rect->rect();
     const glm::vec2 edge = ScreenPointOf(*rect, {r.xMax(), r.center().y}) + glm::vec2(kGap, 0.0f);
-    if (PointAt(menu, edge, Side::Right, glm::vec2(kHandSize + kHintSize.x * 0.5f, 0.0f))) {
+    // The hint in two lines under the board, on the tower between the menu's button columns.
+    if (PointAt(menu, edge, Side::Right, glm::vec2(0.0f, -260.0f), true)) {
         if (engine::Text* hint = menu.hint.Get())
-            engine::Localise(*hint, "TutorialDailyRewards", "A gift every day: open it here");
+            engine::Localise(*hint, "TutorialDailyRewards", "A gift every day:\nopen it here");
     }
 }
 
@@ -300,7 +301,7 @@ bool Tutorial::ShowDrag(glm::vec2 from, glm::vec2 to) {
 }
 
 bool Tutorial::PointAt(Pointer& pointer, glm::vec2 screen, Side side,
-                       std::optional<glm::vec2> hintOffset) {
+                       std::optional<glm::vec2> hintOffset, bool hintCentred) {
     engine::RectTransform* l = pointer.layer.Get();
     engine::RectTransform* h = pointer.hand.Get();
     if (!l || !h) return false;
@@ -324,8 +325,10 @@ bool Tutorial::PointAt(Pointer& pointer, glm::vec2 screen, Side side,
     if (engine::Text* hint = pointer.hint.Get()) {
         auto* rect = hint->rectTransform();
         // Beyond the hand, on the far side from the target, kept inside the layer.
-        glm::vec2 at = tip + hintOffset.value_or(away * (kHandSize + kHintSize.y * 0.5f + 10.0f));
-        const glm::vec2 half = l->rect().size * 0.5f - kHintSize * 0.5f;
+        const glm::vec2 size = rect ? rect->rect().size : kHintSize;
+        glm::vec2 at = tip + hintOffset.value_or(away * (kHandSize + size.y * 0.5f + 10.0f));
+        if (hintCentred) at.x = 0.0f;
+        const glm::vec2 half = glm::max(l->rect().size * 0.5f - size * 0.5f, glm::vec2(0.0f));
         at = glm::clamp(at, -half, half);
         if (rect) {
             rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});

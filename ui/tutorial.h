@@ -84,9 +84,10 @@ private:
     void Hide();
     void OnTurretsMerged(TurretType type, int level, glm::vec2 at);
     // The hand's fingertip at a screen point with the hand on `side` of it, the hint beyond the
-    // hand (or at `hintOffset` from the fingertip, in the layer's units).
+    // hand (or at `hintOffset` from the fingertip, in the layer's units; `hintCentred` puts it
+    // in the middle of the layer across).
     bool PointAt(Pointer& pointer, glm::vec2 screen, Side side,
-                 std::optional<glm::vec2> hintOffset = std::nullopt);
+                 std::optional<glm::vec2> hintOffset = std::nullopt, bool hintCentred = false);
     bool ShowDrag(glm::vec2 from, glm::vec2 to);
     // A bob of the fingertip towards its target and back, in screen pixels.
     float Bob() const;

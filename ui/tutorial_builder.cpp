@@ -8,7 +8,8 @@ using namespace UI::Widgets;
 
 namespace {
 
-Tutorial::Pointer BuildPointer(const std::string& name, engine::Transform& overlay) {
+Tutorial::Pointer BuildPointer(const std::string& name, engine::Transform& overlay,
+                               glm::vec2 hintSize) {
     engine::RectTransform& layer = engine::CreateUIObject(name + "Layer", overlay);
     layer.Stretch();
     engine::RectTransform& hand =
@@ -18,7 +19,7 @@ Tutorial::Pointer BuildPointer(const std::string& name, engine::Transform& overl
     engine::Image& picture = Icon(name + "HandPicture", hand.transform(), "hand", 150.0f, {0, 0});
     picture.raycastTarget = false;
     // Beside the hand, not on it, so that it reads upright whichever way the hand points.
-    engine::Text& hint = ShrinkToFit(ValueLabel(name + "Hint", layer.transform(), {760.0f, 70.0f},
+    engine::Text& hint = ShrinkToFit(ValueLabel(name + "Hint", layer.transform(), hintSize,
                                                 {0.0f, 0.0f}, "", 44, engine::Palette::TextLight),
                                      30);
     hint.raycastTarget = false;
@@ -39,8 +40,9 @@ Tutorial& BuildTutorial(engine::Scene& scene, engine::Transform& battleOverlay,
                         engine::Transform* menuOverlay, const GameplayPanel& gameplay,
                         Game::GameManager* gameManager, UI::PopupPanel* dailyRewards) {
     auto& tutorial = scene.CreateGameObject("Tutorial").AddComponent<Tutorial>();
-    tutorial.battle = BuildPointer("Tutorial", battleOverlay);
-    if (menuOverlay) tutorial.menu = BuildPointer("MenuTutorial", *menuOverlay);
+    tutorial.battle = BuildPointer("Tutorial", battleOverlay, {760.0f, 70.0f});
+    // Two lines that fit between the menu's side columns of buttons.
+    if (menuOverlay) tutorial.menu = BuildPointer("MenuTutorial", *menuOverlay, {600.0f, 120.0f});
     tutorial.gameManager = gameManager;
     tutorial.dailyRewards = dailyRewards;
     if (InventoryController* inventory = gameplay.inventory.Get()) {
