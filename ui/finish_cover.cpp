@@ -24,14 +24,23 @@ void FinishCover::LateUpdate() {
     Cover(_battleRan);
 }
 
+void FinishCover::OnDisable() {
+    _battleRan = false;
+    Cover(false);
+}
+
 void FinishCover::Cover(bool shown) {
     _covering = shown;
     if (engine::GameObject* c = cover.Get()) c->SetActive(shown);
+    for (const auto& group : hiddenWhileCovering) {
+        if (engine::CanvasGroup* g = group.Get()) g->alpha = shown ? 0.0f : 1.0f;
+    }
 }
 
-FinishCover& BuildFinishCover(engine::Transform& parent, Game::GameManager* gameManager,
-                              GameplayController* battle) {
-    engine::RectTransform& root = engine::CreateUIObject("FinishCoverRoot", parent);
+FinishCover& BuildFinishCover(engine::Transform& battleScreen,
+                              const std::vector<engine::Transform*>& controls,
+                              Game::GameManager* gameManager, GameplayController* battle) {
+    engine::RectTransform& root = engine::CreateUIObject("FinishCoverRoot", battleScreen);
     root.Stretch();
     auto& finish = root.gameObject().AddComponent<FinishCover>();
     engine::Image& cover =
@@ -40,6 +49,13 @@ FinishCover& BuildFinishCover(engine::Transform& parent, Game::GameManager* game
     finish.gameManager = gameManager;
     finish.battle = battle;
     finish.cover = &cover.gameObject();
+    for (engine::Transform* t : controls) {
+        if (!t) continue;
+        engine::GameObject& holder = t->gameObject();
+        auto* group = holder.GetComponent<engine::CanvasGroup>();
+        if (!group) group = &holder.AddComponent<engine::CanvasGroup>();
+        finish.hiddenWhileCovering.emplace_back(group);
+    }
     return finish;
 }
 

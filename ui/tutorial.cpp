@@ -151,6 +151,9 @@ void Tutorial::BattleLesson() {
         counters->zombieValueUpgradesPurchased + counters->spawnRateUpgradesPurchased > 0.0f)
         Advance(Step::DailyRewards);
 
+    for (const auto& window : battleWindows) {
+        if (window && window->IsShown()) return;
+    }
     engine::Text* hint = battle.hint.Get();
     switch (_step) {
         case Step::BuyTurret:

@@ -21,6 +21,7 @@
 #include "inventory/turret_slot.h"
 #include "persistence/game_economy_manager.h"
 #include "ui/popup_panel.h"
+#include "ui/ui_panel.h"
 
 namespace TutorialKeys {
 inline constexpr const char* TutorialStep = "TutorialStep";
@@ -54,6 +55,8 @@ public:
     std::vector<engine::Ref<TurretSlot>> boardSlots;
     // The daily rewards' pop-up on the menu (its round button is where the hand points).
     engine::Ref<UI::PopupPanel> dailyRewards;
+    // Windows over the battle (statistics): while one is up, the hand waits.
+    std::vector<engine::Ref<UI::UIPanel>> battleWindows;
 
     // A stretched layer the hand and its hint move on: one over the battle, one over the menu.
     struct Pointer {

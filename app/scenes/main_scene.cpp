@@ -182,6 +182,7 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
         out.tutorial = &BuildTutorial(scene, *out.screens.gameplayContent,
                                       menuScreen ? &menuScreen->transform() : nullptr, out.gameplay,
                                       &gm, out.screens.loginRewards.Get());
+        out.tutorial->battleWindows.emplace_back(out.battleHud.statsPanel.Get());
     }
     if (InventoryController* inventory = out.gameplay.inventory.Get()) {
         auto& sounds = scene.CreateGameObject("BattleSounds").AddComponent<BattleSounds>();
@@ -193,8 +194,11 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
         sounds.purchaseButtons = {inventory->buyButton, inventory->earningUpgradeButton,
                                   inventory->spawnRateUpgradeButton};
     }
-    if (engine::Transform* wallet = out.screens.currencyContent.Get())
-        UI::BuildFinishCover(*wallet, &gm, out.battlefield.gameplayController.Get());
+    if (UI::UIPanel* battleScreen = out.screens.gameplay.Get()) {
+        UI::BuildFinishCover(battleScreen->transform(),
+                             {out.screens.gameplayContent.Get(), out.screens.currencyContent.Get()},
+                             &gm, out.battlefield.gameplayController.Get());
+    }
     WireUpgrades(scene, data, out);
     if (data.runner && out.gameplay.root)
         HideDefenceControls(*out.gameplay.root, out.tutorial.Get());
