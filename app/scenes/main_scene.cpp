@@ -187,7 +187,7 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     if (InventoryController* inventory = out.gameplay.inventory.Get()) {
         auto& sounds = scene.CreateGameObject("BattleSounds").AddComponent<BattleSounds>();
         sounds.audio = out.screens.audio;
-        sounds.battleContext = out.battlefield.context;
+        sounds.battleContext = inventory->battleContext;
         sounds.economy = inventory->economy;
         sounds.gameManager = &gm;
         sounds.collection = out.turretCollection;
