@@ -96,7 +96,7 @@ void Tutorial::Awake() {
     _step = static_cast<Step>(Game::StoredValueReader::ReadInt(
         TutorialKeys::TutorialStep, static_cast<int>(Step::BuyTurret),
         static_cast<int>(Step::BuyTurret), static_cast<int>(Step::DailyRewards)));
-    Hide();
+    HideAllBut(nullptr);
 }
 
 void Tutorial::Start() {
@@ -116,7 +116,15 @@ void Tutorial::OnDestroy() {
 void Tutorial::OnTurretsMerged(TurretType /*type*/, int /*level*/, glm::vec2 /*at*/) { ++_merges; }
 
 void Tutorial::Update() {
-    Hide();
+    // Whatever this frame does not point with goes down at the end; what stays up is not
+    // switched off and on again every frame.
+    _placed = nullptr;
+    _showing = false;
+    UpdateLesson();
+    HideAllBut(_placed);
+}
+
+void Tutorial::UpdateLesson() {
     if (_step == Step::Finished || !gameManager) return;
     // The hint moves in real time: it also shows the way while the battle is paused or fast.
     _clock += engine::Time::unscaledDeltaTime();
@@ -287,9 +295,10 @@ void Tutorial::Advance(Step next) {
     engine::Prefs().SetInt(TutorialKeys::TutorialStep, static_cast<int>(next));
 }
 
-void Tutorial::Hide() {
-    _showing = false;
+void Tutorial::HideAllBut(const Pointer* shown) {
+    _showing = shown != nullptr;
     for (Pointer* p : {&battle, &menu}) {
+        if (p == shown) continue;
         if (engine::RectTransform* h = p->hand.Get()) h->gameObject().SetActive(false);
         if (engine::Text* t = p->hint.Get()) t->gameObject().SetActive(false);
     }
@@ -339,6 +348,7 @@ bool Tutorial::PointAt(Pointer& pointer, glm::vec2 screen, Side side,
         }
         hint->gameObject().SetActive(true);
     }
+    _placed = &pointer;
     _showing = true;
     return true;
 }

@@ -84,7 +84,8 @@ private:
     bool InBattleOfLevelOne() const;
     int BoardTurrets() const;
     void Advance(Step next);
-    void Hide();
+    void UpdateLesson();
+    void HideAllBut(const Pointer* shown);
     void OnTurretsMerged(TurretType type, int level, glm::vec2 at);
     // The hand's fingertip at a screen point with the hand on `side` of it, the hint beyond the
     // hand (or at `hintOffset` from the fingertip, in the layer's units; `hintCentred` puts it
@@ -97,6 +98,7 @@ private:
 
     Step _step = Step::BuyTurret;
     bool _showing = false;
+    const Pointer* _placed = nullptr;
     bool _subscribed = false;
     int _boardTurretsAtStep = -1;
     int _merges = 0;
