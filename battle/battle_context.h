@@ -35,8 +35,13 @@ public:
     engine::Prefab<TurretController> turretPrefab;
     // A turret was made (bought, merged or restored) at this type and level of the table.
     engine::Event<TurretType, int> OnTurretMade;
-    // A bullet of the turret (its game object) hit an enemy for this much health.
+    // Two turrets were merged into one of this type and level, shown at this screen point.
+    engine::Event<TurretType, int, glm::vec2> OnTurretsMerged;
+    // A bullet of the turret (its game object) hit an enemy, or its blade cut one, for this much
+    // health.
     engine::Event<engine::ObjectId, float> OnDamageDealt;
+    // A gun of this level fired, or a blade of this level cut an enemy (for the battle's sounds).
+    engine::Event<TurretType, int> OnTurretAttack;
     // What the upgrade levels do to the turrets; refreshed at the start of every battle.
     TurretUpgrades upgrades;
 

@@ -1,5 +1,7 @@
 #include "battle/turret_attack_controller.h"
 
+#include <algorithm>
+
 #include "battle/battle_assets.h"
 #include "battle/battle_context.h"
 #include "battle/bound_calculator.h"
@@ -94,8 +96,15 @@ void TurretAttackController::OnTriggerEnter(engine::Collider& other) {
     TurretController* controller = turretController.Get();
     if (!controller || controller->turretData.type != TurretType::Blade) return;
     if (!enemyLayer.Contains(other.gameObject().layer())) return;
-    if (auto* health = other.gameObject().GetComponent<HealthController>())
-        health->GetDamage(kBladeDamage);
+    auto* health = other.gameObject().GetComponent<HealthController>();
+    if (!health || health->IsDead()) return;
+    // What the cut takes counts, as a bullet's does: a blade that kills has dealt that damage.
+    const float dealt = std::min(kBladeDamage, std::max(health->health(), 0.0f));
+    health->GetDamage(kBladeDamage);
+    if (BattleContext* context = battleContext.Get()) {
+        context->OnDamageDealt.Raise(controller->gameObject().Id(), dealt);
+        context->OnTurretAttack.Raise(TurretType::Blade, controller->turretData.level);
+    }
 }
 
 void TurretAttackController::UpdateGun(float dt) {
@@ -167,6 +176,8 @@ void TurretAttackController::Fire() {
                           upgrades.Damage(stats.attackDamage),
                           upgrades.BulletSpeed(stats.bulletSpeed), level);
             ++_shots;
+            if (BattleContext* context = battleContext.Get())
+                context->OnTurretAttack.Raise(TurretType::Gun, level);
         }
     }
     if (engine::ParticleSystem* muzzle = _muzzleParticle.Get()) {

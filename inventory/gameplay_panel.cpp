@@ -63,8 +63,13 @@ PurchaseButton MakePurchaseButton(const std::string& name, std::string_view phra
                            glm::vec2(0.0f, 40.0f), title, 40),
                      phrase, title)
         .color = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
-    engine::Text& price = Label("Price", button.transform(), glm::vec2(300.0f, 70.0f),
-                                glm::vec2(0.0f, -35.0f), "", 44);
+    // Clear of the lock at the left; a long price ("$22.98K") gives way rather than fill the
+    // button.
+    engine::Text& price = Label("Price", button.transform(), glm::vec2(220.0f, 70.0f),
+                                glm::vec2(25.0f, -35.0f), "", 44);
+    price.bestFit = true;
+    price.bestFitMinSize = 32;
+    price.bestFitMaxSize = 44;
     engine::Image& lock =
         engine::CreateImage("PriceLock", button.transform(), glm::vec2(50.0f), glm::vec4(1.0f));
     lock.raycastTarget = false;
@@ -145,8 +150,13 @@ Casual::Scripts::CurrencyController& MakeWallet(Transform& parent, int coinPoolS
     icon.raycastTarget = false;
     icon.spriteName = "coin";
     RectOf(icon).SetAnchoredPosition(glm::vec2(-125.0f, 0.0f));
-    engine::Text& amount = Label("Amount", root.transform(), glm::vec2(250.0f, 100.0f),
-                                 glm::vec2(50.0f, 0.0f), "", 56);
+    // Left-aligned beside the coin and shrinking to fit, so "17.92K" ends before the pause button.
+    engine::Text& amount = Label("Amount", root.transform(), glm::vec2(210.0f, 100.0f),
+                                 glm::vec2(40.0f, 0.0f), "", 56);
+    amount.alignment = engine::TextAnchor::MiddleLeft;
+    amount.bestFit = true;
+    amount.bestFitMinSize = 36;
+    amount.bestFitMaxSize = 56;
 
     // The coins fly to the pool's own rectangle, over the icon.
     RectTransform& poolRect =
@@ -239,10 +249,23 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
 
     // The second bench: a panel above the main rows, hidden until its toggle opens it.
     const float secondaryBase = 330.0f + static_cast<float>(mainRows) * kSlotStep + 20.0f;
+    // The panel object spans the screen so its slots share the main bench's coordinates; only a
+    // backing behind its own rows is painted, so the battle above stays in full view.
     engine::Image& secondary =
-        engine::CreateImage("SecondaryBench", panel, glm::vec2(0.0f), kPanelColor);
+        engine::CreateImage("SecondaryBench", panel, glm::vec2(0.0f), glm::vec4(0.0f));
     secondary.raycastTarget = false;
     secondary.GetComponent<RectTransform>()->Stretch();
+    const int secondaryRows = (options.secondaryBenchSlots + kBenchColumns - 1) / kBenchColumns;
+    if (secondaryRows > 0) {
+        const float rowsHeight = static_cast<float>(secondaryRows) * kSlotStep;
+        engine::Image& back = engine::CreateImage(
+            "SecondaryBenchBack", secondary.transform(),
+            glm::vec2(kBenchColumns * kSlotStep + 20.0f, rowsHeight + 10.0f), kPanelColor);
+        back.raycastTarget = false;
+        back.materialName = "ui_rounded";
+        Place(RectOf(back), glm::vec2(0.5f, 0.0f),
+              glm::vec2(0.0f, secondaryBase + (rowsHeight - kSlotStep) * 0.5f));
+    }
     for (int i = 0; i < options.secondaryBenchSlots; ++i) {
         out.benchSlots.emplace_back(
             &MakeBenchSlot(secondary.transform(), options.benchSlots + i, cell(i, secondaryBase)));
@@ -250,8 +273,15 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
     engine::Button& toggle =
         engine::CreateButton("benchToggleButton", panel, glm::vec2(100.0f, 180.0f), "+");
     Place(RectOf(toggle), glm::vec2(0.5f, 0.0f), glm::vec2(480.0f, 330.0f + kSlotStep * 0.5f));
+    engine::Image& closeSymbol =
+        engine::CreateImage("BenchCloseSymbol", toggle.transform(), glm::vec2(70.0f));
+    closeSymbol.raycastTarget = false;
+    closeSymbol.spriteName = "close";
+    closeSymbol.color = glm::vec4(0.85f, 0.25f, 0.2f, 1.0f);
     auto& secondaryController = secondary.gameObject().AddComponent<SecondaryInventoryController>();
     secondaryController.button = &toggle;
+    secondaryController.openSymbol = toggle.gameObject().GetComponentInChildren<engine::Text>();
+    secondaryController.closeSymbol = &closeSymbol.gameObject();
     out.secondaryInventory = &secondaryController;
 
     const PurchaseButton buy = MakePurchaseButton("buyButton", "Turret", "Turret", panel, -350.0f);

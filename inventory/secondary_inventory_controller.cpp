@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 
 void SecondaryInventoryController::Awake() {
     if (button) {
@@ -10,6 +11,7 @@ void SecondaryInventoryController::Awake() {
         _subscribed = true;
     }
     gameObject().SetActive(false);
+    ShowSymbol(false);
 }
 
 void SecondaryInventoryController::OnDestroy() {
@@ -21,4 +23,12 @@ void SecondaryInventoryController::OnDestroy() {
 
 void SecondaryInventoryController::OnClickedSecondaryInventoryButton() {
     gameObject().SetActive(!gameObject().activeSelf());
+    ShowSymbol(IsOpen());
+}
+
+bool SecondaryInventoryController::IsOpen() const { return gameObject().activeSelf(); }
+
+void SecondaryInventoryController::ShowSymbol(bool open) {
+    if (engine::Text* plus = openSymbol.Get()) plus->gameObject().SetActive(!open);
+    if (engine::GameObject* cross = closeSymbol.Get()) cross->SetActive(open);
 }

@@ -11,6 +11,8 @@
 #include "engine/platform/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "inventory/inventory_item_controller.h"
 #include "inventory/inventory_slot.h"
 #include "inventory/turret_slot.h"
@@ -38,6 +40,11 @@ TurretController* MakeMerged(const TurretController& from) {
     const BattleContext* context = from.battleContext.Get();
     return CreateTurret(context ? context->turretPrefab : engine::Prefab<TurretController>{},
                         from.turretData.type, from.turretData.level + 1);
+}
+
+void AnnounceMerge(const TurretController& merged, glm::vec2 at) {
+    if (BattleContext* context = merged.battleContext.Get())
+        context->OnTurretsMerged.Raise(merged.turretData.type, merged.turretData.level, at);
 }
 
 }  // namespace
@@ -166,6 +173,10 @@ void MergeWith(TurretController& turret, TurretController& other, InventorySlot&
             card->transform().SetPosition(targetSlot.transform().position());
             card->PlaceOnSlot(&targetSlot, true);
         }
+        if (const auto* rect = targetSlot.GetComponent<engine::RectTransform>()) {
+            AnnounceMerge(*merged, engine::RectTransformUtility::LocalToScreenPoint(
+                                       *rect, rect->rect().center()));
+        }
     } else {
         engine::Log::Error("merge of two ", ToString(turret.turretData.type),
                            " turrets found no next level");
@@ -182,6 +193,10 @@ void MergeWith(TurretController& turret, TurretController& other, TurretSlot& ta
     LeaveBench(other);
     if (TurretController* merged = MakeMerged(turret)) {
         PlaceOnSlot(*merged, targetSlot);
+        if (const engine::Camera* camera = GameCamera(merged->battleContext.Get())) {
+            AnnounceMerge(*merged,
+                          glm::vec2(camera->WorldToScreenPoint(targetSlot.transform().position())));
+        }
     } else {
         engine::Log::Error("merge of two ", ToString(turret.turretData.type),
                            " turrets found no next level");

@@ -17,8 +17,14 @@
 
 namespace {
 
-constexpr AudioType kAudioTypes[] = {AudioType::ButtonClick, AudioType::PanelOpen,
-                                     AudioType::PanelClose, AudioType::Success, AudioType::Fail};
+constexpr AudioType kAudioTypes[] = {AudioType::ButtonClick,  AudioType::PanelOpen,
+                                     AudioType::PanelClose,   AudioType::Success,
+                                     AudioType::Fail,         AudioType::ShotLight,
+                                     AudioType::ShotMedium,   AudioType::ShotHeavy,
+                                     AudioType::BladeHit,     AudioType::ZombieDeath,
+                                     AudioType::CoinArrived,  AudioType::Purchase,
+                                     AudioType::Merge,        AudioType::PurchaseRefused,
+                                     AudioType::SlotUnlocked, AudioType::NewTopLevel};
 
 bool IsSynthClip(std::string_view name) {
     return std::ranges::any_of(engine::ClipSynth::Names(),
@@ -91,8 +97,48 @@ const char* AudioTypeName(AudioType type) {
             return "Success";
         case AudioType::Fail:
             return "Fail";
+        case AudioType::ShotLight:
+            return "ShotLight";
+        case AudioType::ShotMedium:
+            return "ShotMedium";
+        case AudioType::ShotHeavy:
+            return "ShotHeavy";
+        case AudioType::BladeHit:
+            return "BladeHit";
+        case AudioType::ZombieDeath:
+            return "ZombieDeath";
+        case AudioType::CoinArrived:
+            return "CoinArrived";
+        case AudioType::Purchase:
+            return "Purchase";
+        case AudioType::Merge:
+            return "Merge";
+        case AudioType::PurchaseRefused:
+            return "PurchaseRefused";
+        case AudioType::SlotUnlocked:
+            return "SlotUnlocked";
+        case AudioType::NewTopLevel:
+            return "NewTopLevel";
     }
     return "";
+}
+
+bool IsBattleSound(AudioType type) {
+    return static_cast<int>(type) >= static_cast<int>(AudioType::ShotLight);
+}
+
+AudioType ShotSoundOfLevel(int level) {
+    if (level < 3) return AudioType::ShotLight;
+    if (level < 6) return AudioType::ShotMedium;
+    return AudioType::ShotHeavy;
+}
+
+int AudioController::BattleVoices() const {
+    int voices = 0;
+    for (const auto& [type, source] : _audioSources) {
+        if (IsBattleSound(type) && source) voices += source->oneShotCount();
+    }
+    return voices;
 }
 
 void AudioController::Awake() {
@@ -139,6 +185,7 @@ void AudioController::RequestAudio(AudioType audioType) {
     const double now = engine::Time::time();
     const float window = info->second.window;
     if (window > 0.0f && now - _lastPlayedTimes[audioType] <= window + kWindowSlack) return;
+    if (IsBattleSound(audioType) && BattleVoices() >= maxBattleVoices) return;
     _lastPlayedTimes[audioType] = now;
     engine::AudioSource* source = _audioSources[audioType].Get();
     if (!source || !info->second.audioClip) return;
@@ -160,7 +207,7 @@ Game::TuningResult<SoundsAsset> ParseSoundsAsset(std::string_view json, const st
     if (!parsed.value) return Error(file, "", parsed.error);
     const nlohmann::json& root = *parsed.value;
     if (!root.is_object()) return Error(file, "", "expected an object, found " + Found(root));
-    if (auto key = engine::UnknownKey(root, {"effects", "music"})) {
+    if (auto key = engine::UnknownKey(root, {"effects", "music", "battleVoices"})) {
         return Error(file, engine::PointerStep(*key), "unknown key");
     }
     SoundsAsset asset;
@@ -174,9 +221,11 @@ Game::TuningResult<SoundsAsset> ParseSoundsAsset(std::string_view json, const st
             if (key == AudioTypeName(t)) type = t;
         }
         if (!type) {
+            std::string known;
+            for (AudioType t : kAudioTypes)
+                known += std::string(known.empty() ? "" : ", ") + AudioTypeName(t);
             return Error(file, path,
-                         "expected ButtonClick, PanelOpen, PanelClose, Success or Fail, found " +
-                             Found(nlohmann::json(key)));
+                         "expected one of " + known + ", found " + Found(nlohmann::json(key)));
         }
         if (!value.is_object())
             return Error(file, path, "expected an object, found " + Found(value));
@@ -192,6 +241,12 @@ Game::TuningResult<SoundsAsset> ParseSoundsAsset(std::string_view json, const st
         if (auto e = ReadNumber(value, "window", file, path, 0.0f, 60.0f, entry.window)) return *e;
         asset.effects[*type] = std::move(entry);
     }
+    float voices = 16.0f;
+    if (auto e = ReadNumber(root, "battleVoices", file, "", 1.0f, 64.0f, voices)) return *e;
+    if (voices != std::floor(voices))
+        return Error(file, "/battleVoices",
+                     "expected a whole number, found " + Found(root.at("battleVoices")));
+    asset.maxBattleVoices = static_cast<int>(voices);
     if (!root.contains("music") || !root.at("music").is_object()) {
         return Error(file, "/music", "expected an object with theme, rotation and ambience");
     }

@@ -19,7 +19,30 @@
 #include "engine/core/object.h"
 #include "engine/events/event.h"
 
-enum class AudioType { ButtonClick = 0, PanelOpen = 1, PanelClose = 2, Success = 3, Fail = 4 };
+// The battle's sounds follow the screens' first five; stored and asset names never renumber.
+enum class AudioType {
+    ButtonClick = 0,
+    PanelOpen = 1,
+    PanelClose = 2,
+    Success = 3,
+    Fail = 4,
+    ShotLight = 5,
+    ShotMedium = 6,
+    ShotHeavy = 7,
+    BladeHit = 8,
+    ZombieDeath = 9,
+    CoinArrived = 10,
+    Purchase = 11,
+    Merge = 12,
+    PurchaseRefused = 13,
+    SlotUnlocked = 14,
+    NewTopLevel = 15,
+};
+
+// The sounds of the battle itself, which share one cap on voices playing at once.
+bool IsBattleSound(AudioType type);
+// The shot of a gun of this level (0-based): light, medium and heavy guns sound apart.
+AudioType ShotSoundOfLevel(int level);
 
 const char* AudioTypeName(AudioType type);
 
@@ -46,6 +69,9 @@ public:
 
     engine::Ref<engine::AudioSource> testAudioSource;
     AudioDictionary audioInfos;
+    // How many battle sounds may play at once; a request over it is dropped, so a crowd dying
+    // at once stays a sound and not noise.
+    int maxBattleVoices = 16;
 
     void Awake() override;
     void Start() override;
@@ -59,6 +85,8 @@ public:
     void AudioTest(AudioType audioType);
 
     bool IsEnabled() const { return _enabled; }
+    // Battle sounds playing now.
+    int BattleVoices() const;
     bool CanPlay() const { return _canPlay; }
 
     // Frame times carry rounding, so "exactly the window later" is judged with this slack.
@@ -85,6 +113,7 @@ struct SoundEffectEntry {
 
 struct SoundsAsset {
     std::map<AudioType, SoundEffectEntry> effects;
+    int maxBattleVoices = 16;
     std::string theme;
     std::vector<std::string> rotation;
     std::vector<std::string> ambience;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/localised_text.h"
 #include "ui/battle_hud.h"
+#include "ui/merge_burst.h"
 #include "ui/widget_factory.h"
 
 namespace {
@@ -10,7 +11,7 @@ using engine::Palette;
 using engine::Transform;
 using namespace UI::Widgets;
 
-constexpr float kHudButton = 110.0f;
+constexpr float kHudButton = 100.0f;
 constexpr float kBarWidth = 320.0f;
 
 // A square button of the battle's top row, with nothing on it yet.
@@ -76,34 +77,35 @@ UI::Panels::PausePanel& BuildPausePanel(Transform& overlay, BattleClock& clock,
 
 UI::Panels::StatsPanel& BuildStatsPanel(Transform& content, engine::Button& statsButton,
                                         const GameplayPanel& gameplay, BattleStats* stats) {
-    engine::RectTransform& root = engine::CreateUIObject("StatsPanel", content, {760.0f, 900.0f});
+    engine::RectTransform& root = engine::CreateUIObject("StatsPanel", content, {760.0f, 960.0f});
     root.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     root.SetAnchoredPosition({0.0f, -700.0f});
     root.gameObject().AddComponent<engine::CanvasGroup>();
     auto& panel = root.gameObject().AddComponent<UI::Panels::StatsPanel>();
-    engine::Image& window = Window("StatsWindow", root.transform(), {760.0f, 900.0f}, {0, 0});
+    // The rows start under the window's header band (150 high), not behind it.
+    engine::Image& window = Window("StatsWindow", root.transform(), {760.0f, 960.0f}, {0, 0});
     Transform& w = window.transform();
     ShrinkToFit(
-        Label("StatsTitle", w, {560.0f, 80.0f}, {-40.0f, 395.0f}, {"Statistics", "Statistics"}, 56),
+        Label("StatsTitle", w, {560.0f, 80.0f}, {-40.0f, 405.0f}, {"Statistics", "Statistics"}, 56),
         30);
     engine::Text* value = nullptr;
-    Line("StatsRecentGold", w, 290.0f, {"GoldPerMinuteRecent", "Gold / min (last minute)"}, &value);
+    Line("StatsRecentGold", w, 285.0f, {"GoldPerMinuteRecent", "Gold / min (last minute)"}, &value);
     panel.recentGoldText = value;
-    Line("StatsBattleGold", w, 230.0f, {"GoldPerMinuteBattle", "Gold / min (battle)"}, &value);
+    Line("StatsBattleGold", w, 225.0f, {"GoldPerMinuteBattle", "Gold / min (battle)"}, &value);
     panel.battleGoldText = value;
-    Line("StatsKills", w, 170.0f, {"Kills", "Kills"}, &value);
+    Line("StatsKills", w, 165.0f, {"Kills", "Kills"}, &value);
     panel.killsText = value;
-    ShrinkToFit(Label("StatsDamageTitle", w, {680.0f, 56.0f}, {0.0f, 105.0f},
+    ShrinkToFit(Label("StatsDamageTitle", w, {680.0f, 56.0f}, {0.0f, 100.0f},
                       {"DamageByTurret", "Damage by board turret"}, 40, Palette::PanelHeader),
                 26);
     panel.turretsText =
         &ValueLabel("StatsTurrets", w, {680.0f, 250.0f}, {0.0f, -40.0f}, "", 34, Palette::TextDark);
-    ShrinkToFit(Label("StatsPricesTitle", w, {680.0f, 56.0f}, {0.0f, -190.0f},
+    ShrinkToFit(Label("StatsPricesTitle", w, {680.0f, 56.0f}, {0.0f, -200.0f},
                       {"NextPrices", "Next prices"}, 40, Palette::PanelHeader),
                 26);
     panel.pricesText =
-        &ValueLabel("StatsPrices", w, {680.0f, 210.0f}, {0.0f, -320.0f}, "", 34, Palette::TextDark);
-    engine::Button& close = BigButton("statsCloseButton", w, {100.0f, 100.0f}, {320.0f, 400.0f}, {},
+        &ValueLabel("StatsPrices", w, {680.0f, 210.0f}, {0.0f, -335.0f}, "", 34, Palette::TextDark);
+    engine::Button& close = BigButton("statsCloseButton", w, {100.0f, 100.0f}, {320.0f, 420.0f}, {},
                                       Palette::ButtonRed);
     Icon("StatsCloseIcon", close.transform(), "close", 64.0f, {0.0f, 6.0f});
     panel.closeButton = &close;
@@ -124,7 +126,7 @@ BattleHudParts BuildBattleHud(engine::Transform& content, engine::Transform& ove
     auto& hud = content.gameObject().AddComponent<BattleHud>();
     hud.battleClock = &clock;
 
-    engine::Button& pause = HudButton("pauseButton", content, -140.0f, Palette::ButtonBlue);
+    engine::Button& pause = HudButton("pauseButton", content, -125.0f, Palette::ButtonBlue);
     PauseSymbol(pause.transform());
     hud.pauseButton = &pause;
 
@@ -135,7 +137,7 @@ BattleHudParts BuildBattleHud(engine::Transform& content, engine::Transform& ove
     hud.speedButton = &speed;
     hud.speedText = &speedText;
 
-    engine::Button& statsButton = HudButton("statsButton", content, 110.0f, Palette::PanelHeader);
+    engine::Button& statsButton = HudButton("statsButton", content, 95.0f, Palette::PanelHeader);
     StatsSymbol(statsButton.transform());
 
     // The progress bar hangs under the next-level button and hides with it after level 1.
@@ -154,6 +156,8 @@ BattleHudParts BuildBattleHud(engine::Transform& content, engine::Transform& ove
         hud.battleContext = next->battleContext;
     }
 
+    if (InventoryController* inventory = gameplay.inventory.Get())
+        BuildMergeBurst(content, inventory->battleContext.Get());
     out.hud = &hud;
     out.statsPanel = &BuildStatsPanel(content, statsButton, gameplay, stats);
     out.pausePanel = &BuildPausePanel(overlay, clock, settingsPanel);

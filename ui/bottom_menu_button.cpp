@@ -1,5 +1,8 @@
 #include "ui/bottom_menu_button.h"
 
+#include "engine/core/game_object.h"
+#include "engine/ui/pointer_event_data.h"
+
 #include "engine/core/transform.h"
 
 namespace UI {
@@ -68,6 +71,24 @@ void BottomMenuButton::SetIconY(float y) const {
 void BottomMenuButton::SetCaptionScale(float scale) const {
     if (engine::Text* caption = infoText.Get())
         caption->transform().SetLocalScale(glm::vec3(scale));
+}
+
+void BottomMenuButton::OnPointerUp(engine::PointerEventData& eventData) {
+    engine::Button* own = button.Get();
+    if (!own || !eventData.eligibleForClick || !own->IsInteractable()) return;
+    // A finger that slid to another tab meant to leave this one; only a still finger counts.
+    if (glm::length(eventData.position - eventData.pressPosition) > kStillFingerPixels) return;
+    // Released over this tab: the button's own click selects it.
+    const engine::GameObject* over = eventData.pointerCurrentRaycast.gameObject.Get();
+    const engine::Transform* rowOfThis = transform().parent();
+    for (const engine::Transform* t = over ? &over->transform() : nullptr; t; t = t->parent()) {
+        if (t == &transform()) return;
+        // Released over another tab of the same row: the row moved under the finger.
+        if (t->parent() == rowOfThis && t->gameObject().GetComponent<BottomMenuButton>()) {
+            own->onClick.Raise();
+            return;
+        }
+    }
 }
 
 }  // namespace UI

@@ -3,10 +3,14 @@
 // icon and shows its caption; deselected, it goes back to the width it was built with. Show and
 // Hide animate over transitionDuration (game time); a Show never stops a Hide still running on
 // the same tab, nor a Hide a Show. ShowStatic and HideStatic jump to the end at once.
+//
+// The row moves while a tab widens: a tap that began on this tab and ends over the tab that has
+// slid under the finger still selects this one, the tab the player aimed at.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_interfaces.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
@@ -14,9 +18,11 @@
 
 namespace UI {
 
-class BottomMenuButton : public engine::Component {
+class BottomMenuButton : public engine::Component, public engine::IPointerUpHandler {
 public:
     static constexpr float kIconLift = 100.0f;
+    // How far a finger may move between press and release and still be one tap on this tab.
+    static constexpr float kStillFingerPixels = 12.0f;
 
     engine::Ref<engine::Button> button;
     // Follows the tab's width, like layoutElement.
@@ -30,6 +36,7 @@ public:
     float transitionDuration = 0.15f;
 
     void Awake() override;
+    void OnPointerUp(engine::PointerEventData& eventData) override;
 
     void Show();
     void Hide();

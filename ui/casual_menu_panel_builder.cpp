@@ -110,7 +110,7 @@ UI::BottomMenuController& BuildBottomMenu(Transform& parent, MenuScreen& out) {
     auto& controller = root.gameObject().AddComponent<UI::BottomMenuController>();
     controller.shopButton = &BuildTab(row.transform(), {"tabShop", "gift", {"TabShop", "SHOP"}});
     controller.inventoryButton =
-        &BuildTab(row.transform(), {"tabInventory", "turret_gun_2", {"TabInventory", "TURRETS"}});
+        &BuildTab(row.transform(), {"tabInventory", kTurretTabSprite, {"TabInventory", "TURRETS"}});
     controller.menuButton =
         &BuildTab(row.transform(), {"tabMainMenu", kHomeSprite, {"TabMainMenu", "HOME"}});
     controller.upgradeButton =

@@ -39,7 +39,7 @@ engine::Image& ProgressBar(const std::string& name, Transform& parent, glm::vec2
 // Two lines at a caption's size: one line of the note would shrink below it.
 engine::GameObject& GoldNote(Transform& parent, glm::vec2 position) {
     engine::Text& note = Label("goldNote", parent, {330.0f, 74.0f}, position,
-                               {"GoldResetsAtBattleStartLines", "GOLD RESETS\nAT BATTLE START"}, 30,
+                               {"GoldResetsAtBattleStartLines", "GOLD RESETS\nIN BATTLE"}, 30,
                                Palette::ButtonRedDark);
     return note.gameObject();
 }

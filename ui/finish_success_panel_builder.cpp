@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/draw/draw_list.h"
+#include "engine/draw/sprites.h"
 #include "engine/render/animator_controller.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_factory.h"
@@ -16,6 +18,22 @@ using engine::RectTransform;
 using engine::Transform;
 
 namespace {
+
+constexpr const char* kNeedleSprite = "ui_multiplier_needle";
+
+// A tapered needle on a round hub (the hub at the bottom middle), like a gauge's.
+void RegisterNeedleSprite() {
+    if (engine::Sprites::Has(kNeedleSprite)) return;
+    engine::Sprites::Register(kNeedleSprite, [](engine::DrawList& dl) {
+        const engine::Color dark = Palette::TextOutline;
+        const glm::vec2 outline[4] = {{0.5f, 1.0f}, {0.43f, 0.1f}, {0.5f, 0.02f}, {0.57f, 0.1f}};
+        dl.ConvexPolygon(outline, dark);
+        const glm::vec2 body[4] = {{0.5f, 0.95f}, {0.455f, 0.1f}, {0.5f, 0.05f}, {0.545f, 0.1f}};
+        dl.ConvexPolygon(body, Palette::ButtonRed);
+        dl.Circle({0.5f, 0.1f}, 0.08f, dark);
+        dl.Circle({0.5f, 0.1f}, 0.055f, Palette::Gold);
+    });
+}
 
 engine::Ref<RewardMultiplier> BuildRewardMultiplier(Transform& parent, engine::Text& goldEarned,
                                                     const RewardMultiplierTuning& tuning) {
@@ -34,8 +52,9 @@ engine::Ref<RewardMultiplier> BuildRewardMultiplier(Transform& parent, engine::T
     multiplier.goldEarned = &goldEarned;
 
     // The sectors lie on an arc above the arrow's pivot, at the middle of each sector's angles.
-    const glm::vec2 pivot{0.0f, -40.0f};
-    const float radius = 300.0f;
+    // Far enough out that neighbouring tiles clear each other at their inner corners.
+    const glm::vec2 pivot{0.0f, -80.0f};
+    const float radius = 340.0f;
     const float centres[] = {45.0f, 26.0f, 0.0f, -26.0f, -45.0f};
     const engine::Color colours[] = {Palette::ButtonBlue, Palette::ButtonGreen,
                                      Palette::ButtonOrange, Palette::ButtonGreen,
@@ -44,43 +63,45 @@ engine::Ref<RewardMultiplier> BuildRewardMultiplier(Transform& parent, engine::T
         const float a = glm::radians(centres[i]);
         const glm::vec2 p = pivot + radius * glm::vec2(-std::sin(a), std::cos(a));
         engine::Image& sector =
-            engine::CreateImage("sector" + std::to_string(i), w, {150.0f, 100.0f}, C(colours[i]));
+            engine::CreateImage("sector" + std::to_string(i), w, {96.0f, 76.0f}, C(colours[i]));
         sector.materialName = kRounded;
         sector.raycastTarget = false;
         At(RectOf(sector), p);
         sector.transform().SetLocalEulerAngles({0.0f, 0.0f, centres[i]});
         auto& item = sector.gameObject().AddComponent<RewardMultiplierItem>();
         item.multiplierText =
-            &ValueLabel("Value", sector.transform(), {150.0f, 100.0f}, {0.0f, 0.0f}, "", 52);
+            &ValueLabel("Value", sector.transform(), {96.0f, 76.0f}, {0.0f, 0.0f}, "", 46);
         multiplier.items.emplace_back(&item);
     }
     RectTransform& arrowPivot = engine::CreateUIObject("ArrowPivot", w, {20.0f, 20.0f});
     At(arrowPivot, pivot);
-    engine::Image& arrow = Icon("arrow", arrowPivot.transform(), "arrow_up", 200.0f, {0.0f, 110.0f},
-                                Palette::RoofDark);
-    // The arrow turns about its foot, where the pivot sits.
-    RectOf(arrow).SetPivot({0.5f, 0.0f});
-    RectOf(arrow).SetAnchoredPosition({0.0f, 10.0f});
+    RegisterNeedleSprite();
+    engine::Image& arrow =
+        Icon("arrow", arrowPivot.transform(), kNeedleSprite, 260.0f, {0.0f, 0.0f});
+    // The needle turns about its hub, at the bottom middle of its picture.
+    RectOf(arrow).SetPivot({0.5f, 0.1f});
+    RectOf(arrow).SetAnchoredPosition({0.0f, 0.0f});
     multiplier.arrow = &arrow;
-    multiplier.multiplierText = &ValueLabel("multiplierText", w, {400.0f, 110.0f}, {0.0f, -120.0f},
+    multiplier.multiplierText = &ValueLabel("multiplierText", w, {400.0f, 100.0f}, {0.0f, -155.0f},
                                             "", 84, Palette::GoldDark);
 
     engine::Button& claim =
-        BigButton("claimButton", w, {560.0f, 170.0f}, {0.0f, -260.0f}, {}, Palette::ButtonGreen);
-    Icon("Coin", claim.transform(), "coin", 90.0f, {-190.0f, 6.0f});
+        BigButton("claimButton", w, {600.0f, 150.0f}, {0.0f, -285.0f}, {}, Palette::ButtonGreen);
+    Icon("Coin", claim.transform(), "coin", 84.0f, {-230.0f, 6.0f});
     multiplier.claimButtonText =
-        &ValueLabel("claimButtonText", claim.transform(), {260.0f, 120.0f}, {-20.0f, 6.0f}, "", 72);
+        &ValueLabel("claimButtonText", claim.transform(), {240.0f, 110.0f}, {-70.0f, 6.0f}, "", 68);
     multiplier.rewardedIcon =
-        &Icon("rewardedIcon", claim.transform(), "play", 90.0f, {200.0f, 6.0f});
+        &Icon("rewardedIcon", claim.transform(), "play", 84.0f, {200.0f, 6.0f});
+    // Wide enough for the longest translation at full size ("GRATUIT").
     multiplier.freeText =
-        &ShrinkToFit(Label("freeText", claim.transform(), {160.0f, 70.0f}, {190.0f, 6.0f},
+        &ShrinkToFit(Label("freeText", claim.transform(), {210.0f, 70.0f}, {170.0f, 6.0f},
                            {"FreeBadge", "FREE"}, 44, Palette::GoldLight),
-                     24);
+                     36);
     multiplier.claimButton = &claim;
 
     engine::Button& skip = engine::CreateButton("noThanksButton", w, {420.0f, 90.0f});
     skip.GetComponent<engine::Image>()->color = glm::vec4(0.0f);
-    At(RectOf(skip), {0.0f, -390.0f});
+    At(RectOf(skip), {0.0f, -398.0f});
     multiplier.skipButton = &skip;
     multiplier.skipButtonText =
         &ShrinkToFit(Label("Label", skip.transform(), {420.0f, 90.0f}, {0.0f, 0.0f},

@@ -58,7 +58,7 @@ LoginRewardItem* BuildTile(Transform& content, std::size_t index) {
         ValueLabel("Amount", t, {240.0f, 56.0f}, {0.0f, -42.0f}, "", 48, Palette::TextDark));
     // Two lines at a caption's size: one line of the note would shrink below it.
     item.goldNote = &Label("goldNote", t, {270.0f, 74.0f}, {0.0f, -108.0f},
-                           {"GoldResetsAtBattleStartLines", "GOLD RESETS\nAT BATTLE START"}, 30,
+                           {"GoldResetsAtBattleStartLines", "GOLD RESETS\nIN BATTLE"}, 30,
                            Palette::ButtonRedDark)
                          .gameObject();
     item.claimedIconImage = &Icon("ClaimedTick", t, "check", 110.0f, {80.0f, 40.0f}).gameObject();

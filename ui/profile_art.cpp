@@ -39,9 +39,10 @@ struct FlagDesign {
     uint32_t c;
 };
 
-// Twenty-four designs of our own, each a different pattern or colouring.
+// Twenty-four designs of our own, each a different pattern or colouring. The first is every new
+// player's and belongs to no country: the game's gold star on a plain grey field.
 constexpr std::array<FlagDesign, Retention::PlayerProfile::kFlagCount> kFlags{{
-    {Pattern::ThreeAcross, 0x1E1E1E, 0xD62828, 0xF2C230},
+    {Pattern::Star, 0x8A94A6, 0xF2C230, 0x5E6672},
     {Pattern::ThreeDown, 0x1F5FBF, 0xFFFFFF, 0xD62828},
     {Pattern::ThreeDown, 0x2E9E48, 0xFFFFFF, 0xD62828},
     {Pattern::ThreeAcross, 0xFFFFFF, 0x1F5FBF, 0xD62828},

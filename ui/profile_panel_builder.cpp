@@ -137,7 +137,7 @@ ProfileChoicePanel& BuildChoicePage(const std::string& name, Transform& stack,
 engine::Button& Tab(const std::string& name, Transform& window, float x, Phrase label) {
     engine::Button& tab =
         BigButton(name, window, {290.0f, 120.0f}, {x, 320.0f}, label, Palette::ButtonBlue, 48);
-    if (engine::Text* text = LabelOf(tab)) ShrinkToFit(*text, 24);
+    if (engine::Text* text = LabelOf(tab)) ShrinkToFit(*text, 30);
     return tab;
 }
 

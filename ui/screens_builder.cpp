@@ -30,6 +30,7 @@ void BuildSound(engine::Scene& scene, Game::GameManager& gameManager, const Scre
     engine::GameObject& audio = scene.CreateGameObject("AudioController");
     auto& effects = audio.AddComponent<AudioController>();
     effects.audioInfos = ResolveEffects(assets.sounds, bank);
+    effects.maxBattleVoices = assets.sounds.maxBattleVoices;
     auto& test = audio.AddComponent<engine::AudioSource>();
     test.playOnAwake = false;
     effects.testAudioSource = &test;

@@ -1,6 +1,8 @@
 #include "ui/timing_shot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <glm/gtc/constants.hpp>
 #include <memory>
@@ -116,6 +118,23 @@ void BuildDial(Transform& meter, AccuracyWidget& widget) {
 
 void TimingShot::Update() {
     if (!_started) Begin();
+    if (IsRunning()) ShowCountdown();
+}
+
+float TimingShot::WaitSeconds() const { return data ? data->noTouchSeconds : 5.0f; }
+
+int TimingShot::SecondsLeft() const {
+    if (!IsRunning()) return 0;
+    // Real time, as the wait itself: the meter runs while everything else is slowed down.
+    const double left = WaitSeconds() - (engine::Time::unscaledTime() - _startedAt);
+    return std::max(0, static_cast<int>(std::ceil(left - 1e-6)));
+}
+
+void TimingShot::ShowCountdown() {
+    if (engine::Text* t = countdownText.Get()) {
+        t->SetText(std::to_string(SecondsLeft()));
+        engine::KeepUnlocalised(*t);
+    }
 }
 
 void TimingShot::Begin() {
@@ -128,7 +147,10 @@ void TimingShot::Begin() {
     };
     meter->StartWidget();
     if (engine::GameObject* h = hint.Get()) h->SetActive(true);
-    const float wait = data ? data->noTouchSeconds : 5.0f;
+    if (engine::GameObject* c = countdownRoot.Get()) c->SetActive(true);
+    _startedAt = engine::Time::unscaledTime();
+    ShowCountdown();
+    const float wait = WaitSeconds();
     _timeout = engine::tween::DelayedCall(
                    wait,
                    [self] {
@@ -177,6 +199,7 @@ void TimingShot::Missed() {
 
 void TimingShot::ShowResult() {
     if (engine::GameObject* h = hint.Get()) h->SetActive(false);
+    if (engine::GameObject* c = countdownRoot.Get()) c->SetActive(false);
     if (engine::GameObject* r = resultRoot.Get()) r->SetActive(true);
     const int grade = _grade.value_or(0);
     if (engine::Text* verdict = resultText.Get()) {
@@ -198,6 +221,14 @@ void TimingShot::ShowResult() {
     }
     const int gems = data ? Retention::GemsForGrade(*data, grade) : 0;
     if (engine::GameObject* g = gemsRoot.Get()) g->SetActive(gems > 0);
+    if (engine::GameObject* m = missRoot.Get()) m->SetActive(grade == 0);
+    if (engine::Text* next = nextTryText.Get()) {
+        char hours[32];
+        std::snprintf(hours, sizeof hours, "%g h",
+                      static_cast<double>(data ? data->waitHours : 0.0f));
+        next->SetText(hours);
+        engine::KeepUnlocalised(*next);
+    }
     if (engine::Text* amount = gemsText.Get()) {
         amount->SetText("+" + std::to_string(gems));
         engine::KeepUnlocalised(*amount);
@@ -259,6 +290,19 @@ TimingShot& BuildTimingShot(Transform& parent, const Retention::MiniGameData* da
     hint.gameObject().SetActive(false);
     shot.hint = &hint.gameObject();
 
+    engine::RectTransform& countdown = engine::CreateUIObject("countdown", t, {900.0f, 70.0f});
+    At(countdown, {0.0f, -430.0f});
+    ShrinkToFit(Label("countdownCaption", countdown.transform(), {520.0f, 64.0f}, {-70.0f, 0.0f},
+                      {"MiniGameTimeLeft", "SECONDS LEFT"}, 40, Palette::TextDark),
+                30)
+        .alignment = engine::TextAnchor::MiddleRight;
+    engine::Text& seconds =
+        engine::KeepUnlocalised(ValueLabel("countdownText", countdown.transform(), {140.0f, 70.0f},
+                                           {270.0f, 0.0f}, "", 64, Palette::ButtonRedDark));
+    countdown.gameObject().SetActive(false);
+    shot.countdownRoot = &countdown.gameObject();
+    shot.countdownText = &seconds;
+
     engine::RectTransform& result = engine::CreateUIObject("result", t, {900.0f, 220.0f});
     At(result, {0.0f, -400.0f});
     engine::Text& verdict =
@@ -272,6 +316,24 @@ TimingShot& BuildTimingShot(Transform& parent, const Retention::MiniGameData* da
     Icon("gemIcon", gems.transform(), "gem", 90.0f, {-70.0f, 0.0f});
     engine::Text& amount = engine::KeepUnlocalised(ValueLabel(
         "gemsText", gems.transform(), {200.0f, 90.0f}, {60.0f, 0.0f}, "", 72, Palette::GemDark));
+    // A miss says why and when the next try comes, where a hit shows its gems.
+    engine::RectTransform& miss =
+        engine::CreateUIObject("miss", result.transform(), {900.0f, 160.0f});
+    At(miss, {0.0f, -90.0f});
+    ShrinkToFit(
+        Label("missReason", miss.transform(), {860.0f, 60.0f}, {0.0f, 40.0f},
+              {"MiniGameMissedReason", "NO TAP BEFORE THE TIME RAN OUT"}, 40, Palette::TextDark),
+        30);
+    ShrinkToFit(Label("nextTryCaption", miss.transform(), {520.0f, 60.0f}, {-90.0f, -30.0f},
+                      {"MiniGameNextTry", "NEXT TRY IN"}, 40, Palette::TextDark),
+                30)
+        .alignment = engine::TextAnchor::MiddleRight;
+    engine::Text& nextTry =
+        engine::KeepUnlocalised(ValueLabel("nextTryText", miss.transform(), {200.0f, 60.0f},
+                                           {270.0f, -30.0f}, "", 48, Palette::PanelHeader));
+    miss.gameObject().SetActive(false);
+    shot.missRoot = &miss.gameObject();
+    shot.nextTryText = &nextTry;
     result.gameObject().SetActive(false);
     shot.resultRoot = &result.gameObject();
     shot.resultText = &verdict;

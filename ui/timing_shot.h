@@ -30,6 +30,12 @@ public:
     engine::Ref<engine::GameObject> gemsRoot;
     // The hint under the meter, shown while the needle swings.
     engine::Ref<engine::GameObject> hint;
+    // The seconds left to tap, shown while the needle swings.
+    engine::Ref<engine::GameObject> countdownRoot;
+    engine::Ref<engine::Text> countdownText;
+    // After a miss: what happened and when the next try comes.
+    engine::Ref<engine::GameObject> missRoot;
+    engine::Ref<engine::Text> nextTryText;
     // Wired by the template: the gems per grade and the wait for a touch.
     const Retention::MiniGameData* data = nullptr;
 
@@ -42,6 +48,8 @@ public:
     void Abandon();
 
     bool IsRunning() const { return _started && !_grade; }
+    // Whole seconds left to tap (rounded up), while running.
+    int SecondsLeft() const;
     // 1 to 3 once stopped by a touch, 0 once missed; none while running.
     std::optional<int> Grade() const { return _grade; }
 
@@ -51,7 +59,11 @@ private:
     void Missed();
     void ShowResult();
 
+    float WaitSeconds() const;
+    void ShowCountdown();
+
     engine::Tween _timeout;
+    double _startedAt = 0.0;
     bool _started = false;
     std::optional<int> _grade;
 };

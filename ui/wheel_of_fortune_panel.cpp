@@ -138,8 +138,8 @@ void WheelOfFortunePanel::BuildSector(size_t index, float from, float to,
     // Labels stay upright on the turning face; the star ties a gold tile to the note under the
     // wheel (gold lasts until the next battle starts).
     engine::KeepUnlocalised(
-        ValueLabel("amountText", spoke.transform(), {130.0f, 56.0f}, {0.0f, kFaceRadius * 0.55f},
-                   std::to_string(gift.amount) + (gem ? "" : "*"), 44, Palette::TextDark));
+        ValueLabel("amountText", spoke.transform(), {120.0f, 52.0f}, {0.0f, kFaceRadius * 0.47f},
+                   std::to_string(gift.amount) + (gem ? "" : "*"), 40, Palette::TextDark));
 }
 
 float WheelOfFortunePanel::PinAngle() const {

@@ -2,6 +2,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/localised_text.h"
 #include "engine/ui/ui_factory.h"
+#include "ui/feature_button_builder.h"
 #include "ui/wheel_of_fortune_panel.h"
 #include "ui/widget_factory.h"
 
@@ -63,10 +64,8 @@ WheelOfFortunePanel& BuildWheelOfFortune(Transform& mainMenu, Transform& overlay
                       {"WheelTitle", "WHEEL OF FORTUNE"}, 70, Palette::GoldLight),
                 36);
 
-    engine::Button& close =
-        BigButton("wheelClose", w, {110.0f, 110.0f}, {455.0f, 675.0f}, {}, Palette::ButtonRed);
-    engine::KeepUnlocalised(
-        ValueLabel("X", close.transform(), {110.0f, 110.0f}, {0.0f, 4.0f}, "X", 60));
+    // The same close button as every other pop-up's.
+    engine::Button& close = BuildCloseButton("wheelClose", w);
 
     Round("RimShadow", w, kRimSize + 30.0f, kWheelCentre + glm::vec2(0.0f, -12.0f),
           Palette::Shadow);

@@ -151,6 +151,25 @@ void RegisterSprites() {
             dl.Rect({0.65f, 0.3f, 0.13f, 0.13f}, Palette::ButtonBlue);
         });
     }
+    // The turrets' tab: a gun turret seen from the side, its barrel raised, on a stone base,
+    // so the tab reads as "your turrets" and not as a locked box.
+    if (!engine::Sprites::Has(kTurretTabSprite)) {
+        engine::Sprites::Register(kTurretTabSprite, [](engine::DrawList& dl) {
+            const engine::Color metal = Palette::TurretMetal(2);
+            const engine::Color dark = Palette::TurretMetalDark(2);
+            const glm::vec2 barrel[4] = {
+                {0.44f, 0.5f}, {0.8f, 0.84f}, {0.88f, 0.76f}, {0.52f, 0.42f}};
+            dl.ConvexPolygon(barrel, dark);
+            const glm::vec2 muzzle[4] = {
+                {0.76f, 0.88f}, {0.94f, 0.8f}, {0.88f, 0.72f}, {0.72f, 0.82f}};
+            dl.ConvexPolygon(muzzle, metal.Darker(0.2f));
+            dl.Pie({0.48f, 0.36f}, 0.28f, 0.0f, 3.14159f, metal);
+            dl.Circle({0.4f, 0.48f}, 0.06f, metal.Lighter(0.4f));
+            dl.RoundRect({0.1f, 0.08f, 0.76f, 0.3f}, 0.06f, Palette::RoofDark);
+            dl.Rect({0.14f, 0.3f, 0.68f, 0.06f}, Palette::Roof);
+            for (const float x : {0.3f, 0.48f, 0.66f}) dl.Circle({x, 0.2f}, 0.035f, Palette::Gold);
+        });
+    }
     Casual::Scripts::RegisterUpgradeIcons();
     RegisterProfileArt();
 }

@@ -30,6 +30,7 @@ struct Phrase {
 inline constexpr const char* kRounded = "ui_rounded";
 inline constexpr const char* kCircleSprite = "ui_circle";
 inline constexpr const char* kHomeSprite = "ui_home";
+inline constexpr const char* kTurretTabSprite = "ui_tab_turret";
 
 inline glm::vec4 C(engine::Color c) { return c.ToVec4(); }
 inline engine::RectTransform& RectOf(const engine::Component& c) {

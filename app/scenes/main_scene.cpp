@@ -3,6 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/localisation.h"
 #include "persistence/save_manager.h"
+#include "ui/battle_sounds.h"
+#include "ui/finish_cover.h"
 #include "ui/hand_controller.h"
 #include "ui/notification_toast.h"
 #include "ui/screen_decorations.h"
@@ -192,7 +194,26 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
         out.battleHud =
             BuildBattleHud(*out.screens.gameplayContent, canvas->transform(), clock, out.gameplay,
                            out.battlefield.stats.Get(), out.screens.settings.Get());
-        out.tutorial = &BuildTutorial(*out.screens.gameplayContent, out.gameplay, &gm);
+        UI::MainMenu* menuScreen = out.screens.mainMenu.Get();
+        out.tutorial = &BuildTutorial(scene, *out.screens.gameplayContent,
+                                      menuScreen ? &menuScreen->transform() : nullptr, out.gameplay,
+                                      &gm, out.screens.loginRewards.Get());
+        out.tutorial->battleWindows.emplace_back(out.battleHud.statsPanel.Get());
+    }
+    if (InventoryController* inventory = out.gameplay.inventory.Get()) {
+        auto& sounds = scene.CreateGameObject("BattleSounds").AddComponent<BattleSounds>();
+        sounds.audio = out.screens.audio;
+        sounds.battleContext = inventory->battleContext;
+        sounds.economy = inventory->economy;
+        sounds.gameManager = &gm;
+        sounds.collection = out.turretCollection;
+        sounds.purchaseButtons = {inventory->buyButton, inventory->earningUpgradeButton,
+                                  inventory->spawnRateUpgradeButton};
+    }
+    if (UI::UIPanel* battleScreen = out.screens.gameplay.Get()) {
+        UI::BuildFinishCover(battleScreen->transform(),
+                             {out.screens.gameplayContent.Get(), out.screens.currencyContent.Get()},
+                             &gm, out.battlefield.gameplayController.Get());
     }
     WireUpgrades(scene, data, out);
     if (data.runner && out.gameplay.root)

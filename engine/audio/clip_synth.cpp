@@ -15,10 +15,11 @@ constexpr float kRate = static_cast<float>(AudioClip::kSampleRate);
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kHeadroom = 0.89f;
 
-constexpr std::array<std::string_view, 16> kNames = {
-    "click",    "panel_open",  "panel_close", "success",      "fail",       "coin",
-    "gun_shot", "blade_swish", "zombie_hit",  "zombie_death", "menu_theme", "bgm_1",
-    "bgm_2",    "bgm_3",       "ambience_1",  "ambience_2"};
+constexpr std::array<std::string_view, 23> kNames = {
+    "click",    "panel_open",  "panel_close", "success",      "fail",           "coin",
+    "gun_shot", "blade_swish", "zombie_hit",  "zombie_death", "menu_theme",     "bgm_1",
+    "bgm_2",    "bgm_3",       "ambience_1",  "ambience_2",   "gun_shot_light", "gun_shot_heavy",
+    "purchase", "merge",       "refused",     "slot_unlock",  "level_up"};
 
 // A table sine is plenty for music and many times faster than std::sin.
 class SineTable {
@@ -235,6 +236,11 @@ constexpr float kBladeSwishSeconds = 0.3f;
 constexpr float kZombieHitSeconds = 0.2f;
 constexpr float kZombieDeathSeconds = 0.8f;
 constexpr float kAmbienceSeconds = 12.0f;
+constexpr float kPurchaseSeconds = 0.3f;
+constexpr float kMergeSeconds = 0.55f;
+constexpr float kRefusedSeconds = 0.3f;
+constexpr float kSlotUnlockSeconds = 0.5f;
+constexpr float kLevelUpSeconds = 0.9f;
 
 size_t TrackFrames(float seconds) { return static_cast<size_t>(std::lround(seconds * kRate)); }
 
@@ -290,13 +296,61 @@ std::vector<float> Coin() {
     return t.Finish(0.7f);
 }
 
-std::vector<float> GunShot() {
+// `weight` 1 is the middle gun; lighter guns crack higher and shorter, heavier ones boom lower.
+std::vector<float> GunShot(float weight = 1.0f) {
     Track t(kGunShotSeconds, false);
     Rng rng{21u};
-    Envelope crack{0.001f, 0.0f, 0.0f, 0.04f, 28.0f};
-    t.Noise(0.0f, 0.12f, 1.0f, crack, 3200.0f, 700.0f, rng);
-    t.Kick(0.0f, 0.7f);
+    Envelope crack{0.001f, 0.0f, 0.0f, 0.04f * weight, 28.0f / weight};
+    t.Noise(0.0f, 0.12f, 1.0f, crack, 3200.0f / weight, 700.0f / weight, rng);
+    t.Kick(0.0f, 0.7f * std::min(weight, 1.3f));
     return t.Finish(0.75f);
+}
+
+std::vector<float> Purchase() {
+    Track t(kPurchaseSeconds, false);
+    Envelope bell{0.002f, 0.0f, 0.0f, 0.08f, 12.0f};
+    t.Tone(0.0f, 0.08f, Midi(76), 0.4f, bell, kBell);
+    t.Tone(0.07f, 0.18f, Midi(81), 0.45f, bell, kBell);
+    return t.Finish(0.7f);
+}
+
+std::vector<float> Merge() {
+    Track t(kMergeSeconds, false);
+    Rng rng{61u};
+    Envelope hump{0.1f, 0.1f, 0.0f, 0.05f};
+    t.Noise(0.0f, 0.22f, 0.5f, hump, 500.0f, 3000.0f, rng, true);
+    Envelope bell{0.003f, 0.0f, 0.0f, 0.2f, 6.0f};
+    t.Tone(0.18f, 0.3f, Midi(79), 0.4f, bell, kBell);
+    t.Tone(0.18f, 0.3f, Midi(86), 0.25f, bell, kBell);
+    return t.Finish(0.75f);
+}
+
+std::vector<float> Refused() {
+    Track t(kRefusedSeconds, false);
+    Envelope buzz{0.005f, 0.05f, 0.6f, 0.05f};
+    t.Tone(0.0f, 0.1f, 110.0f, 0.5f, buzz, kWarm);
+    t.Tone(0.13f, 0.12f, 98.0f, 0.5f, buzz, kWarm);
+    return t.Finish(0.6f);
+}
+
+std::vector<float> SlotUnlock() {
+    Track t(kSlotUnlockSeconds, false);
+    Rng rng{71u};
+    Envelope clunk{0.001f, 0.0f, 0.0f, 0.03f, 30.0f};
+    t.Noise(0.0f, 0.06f, 0.7f, clunk, 2200.0f, 600.0f, rng);
+    t.Kick(0.0f, 0.4f);
+    Envelope bell{0.003f, 0.0f, 0.0f, 0.15f, 7.0f};
+    t.Tone(0.1f, 0.3f, Midi(84), 0.35f, bell, kBell);
+    return t.Finish(0.7f);
+}
+
+std::vector<float> LevelUp() {
+    Track t(kLevelUpSeconds, false);
+    Envelope bell{0.003f, 0.0f, 0.0f, 0.2f, 5.0f};
+    const float notes[] = {72, 76, 79, 84, 88};
+    for (int i = 0; i < 5; ++i)
+        t.Tone(0.08f * static_cast<float>(i), 0.35f, Midi(notes[i]), 0.35f, bell, kBell);
+    return t.Finish(0.8f);
 }
 
 std::vector<float> BladeSwish() {
@@ -515,6 +569,20 @@ bool Synthesize(std::string_view name, std::vector<float>& pcm) {
         pcm = Coin();
     else if (name == "gun_shot")
         pcm = GunShot();
+    else if (name == "gun_shot_light")
+        pcm = GunShot(0.7f);
+    else if (name == "gun_shot_heavy")
+        pcm = GunShot(1.5f);
+    else if (name == "purchase")
+        pcm = Purchase();
+    else if (name == "merge")
+        pcm = Merge();
+    else if (name == "refused")
+        pcm = Refused();
+    else if (name == "slot_unlock")
+        pcm = SlotUnlock();
+    else if (name == "level_up")
+        pcm = LevelUp();
     else if (name == "blade_swish")
         pcm = BladeSwish();
     else if (name == "zombie_hit")
@@ -553,7 +621,13 @@ size_t ClipSynth::FrameCount(std::string_view name) {
     if (name == "success") return TrackFrames(kSuccessSeconds);
     if (name == "fail") return TrackFrames(kFailSeconds);
     if (name == "coin") return TrackFrames(kCoinSeconds);
-    if (name == "gun_shot") return TrackFrames(kGunShotSeconds);
+    if (name == "gun_shot" || name == "gun_shot_light" || name == "gun_shot_heavy")
+        return TrackFrames(kGunShotSeconds);
+    if (name == "purchase") return TrackFrames(kPurchaseSeconds);
+    if (name == "merge") return TrackFrames(kMergeSeconds);
+    if (name == "refused") return TrackFrames(kRefusedSeconds);
+    if (name == "slot_unlock") return TrackFrames(kSlotUnlockSeconds);
+    if (name == "level_up") return TrackFrames(kLevelUpSeconds);
     if (name == "blade_swish") return TrackFrames(kBladeSwishSeconds);
     if (name == "zombie_hit") return TrackFrames(kZombieHitSeconds);
     if (name == "zombie_death") return TrackFrames(kZombieDeathSeconds);

@@ -6,7 +6,8 @@
 // Every clip is normalised below full scale. Same result on every run.
 //
 // Effects: click, panel_open, panel_close, success, fail, coin, gun_shot, blade_swish,
-// zombie_hit, zombie_death. Music (looping): menu_theme, bgm_1, bgm_2, bgm_3.
+// zombie_hit, zombie_death, gun_shot_light, gun_shot_heavy, purchase, merge, refused,
+// slot_unlock, level_up. Music (looping): menu_theme, bgm_1, bgm_2, bgm_3.
 // Battle ambience (looping): ambience_1, ambience_2.
 #include <optional>
 #include <span>

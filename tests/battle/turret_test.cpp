@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "battle/bound_calculator.h"
@@ -175,6 +176,30 @@ TEST_F(TurretTest, BladeKillsAZombieItTouches) {
     Step(2);
     EXPECT_TRUE(z.healthController->IsDead());
     EXPECT_GT(blade.collider->radius, 0.5f);
+}
+
+// Records what the battle context reports dealt, by whom.
+struct DamageLog {
+    std::vector<std::pair<engine::ObjectId, float>> dealt;
+    void OnDealt(engine::ObjectId turret, float damage) { dealt.emplace_back(turret, damage); }
+};
+
+TEST_F(TurretTest, ABladeThatKillsIsCreditedWithTheHealthItTook) {
+    Build();
+    TurretController& blade = Place(TurretType::Blade, 0);
+    DamageLog log;
+    BattleContext& context = *field.context;
+    context.OnDamageDealt.Subscribe(&log, &DamageLog::OnDealt);
+    ZombieController& z = TakeZombie(0, AnchorPosition(0) + glm::vec3(0.3f, -0.2f, 0.0f));
+    const float health = z.healthController->health();
+    ASSERT_GT(health, 0.0f);
+    Step(2);
+    Step(2);  // a dead zombie still touching is not cut, nor counted, again
+    context.OnDamageDealt.Unsubscribe(&log, &DamageLog::OnDealt);
+    ASSERT_TRUE(z.healthController->IsDead());
+    ASSERT_EQ(log.dealt.size(), 1u);
+    EXPECT_EQ(log.dealt[0].first, blade.gameObject().Id());
+    EXPECT_FLOAT_EQ(log.dealt[0].second, health) << "what the cut took, not the blade's reach";
 }
 
 TEST_F(TurretTest, BladeModelWithoutRenderersGetsACapsuleOfRadiusZero) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/game_manager.h"
 #include "engine/audio/clip_synth.h"
 #include "services/extension_method.h"
@@ -129,12 +131,104 @@ TEST_F(AudioControllerTest, TypesWithoutAnEntryAndATestPlayIgnoreTheGate) {
     EXPECT_EQ(Plays("success"), 1);
 }
 
+class BattleSoundLimitsTest : public AudioControllerTest {
+protected:
+    // Every battle sound type on one short clip, with the given window, at most `voices` at once.
+    AudioController& MakeBattle(float window, int voices) {
+        AudioController* made = nullptr;
+        Build([&](engine::Scene& s) {
+            auto& c = s.CreateGameObject("AudioController").AddComponent<AudioController>();
+            for (int t = static_cast<int>(AudioType::ShotLight);
+                 t <= static_cast<int>(AudioType::NewTopLevel); ++t) {
+                c.audioInfos[static_cast<AudioType>(t)] = {&shot, 1.0f, 1.0f, window};
+            }
+            c.audioInfos[AudioType::Success] = {&success, 1.0f, 1.0f, 0.0f};
+            c.maxBattleVoices = voices;
+            made = &c;
+        });
+        Run(0.5f);
+        return *made;
+    }
+
+    engine::AudioClip shot = MakeClip("shot", 0.5f);
+};
+
+TEST_F(BattleSoundLimitsTest, AThousandKillsASecondStayWithinEachWindowAndTheVoiceCap) {
+    AudioController& audio = MakeBattle(0.1f, 16);
+    // One second of a huge crowd: every battle sound asked for every frame.
+    int most = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (int t = static_cast<int>(AudioType::ShotLight);
+             t <= static_cast<int>(AudioType::NewTopLevel); ++t) {
+            for (int i = 0; i < 17; ++i) audio.RequestAudio(static_cast<AudioType>(t));
+        }
+        most = std::max(most, audio.BattleVoices());
+        runtime->Tick(1.0f / 60.0f);
+    }
+    EXPECT_LE(most, 16) << "never more than the cap at once";
+    EXPECT_EQ(most, 16) << "a crowd that loud fills the cap";
+    // Each type plays at most once per window: 11 types, a play every 0.1 s (+ a frame) for a
+    // second, and the cap cuts that further.
+    const int plays = Plays("shot");
+    EXPECT_LE(plays, 11 * 10);
+    EXPECT_GT(plays, 16);
+}
+
+TEST_F(BattleSoundLimitsTest, TheCapLeavesTheScreensSoundsAloneAndFreesAsVoicesEnd) {
+    AudioController& audio = MakeBattle(0.0f, 4);
+    for (int i = 0; i < 10; ++i) audio.RequestAudio(AudioType::ZombieDeath);
+    EXPECT_EQ(Plays("shot"), 4);
+    EXPECT_EQ(audio.BattleVoices(), 4);
+    audio.RequestAudio(AudioType::Success);
+    EXPECT_EQ(Plays("success"), 1) << "the end screens' sounds are not battle voices";
+    Run(0.6f);  // the clips end
+    EXPECT_EQ(audio.BattleVoices(), 0);
+    audio.RequestAudio(AudioType::Merge);
+    EXPECT_EQ(Plays("shot"), 5);
+}
+
+TEST_F(BattleSoundLimitsTest, TheSoundSettingSwitchesTheBattleSoundsOff) {
+    AudioController& audio = MakeBattle(0.0f, 16);
+    Game::GameManager::SetIsAudioEnabled(false);
+    AudioSettings::OnAudioSettingChanged.Raise();
+    audio.RequestAudio(AudioType::ShotHeavy);
+    audio.RequestAudio(AudioType::Merge);
+    EXPECT_EQ(Plays("shot"), 0);
+    Game::GameManager::SetIsAudioEnabled(true);
+    AudioSettings::OnAudioSettingChanged.Raise();
+    audio.RequestAudio(AudioType::Merge);
+    EXPECT_EQ(Plays("shot"), 1);
+}
+
+TEST(BattleSoundTypes, TheNewTypesFollowTheFirstFiveAndGunsSoundByTheirLevel) {
+    // Stored and asset names keep their numbers: the first five are the screens' sounds.
+    EXPECT_EQ(static_cast<int>(AudioType::Fail), 4);
+    EXPECT_FALSE(IsBattleSound(AudioType::Fail));
+    EXPECT_TRUE(IsBattleSound(AudioType::ShotLight));
+    struct Case {
+        int level;
+        AudioType shot;
+    };
+    const Case cases[] = {{0, AudioType::ShotLight},  {2, AudioType::ShotLight},
+                          {3, AudioType::ShotMedium}, {5, AudioType::ShotMedium},
+                          {6, AudioType::ShotHeavy},  {40, AudioType::ShotHeavy}};
+    for (const Case& c : cases) EXPECT_EQ(ShotSoundOfLevel(c.level), c.shot) << c.level;
+}
+
 TEST(SoundsAssetTest, TheShippedTableLoadsAndNamesOnlySynthesizedClips) {
     const char* root = std::getenv("MD_SOURCE_DIR");
     auto loaded = LoadSoundsAsset(std::string(root ? root : ".") + "/assets/sounds.json");
     ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
-    EXPECT_EQ(loaded.value().effects.size(), 5u);
+    // Every sound type has its clip, and every battle sound its own window (a crowd of a
+    // thousand kills a second must not retrigger one sound every frame).
+    EXPECT_EQ(loaded.value().effects.size(), 16u);
     EXPECT_GT(loaded.value().effects.at(AudioType::ButtonClick).window, 0.0f);
+    for (const auto& [type, entry] : loaded.value().effects) {
+        if (IsBattleSound(type)) {
+            EXPECT_GT(entry.window, 0.0f) << AudioTypeName(type);
+        }
+    }
+    EXPECT_EQ(loaded.value().maxBattleVoices, 16);
     EXPECT_FALSE(loaded.value().rotation.empty());
 }
 
@@ -156,6 +250,10 @@ TEST(SoundsAssetTest, BadTablesNameTheFileThePathAndWhatWasExpected) {
          "/music/rotation"},
         {R"({"effects":{},"music":{"theme":"menu_theme","rotation":["bgm_1"],"ambience":[7]}})",
          "/music/ambience/0"},
+        {R"({"effects":{},"battleVoices":0,"music":{}})", "/battleVoices"},
+        {R"({"effects":{},"battleVoices":2.5,"music":{}})", "/battleVoices"},
+        {R"({"effects":{"Merge":{"clip":"merge","window":"soon"}},"music":{}})",
+         "/effects/Merge/window"},
     };
     for (const Case& c : cases) {
         auto parsed = ParseSoundsAsset(c.json, "assets/sounds.json");

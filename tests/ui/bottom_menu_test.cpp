@@ -10,6 +10,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "screens_fixture.h"
 #include "ui/bottom_menu_controller.h"
 #include "ui/bottom_menu_toast.h"
@@ -296,6 +297,42 @@ TEST_F(BottomMenuTest, TheGemLabelFollowsTheWallet) {
     // Gold is not gems.
     wallet.Credit(Game::CurrencyType::Gold, 999.0f);
     EXPECT_EQ(gems.gemText->text(), "1.00K");
+}
+
+}  // namespace
+
+namespace {
+
+// The tab's left edge on screen, a few pixels in.
+glm::vec2 JustInsideLeftEdge(const engine::RectTransform& tab) {
+    const engine::Rect r = tab.rect();
+    return engine::RectTransformUtility::LocalToScreenPoint(tab, {r.xMin() + 4.0f, r.center().y});
+}
+
+TEST_F(BottomMenuTest, ATapWhileTheRowWidensSelectsTheTabItBeganOn) {
+    controller()->OnPanelActivated.Subscribe(&counter, &Counter::Activated);
+    Tap(TabName(Type::Shop));  // the shop tab starts widening and pushes the others right
+    Step();
+    const auto* inventory = controller()->inventoryButton->GetComponent<engine::RectTransform>();
+    const glm::vec2 finger = JustInsideLeftEdge(*inventory);
+    harness.Press(finger);
+    Run(0.12f);
+    // The widening shop tab now lies under the still finger.
+    ASSERT_FALSE(engine::RectTransformUtility::RectangleContainsScreenPoint(*inventory, finger));
+    harness.MoveAndRelease(finger);
+    Step();
+    ASSERT_FALSE(counter.activated.empty());
+    EXPECT_EQ(counter.activated.back(), Type::Inventory);
+    EXPECT_EQ(counter.activated.size(), 2u) << "one selection for the tap, not two";
+
+    // A finger that slides to another tab on purpose selects nothing.
+    Run(1.0f);
+    const size_t before = counter.activated.size();
+    harness.Press(*PointOf(TabName(Type::Upgrade)));
+    Step();
+    harness.MoveAndRelease(*PointOf(TabName(Type::Event)));
+    Step();
+    EXPECT_EQ(counter.activated.size(), before);
 }
 
 }  // namespace

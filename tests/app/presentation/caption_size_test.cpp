@@ -2,6 +2,7 @@
 // size a label ends at after its best fit, measured with the fonts the game draws with.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,33 @@ TEST_P(CaptionSizeTest, EveryLabelEndsAtCaptionSizeOrAbove) {
         }
     }
     EXPECT_GT(checked, 100) << "the screens' labels were not found";
+
+    // Labels whose longer translations once shrank below a caption: they may give way only
+    // down to a caption's size, and each language's text fits there.
+    const char* const mustStayReadable[] = {
+        "CustomizationWindow/nameButton/Label",
+        "CustomizationWindow/iconButton/Label",
+        "CustomizationWindow/flagButton/Label",
+        "claimButton/freeText",
+        "spinButton/freeText",
+    };
+    for (const char* suffix : mustStayReadable) {
+        int found = 0;
+        for (const engine::Text* label : AllLabels()) {
+            const std::string path = PathOf(*label);
+            if (path.size() < std::strlen(suffix) ||
+                path.compare(path.size() - std::strlen(suffix), std::string::npos, suffix) != 0)
+                continue;
+            ++found;
+            EXPECT_GE(label->EffectiveFontSize(), actor_paint::kCaptionSize)
+                << language << ": " << path << " \"" << label->text() << "\"";
+            if (label->bestFit) {
+                EXPECT_GE(static_cast<float>(label->bestFitMinSize), actor_paint::kCaptionSize)
+                    << language << ": " << path << " may shrink below a caption";
+            }
+        }
+        EXPECT_EQ(found, 1) << language << ": no single label ends in " << suffix;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionSizeTest,

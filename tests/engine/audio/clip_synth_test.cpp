@@ -22,12 +22,30 @@ struct Expect {
 // Effects stay short; the music rotation fades in and out over 10 s, so its tracks need clearly
 // more than 20 s; ambience loops a few seconds.
 constexpr Expect kExpected[] = {
-    {"click", 0.02f, 0.15f},      {"panel_open", 0.15f, 0.6f}, {"panel_close", 0.15f, 0.6f},
-    {"success", 0.8f, 2.5f},      {"fail", 0.6f, 2.0f},        {"coin", 0.1f, 0.5f},
-    {"gun_shot", 0.08f, 0.4f},    {"blade_swish", 0.1f, 0.5f}, {"zombie_hit", 0.08f, 0.4f},
-    {"zombie_death", 0.3f, 1.2f}, {"menu_theme", 8.0f, 30.0f}, {"bgm_1", 22.0f, 60.0f},
-    {"bgm_2", 22.0f, 60.0f},      {"bgm_3", 22.0f, 60.0f},     {"ambience_1", 4.0f, 30.0f},
+    {"click", 0.02f, 0.15f},
+    {"panel_open", 0.15f, 0.6f},
+    {"panel_close", 0.15f, 0.6f},
+    {"success", 0.8f, 2.5f},
+    {"fail", 0.6f, 2.0f},
+    {"coin", 0.1f, 0.5f},
+    {"gun_shot", 0.08f, 0.4f},
+    {"blade_swish", 0.1f, 0.5f},
+    {"zombie_hit", 0.08f, 0.4f},
+    {"zombie_death", 0.3f, 1.2f},
+    {"menu_theme", 8.0f, 30.0f},
+    {"bgm_1", 22.0f, 60.0f},
+    {"bgm_2", 22.0f, 60.0f},
+    {"bgm_3", 22.0f, 60.0f},
+    {"ambience_1", 4.0f, 30.0f},
     {"ambience_2", 4.0f, 30.0f},
+    // The battle's own effects are short, so a crowd's many plays never pile up for long.
+    {"gun_shot_light", 0.08f, 0.4f},
+    {"gun_shot_heavy", 0.08f, 0.4f},
+    {"purchase", 0.1f, 0.5f},
+    {"merge", 0.2f, 0.8f},
+    {"refused", 0.1f, 0.5f},
+    {"slot_unlock", 0.2f, 0.8f},
+    {"level_up", 0.4f, 1.2f},
 };
 
 // One test over the whole bank, since making the music takes a moment.
