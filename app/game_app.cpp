@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <stdlib.h>
+#include <string.h>
 
 #include "app/autoplay/auto_player.h"
 #include "app/presentation/presenter.h"
@@ -22,6 +23,7 @@
 #include "app/scenes/runner_scene.h"
 #include "app/scripting/scene_targets.h"
 #include "app/sim/lab_probe.h"
+#include "app/stop_signals.h"
 #include "core/level_save_data.h"
 #include "engine/backend/headless/pointer_script.h"
 #include "engine/backend/sdl/sdl_audio_device.h"
@@ -144,6 +146,8 @@ public:
         bool shotTaken = false;
 
         for (long i = 0; frames < 0 || i < frames; ++i) {
+            // Asked to stop between frames: the last frame has ended, so its writes are whole.
+            if (const int signal = StopSignal()) return Stopped(signal);
             _frame = i;
             float dt = fixedDt;
             if (_window) {
@@ -209,6 +213,15 @@ public:
     }
 
 private:
+    // A stop signal ends the run as a closed window does.
+    int Stopped(int signal) {
+        engine::Log::Info("stopping on ", strsignal(signal), " after ", _played,
+                          " frames: the save is closed on the way out");
+        if (_recorder) _recorder->Finish(_played);
+        ReportFrameTimes();
+        return 0;
+    }
+
     // What a window frame cost the machine (update and drawing, not the wait for the frame's
     // turn), so the window's speed can be compared across renderers.
     void ReportFrameTimes() {
@@ -370,9 +383,7 @@ private:
     fs::path _path;
 };
 
-}  // namespace
-
-int RunGame(const LaunchOptions& given) {
+int RunGameWithStopSignals(const LaunchOptions& given) {
     LaunchOptions options = given;
     std::optional<Replay> replay;
     std::optional<ScratchFolder> scratch;
@@ -548,5 +559,15 @@ int RunGame(const LaunchOptions& given) {
     audio.reset();
     window.reset();
     engine::UninstallDesktopServices();
+    return code;
+}
+
+}  // namespace
+
+int RunGame(const LaunchOptions& options) {
+    // Before the save opens and before the window's library looks for handlers of its own.
+    InstallStopSignals();
+    const int code = RunGameWithStopSignals(options);
+    RemoveStopSignals();
     return code;
 }
