@@ -1,5 +1,6 @@
 #include "core/stored_value_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -90,16 +91,17 @@ float StoredValueReader::ReadFloat(const std::string& key, float defaultValue, f
     return static_cast<float>(n);
 }
 
-float StoredValueReader::ReadCount(const std::string& key, float defaultValue) {
+float StoredValueReader::ReadCount(const std::string& key, float defaultValue, float most) {
+    most = std::clamp(most, 0.0f, kMaxCount);
     const Stored s = Look(key);
     if (!s.present) return defaultValue;
-    const std::string wanted = "a count (a whole number from 0 to " + Shown(kMaxCount) + ")";
+    const std::string wanted = "a count (a whole number from 0 to " + Shown(most) + ")";
     if (!s.number) {
         return Refuse(key, Shown(engine::Prefs().GetString(key, "")), wanted, defaultValue,
                       Shown(defaultValue));
     }
     const double n = *s.number;
-    if (!std::isfinite(n) || std::floor(n) != n || n < 0.0 || n > kMaxCount) {
+    if (!std::isfinite(n) || std::floor(n) != n || n < 0.0 || n > most) {
         return Refuse(key, Shown(n), wanted, defaultValue, Shown(defaultValue));
     }
     return static_cast<float>(n);

@@ -23,8 +23,9 @@ public:
     static float ReadFloat(const std::string& key, float defaultValue,
                            float min = std::numeric_limits<float>::lowest(),
                            float max = std::numeric_limits<float>::max());
-    // A purchase or progress count: whole, in [0, kMaxCount].
-    static float ReadCount(const std::string& key, float defaultValue = 0.0f);
+    // A purchase or progress count: whole, in [0, most] (most at most kMaxCount).
+    static float ReadCount(const std::string& key, float defaultValue = 0.0f,
+                           float most = kMaxCount);
     // 1 reads true and any other whole number false; what is no whole number is the default.
     static bool ReadFlag(const std::string& key, bool defaultValue);
     // Text of at most maxBytes bytes.

@@ -1,5 +1,8 @@
 #include "persistence/currency_save_controller.h"
 
+#include <cmath>
+
+#include "core/game_settings.h"
 #include "core/stored_value_reader.h"
 #include "engine/platform/preference_store.h"
 
@@ -24,9 +27,11 @@ float CurrencySaveController::GetCurrentAmount(CurrencyType currencyType) {
     if (key.empty()) {
         return 0.0f;
     }
-    // Any finite balance is one play can hold, a negative one included; a number beyond a float
-    // (1e300) or no number at all reads as the default.
-    return Game::StoredValueReader::ReadFloat(key, DefaultAmount(currencyType));
+    // Any balance the wallet can reach is one play can hold, a debt included: finite and within
+    // the money ceiling either way. Anything else (1e35, 1e300, no number at all) reads as the
+    // default.
+    constexpr float kMost = std::nextafter(Game::kMoneyCeiling, 0.0f);
+    return Game::StoredValueReader::ReadFloat(key, DefaultAmount(currencyType), -kMost, kMost);
 }
 
 void CurrencySaveController::SetCurrencyAmount(CurrencyType currencyType, float amount) {

@@ -39,7 +39,13 @@ public:
     bool MakePurchase(ValueType type);
     void Reset();
     void SaveValues() const;
+    // The stored counters, each checked against the most purchases of its price.
     void ReadValues();
+    // The most purchases of a price the design allows: the largest count for which base ×
+    // coefficient^count stays below the money ceiling (a price that never reaches it: the
+    // largest count a float holds exactly).
+    static float MostPurchases(float base, float coefficient);
+    float MostPurchases(ValueType price) const;
 
 private:
     float* PurchaseCounter(ValueType type);

@@ -104,9 +104,13 @@ TEST_F(StoredValuesTest, EachBadValueReadsAsWhatTheKeyAllows) {
         {{"GoldCurrency", 1, "-9e999"}, gold, "2", true},
         {{"GoldCurrency", 1, "'nan'"}, gold, "2", true},
         {{"GoldCurrency", 1, "'much'"}, gold, "2", true},
-        {{"GoldCurrency", 1, "NULL"}, gold, "2", true},          // unreadable
-        {{"GoldCurrency", 1, "x'0102'"}, gold, "2", true},       // a blob
-        {{"GoldCurrency", 1, "2143289344"}, gold, "2", true},    // an earlier save's NaN bits
+        {{"GoldCurrency", 1, "NULL"}, gold, "2", true},        // unreadable
+        {{"GoldCurrency", 1, "x'0102'"}, gold, "2", true},     // a blob
+        {{"GoldCurrency", 1, "2143289344"}, gold, "2", true},  // an earlier save's NaN bits
+        {{"GoldCurrency", 1, "3e38"}, gold, "2", true},        // a float, but past any balance
+        {{"GoldCurrency", 1, "1e33"}, gold, "2", true},        // the number format's end
+        {{"GoldCurrency", 1, "-1e34"}, gold, "2", true},
+        {{"GoldCurrency", 1, "9.9e32"}, gold, "9.899999922e+32", false},
         {{"GoldCurrency", 1, "-250.5"}, gold, "-250.5", false},  // a debt the design allows
         {{"GoldCurrency", 1, "5000"}, gold, "5000", false},      // INTEGER under a float key
         {{"GoldCurrency", 1, "'5000'"}, gold, "5000", false},    // TEXT holding a number
