@@ -122,7 +122,7 @@ public:
         const float v = Number(key);
         if (!(v < kMoneyCeiling) || v < 0.0f || (minOpen && v == 0.0f)) {
             Fail(PathOf(key), std::string("expected an amount of money ") +
-                                  (minOpen ? "above 0" : "from 0") + " and below " +
+                                  (minOpen ? "above 0" : "of at least 0") + " and below " +
                                   Format(kMoneyCeiling) + ", found " + Format(v));
         }
         return v;

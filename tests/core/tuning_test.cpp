@@ -170,7 +170,7 @@ const BrokenCase kBrokenCases[] = {
     {"ZombieWithoutHealth", "zombies.json", [](json& j) { j["zombies"][1]["health"] = 0; },
      "zombies.json: /zombies/1/health: expected a number above 0 and at most 1e+09, found 0"},
     {"NegativeZombieValue", "zombies.json", [](json& j) { j["zombies"][0]["value"] = -1; },
-     "zombies.json: /zombies/0/value: expected an amount of money from 0 and below 1e+33, "
+     "zombies.json: /zombies/0/value: expected an amount of money of at least 0 and below 1e+33, "
      "found -1"},
     {"ZombieLevelOutOfOrder", "zombies.json", [](json& j) { j["zombies"][2]["level"] = 1; },
      "zombies.json: /zombies/2/level: expected 2, found 1"},
@@ -231,7 +231,7 @@ const BrokenCase kBrokenCases[] = {
     {"ZombieValueBeyondAFloat", "zombies.json", [](json& j) { j["zombies"][1]["value"] = 1e39; },
      "zombies.json: /zombies/1/value: expected a number that fits a float, found 1e+39"},
     {"NegativeStartMoney", "game_settings.json", [](json& j) { j["startMoney"] = -1; },
-     "game_settings.json: /startMoney: expected an amount of money from 0 and below 1e+33, "
+     "game_settings.json: /startMoney: expected an amount of money of at least 0 and below 1e+33, "
      "found -1"},
     {"NumberBeyondAFloat", "game_settings.json", [](json& j) { j["slotCostBase"] = 1e300; },
      "game_settings.json: /slotCostBase: expected a number that fits a float, found 1e+300"},
@@ -240,7 +240,7 @@ const BrokenCase kBrokenCases[] = {
      "9.2e+18"},
     {"StartMoneyAtTheMoneyCeiling", "game_settings_level1.json",
      [](json& j) { j["startMoney"] = 1e33; },
-     "game_settings_level1.json: /startMoney: expected an amount of money from 0 and below "
+     "game_settings_level1.json: /startMoney: expected an amount of money of at least 0 and below "
      "1e+33, found 1e+33"},
     {"GunDamageHuge", "turrets.json",
      [](json& j) { j["gunTurrets"][0]["stats"]["attackDamage"] = 3e9; },
