@@ -12,8 +12,8 @@
 
 namespace Game {
 
-// Amounts of money (balances, prices, rewards) stay below this: the wallet's number format
-// (Part of the display, "Non" the last suffix) shows nothing beyond it.
+// Amounts of money (balances, prices, rewards) stay below this: the wallet's number format, whose
+// last suffix is "Non", shows nothing beyond it.
 inline constexpr float kMoneyCeiling = 1e33f;
 
 struct GameSettings {
