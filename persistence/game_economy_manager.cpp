@@ -79,7 +79,7 @@ int GameEconomyManager::GetRoundedValue(ValueType type) const {
 bool GameEconomyManager::MakePurchase(ValueType type) {
     // Only prices can be bought; anything else would spend gold without moving a counter.
     float* counter = PurchaseCounter(type);
-    if (counter == nullptr) {
+    if (counter == nullptr || !_salesOpen) {
         return false;
     }
     const float price = GetRawValue(type);

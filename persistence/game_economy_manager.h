@@ -36,7 +36,12 @@ public:
     // Buys at the price of `type` if the stored gold balance covers it (an equal balance does):
     // raises GameCurrencySpent (the gold wallet lowers the balance), then moves and saves the
     // counter. Only the four price types can be bought.
+    // Refused, too, once the battle has finished and until the next one starts: its counters
+    // are reset and its board is about to be cleared, so a sale then would be paid for nothing.
     bool MakePurchase(ValueType type);
+    // The battle controller opens the sales when a battle starts and closes them at its finish.
+    void SetSalesOpen(bool open) { _salesOpen = open; }
+    bool salesOpen() const { return _salesOpen; }
     void Reset();
     void SaveValues() const;
     // The stored counters, each checked against the most purchases of its price.
@@ -49,4 +54,6 @@ public:
 
 private:
     float* PurchaseCounter(ValueType type);
+
+    bool _salesOpen = true;
 };
