@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <stdlib.h>
+#include <string.h>
 
 #include "app/assets_folder.h"
 #include "app/autoplay/auto_player.h"
@@ -24,6 +25,7 @@
 #include "app/scenes/runner_scene.h"
 #include "app/scripting/scene_targets.h"
 #include "app/sim/lab_probe.h"
+#include "app/stop_signals.h"
 #include "app/window_display_mode.h"
 #include "app/window_settings.h"
 #include "core/level_save_data.h"
@@ -163,6 +165,8 @@ public:
         bool shotTaken = false;
 
         for (long i = 0; frames < 0 || i < frames; ++i) {
+            // Asked to stop between frames: the last frame has ended, so its writes are whole.
+            if (const int signal = StopSignal()) return Stopped(signal);
             _frame = i;
             float dt = fixedDt;
             if (_window) {
@@ -245,6 +249,15 @@ private:
         if (!_recorder || _recorder->Finish(frames, RunStateHash(_scene))) return true;
         Fail(1, "cannot write the replay " + _options.recordFile + ": it " + _recorder->error());
         return false;
+    }
+
+    // A stop signal ends the run as a closed window does.
+    int Stopped(int signal) {
+        engine::Log::Info("stopping on ", strsignal(signal), " after ", _played,
+                          " frames: the save is closed on the way out");
+        if (!FinishRecording(_played)) return 1;
+        ReportFrameTimes();
+        return 0;
     }
 
     // What a window frame cost the machine (update and drawing, not the wait for the frame's
@@ -429,9 +442,7 @@ private:
     fs::path _path;
 };
 
-}  // namespace
-
-int RunGame(const LaunchOptions& given) {
+int RunGameWithStopSignals(const LaunchOptions& given) {
     LaunchOptions options = given;
     std::optional<Replay> replay;
     std::optional<ScratchFolder> scratch;
@@ -640,5 +651,15 @@ int RunGame(const LaunchOptions& given) {
     if (window) StoreWindowPlacement(window->placement());
     window.reset();
     engine::UninstallDesktopServices();
+    return code;
+}
+
+}  // namespace
+
+int RunGame(const LaunchOptions& options) {
+    // Before the save opens and before the window's library looks for handlers of its own.
+    InstallStopSignals();
+    const int code = RunGameWithStopSignals(options);
+    RemoveStopSignals();
     return code;
 }

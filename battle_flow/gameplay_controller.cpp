@@ -61,6 +61,7 @@ void GameplayController::ResetMoney() {
 
 void GameplayController::StartGameplay() {
     _isActive = true;
+    if (GameEconomyManager* counters = economy.Get()) counters->SetSalesOpen(true);
     RefreshUpgrades();
     Game::EventManager::OnGameplayStarted();
     ApplyLevelLook();
@@ -88,7 +89,10 @@ void GameplayController::FinishGameplay(bool success, float delay,
     engine::AnalyticsService().ProgressionEvent(
         success ? engine::ProgressionStatus::Complete : engine::ProgressionStatus::Fail,
         std::to_string(Save::LevelSaveData::GetLevel()));
-    if (GameEconomyManager* counters = economy.Get()) counters->Reset();
+    if (GameEconomyManager* counters = economy.Get()) {
+        counters->Reset();
+        counters->SetSalesOpen(false);
+    }
     if (InventoryReset* inventory = inventoryController.Get()) inventory->ResetInventory();
     AddGoldNoAnim(-Gold());
     if (success) {
@@ -124,6 +128,7 @@ void GameplayController::NextLevel() {
 
 void GameplayController::RetryGameplay() {
     _isActive = true;
+    if (GameEconomyManager* counters = economy.Get()) counters->SetSalesOpen(true);
     NextLevel();
 }
 

@@ -12,6 +12,10 @@
 
 namespace Game {
 
+// Amounts of money (balances, prices, rewards) stay below this: the wallet's number format, whose
+// last suffix is "Non", shows nothing beyond it.
+inline constexpr float kMoneyCeiling = 1e33f;
+
 struct GameSettings {
     bool isLeaderboardActive = false;
     bool isNotificationActive = false;

@@ -9,13 +9,18 @@
 namespace Save {
 
 int LevelSaveData::GetLevel() {
-    auto& prefs = engine::Prefs();
-    // Level 0 is what the debug entry "go to level 1" leaves; no play stores a negative level.
-    const int level =
-        Game::StoredValueReader::ReadInt(Level, 1, 0, std::numeric_limits<int>::max());
-    // Missing, or unusable and removed by the reader: the first read writes the default.
-    if (!prefs.HasKey(Level)) prefs.SetInt(Level, level);
-    return level;
+    // The settings in force follow the level, and are asked for many times a frame.
+    static Game::CachedStoredValue<int> cached;
+    return cached.Get([] {
+        auto& prefs = engine::Prefs();
+        // Level 0 is what the debug entry "go to level 1" leaves; no play stores a negative
+        // level.
+        const int level =
+            Game::StoredValueReader::ReadInt(Level, 1, 0, std::numeric_limits<int>::max());
+        // Missing, or unusable and removed by the reader: the first read writes the default.
+        if (!prefs.HasKey(Level)) prefs.SetInt(Level, level);
+        return level;
+    });
 }
 
 void LevelSaveData::SetLevel(int level) { engine::Prefs().SetInt(Level, level); }

@@ -1,5 +1,6 @@
 #include "core/stored_value_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -24,10 +25,12 @@ std::string Shown(double number) {
     return out.str();
 }
 
-template <typename T>
-T Refuse(const std::string& key, const std::string& held, const std::string& wanted,
+// The texts are made here only, when a value is refused: an accepted read, the game's every-frame
+// case, builds none.
+template <typename T, typename Wanted>
+T Refuse(const std::string& key, const std::string& held, const Wanted& wanted,
          const T& defaultValue, const std::string& shownDefault) {
-    engine::Log::Warning("preference '", key, "' holds ", held, ", which is not ", wanted,
+    engine::Log::Warning("preference '", key, "' holds ", held, ", which is not ", wanted(),
                          "; it reads as ", shownDefault);
     engine::Prefs().DeleteKey(key);
     return defaultValue;
@@ -62,7 +65,7 @@ std::string RangeText(double min, double max, bool whole) {
 int StoredValueReader::ReadInt(const std::string& key, int defaultValue, int min, int max) {
     const Stored s = Look(key);
     if (!s.present) return defaultValue;
-    const std::string wanted = RangeText(min, max, true);
+    const auto wanted = [&] { return RangeText(min, max, true); };
     if (!s.number) {
         return Refuse(key, Shown(engine::Prefs().GetString(key, "")), wanted, defaultValue,
                       std::to_string(defaultValue));
@@ -78,7 +81,7 @@ float StoredValueReader::ReadFloat(const std::string& key, float defaultValue, f
                                    float max) {
     const Stored s = Look(key);
     if (!s.present) return defaultValue;
-    const std::string wanted = RangeText(min, max, false);
+    const auto wanted = [&] { return RangeText(min, max, false); };
     if (!s.number) {
         return Refuse(key, Shown(engine::Prefs().GetString(key, "")), wanted, defaultValue,
                       Shown(defaultValue));
@@ -90,16 +93,17 @@ float StoredValueReader::ReadFloat(const std::string& key, float defaultValue, f
     return static_cast<float>(n);
 }
 
-float StoredValueReader::ReadCount(const std::string& key, float defaultValue) {
+float StoredValueReader::ReadCount(const std::string& key, float defaultValue, float most) {
+    most = std::clamp(most, 0.0f, kMaxCount);
     const Stored s = Look(key);
     if (!s.present) return defaultValue;
-    const std::string wanted = "a count (a whole number from 0 to " + Shown(kMaxCount) + ")";
+    const auto wanted = [&] { return "a count (a whole number from 0 to " + Shown(most) + ")"; };
     if (!s.number) {
         return Refuse(key, Shown(engine::Prefs().GetString(key, "")), wanted, defaultValue,
                       Shown(defaultValue));
     }
     const double n = *s.number;
-    if (!std::isfinite(n) || std::floor(n) != n || n < 0.0 || n > kMaxCount) {
+    if (!std::isfinite(n) || std::floor(n) != n || n < 0.0 || n > most) {
         return Refuse(key, Shown(n), wanted, defaultValue, Shown(defaultValue));
     }
     return static_cast<float>(n);
@@ -108,14 +112,15 @@ float StoredValueReader::ReadCount(const std::string& key, float defaultValue) {
 bool StoredValueReader::ReadFlag(const std::string& key, bool defaultValue) {
     const Stored s = Look(key);
     if (!s.present) return defaultValue;
+    const auto flagText = [] { return std::string("a flag (1 or 0)"); };
     const std::string shownDefault = defaultValue ? "on" : "off";
     if (!s.number) {
-        return Refuse(key, Shown(engine::Prefs().GetString(key, "")), "a flag (1 or 0)",
-                      defaultValue, shownDefault);
+        return Refuse(key, Shown(engine::Prefs().GetString(key, "")), flagText, defaultValue,
+                      shownDefault);
     }
     const double n = *s.number;
     if (!std::isfinite(n) || std::floor(n) != n) {
-        return Refuse(key, Shown(n), "a flag (1 or 0)", defaultValue, shownDefault);
+        return Refuse(key, Shown(n), flagText, defaultValue, shownDefault);
     }
     return n == 1.0;
 }
@@ -124,7 +129,7 @@ std::string StoredValueReader::ReadString(const std::string& key, const std::str
                                           std::size_t maxBytes) {
     engine::PreferenceStore& prefs = engine::Prefs();
     if (!prefs.HasKey(key)) return defaultValue;
-    const std::string wanted = "a text of at most " + std::to_string(maxBytes) + " bytes";
+    const auto wanted = [&] { return "a text of at most " + std::to_string(maxBytes) + " bytes"; };
     if (auto number = prefs.GetNumber(key)) {
         return Refuse(key, Shown(*number), wanted, defaultValue, Shown(defaultValue));
     }

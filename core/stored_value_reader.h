@@ -5,8 +5,12 @@
 // default, with one warning naming the key, and the bad value is removed so that it cannot
 // poison a later write. Every key of the key table, and every key a feature adds, reads here.
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+
+#include "engine/platform/preference_store.h"
 
 namespace Game {
 
@@ -23,8 +27,9 @@ public:
     static float ReadFloat(const std::string& key, float defaultValue,
                            float min = std::numeric_limits<float>::lowest(),
                            float max = std::numeric_limits<float>::max());
-    // A purchase or progress count: whole, in [0, kMaxCount].
-    static float ReadCount(const std::string& key, float defaultValue = 0.0f);
+    // A purchase or progress count: whole, in [0, most] (most at most kMaxCount).
+    static float ReadCount(const std::string& key, float defaultValue = 0.0f,
+                           float most = kMaxCount);
     // 1 reads true and any other whole number false; what is no whole number is the default.
     static bool ReadFlag(const std::string& key, bool defaultValue);
     // Text of at most maxBytes bytes.
@@ -34,6 +39,27 @@ public:
     // The next value of a count or a level that must never overflow.
     static int SaturatingIncrement(int value);
     static float SaturatingIncrement(float count);
+};
+
+// A value a reader asks for every frame (the gold, the level), read through the checked reader
+// once and kept until the next write to the store in force (engine::PrefsStamp: a set, a
+// removal, a removal of all keys, another store installed as after an import).
+template <typename T>
+class CachedStoredValue {
+public:
+    template <typename Read>
+    T Get(const Read& read) {
+        if (!_value || _stamp != engine::PrefsStamp()) {
+            _value = read();
+            // After the read: a refused value is removed, and that write is the read's own.
+            _stamp = engine::PrefsStamp();
+        }
+        return *_value;
+    }
+
+private:
+    std::optional<T> _value;
+    std::uint64_t _stamp = 0;
 };
 
 }  // namespace Game

@@ -25,10 +25,9 @@ namespace {
 
 using nlohmann::json;
 
-// Ceilings far above any shipped value and far below where a float stops being exact enough to
-// count money, health or zombies with.
-constexpr float kMaxMoney = 1e9f;
-constexpr int kMaxMoneyRequired = 1000000000;
+// Money has the design's own domain: from 0 to below the ceiling where the wallet's number format
+// ends (a designer may try a huge economy). Other ceilings lie far above any shipped value and
+// far below where a float stops being exact enough to count health or zombies with.
 constexpr float kMaxHealth = 1e9f;
 constexpr float kMaxDamage = 1e9f;
 constexpr float kMaxAttackSpeed = 100.0f;
@@ -115,6 +114,16 @@ public:
             Fail(PathOf(key), std::string("expected a number ") + (minOpen ? "above " : "from ") +
                                   Format(min) + (minOpen ? " and at most " : " to ") + Format(max) +
                                   ", found " + Format(v));
+        }
+        return v;
+    }
+    // An amount of money: from 0 (excluded when `minOpen`) to below the money ceiling.
+    float Money(const char* key, bool minOpen = false) const {
+        const float v = Number(key);
+        if (!(v < kMoneyCeiling) || v < 0.0f || (minOpen && v == 0.0f)) {
+            Fail(PathOf(key), std::string("expected an amount of money ") +
+                                  (minOpen ? "above 0" : "of at least 0") + " and below " +
+                                  Format(kMoneyCeiling) + ", found " + Format(v));
         }
         return v;
     }
@@ -300,7 +309,7 @@ ZombiesData ReadZombies(const json& root) {
                  "expected " + std::to_string(i) + ", found " + std::to_string(row.level));
         }
         row.health = z.Within("health", 0.0f, kMaxHealth, true);
-        row.value = z.Within("value", 0.0f, kMaxMoney);
+        row.value = z.Money("value");
         row.scale = z.Within("scale", 0.0f, kMaxScale, true);
         row.material = z.OptionalString("material");
         data.zombies.push_back(std::move(row));
@@ -376,29 +385,28 @@ GameSettingsAsset ReadSettings(const json& root) {
         s.fogColor[static_cast<int>(i)] = c;
     }
 
-    s.startMoney = r.Within("startMoney", 0.0f, kMaxMoney);
+    s.startMoney = r.Money("startMoney");
+    // Any int above 0: the int range is the integer's own check.
     s.moneyRequiredForLevel2 = r.Integer("moneyRequiredForLevel2");
-    if (s.moneyRequiredForLevel2 <= 0 || s.moneyRequiredForLevel2 > kMaxMoneyRequired) {
-        Fail("/moneyRequiredForLevel2", "expected an integer from 1 to " +
-                                            std::to_string(kMaxMoneyRequired) + ", found " +
-                                            std::to_string(s.moneyRequiredForLevel2));
+    if (s.moneyRequiredForLevel2 <= 0) {
+        Fail("/moneyRequiredForLevel2",
+             "expected an integer above 0, found " + std::to_string(s.moneyRequiredForLevel2));
     }
     s.gunTurretRate = r.Probability("gunTurretRate");
-    s.turretCostBase = r.Within("turretCostBase", 0.0f, kMaxMoney, true);
+    s.turretCostBase = r.Money("turretCostBase", true);
     s.turretCostCoefficient = r.Within("turretCostCoefficient", 0.0f, kMaxCoefficient, true);
-    s.slotCostBase = r.Within("slotCostBase", 0.0f, kMaxMoney, true);
+    s.slotCostBase = r.Money("slotCostBase", true);
     s.slotCostCoefficient = r.Within("slotCostCoefficient", 0.0f, kMaxCoefficient, true);
     s.zombieSpawnRateBase = r.Within("zombieSpawnRateBase", 0.0f, kMaxSpawnRate, true);
     s.zombieSpawnRateCoefficient =
         r.Within("zombieSpawnRateCoefficient", 0.0f, kMaxCoefficient, true);
-    s.zombieSpawnRateUpgradeCostBase =
-        r.Within("zombieSpawnRateUpgradeCostBase", 0.0f, kMaxMoney, true);
+    s.zombieSpawnRateUpgradeCostBase = r.Money("zombieSpawnRateUpgradeCostBase", true);
     s.zombieSpawnRateCostCoefficient =
         r.Within("zombieSpawnRateCostCoefficient", 0.0f, kMaxCoefficient, true);
     s.zombieSpawnInterval = r.Within("zombieSpawnInterval", kMinSpawnInterval, kMaxSpawnInterval);
-    s.zombieValueBase = r.Within("zombieValueBase", 0.0f, kMaxMoney);
+    s.zombieValueBase = r.Money("zombieValueBase");
     s.zombieValueCoefficient = r.Within("zombieValueCoefficient", 0.0f, kMaxCoefficient, true);
-    s.zombieValueUpgradeCostBase = r.Within("zombieValueUpgradeCostBase", 0.0f, kMaxMoney, true);
+    s.zombieValueUpgradeCostBase = r.Money("zombieValueUpgradeCostBase", true);
     s.zombieValueUpgradeCostCoefficient =
         r.Within("zombieValueUpgradeCostCoefficient", 0.0f, kMaxCoefficient, true);
     s.T1ZombieSpawnRate = r.Probability("T1ZombieSpawnRate");

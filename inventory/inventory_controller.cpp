@@ -110,7 +110,7 @@ void InventoryController::UpdateSpawnRateUpgradeButton() const {
 
 InventorySlot* InventoryController::FirstEmptySlot() const {
     for (const engine::Ref<InventorySlot>& slot : inventorySlots) {
-        if (slot && slot->IsSlotEmpty()) return slot.Get();
+        if (slot && slot->IsFree()) return slot.Get();
     }
     return nullptr;
 }
@@ -155,9 +155,11 @@ void InventoryController::ResetInventory() {
     engine::SaveAction action;
     for (const engine::Ref<InventorySlot>& slot : inventorySlots) {
         if (!slot) continue;
+        // A card in the player's hand goes with the bench it was picked up from.
         InventoryItemController* card = slot->GetPlacedItem();
+        if (!card) card = slot->GetHeldItem();
         if (!card) continue;
-        slot->RemoveItem(card);
+        slot->ResetSlot();
         if (TurretController* turret = card->turretController.Get()) {
             turret->DestroyTurret();
         } else {

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/layers.h"
+#include "engine/platform/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
@@ -55,6 +56,7 @@ void InventoryItemController::AttachTurret(TurretController& turret) {
 
 void InventoryItemController::RemoveTurret(TurretController& turret) {
     if (turretController.Get() != &turret) return;
+    ReleaseHolds();
     if (InventorySlot* slot = _inventorySlot.Get(); slot && slot->RemoveItem(this)) {
         _inventorySlot = nullptr;
     }
@@ -78,15 +80,32 @@ void InventoryItemController::StartDragging() {
     if (_isBeingDragged) return;
     // A card still flying to its slot stops there and follows the finger instead.
     engine::tween::Kill(&transform());
-    RemoveFromSlotIfPlaced();
+    if (InventorySlot* slot = _inventorySlot.Get(); slot && slot->HoldItem(this)) {
+        _heldBench = slot;
+        LeaveSlot(*slot);
+    }
     _isBeingDragged = true;
     UpdatePosition();
+}
+
+void InventoryItemController::HoldFromBoard(TurretSlot& slot) { _heldBoard = &slot; }
+
+void InventoryItemController::ReleaseHolds() {
+    const TurretController* turret = turretController.Get();
+    if (InventorySlot* bench = _heldBench.Get()) bench->ReleaseHold(this);
+    if (TurretSlot* board = _heldBoard.Get()) board->ReleaseHold(turret);
+    _heldBench = nullptr;
+    _heldBoard = nullptr;
 }
 
 void InventoryItemController::RemoveFromSlotIfPlaced() {
     InventorySlot* slot = _inventorySlot.Get();
     if (!slot || !slot->RemoveItem(this)) return;
-    _previousSlot = slot;
+    LeaveSlot(*slot);
+}
+
+void InventoryItemController::LeaveSlot(InventorySlot& slot) {
+    _previousSlot = &slot;
     _inventorySlot = nullptr;
     // Loose cards live under the panel their turret's template names.
     const TurretController* turret = turretController.Get();
@@ -113,10 +132,16 @@ void InventoryItemController::Update() {
     if (TurretController* turret = turretController.Get()) {
         TurretPlacement::FollowPointer(*turret, PointerInput::GetMousePosition());
     }
-    if (PointerInput::GetMouseButtonUp()) {
-        PlaceOnSuitableSlot();
-        _isBeingDragged = false;
-    }
+    if (PointerInput::GetMouseButtonUp()) Drop();
+}
+
+void InventoryItemController::Drop() {
+    // The move, merge or return and the slot the turret left are written as one action: at no
+    // moment is the turret stored nowhere, or in two places.
+    engine::SaveAction action;
+    PlaceOnSuitableSlot();
+    _isBeingDragged = false;
+    ReleaseHolds();
 }
 
 InventorySlot* InventoryItemController::BenchSlotUnderPointer(glm::vec2 screenPoint) {

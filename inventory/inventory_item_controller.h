@@ -11,6 +11,7 @@
 #include "engine/ui/event_interfaces.h"
 
 class InventorySlot;
+class TurretSlot;
 
 namespace engine {
 class Camera;
@@ -42,6 +43,8 @@ public:
 
     void SetItem() const;
     void StartDragging();
+    // The player picked the turret up from a board slot that keeps it stored until the drop.
+    void HoldFromBoard(TurretSlot& slot);
     bool IsBeingDragged() const { return _isBeingDragged; }
     void RemoveFromSlotIfPlaced();
     void UpdatePosition();
@@ -61,10 +64,17 @@ public:
 private:
     void FindCanvas();
     void AttachToSlot(InventorySlot& slot);
+    void Drop();
+    void LeaveSlot(InventorySlot& slot);
+    // The slots the turret was picked up from store what they now hold.
+    void ReleaseHolds();
 
     engine::Ref<engine::Camera> _worldCamera;
     engine::Ref<engine::RectTransform> _canvasTransform;
     engine::Ref<InventorySlot> _inventorySlot;
     engine::Ref<InventorySlot> _previousSlot;
+    // Where the turret in the player's hand is still stored until its drop is done.
+    engine::Ref<InventorySlot> _heldBench;
+    engine::Ref<TurretSlot> _heldBoard;
     bool _isBeingDragged = false;
 };

@@ -18,6 +18,10 @@ void InventorySlot::EnsureRestored() {
 
 bool InventorySlot::IsSlotEmpty() const { return !placedItem; }
 
+bool InventorySlot::IsFree() const { return !placedItem && !_held; }
+
+InventoryItemController* InventorySlot::GetHeldItem() const { return _held.Get(); }
+
 InventoryItemController* InventorySlot::GetPlacedItem() const { return placedItem.Get(); }
 
 TurretController* InventorySlot::GetPlacedTurret() const {
@@ -37,8 +41,22 @@ bool InventorySlot::RemoveItem(InventoryItemController* item) {
     return true;
 }
 
+bool InventorySlot::HoldItem(InventoryItemController* item) {
+    if (!item || placedItem.Get() != item) return false;
+    placedItem = nullptr;
+    _held = item;
+    return true;
+}
+
+void InventorySlot::ReleaseHold(const InventoryItemController* item) {
+    if (!item || _held.Get() != item) return;
+    _held = nullptr;
+    SaveSlotInfo();
+}
+
 void InventorySlot::ResetSlot() {
     placedItem = nullptr;
+    _held = nullptr;
     SaveSlotInfo();
 }
 
@@ -61,6 +79,9 @@ void InventorySlot::RestorePlacedTurret(int code) {
 
 void InventorySlot::SaveSlotInfo() const {
     int code = SlotCode::Empty;
-    if (TurretController* turret = GetPlacedTurret()) code = TurretPlacement::CodeOf(*turret);
+    const InventoryItemController* card = placedItem ? placedItem.Get() : _held.Get();
+    if (const TurretController* turret = card ? card->turretController.Get() : nullptr) {
+        code = TurretPlacement::CodeOf(*turret);
+    }
     PlayerPrefKeys::SetInventorySlotInfo(ID, code);
 }

@@ -25,15 +25,24 @@ public:
     void EnsureRestored();
 
     bool IsSlotEmpty() const;
+    // Empty and not keeping a card in the player's hand: where a bought turret may go.
+    bool IsFree() const;
     InventoryItemController* GetPlacedItem() const;
     TurretController* GetPlacedTurret() const;
+    InventoryItemController* GetHeldItem() const;
 
     void PlaceItem(InventoryItemController* item);
     bool RemoveItem(InventoryItemController* item);
+    // The card leaves for the player's hand but stays stored here until its drop is done, so a
+    // game killed mid-drag finds it where it was picked up. False when the card is not here.
+    bool HoldItem(InventoryItemController* item);
+    // The drop is done: the slot stores what it now holds.
+    void ReleaseHold(const InventoryItemController* item);
     void ResetSlot();
     void RestorePlacedTurret(int code);
     void SaveSlotInfo() const;
 
 private:
     bool _restored = false;
+    engine::Ref<InventoryItemController> _held;
 };

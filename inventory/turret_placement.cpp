@@ -208,7 +208,14 @@ void MergeWith(TurretController& turret, TurretController& other, TurretSlot& ta
 void OnTapped(TurretController& turret) {
     InventoryItemController* card = CardOf(turret);
     if (card && card->IsBeingDragged()) return;
-    RemoveFromSlotIfPlaced(turret);
+    TurretSlot* slot = PlacedSlot(turret);
+    if (card && slot && slot->HoldPlacedTurret(&turret)) {
+        // Stored on its slot until the drop is done.
+        turret.RemoveFromSlot();
+        card->HoldFromBoard(*slot);
+    } else {
+        RemoveFromSlotIfPlaced(turret);
+    }
     if (card) {
         card->StartDragging();
         card->SetItem();

@@ -89,6 +89,19 @@ bool TurretSlot::RemovePlacedTurret(TurretController* turret) {
     return true;
 }
 
+bool TurretSlot::HoldPlacedTurret(TurretController* turret) {
+    if (!_isUnlocked || !turret || placedTurret.Get() != turret) return false;
+    placedTurret = nullptr;
+    _held = turret;
+    return true;
+}
+
+void TurretSlot::ReleaseHold(const TurretController* turret) {
+    if (!turret || _held.Get() != turret) return;
+    _held = nullptr;
+    SaveSlotInfo();
+}
+
 void TurretSlot::RemoveTurret(TurretController& turret) { RemovePlacedTurret(&turret); }
 
 void TurretSlot::RestorePlacedTurret(int code) {
@@ -108,6 +121,8 @@ void TurretSlot::RestorePlacedTurret(int code) {
 
 void TurretSlot::SaveSlotInfo() const {
     int code = _isUnlocked ? SlotCode::Empty : SlotCode::Locked;
-    if (TurretController* turret = placedTurret.Get()) code = TurretPlacement::CodeOf(*turret);
+    if (const TurretController* turret = placedTurret ? placedTurret.Get() : _held.Get()) {
+        code = TurretPlacement::CodeOf(*turret);
+    }
     PlayerPrefKeys::SetTurretSlotInfo(ID, code);
 }

@@ -48,6 +48,11 @@ public:
     void PlaceTurret(TurretController* turret);
     // False, with no change, when the slot is locked or holds another turret.
     bool RemovePlacedTurret(TurretController* turret);
+    // The turret leaves for the player's hand but stays stored here until its drop is done. False
+    // when the slot is locked or holds another turret.
+    bool HoldPlacedTurret(TurretController* turret);
+    // The drop is done: the slot stores what it now holds.
+    void ReleaseHold(const TurretController* turret);
     void RestorePlacedTurret(int code);
     void SaveSlotInfo() const;
 
@@ -56,6 +61,7 @@ public:
 
 private:
     bool _isUnlocked = false;
+    engine::Ref<TurretController> _held;
     bool _subscribed = false;
     mutable float _shownPrice = std::numeric_limits<float>::quiet_NaN();  // NaN: not shown yet
 };

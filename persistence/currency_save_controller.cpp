@@ -1,5 +1,10 @@
 #include "persistence/currency_save_controller.h"
 
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "core/game_settings.h"
 #include "core/stored_value_reader.h"
 #include "engine/platform/preference_store.h"
 
@@ -24,9 +29,15 @@ float CurrencySaveController::GetCurrentAmount(CurrencyType currencyType) {
     if (key.empty()) {
         return 0.0f;
     }
-    // Any finite balance is one play can hold, a negative one included; a number beyond a float
-    // (1e300) or no number at all reads as the default.
-    return Game::StoredValueReader::ReadFloat(key, DefaultAmount(currencyType));
+    // Any balance the wallet can reach is one play can hold, a debt included: finite and within
+    // the money ceiling either way. Anything else (1e35, 1e300, no number at all) reads as the
+    // default.
+    // Read every frame by the battle's views and prices: kept until the store's next write.
+    static std::array<Game::CachedStoredValue<float>, 3> cached;
+    return cached[static_cast<std::size_t>(currencyType)].Get([&] {
+        const float most = std::nextafter(Game::kMoneyCeiling, 0.0f);
+        return Game::StoredValueReader::ReadFloat(key, DefaultAmount(currencyType), -most, most);
+    });
 }
 
 void CurrencySaveController::SetCurrencyAmount(CurrencyType currencyType, float amount) {

@@ -79,11 +79,17 @@ int GameEconomyManager::GetRoundedValue(ValueType type) const {
 bool GameEconomyManager::MakePurchase(ValueType type) {
     // Only prices can be bought; anything else would spend gold without moving a counter.
     float* counter = PurchaseCounter(type);
-    if (counter == nullptr) {
+    if (counter == nullptr || !_salesOpen) {
         return false;
     }
     const float price = GetRawValue(type);
     if (CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold) < price) {
+        return false;
+    }
+    // The count after this purchase must be one a save may hold (its next price below the
+    // money ceiling); the sale that would pass it is refused like an unaffordable one.
+    if (const float most = MostPurchases(type);
+        most<Game::StoredValueReader::kMaxCount&& * counter + 1.0f> most) {
         return false;
     }
 
@@ -114,8 +120,45 @@ void GameEconomyManager::SaveValues() const {
 }
 
 void GameEconomyManager::ReadValues() {
-    turretSlotsPurchased = PlayerPrefKeys::GetTurretSlotsPurchased();
-    turretsPurchased = PlayerPrefKeys::GetTurretsPurchased();
-    zombieValueUpgradesPurchased = PlayerPrefKeys::GetZombieValueUpgradesPurchased();
-    spawnRateUpgradesPurchased = PlayerPrefKeys::GetSpawnRateUpgradesPurchased();
+    // A count past the most purchases of its price is no count play can have left (an edited or
+    // damaged save): it reads as 0, once, and is gone from the save.
+    const auto read = [this](const char* key, ValueType price) {
+        return Game::StoredValueReader::ReadCount(key, 0.0f, MostPurchases(price));
+    };
+    turretSlotsPurchased = read(PlayerPrefKeys::TurretSlotsPurchased, ValueType::TurretSlotCost);
+    turretsPurchased = read(PlayerPrefKeys::TurretsPurchased, ValueType::TurretCost);
+    zombieValueUpgradesPurchased =
+        read(PlayerPrefKeys::ZombieValueUpgradesPurchased, ValueType::ZombieValueUpgradeCost);
+    spawnRateUpgradesPurchased =
+        read(PlayerPrefKeys::SpawnRateUpgradesPurchased, ValueType::SpawnRateCost);
+}
+
+float GameEconomyManager::MostPurchases(float base, float coefficient) {
+    constexpr float kAll = Game::StoredValueReader::kMaxCount;
+    if (!(base > 0.0f) || !(coefficient > 1.0f)) return base < Game::kMoneyCeiling ? kAll : 0.0f;
+    if (!(base < Game::kMoneyCeiling)) return 0.0f;
+    // The logarithm gives the count to within rounding; the game's own formula settles it.
+    const double estimate = std::floor(std::log(static_cast<double>(Game::kMoneyCeiling) / base) /
+                                       std::log(static_cast<double>(coefficient)));
+    float n = static_cast<float>(std::clamp(estimate, 0.0, static_cast<double>(kAll)));
+    while (n > 0.0f && !(Formula(base, coefficient, n) < Game::kMoneyCeiling)) n -= 1.0f;
+    while (n < kAll && Formula(base, coefficient, n + 1.0f) < Game::kMoneyCeiling) n += 1.0f;
+    return n;
+}
+
+float GameEconomyManager::MostPurchases(ValueType price) const {
+    const Game::GameSettings& s = Settings();
+    switch (price) {
+        case ValueType::TurretCost:
+            return MostPurchases(s.turretCostBase, s.turretCostCoefficient);
+        case ValueType::TurretSlotCost:
+            return MostPurchases(s.slotCostBase, s.slotCostCoefficient);
+        case ValueType::ZombieValueUpgradeCost:
+            return MostPurchases(s.zombieValueUpgradeCostBase, s.zombieValueUpgradeCostCoefficient);
+        case ValueType::SpawnRateCost:
+            return MostPurchases(s.zombieSpawnRateUpgradeCostBase,
+                                 s.zombieSpawnRateCostCoefficient);
+        default:
+            return 0.0f;
+    }
 }

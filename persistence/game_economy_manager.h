@@ -36,11 +36,24 @@ public:
     // Buys at the price of `type` if the stored gold balance covers it (an equal balance does):
     // raises GameCurrencySpent (the gold wallet lowers the balance), then moves and saves the
     // counter. Only the four price types can be bought.
+    // Refused, too, once the battle has finished and until the next one starts: its counters
+    // are reset and its board is about to be cleared, so a sale then would be paid for nothing.
     bool MakePurchase(ValueType type);
+    // The battle controller opens the sales when a battle starts and closes them at its finish.
+    void SetSalesOpen(bool open) { _salesOpen = open; }
+    bool salesOpen() const { return _salesOpen; }
     void Reset();
     void SaveValues() const;
+    // The stored counters, each checked against the most purchases of its price.
     void ReadValues();
+    // The most purchases of a price the design allows: the largest count for which base ×
+    // coefficient^count stays below the money ceiling (a price that never reaches it: the
+    // largest count a float holds exactly).
+    static float MostPurchases(float base, float coefficient);
+    float MostPurchases(ValueType price) const;
 
 private:
     float* PurchaseCounter(ValueType type);
+
+    bool _salesOpen = true;
 };

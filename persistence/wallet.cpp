@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/game_settings.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
 #include "persistence/currency_save_controller.h"
@@ -61,10 +62,18 @@ void Wallet::Credit(CurrencyType type, float amount) {
     const int index = IndexOf(type);
     if (index < 0) return;
     float& balance = _balances[static_cast<size_t>(index)];
-    // The store never takes a non-finite number: such a credit (a broken tuning value) is dropped.
-    if (!std::isfinite(balance + amount)) {
-        engine::Log::Warning("wallet: a credit of ", amount, " to ", balance, " ",
-                             CurrencySaveController::GetKey(type), " is no balance; dropped");
+    // A balance stays finite and below the money ceiling (what the number format shows and the
+    // stored balance may hold): a credit past it (a broken tuning value, an edited save) is
+    // dropped, said once per currency and run, as it would come again at every kill.
+    const float result = balance + amount;
+    if (!std::isfinite(result) || !(std::fabs(result) < Game::kMoneyCeiling)) {
+        if (!_overflowWarned[static_cast<size_t>(index)]) {
+            _overflowWarned[static_cast<size_t>(index)] = true;
+            engine::Log::Warning("wallet: a credit of ", amount, " to ", balance, " ",
+                                 CurrencySaveController::GetKey(type),
+                                 " would pass the largest balance; dropped, and so is every "
+                                 "such credit of this run");
+        }
         return;
     }
     balance += amount;

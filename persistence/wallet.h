@@ -41,6 +41,7 @@ private:
 
     static constexpr size_t kCurrencyCount = 3;
     std::array<float, kCurrencyCount> _balances{};
+    std::array<bool, kCurrencyCount> _overflowWarned{};
     bool _loaded = false;
     bool _subscribed = false;
 };

@@ -69,6 +69,9 @@ void DailyMissions::ProgressOnMission(MissionType type, float percent) const {
 }
 
 void DailyMissions::UpdateProgressionAmount(const DailyMission& mission, int delta) const {
+    // Progress is a share of the amount; of an amount of 0 (a mission shown without a number)
+    // any positive amount is the whole.
+    if (mission.amount == 0 && delta > 0) UpdateProgressionPercent(mission, 1.0f);
     if (mission.amount <= 0) return;
     const float stored = PlayerPrefKeys::GetMissionCompletionPercent(mission.id());
     const auto target = static_cast<float>(mission.amount);
@@ -201,17 +204,24 @@ void DailyMissions::OnGoldEarned(Game::CurrencyType type, glm::vec3 /*position*/
     // Fed once the gathered gold moves the largest unfinished mission by twice the smallest
     // change that counts (the margin keeps float rounding from dropping it under the rule).
     int largest = 0;
+    bool zeroFed = false;
     for (std::size_t i = 0; i < missions().size(); ++i) {
         const DailyMission& mission = missions()[i];
-        if (mission.missionType == MissionType::EarnGold && Progress(i) < 1.0f)
-            largest = std::max(largest, mission.amount);
-    }
-    if (largest == 0) {
-        _pendingGold = 0.0f;
-        return;
+        if (mission.missionType != MissionType::EarnGold || Progress(i) >= 1.0f) continue;
+        largest = std::max(largest, mission.amount);
+        // A mission of amount 0 is done by any gold at all, not by a whole coin gathered.
+        if (mission.amount == 0) {
+            UpdateProgressionPercent(mission, 1.0f);
+            zeroFed = true;
+        }
     }
     const float needed = 2.0f * kMinProgressChange * static_cast<float>(largest);
-    if (_pendingGold < needed) return;
+    if (largest == 0 || _pendingGold < needed) {
+        if (largest == 0) _pendingGold = 0.0f;
+        // Feeding the others below would say it; here nothing else will.
+        if (zeroFed) OnMissionProgress.Raise(MissionType::EarnGold);
+        return;
+    }
     const auto whole = static_cast<int>(std::floor(_pendingGold));
     _pendingGold -= static_cast<float>(whole);
     ProgressOnMission(MissionType::EarnGold, whole);

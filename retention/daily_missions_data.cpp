@@ -28,8 +28,8 @@ DailyMission ReadMission(const json& value, const std::string& path) {
         TJ::Enum(value, path, "missionType", {"CompleteLevels", "EarnGold"}));
     mission.title = TJ::String(value, path, "title");
     mission.preDescription = TJ::String(value, path, "preDescription");
-    // Progress divides by the amount: a mission of amount 0 could never move.
-    mission.amount = TJ::Integer(value, path, "amount", 1, kMaxMissionAmount);
+    // 0 is a mission without a number: any progress by amount completes it.
+    mission.amount = TJ::Integer(value, path, "amount", 0, kMaxMissionAmount);
     mission.postDescription = TJ::String(value, path, "postDescription");
     mission.reward = ReadReward(TJ::Require(value, path, "reward"), path + "/reward");
     return mission;

@@ -14,16 +14,64 @@ std::unique_ptr<SerializationStore>& SerializationSlot() {
     static std::unique_ptr<SerializationStore> store = std::make_unique<MemorySerializationStore>();
     return store;
 }
+
+std::uint64_t prefsStamp = 0;
+
+// What Prefs() hands out: the store in force, with every write counted, so that readers of
+// values read every frame can keep them until the next write.
+class StampedPrefs final : public PreferenceStore {
+public:
+    int GetInt(const std::string& k, int d) override { return Inner().GetInt(k, d); }
+    float GetFloat(const std::string& k, float d) override { return Inner().GetFloat(k, d); }
+    std::string GetString(const std::string& k, const std::string& d) override {
+        return Inner().GetString(k, d);
+    }
+    void SetInt(const std::string& k, int v) override {
+        ++prefsStamp;
+        Inner().SetInt(k, v);
+    }
+    void SetFloat(const std::string& k, float v) override {
+        ++prefsStamp;
+        Inner().SetFloat(k, v);
+    }
+    void SetString(const std::string& k, const std::string& v) override {
+        ++prefsStamp;
+        Inner().SetString(k, v);
+    }
+    std::optional<double> GetNumber(const std::string& k) override { return Inner().GetNumber(k); }
+    bool HasKey(const std::string& k) override { return Inner().HasKey(k); }
+    void DeleteKey(const std::string& k) override {
+        ++prefsStamp;
+        Inner().DeleteKey(k);
+    }
+    void DeleteAll() override {
+        ++prefsStamp;
+        Inner().DeleteAll();
+    }
+    void BeginAction() override { Inner().BeginAction(); }
+    void EndAction() override { Inner().EndAction(); }
+    void KeepBackup() override { Inner().KeepBackup(); }
+
+private:
+    static PreferenceStore& Inner() { return *PrefsSlot(); }
+};
 }  // namespace
 
-PreferenceStore& Prefs() { return *PrefsSlot(); }
+PreferenceStore& Prefs() {
+    static StampedPrefs stamped;
+    return stamped;
+}
 
-SaveAction::SaveAction() : _store(Prefs()) { _store.BeginAction(); }
+std::uint64_t PrefsStamp() { return prefsStamp; }
+
+// Bound to the store in force when the action began, so it ends where it began.
+SaveAction::SaveAction() : _store(*PrefsSlot()) { _store.BeginAction(); }
 SaveAction::~SaveAction() { _store.EndAction(); }
 
 std::unique_ptr<PreferenceStore> SetPrefs(std::unique_ptr<PreferenceStore> store) {
     if (!store) store = std::make_unique<MemoryPreferenceStore>();
     std::swap(store, PrefsSlot());
+    ++prefsStamp;
     return store;
 }
 

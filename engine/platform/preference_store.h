@@ -1,6 +1,7 @@
 #pragma once
 // The string-keyed preference store: int, float and string values with a default on read, a key
 // test, delete one and delete all. The game reaches the store in force through Prefs().
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ private:
 
 // The store in force. Until one is installed, an in-memory store answers (tests, tools).
 PreferenceStore& Prefs();
+// Moves at every write through Prefs() (a value set, a key removed, every key removed) and when a
+// store is installed: a reader may keep what it read for as long as the stamp holds still.
+std::uint64_t PrefsStamp();
 // Installs a store; returns the previous one. A null store restores a fresh in-memory one.
 std::unique_ptr<PreferenceStore> SetPrefs(std::unique_ptr<PreferenceStore> store);
 

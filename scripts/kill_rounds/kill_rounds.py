@@ -10,9 +10,8 @@ Two kinds of rounds:
 After each kill the save must pass integrity_check, open in the game without being set aside,
 and hold whole actions only (the database with the whole records of its frame log applied):
   - turrets: every bought turret is on the bench or the board, counted as 2^level (a merge of two
-    level-L turrets makes one of level L+1), so their sum equals the purchase counter. One card
-    in the player's hand (the automatic player's last noted drag, of the level it names) is lost
-    by design and allowed, and what earlier rounds lost so stays lacking; nothing else is.
+    level-L turrets makes one of level L+1), so their sum equals the purchase counter; a card in
+    the player's hand is still stored on the slot it was picked up from.
   - a finished level: its counters reset and the bench emptied go together; the board is cleared
     in a later action, so a reset battle with board turrets left is sound.
   - the level never goes back.
@@ -140,9 +139,9 @@ def level_of(code):
 
 def check_state(prefs, log, previous_level, deficit):
     """(problem, deficit): the problem is empty when the state is whole. The deficit is how many
-    bought turrets (counted as 2^level) the save lacks by design: cards lost in the hand in
-    earlier rounds, or, negative, a finished battle's board kept when a kill came before it
-    was cleared. It carries over from round to round until the next battle starts afresh."""
+    bought turrets (counted as 2^level) the save lacks by design: negative, a finished battle's
+    board kept when a kill came before it was cleared. It carries over from round to round
+    until the next battle starts afresh."""
     bench = {k: int(v) for k, v in prefs.items() if k.startswith("islot")}
     board = {k: int(v) for k, v in prefs.items() if k.startswith("tslot")}
     held = sum(2 ** level_of(c) for c in list(bench.values()) + list(board.values()) if c >= 0)
@@ -164,9 +163,9 @@ def check_state(prefs, log, previous_level, deficit):
         # Fewer lacking than earlier rounds assumed (a card taken for lost in the hand was
         # still in its slot): nothing is lost, and no turret is there twice.
         return "", missing
+    # A card in the player's hand is still stored on the slot it left, so no drag excuses a
+    # lack; the last one is named to help find the fault.
     notes = [m for m in NOTE.finditer(log)]
-    if notes and missing == deficit + 2 ** int(notes[-1].group(3)):
-        return "", missing  # the card in the player's hand
     last = notes[-1].group(0) if notes else "no drag noted"
     return (f"{bought:g} turrets bought but {held} held, {deficit:g} lacking by design before "
             f"(bench {bench}, board {board}; last drag: {last})"), deficit

@@ -170,7 +170,8 @@ const BrokenCase kBrokenCases[] = {
     {"ZombieWithoutHealth", "zombies.json", [](json& j) { j["zombies"][1]["health"] = 0; },
      "zombies.json: /zombies/1/health: expected a number above 0 and at most 1e+09, found 0"},
     {"NegativeZombieValue", "zombies.json", [](json& j) { j["zombies"][0]["value"] = -1; },
-     "zombies.json: /zombies/0/value: expected a number from 0 to 1e+09, found -1"},
+     "zombies.json: /zombies/0/value: expected an amount of money of at least 0 and below 1e+33, "
+     "found -1"},
     {"ZombieLevelOutOfOrder", "zombies.json", [](json& j) { j["zombies"][2]["level"] = 1; },
      "zombies.json: /zombies/2/level: expected 2, found 1"},
     {"ProbabilityAboveOne", "game_settings_level1.json", [](json& j) { j["gunTurretRate"] = 1.5; },
@@ -222,23 +223,31 @@ const BrokenCase kBrokenCases[] = {
      "game_settings.json: /zombieSpawnRateCoefficient: expected a number above 0 and at most 10, "
      "found 1e+20"},
     {"CostBeyondAnyPrice", "game_settings.json", [](json& j) { j["turretCostBase"] = 1e38; },
-     "game_settings.json: /turretCostBase: expected a number above 0 and at most 1e+09, found "
-     "1e+38"},
+     "game_settings.json: /turretCostBase: expected an amount of money above 0 and below 1e+33, "
+     "found 1e+38"},
+    {"CostAtTheMoneyCeiling", "game_settings.json", [](json& j) { j["slotCostBase"] = 1e33; },
+     "game_settings.json: /slotCostBase: expected an amount of money above 0 and below 1e+33, "
+     "found 1e+33"},
+    {"ZombieValueBeyondAFloat", "zombies.json", [](json& j) { j["zombies"][1]["value"] = 1e39; },
+     "zombies.json: /zombies/1/value: expected a number that fits a float, found 1e+39"},
+    {"NegativeStartMoney", "game_settings.json", [](json& j) { j["startMoney"] = -1; },
+     "game_settings.json: /startMoney: expected an amount of money of at least 0 and below 1e+33, "
+     "found -1"},
     {"NumberBeyondAFloat", "game_settings.json", [](json& j) { j["slotCostBase"] = 1e300; },
      "game_settings.json: /slotCostBase: expected a number that fits a float, found 1e+300"},
     {"ZombieHealthHuge", "zombies.json", [](json& j) { j["zombies"][2]["health"] = 9.2e18; },
      "zombies.json: /zombies/2/health: expected a number above 0 and at most 1e+09, found "
      "9.2e+18"},
-    {"StartMoneyHuge", "game_settings_level1.json", [](json& j) { j["startMoney"] = 5e9; },
-     "game_settings_level1.json: /startMoney: expected a number from 0 to 1e+09, found 5e+09"},
+    {"StartMoneyAtTheMoneyCeiling", "game_settings_level1.json",
+     [](json& j) { j["startMoney"] = 1e33; },
+     "game_settings_level1.json: /startMoney: expected an amount of money of at least 0 and below "
+     "1e+33, found 1e+33"},
     {"GunDamageHuge", "turrets.json",
      [](json& j) { j["gunTurrets"][0]["stats"]["attackDamage"] = 3e9; },
      "turrets.json: /gunTurrets/0/stats/attackDamage: expected a number above 0 and at most "
      "1e+09, found 3e+09"},
-    {"LevelPriceBeyondTheCeiling", "game_settings.json",
-     [](json& j) { j["moneyRequiredForLevel2"] = 2000000000; },
-     "game_settings.json: /moneyRequiredForLevel2: expected an integer from 1 to 1000000000, found "
-     "2000000000"},
+    {"LevelPriceZero", "game_settings.json", [](json& j) { j["moneyRequiredForLevel2"] = 0; },
+     "game_settings.json: /moneyRequiredForLevel2: expected an integer above 0, found 0"},
     {"TooManyZombieRows", "zombies.json",
      [](json& j) {
          while (j["zombies"].size() < 65) {
@@ -263,6 +272,28 @@ const BrokenCase kBrokenCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Assets, BrokenAssetTest, ::testing::ValuesIn(kBrokenCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Money's domain is the number format's, not today's tuning: a designer may try an economy of
+// 1e30 and every int the int range holds.
+TEST(TuningTest, AHugeEconomyLoads) {
+    AssetFolder folder;
+    for (const char* file : {"game_settings_level1.json", "game_settings.json"}) {
+        folder.Edit(file, [](json& j) {
+            for (const char* key :
+                 {"startMoney", "turretCostBase", "slotCostBase", "zombieSpawnRateUpgradeCostBase",
+                  "zombieValueBase", "zombieValueUpgradeCostBase"}) {
+                j[key] = 1e30;
+            }
+            j["moneyRequiredForLevel2"] = 2147483647;
+        });
+    }
+    folder.Edit("zombies.json", [](json& j) { j["zombies"][0]["value"] = 1e30; });
+    auto result = LoadTuning(folder.dir());
+    ASSERT_TRUE(result.ok()) << result.error().ToString();
+    EXPECT_FLOAT_EQ(result.value().level1->startMoney, 1e30f);
+    EXPECT_FLOAT_EQ(result.value().laterLevels->turretCostBase, 1e30f);
+    EXPECT_EQ(result.value().laterLevels->moneyRequiredForLevel2, 2147483647);
+}
 
 TEST(TuningTest, NotJsonIsReportedWithLineAndColumn) {
     auto result = ParseZombiesData("{\n  \"zombies\": [\n    {\"level\": 0,,}\n  ]\n}", "z.json");

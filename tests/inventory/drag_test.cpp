@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/physics/physics_world.h"
@@ -241,10 +243,130 @@ TEST_F(DragTest, TappingABoardTurretPicksItUp) {
     EXPECT_FALSE(turret.IsPlacedOnSlot());
     EXPECT_FALSE(turret.collider->enabled());
     EXPECT_TRUE(card.image->enabled());
-    EXPECT_EQ(BoardCode(0), -1);
+    EXPECT_TRUE(Board(0).IsSlotEmpty());
+    // Stored where it was picked up until the drop is done.
+    EXPECT_EQ(BoardCode(0), 2);
     MoveAndRelease(PointOf("tslot1"));
     EXPECT_EQ(KindIn(Board(1)), Gun(2));
     EXPECT_EQ(BoardCode(1), 2);
+    EXPECT_EQ(BoardCode(0), -1);
+}
+
+// What the store holds of every slot, counted as a merge keeps it: a turret of level L is 2^L.
+int StoredTurretWeight() {
+    int weight = 0;
+    for (int i = 0; i < 16; ++i) {
+        for (int code : {PlayerPrefKeys::GetInventorySlotInfo(std::to_string(i)),
+                         PlayerPrefKeys::GetTurretSlotInfo(std::to_string(i))}) {
+            if (code >= 0) weight += 1 << SlotCode::Decode(code)->level;
+        }
+    }
+    return weight;
+}
+
+TEST_F(DragTest, ATurretInTheHandStaysStoredUntilItsDropIsDone) {
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;  // null: released over empty space
+        int weightAfter;
+        std::map<std::string, int> codesAfter;  // "islotN" / "tslotN" -> code
+    };
+    // Bench 0 and 1 hold a level-1 gun each, bench 2 a blade, board 0 a level-1 gun, board 1 a
+    // level-0 gun.
+    const int start = 2 + 2 + 1 + 2 + 1;
+    const Case cases[] = {
+        {"bench to an empty bench slot",
+         "islot0",
+         "islot5",
+         start,
+         {{"islot0", -1}, {"islot5", 1}}},
+        {"bench merge", "islot0", "islot1", start, {{"islot0", -1}, {"islot1", 2}}},
+        {"bench onto a board merge", "islot0", "tslot0", start, {{"islot0", -1}, {"tslot0", 2}}},
+        {"bench to an empty board slot",
+         "islot2",
+         "tslot3",
+         start,
+         {{"islot2", -1}, {"tslot3", 8}}},
+        {"bench refused by another kind",
+         "islot2",
+         "islot0",
+         start,
+         {{"islot2", 8}, {"islot0", 1}}},
+        {"bench released over nothing", "islot2", nullptr, start, {{"islot2", 8}}},
+        {"board to board", "tslot1", "tslot3", start, {{"tslot1", -1}, {"tslot3", 0}}},
+        {"board merge onto the bench", "tslot0", "islot1", start, {{"tslot0", -1}, {"islot1", 2}}},
+        {"board released over nothing", "tslot1", nullptr, start, {{"tslot1", 0}}},
+        {"board onto a locked slot", "tslot1", "tslot5", start, {{"tslot1", 0}, {"tslot5", -2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel.inventory->ResetInventory();
+        for (int i = 0; i < 4; ++i) {
+            if (TurretController* t = Board(i).GetPlacedTurret()) t->DestroyTurret();
+        }
+        Step();
+        PutOnBench(0, TurretType::Gun, 1);
+        PutOnBench(1, TurretType::Gun, 1);
+        PutOnBench(2, TurretType::Blade, 0);
+        PutOnBoard(0, TurretType::Gun, 1);
+        PutOnBoard(1, TurretType::Gun, 0);
+        Step();
+        ASSERT_EQ(StoredTurretWeight(), start);
+        const glm::vec2 to = c.to ? PointOf(c.to) : EmptySpace();
+        Press(PointOf(c.from));
+        EXPECT_EQ(StoredTurretWeight(), start) << "picked up";
+        // The finger slides over the screen: at every frame of it the turret is stored once.
+        const glm::vec2 from = PointOf(c.from);
+        for (int i = 1; i <= 6; ++i) {
+            engine::Input::FeedPointer(true, glm::mix(from, to, static_cast<float>(i) / 6.0f));
+            Step();
+            EXPECT_EQ(StoredTurretWeight(), start) << "frame " << i << " of the drag";
+        }
+        engine::Input::FeedPointer(false, to);
+        Step();
+        EXPECT_EQ(StoredTurretWeight(), c.weightAfter) << "dropped";
+        Run(0.3f);
+        for (const auto& [key, code] : c.codesAfter) {
+            const std::string id = key.substr(5);
+            EXPECT_EQ(key[0] == 'i' ? BenchCode(std::stoi(id)) : BoardCode(std::stoi(id)), code)
+                << key;
+        }
+    }
+}
+
+TEST_F(DragTest, APurchaseWhileACardIsInTheHandLeavesItsSlotToIt) {
+    SetGold(1000.0f);
+    PutOnBench(0, TurretType::Blade, 1);
+    Step();
+    Press(PointOf("islot0"));
+    // One finger drags, so the purchase comes from elsewhere (a script's action, a second hand).
+    panel.inventory->OnClickedBuyButton();
+    Step();
+    // The bought turret takes the next free slot; the card in the hand keeps its own.
+    EXPECT_TRUE(Bench(0).IsSlotEmpty());
+    EXPECT_EQ(BenchCode(0), 9);
+    EXPECT_EQ(KindIn(Bench(1)), Gun(0));
+    MoveAndRelease(EmptySpace());
+    Run(0.3f);
+    EXPECT_EQ(KindIn(Bench(0)), Blade(1));
+    EXPECT_EQ(BenchCode(0), 9);
+}
+
+TEST_F(DragTest, ABenchResetTakesTheCardInTheHandWithIt) {
+    TurretController& held = PutOnBench(3, TurretType::Gun, 2);
+    engine::Ref<TurretController> ref = &held;
+    Step();
+    Press(PointOf("islot3"));
+    ASSERT_EQ(BenchCode(3), 2);
+    panel.inventory->ResetInventory();
+    Step();
+    EXPECT_FALSE(ref) << "the held turret outlived its bench";
+    EXPECT_EQ(BenchCode(3), -1);
+    MoveAndRelease(PointOf("islot3"));
+    Run(0.3f);
+    EXPECT_TRUE(Bench(3).IsSlotEmpty());
+    EXPECT_EQ(BenchCode(3), -1);
 }
 
 // A blade's capsule grows with its reach until it spreads over the neighbouring slots; the tap

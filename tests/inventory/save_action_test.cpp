@@ -138,5 +138,30 @@ TEST_F(SaveActionTest, TheEndOfABattleResetsCountersGoldAndBenchTogether) {
     }
 }
 
+// Between the finish (counters reset, bench emptied) and the board's clearing, kills still pay:
+// a purchase then would be cleared with the board while its counter stayed, a paid turret
+// stored nowhere. Sales close at the finish and open with the next battle.
+TEST_F(SaveActionTest, NothingIsSoldBetweenTheFinishAndTheNextBattle) {
+    field.gameplayController->FinishGameplay(true, 0.4f);
+    SetGold(500.0f);
+    GameEconomyManager& economy = *field.economy;
+    for (auto type :
+         {GameEconomyManager::ValueType::TurretCost, GameEconomyManager::ValueType::TurretSlotCost,
+          GameEconomyManager::ValueType::ZombieValueUpgradeCost,
+          GameEconomyManager::ValueType::SpawnRateCost}) {
+        EXPECT_FALSE(economy.MakePurchase(type)) << static_cast<int>(type);
+    }
+    panel.inventory->OnClickedBuyButton();
+    EXPECT_TRUE(Bench(0).IsSlotEmpty());
+    EXPECT_EQ(PlayerPrefKeys::GetTurretsPurchased(), 0.0f);
+    EXPECT_FLOAT_EQ(Gold(), 500.0f);
+    Run(0.5f);
+    field.gameplayController->StartGameplay();
+    SetGold(500.0f);
+    panel.inventory->OnClickedBuyButton();
+    EXPECT_FALSE(Bench(0).IsSlotEmpty()) << "the next battle sells again";
+    EXPECT_EQ(PlayerPrefKeys::GetTurretsPurchased(), 1.0f);
+}
+
 }  // namespace
 }  // namespace inventory_test

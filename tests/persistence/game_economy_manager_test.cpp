@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -11,11 +13,13 @@
 #include "core/game_manager.h"
 #include "core/level_save_data.h"
 #include "core/stored_value_reader.h"
+#include "core/tuning.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/memory_stores.h"
 #include "persistence/currency_save_controller.h"
 #include "persistence/player_pref_keys.h"
+#include "tests/engine/platform/test_support.h"
 
 namespace {
 
@@ -238,15 +242,94 @@ TEST_F(GameEconomyManagerTest, ValuesStayFiniteAtTheTopOfTheCount) {
         EXPECT_EQ(economy->GetRawValue(v), std::numeric_limits<float>::max())
             << static_cast<int>(v);
     }
-    SetGold(1.0e38f);
+    // The largest balance a save holds cannot pay them either.
+    SetGold(9.9e32f);
     AddGoldWallet();
     EXPECT_FALSE(economy->MakePurchase(Value::TurretCost));
-    EXPECT_EQ(Gold(), 1.0e38f);
+    EXPECT_EQ(Gold(), 9.9e32f);
     // A count at the top stays there when bought once more.
     economy->turretsPurchased = top;
     level1.turretCostCoefficient = 0.5f;
     EXPECT_TRUE(economy->MakePurchase(Value::TurretCost));
     EXPECT_EQ(economy->turretsPurchased, top);
+}
+
+}  // namespace
+
+namespace {
+
+// The most purchases of each price, for both shipped settings assets (and the runner levels'
+// pair): the last count whose price is below the money ceiling, the next one at or above it.
+TEST(MostPurchasesTest, IsTheLastCountWhosePriceStaysBelowTheMoneyCeiling) {
+    const char* root = std::getenv("MD_SOURCE_DIR");
+    const std::filesystem::path assets = std::filesystem::path(root ? root : ".") / "assets";
+    auto tuning = Game::LoadTuning(assets);
+    ASSERT_TRUE(tuning.ok()) << tuning.error().ToString();
+    auto runner = Game::LoadTuning(assets, assets / "runner");
+    ASSERT_TRUE(runner.ok()) << runner.error().ToString();
+    const Game::GameSettings* assetsInUse[] = {
+        tuning.value().level1.get(), tuning.value().laterLevels.get(), runner.value().level1.get(),
+        runner.value().laterLevels.get()};
+    for (const Game::GameSettings* s : assetsInUse) {
+        const std::pair<float, float> prices[] = {
+            {s->turretCostBase, s->turretCostCoefficient},
+            {s->slotCostBase, s->slotCostCoefficient},
+            {s->zombieValueUpgradeCostBase, s->zombieValueUpgradeCostCoefficient},
+            {s->zombieSpawnRateUpgradeCostBase, s->zombieSpawnRateCostCoefficient}};
+        for (const auto& [base, coefficient] : prices) {
+            SCOPED_TRACE(std::to_string(base) + " x " + std::to_string(coefficient) + "^n");
+            const float n = GameEconomyManager::MostPurchases(base, coefficient);
+            ASSERT_GT(n, 10.0f) << "a shipped price grows that fast?";
+            EXPECT_LT(base * std::pow(coefficient, n), Game::kMoneyCeiling);
+            EXPECT_GE(base * std::pow(coefficient, n + 1.0f), Game::kMoneyCeiling);
+        }
+    }
+    struct Case {
+        float base;
+        float coefficient;
+        float most;
+    };
+    constexpr float kAll = Game::StoredValueReader::kMaxCount;
+    const Case edges[] = {
+        {10.0f, 10.0f, 31.0f},  // 10^32 is the last price below 10^33
+        {2.0f, 1.0f, kAll},     // a price that never grows
+        {2.0f, 0.5f, kAll},     // ... or shrinks
+        {0.0f, 3.0f, kAll},     // free whatever the count
+        {1e33f, 2.0f, 0.0f},    // past the ceiling from the start
+        {NAN, 2.0f, 0.0f},
+    };
+    for (const Case& c : edges) {
+        EXPECT_EQ(GameEconomyManager::MostPurchases(c.base, c.coefficient), c.most)
+            << c.base << " x " << c.coefficient;
+    }
+}
+
+TEST_F(GameEconomyManagerTest, AStoredCounterPastTheMostPurchasesReadsAsZeroOnce) {
+    level1.zombieValueUpgradeCostBase = 10.0f;
+    level1.zombieValueUpgradeCostCoefficient = 10.0f;  // the most purchases: 31
+    engine::test::CapturedLog log;
+    const struct {
+        float stored;
+        float read;
+    } cases[] = {{31.0f, 31.0f}, {32.0f, 0.0f}, {1e6f, 0.0f}};
+    for (const auto& c : cases) {
+        log.lines.clear();
+        engine::Prefs().SetFloat(PlayerPrefKeys::ZombieValueUpgradesPurchased, c.stored);
+        economy->ReadValues();
+        EXPECT_EQ(economy->zombieValueUpgradesPurchased, c.read) << c.stored;
+        EXPECT_EQ(log.lines.size(), c.read == c.stored ? 0u : 1u) << c.stored;
+        economy->ReadValues();
+        EXPECT_EQ(economy->zombieValueUpgradesPurchased, c.read) << "read again";
+        EXPECT_LE(log.lines.size(), 1u) << "the bad value was warned about twice";
+    }
+    // At the most purchases the next sale would leave a count no save may hold: refused.
+    economy->zombieValueUpgradesPurchased = 31.0f;
+    SetGold(9.9e32f);
+    AddGoldWallet();
+    EXPECT_FALSE(economy->MakePurchase(Value::ZombieValueUpgradeCost));
+    economy->zombieValueUpgradesPurchased = 30.0f;
+    EXPECT_TRUE(economy->MakePurchase(Value::ZombieValueUpgradeCost));
+    EXPECT_EQ(economy->zombieValueUpgradesPurchased, 31.0f);
 }
 
 }  // namespace

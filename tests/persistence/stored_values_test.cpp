@@ -9,9 +9,12 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/level_save_data.h"
 #include "core/preference_flag.h"
 #include "core/stored_value_reader.h"
+#include "engine/platform/save_exchange.h"
 #include "engine/platform/save_file.h"
 #include "engine/platform/sqlite_preference_store.h"
 #include "persistence/currency_save_controller.h"
@@ -104,9 +107,13 @@ TEST_F(StoredValuesTest, EachBadValueReadsAsWhatTheKeyAllows) {
         {{"GoldCurrency", 1, "-9e999"}, gold, "2", true},
         {{"GoldCurrency", 1, "'nan'"}, gold, "2", true},
         {{"GoldCurrency", 1, "'much'"}, gold, "2", true},
-        {{"GoldCurrency", 1, "NULL"}, gold, "2", true},          // unreadable
-        {{"GoldCurrency", 1, "x'0102'"}, gold, "2", true},       // a blob
-        {{"GoldCurrency", 1, "2143289344"}, gold, "2", true},    // an earlier save's NaN bits
+        {{"GoldCurrency", 1, "NULL"}, gold, "2", true},        // unreadable
+        {{"GoldCurrency", 1, "x'0102'"}, gold, "2", true},     // a blob
+        {{"GoldCurrency", 1, "2143289344"}, gold, "2", true},  // an earlier save's NaN bits
+        {{"GoldCurrency", 1, "3e38"}, gold, "2", true},        // a float, but past any balance
+        {{"GoldCurrency", 1, "1e33"}, gold, "2", true},        // the number format's end
+        {{"GoldCurrency", 1, "-1e34"}, gold, "2", true},
+        {{"GoldCurrency", 1, "9.9e32"}, gold, "9.899999922e+32", false},
         {{"GoldCurrency", 1, "-250.5"}, gold, "-250.5", false},  // a debt the design allows
         {{"GoldCurrency", 1, "5000"}, gold, "5000", false},      // INTEGER under a float key
         {{"GoldCurrency", 1, "'5000'"}, gold, "5000", false},    // TEXT holding a number
@@ -186,6 +193,72 @@ TEST_F(StoredValuesTest, TheStoreRefusesANonFiniteNumberAndKeepsTheOldOne) {
     ASSERT_NE(file, nullptr);
     engine::SqlitePreferenceStore reopened(file);
     EXPECT_EQ(reopened.GetFloat("GoldCurrency", 0.0f), 12.5f);
+}
+
+// The gold and the level are kept by their readers between writes; whatever writes the store
+// (the game's accessors, a direct write, the debug option's removal of every key, an import
+// followed by the store opened again), the next read sees it.
+TEST_F(StoredValuesTest, AKeptReadFollowsEveryWriteOfTheStore) {
+    OpenWith({"GoldCurrency", 1, "10"});
+    const auto gold = [] { return CurrencySaveController::GetCurrentAmount(CurrencyType::Gold); };
+    const auto level = [] { return Save::LevelSaveData::GetLevel(); };
+    EXPECT_EQ(gold(), 10.0f);
+    EXPECT_EQ(level(), 1);
+    struct Step {
+        const char* what;
+        std::function<void()> write;
+        float gold;
+        int level;
+    };
+    const Step steps[] = {
+        {"the accessors",
+         [] {
+             CurrencySaveController::SetCurrencyAmount(CurrencyType::Gold, 25.0f);
+             Save::LevelSaveData::SetLevel(3);
+         },
+         25.0f, 3},
+        {"a direct write",
+         [] {
+             engine::Prefs().SetFloat(CurrencySaveController::Gold, 40.0f);
+             engine::Prefs().SetInt(Save::LevelSaveData::Level, 4);
+         },
+         40.0f, 4},
+        {"one key removed", [] { engine::Prefs().DeleteKey(CurrencySaveController::Gold); }, 2.0f,
+         4},
+        {"every key removed (the debug option)", [] { PlayerPrefKeys::ResetGameData(); }, 2.0f, 1},
+        {"a write inside an action",
+         [] {
+             const engine::SaveAction action;
+             engine::Prefs().SetFloat(CurrencySaveController::Gold, 7.5f);
+         },
+         7.5f, 1},
+    };
+    for (const Step& step : steps) {
+        step.write();
+        EXPECT_EQ(gold(), step.gold) << step.what;
+        EXPECT_EQ(level(), step.level) << step.what;
+        // Asked again with nothing written in between: the same.
+        EXPECT_EQ(gold(), step.gold) << step.what;
+    }
+
+    // An import replaces the file's content; the game opens the store on it again.
+    const nlohmann::json document = {
+        {"format", 1},
+        {"prefs",
+         {{{"key", "GoldCurrency"}, {"type", "float"}, {"value", 612.5}},
+          {{"key", "Level"}, {"type", "int"}, {"value", 6}}}},
+        {"serialized", nlohmann::json::array()}};
+    Close();
+    {
+        auto save = engine::SaveFile::Open(dir / "save.db");
+        ASSERT_NE(save, nullptr);
+        ASSERT_EQ(engine::SaveExchange::Import(save, document), "");
+    }
+    auto reopened = engine::SaveFile::Open(dir / "save.db");
+    ASSERT_NE(reopened, nullptr);
+    engine::SetPrefs(std::make_unique<engine::SqlitePreferenceStore>(reopened));
+    EXPECT_EQ(gold(), 612.5f) << "after an import";
+    EXPECT_EQ(level(), 6) << "after an import";
 }
 
 }  // namespace

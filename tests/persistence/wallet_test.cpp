@@ -163,8 +163,46 @@ TEST_F(WalletTest, ADamagedBalanceReadsAsTheDefaultAndNothingNonFiniteIsStored) 
         << "the damage was removed and nothing written in its place";
     wallet->Credit(CurrencyType::Gold, 3.0f);
     EXPECT_FLOAT_EQ(Stored(CurrencyType::Gold), 5.0f);
-    EXPECT_EQ(warnings.size(), 4u);
+    // The second dropped credit is not said again: it would come at every kill.
+    EXPECT_EQ(warnings.size(), 3u);
     engine::Log::SetSink(std::move(previous));
+}
+
+// A kill worth more than any balance (an edited save's counter, a broken tuning value) comes
+// again at every kill: the wallet refuses each, says so once per currency, and keeps paying the
+// credits that fit.
+TEST_F(WalletTest, ACreditPastTheLargestBalanceIsRefusedAndSaidOncePerCurrency) {
+    Build();
+    engine::test::CapturedLog log;
+    struct Case {
+        CurrencyType type;
+        float start;
+        float credit;
+    };
+    const Case cases[] = {
+        {CurrencyType::Gold, 2.0f, std::numeric_limits<float>::max()},
+        {CurrencyType::Gold, 2.0f, 1e33f},   // the ceiling itself
+        {CurrencyType::Gold, 5e32f, 5e32f},  // two halves reaching it
+        {CurrencyType::Gold, 2.0f, std::numeric_limits<float>::infinity()},
+        {CurrencyType::Gem, 0.0f, -2e33f},  // a debt past it too
+    };
+    for (const Case& c : cases) {
+        wallet->Credit(c.type, -wallet->Balance(c.type));
+        wallet->Credit(c.type, c.start);
+        for (int kill = 0; kill < 500; ++kill) wallet->Credit(c.type, c.credit);
+        EXPECT_FLOAT_EQ(wallet->Balance(c.type), c.start) << c.credit;
+        EXPECT_FLOAT_EQ(Stored(c.type), c.start) << c.credit;
+    }
+    int warned = 0;
+    for (const auto& line : log.lines) {
+        if (line.level != engine::LogLevel::Warning) continue;
+        ++warned;
+        EXPECT_NE(line.text.find("dropped"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(warned, 2) << "one line for gold, one for gems";
+    // What fits is still paid, right up to below the ceiling.
+    wallet->Credit(CurrencyType::Gold, 9e32f);
+    EXPECT_FLOAT_EQ(Stored(CurrencyType::Gold), 9e32f + 2.0f);
 }
 
 TEST_F(WalletTest, EarningsLandOnTheNextUpdateInTheOrderRaised) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -271,6 +272,36 @@ TEST_F(DailyMissionsTest, SmallKillsOnABigMissionLoseNoGold) {
     EXPECT_LT(missions->pendingGold(), 20.0f + 3.0f);
 }
 
+// A mission of amount 0 loads, shows no number, and is done by any positive amount: its
+// progress cannot be a share of 0.
+TEST_F(DailyMissionsTest, AMissionOfAmountZeroCompletesOnAnyPositiveAmount) {
+    Build({Mission(MissionType::CompleteLevels, 0, 12), Mission(MissionType::EarnGold, 0, 12),
+           Mission(MissionType::EarnGold, 1000, 12)});
+    // Nothing, or less than nothing, moves it.
+    missions->ProgressOnMission(MissionType::CompleteLevels, 0);
+    missions->ProgressOnMission(MissionType::CompleteLevels, -3);
+    EXPECT_FLOAT_EQ(missions->Progress(0), 0.0f);
+    missions->ProgressOnMission(MissionType::CompleteLevels, 1);
+    EXPECT_FLOAT_EQ(missions->Progress(0), 1.0f);
+    EXPECT_TRUE(missions->CanClaim(0));
+    // Gold: a fraction of a coin is enough for it, and the other mission counts as before.
+    progressed.clear();
+    Game::EventManager::OnGameCurrencyEarned(Game::CurrencyType::Gold, glm::vec3(0.0f), 0, 0.25f);
+    EXPECT_FLOAT_EQ(missions->Progress(1), 1.0f);
+    EXPECT_FLOAT_EQ(missions->Progress(2), 0.0f);
+    EXPECT_EQ(progressed, std::vector<MissionType>{MissionType::EarnGold});
+    for (float p : {missions->Progress(0), missions->Progress(1), missions->Progress(2)}) {
+        EXPECT_TRUE(std::isfinite(p));
+    }
+    const std::string zero = R"({"hoursBetweenDailyMissionsResets": 20,
+        "mainReward": {"amount": 60, "type": "Gem", "sprite": "gem"},
+        "missions": [{"missionType": "EarnGold", "title": "a", "preDescription": "b", "amount": 0,
+                      "postDescription": "c", "reward": {"amount": 9, "type": "Gold", "sprite": "coin"}}]})";
+    auto loaded = ParseDailyMissionsData(zero, "m.json");
+    ASSERT_TRUE(loaded) << loaded.error().ToString();
+    EXPECT_EQ(loaded.value().missions[0].id(), "EarnGold0");
+}
+
 TEST(DailyMissionsDataTest, BadFilesAreOneClearError) {
     const std::string good = R"({"hoursBetweenDailyMissionsResets": 20,
         "mainReward": {"amount": 60, "type": "Gem", "sprite": "gem"},
@@ -284,7 +315,7 @@ TEST(DailyMissionsDataTest, BadFilesAreOneClearError) {
         std::string to;
         const char* path;
     } faults[] = {
-        {"\"amount\": 5", "\"amount\": 0", "/missions/0/amount"},
+        {"\"amount\": 5", "\"amount\": -1", "/missions/0/amount"},
         {"\"EarnGold\"", "\"SpendGold\"", "/missions/0/missionType"},
         {"\"type\": \"Gold\"", "\"type\": 1", "/missions/0/reward/type"},
         {"20,", "-1,", "/hoursBetweenDailyMissionsResets"},
