@@ -74,7 +74,10 @@ same_tests() {
   fi
 }
 
-configure() { cmake --preset "$@" >/dev/null; }
+# A CI clone is built once and never again, so each library and test program is compiled as one
+# unity batch (the least work in all); a developer's build keeps small batches for quick rebuilds.
+if [[ "${CI:-}" == "true" ]]; then unity_batch=0; else unity_batch=8; fi
+configure() { cmake --preset "$@" -DMD_UNITY_BATCH="$unity_batch" >/dev/null; }
 build() { cmake --build --preset "$1"; }
 # A CI machine has no use for the sanitizer build once its tests and fuzzers ran.
 drop_on_ci() { if [[ "${CI:-}" == "true" ]]; then rm -rf "$1"; fi; }
