@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libtweeny-dev
   clang-format clang-tidy
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   libnotify4 dbus-daemon python3 python3-dbus python3-gi
   dpkg-dev file desktop-file-utils appstream man-db strace
 )

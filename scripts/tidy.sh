@@ -46,7 +46,9 @@ done
 
 if [ ! -f "$build/compile_commands.json" ]; then
   echo "Configuring $build for its compile_commands.json"
+  # File by file (no unity batches, no precompiled headers): clang-tidy reads the real sources.
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMD_SANITIZE=ON -DMD_BUILD_BENCH=ON \
+    -DMD_UNITY=OFF -DMD_PCH=OFF \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 fi
 

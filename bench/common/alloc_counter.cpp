@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/core/address_sanitizer.h"
+
 // The C allocator itself is replaced, so what SQLite, Box2D, SDL and the C++ library allocate
 // with malloc counts as much as our own `new`. The replacements hand over to glibc's own entry
 // points. Sanitizer builds keep their own malloc, and there only `new` is counted.
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && !MD_ADDRESS_SANITIZER
 #define MD_COUNT_MALLOC 1
 extern "C" {
 void* __libc_malloc(size_t size) noexcept;

@@ -4,6 +4,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/address_sanitizer.h"
+
 namespace engine {
 namespace {
 
@@ -35,11 +37,7 @@ Slabs& Pool() {
 
 // Under AddressSanitizer every component gets its own heap block, so that a use after
 // destruction is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !MD_ADDRESS_SANITIZER;
 
 std::size_t ClassIndex(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 

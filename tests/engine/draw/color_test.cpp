@@ -23,7 +23,7 @@ TEST(ColorTest, BytesRoundToTheNearestStepAndClamp) {
         {0.0019607842f, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Color(c.value, c.value, c.value, c.value).ToRgba8(),
+        EXPECT_EQ((Color{c.value, c.value, c.value, c.value}).ToRgba8(),
                   (Rgba8{c.byte, c.byte, c.byte, c.byte}))
             << "value " << c.value;
     }
