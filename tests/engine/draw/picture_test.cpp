@@ -42,8 +42,8 @@ void Render(const DrawList& list, std::vector<uint32_t>& pixels) {
 }
 
 void PaintLook(DrawList& dl) {
-    dl.Circle({0.0f, 0.0f}, 9.0f, Color(0.9f, 0.2f, 0.1f, 1.0f));
-    dl.Ring({0.0f, 0.0f}, 12.0f, 3.0f, Color(0.1f, 0.3f, 0.9f, 0.6f));
+    dl.Circle({0.0f, 0.0f}, 9.0f, Color{0.9f, 0.2f, 0.1f, 1.0f});
+    dl.Ring({0.0f, 0.0f}, 12.0f, 3.0f, Color{0.1f, 0.3f, 0.9f, 0.6f});
     dl.Rect(Box(-4.0f, -2.0f, 8.0f, 4.0f), Color::White(0.5f));
 }
 
@@ -163,8 +163,8 @@ TEST(PictureTest, ATurnedPictureTurnsCounterClockwise) {
     cache.BeginFrame();
     const Picture* picture =
         cache.Paint(7, Box::MinMax({-8.0f, -8.0f}, {8.0f, 8.0f}), [](DrawList& dl) {
-            dl.Rect(Box(-8.0f, -8.0f, 8.0f, 16.0f), Color(1, 0, 0, 1));
-            dl.Rect(Box(0.0f, -8.0f, 8.0f, 16.0f), Color(0, 0, 1, 1));
+            dl.Rect(Box(-8.0f, -8.0f, 8.0f, 16.0f), Color{1, 0, 0, 1});
+            dl.Rect(Box(0.0f, -8.0f, 8.0f, 16.0f), Color{0, 0, 1, 1});
         });
     ASSERT_NE(picture, nullptr);
     std::vector<uint32_t> pixels(kSize * kSize, 0xFF000000u);
@@ -187,7 +187,7 @@ TEST(PictureCacheTest, PagesTakeTurnsKeepingTheLooksInUse) {
     auto paint = [&](uint64_t key) {
         return cache.Paint(key, bounds, [key](DrawList& dl) {
             dl.Rect(Box(-15.0f, -15.0f, 30.0f, 30.0f),
-                    Color(0.1f * static_cast<float>(key), 0, 0, 1));
+                    Color{0.1f * static_cast<float>(key), 0, 0, 1});
         });
     };
     cache.BeginFrame();
