@@ -32,6 +32,7 @@
 #include "persistence/game_economy_manager.h"
 #ifdef MD_SPAWN_RATE_CASE
 #include "app/autoplay/auto_player.h"
+#include "persistence/player_pref_keys.h"
 #include "tests/support/scene_harness.h"
 #endif
 
@@ -304,9 +305,12 @@ BENCHMARK(BM_BattleOpening)
     ->Unit(benchmark::kMillisecond);
 
 #ifdef MD_SPAWN_RATE_CASE
-// A long session's battle: the shipped data and main scene, the autoplayer placing and merging,
-// the spawn rate bought up 50 times (no cap: bursts of the formula's size, a thousand at most).
-// One iteration is one battle of 60 game seconds; the time is its wall time.
+// A long session's battle as a player meets it: the shipped data and main scene at level 2 (a
+// battle that never ends), the spawn-rate upgrades bought in earlier battles read from the store
+// as the game reads them, the autoplayer placing and merging (no cap on the upgrades: bursts of
+// the formula's size, a thousand at most). One iteration is one battle's first 60 game seconds;
+// the time is their wall time. Kills, zombies out and the cost per zombie show how the cost
+// grows with the crowd.
 void BM_SpawnRateUpgrades(benchmark::State& state) {
     setenv("MD_SOURCE_DIR", MD_SOURCE_DIR, 0);
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
@@ -317,16 +321,19 @@ void BM_SpawnRateUpgrades(benchmark::State& state) {
     long begins = 0;
     long stepsTaken = 0;
     long kills = 0;
+    long zombieFramesAll = 0;
     double wallSeconds = 0.0;
     for (auto _ : state) {
         test_support::SceneHarnessOptions options;
         options.sound = test_support::SceneSound::Off;
         options.debugPanel = false;
+        options.startLevel = 2;
         test_support::SceneHarness harness(options);
         if (!harness.loadError.empty()) {
             state.SkipWithError(("the game's data did not load: " + harness.loadError).c_str());
             return;
         }
+        PlayerPrefKeys::SetSpawnRateUpgradesPurchased(upgrades);
         harness.Build();
         const Battlefield& field = harness.scene().battlefield;
         AutoPlayerOptions autoplay;
@@ -342,12 +349,16 @@ void BM_SpawnRateUpgrades(benchmark::State& state) {
             player.Step(dt);
             harness.Step();
         }
-        GameEconomyManager* economy = field.economy.Get();
+        const GameEconomyManager* economy = field.economy.Get();
         if (!economy || !field.gameplayController || !field.gameplayController->IsActive()) {
             state.SkipWithError("the autoplayer never started a battle");
             return;
         }
-        economy->spawnRateUpgradesPurchased = upgrades;
+        if (economy->spawnRateUpgradesPurchased != upgrades) {
+            state.SkipWithError("the battle did not read the stored spawn-rate upgrades");
+            return;
+        }
+        long zombieFrames = 0;
         const auto start = std::chrono::steady_clock::now();
         const int frames = static_cast<int>(kGameSeconds / dt);
         for (int i = 0; i < frames; ++i) {
@@ -359,6 +370,7 @@ void BM_SpawnRateUpgrades(benchmark::State& state) {
                     out += pool->OutCount();
             }
             zombiesPeak = std::max(zombiesPeak, out);
+            zombieFrames += out;
             contactsPeak =
                 std::max<long>(contactsPeak, engine::Physics().contactCount() +
                                                  engine::Physics().lastStepEntryOnlyTouchCount());
@@ -370,8 +382,15 @@ void BM_SpawnRateUpgrades(benchmark::State& state) {
         state.SetIterationTime(seconds);
         wallSeconds += seconds;
         kills += field.stats ? field.stats->kills() : 0;
+        zombieFramesAll += zombieFrames;
     }
     const auto runs = static_cast<double>(state.iterations());
+    state.counters["ms_per_frame"] = wallSeconds * 1000.0 / static_cast<double>(stepsTaken);
+    state.counters["zombies_out_mean"] =
+        static_cast<double>(zombieFramesAll) / static_cast<double>(stepsTaken);
+    // Wall time per zombie out per frame: flat when the cost grows with the crowd, not faster.
+    state.counters["us_per_zombie_frame"] =
+        zombieFramesAll ? wallSeconds * 1e6 / static_cast<double>(zombieFramesAll) : 0.0;
     state.counters["wall_s_per_60_game_s"] = wallSeconds / runs;
     state.counters["times_real_time"] = kGameSeconds * runs / wallSeconds;
     state.counters["zombies_out_peak"] = static_cast<double>(zombiesPeak);
@@ -459,6 +478,8 @@ BENCHMARK(BM_MainSceneOpening)
 BENCHMARK(BM_SpawnRateUpgrades)
     ->ArgName("upgrades")
     ->Arg(0)
+    ->Arg(30)
+    ->Arg(40)
     ->Arg(50)
     ->UseManualTime()
     ->Iterations(1)
