@@ -153,32 +153,6 @@ bool Contacts::TouchedAtLastStep(const Proxy& p, const Proxy& q) const {
                  _previousMargin);
 }
 
-// The rest of TestPair for two crowd members whose boxes and spheres meet, on their Crowd
-// records alone.
-void Contacts::CrowdPair(const BroadPhase& broad, const Crowd& ci, const Crowd& cj, uint32_t i,
-                         uint32_t j) {
-    if ((_ignoreMatrix[ci.layer] >> cj.layer & 1u) != 0 || ci.object == cj.object) return;
-    ++_lastEntryOnlyTouches;
-    if (cj.serial < ci.serial) std::swap(i, j);
-    if (ci.state != kBeforeNone && cj.state != kBeforeNone) {
-        bool touched;
-        if (ci.state == kBeforeSphere && cj.state == kBeforeSphere) {
-            const float rb = ci.beforeRadius + cj.beforeRadius + _previousMargin;
-            const glm::vec3 db = ci.before - cj.before;
-            touched = (_previousIgnore[ci.layer] >> cj.layer & 1u) == 0 &&
-                      BoxesMeet(ci.beforeLo, ci.beforeHi, cj.beforeLo, cj.beforeHi) &&
-                      glm::dot(db, db) <= rb * rb && !Unbegun(PairKey(ci.serial, cj.serial));
-        } else {
-            touched = TouchedAtLastStep(broad.proxy(i), broad.proxy(j));
-        }
-        if (touched) return;
-    }
-    const Proxy& p = broad.proxy(i);
-    const Proxy& q = broad.proxy(j);
-    _entered.push_back(
-        Contact{PairKey(p.serial, q.serial), p.collider, q.collider, 0.0f, i, j, true});
-}
-
 void Contacts::EndStep(const BroadPhase& broad, float margin) {
     SortByKey(_found);
     _begins.clear();

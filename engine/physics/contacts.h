@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/physics/broad_phase.h"
+#include "engine/physics/crowd_pairs.h"
 #include "engine/physics/proxy.h"
 
 namespace engine {
@@ -15,9 +17,6 @@ class TriggerListener;
 }
 
 namespace engine::physics {
-
-class BroadPhase;
-struct Crowd;
 
 class Contacts {
 public:
@@ -106,5 +105,32 @@ private:
     int _lastBegins = 0;
     int _lastEnds = 0;
 };
+
+// The rest of TestPair for two crowd members whose boxes and spheres meet, on their Crowd
+// records alone. Here, so that the crowd's pair walk makes it without a call: it runs for every
+// pair of a crowd that touches.
+inline void Contacts::CrowdPair(const BroadPhase& broad, const Crowd& ci, const Crowd& cj,
+                                uint32_t i, uint32_t j) {
+    if ((_ignoreMatrix[ci.layer] >> cj.layer & 1u) != 0 || ci.object == cj.object) return;
+    ++_lastEntryOnlyTouches;
+    if (cj.serial < ci.serial) std::swap(i, j);
+    if (ci.state != kBeforeNone && cj.state != kBeforeNone) {
+        bool touched;
+        if (ci.state == kBeforeSphere && cj.state == kBeforeSphere) {
+            const float rb = ci.beforeRadius + cj.beforeRadius + _previousMargin;
+            const glm::vec3 db = ci.before - cj.before;
+            touched = (_previousIgnore[ci.layer] >> cj.layer & 1u) == 0 &&
+                      BoxesMeet(ci.beforeLo, ci.beforeHi, cj.beforeLo, cj.beforeHi) &&
+                      glm::dot(db, db) <= rb * rb && !Unbegun(PairKey(ci.serial, cj.serial));
+        } else {
+            touched = TouchedAtLastStep(broad.proxy(i), broad.proxy(j));
+        }
+        if (touched) return;
+    }
+    const Proxy& p = broad.proxy(i);
+    const Proxy& q = broad.proxy(j);
+    _entered.push_back(
+        Contact{PairKey(p.serial, q.serial), p.collider, q.collider, 0.0f, i, j, true});
+}
 
 }  // namespace engine::physics
