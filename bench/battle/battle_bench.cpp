@@ -1,5 +1,7 @@
 // The frame cost of a busy battle: about 300 zombies climbing (walk tweens, side-steps, hits,
-// deaths), 50 turrets on the board (40 guns, 10 blades) and 2,000 bullets in flight, measured
+// deaths), 50 turrets on the board (40 guns, 10 blades) and 2,000 bullets in flight, some of
+// them fired up through the crowd so that they hit, with the preferences in an in-memory store
+// or in the game's SQLite save (each frame one save action, as the game's frame loop), measured
 // after the pools have grown to their working size, at the load of one battle and at 2, 4 and 8
 // times its spawn rate and pools. Reports the frame time as a share of a 60 Hz frame (16.7 ms),
 // the heap allocations of steady-state frames, and the first frame apart. The opening case times
@@ -9,8 +11,11 @@
 // the wall time of 60 game seconds.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -28,6 +33,8 @@
 #include "engine/platform/haptics.h"
 #include "engine/platform/memory_stores.h"
 #include "engine/platform/preference_store.h"
+#include "engine/platform/save_file.h"
+#include "engine/platform/sqlite_preference_store.h"
 #include "engine/runtime/engine.h"
 #include "persistence/game_economy_manager.h"
 #ifdef MD_SPAWN_RATE_CASE
@@ -38,8 +45,11 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kSprayPerFrame = 11;  // 11 × 180 frames of flight ≈ 2,000 bullets in the air
+constexpr int kAimedPerFrame = 2;   // fired up the wall through the climbing crowd
 
 struct BusyBattle {
     Game::Tuning tuning;
@@ -47,13 +57,33 @@ struct BusyBattle {
     std::unique_ptr<engine::Engine> runtime;
     Battlefield field;
     int sprayLevel = 0;
+    int aimed = 0;
     double firstFrameMs = 0.0;
     int firstFrameContacts = 0;
+    fs::path saveFolder;
 
-    // A warm budget of 0 is the battlefield's own (pre-filled copies made a frame).
-    explicit BusyBattle(int load, int warmBudget = 0) {
+    ~BusyBattle() {
+        runtime.reset();
+        engine::SetPrefs(nullptr);
+        std::error_code ec;
+        if (!saveFolder.empty()) fs::remove_all(saveFolder, ec);
+    }
+
+    // A warm budget of 0 is the battlefield's own (pre-filled copies made a frame). With
+    // `sqliteStore` the preferences live in a save file in a fresh folder, as in the game.
+    explicit BusyBattle(int load, int warmBudget = 0, bool sqliteStore = false) {
         engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-        engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
+        if (sqliteStore) {
+            const fs::path folder =
+                fs::temp_directory_path() / ("md_busy_battle_" + std::to_string(::getpid()));
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            engine::SetPrefs(std::make_unique<engine::SqlitePreferenceStore>(
+                engine::SaveFile::Open(folder / "save.db")));
+            saveFolder = folder;
+        } else {
+            engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
+        }
         engine::SetAnalyticsService(std::make_unique<engine::RecordingAnalytics>());
         engine::SetHapticsService(std::make_unique<engine::RecordingHaptics>());
         auto turrets = std::make_unique<TurretsData>();
@@ -145,9 +175,20 @@ struct BusyBattle {
             b->Shoot(glm::vec3(side, -14.0f, 0.0f), glm::vec3(side * 0.15f, -1.0f, 0.0f),
                      engine::LayerMask::Of(battlefield::kZombieLayer), 1.0f, 16.0f, sprayLevel);
         }
+        // Up the wall from below, across the strip the zombies climb: these meet the crowd.
+        for (int i = 0; i < kAimedPerFrame; ++i) {
+            sprayLevel = (sprayLevel + 1) % 5;
+            BulletController* b = holder.GetPool(sprayLevel)->GetObjectFromPool();
+            aimed = (aimed + 1) % 11;
+            const float x = -2.5f + 0.5f * static_cast<float>(aimed);
+            b->Shoot(glm::vec3(x, -14.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+                     engine::LayerMask::Of(battlefield::kZombieLayer), 1.0f, 16.0f, sprayLevel);
+        }
     }
 
     void Frame() {
+        // One save action a frame, as the game's frame loop holds.
+        const engine::SaveAction frameWrites;
         Spray();
         runtime->Tick(kDt);
     }
@@ -167,7 +208,7 @@ struct BusyBattle {
 };
 
 void BM_BusyBattleFrame(benchmark::State& state) {
-    BusyBattle battle(static_cast<int>(state.range(0)));
+    BusyBattle battle(static_cast<int>(state.range(0)), 0, state.range(1) != 0);
     battle.Open();
     // Warm-up: the battle fills up and every pool, list and tween record grows to its size.
     for (int i = 0; i < 60 * 40; ++i) battle.Frame();
@@ -224,11 +265,8 @@ void BM_BusyBattleFrame(benchmark::State& state) {
     state.counters["first_frame_contacts"] = battle.firstFrameContacts;
 }
 BENCHMARK(BM_BusyBattleFrame)
-    ->ArgName("load")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
+    ->ArgNames({"load", "sqlite"})
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
     ->UseManualTime()
     ->Iterations(3600)
     ->Unit(benchmark::kMillisecond);
@@ -249,7 +287,7 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 // bullets from its second frame on, before the pre-fills are done. One iteration is one fresh
 // battlefield; the time is its worst opening frame. The frames while the pools still warm and the
 // ones after are also reported apart, so that what the warm-up adds is not hidden in what a
-// filling battle costs anyway.
+// filling battle costs anyway; so are the scene's build and each battle's worst frame.
 void BM_BattleOpening(benchmark::State& state) {
     constexpr int kOpeningFrames = 120;
     const int load = static_cast<int>(state.range(0));
@@ -259,8 +297,11 @@ void BM_BattleOpening(benchmark::State& state) {
     std::vector<double> worstWarming;
     std::vector<double> worstAfter;
     std::vector<double> warmFrames;
+    std::vector<double> builds;
     for (auto _ : state) {
+        const auto buildStart = std::chrono::steady_clock::now();
         BusyBattle battle(load, static_cast<int>(state.range(1)));
+        builds.push_back(MsSince(buildStart));
         const PoolWarmer* warmer = battle.Warmer();
         battle.Open();
         double worstMs = battle.firstFrameMs;
@@ -295,6 +336,11 @@ void BM_BattleOpening(benchmark::State& state) {
     state.counters["warm_up_frames"] = Median(warmFrames);
     state.counters["worst_warm_up_frame_ms"] = Median(worstWarming);
     state.counters["worst_frame_after_warm_up_ms"] = Median(worstAfter);
+    // The scene's build (every object of the battlefield, before its first frame).
+    state.counters["scene_build_ms"] = Median(builds);
+    // Each battle's worst frame, in the order they ran.
+    for (size_t i = 0; i < worst.size(); ++i)
+        state.counters["battle" + std::to_string(i + 1) + "_worst_ms"] = worst[i];
 }
 // Budget 0 is the battlefield's own; the other one makes every pre-fill in the first frame.
 BENCHMARK(BM_BattleOpening)
