@@ -32,11 +32,14 @@ void BroadPhase::MarkExtra(uint32_t index) {
     _hot[index].info |= kInfoExtra;
     _extras.push_back(index);
     _stamp.push_back(0);
+    _queryFlags.resize(_proxies.size(), kQueryDead);
+    _queryFlags[index] = static_cast<uint8_t>(_hot[index].info & 0x7fu);
 }
 
 void BroadPhase::Hide(uint32_t index) {
     _hot[index].info |= kInfoDead;
     _proxies[index].collider = nullptr;
+    if (index < _queryFlags.size()) _queryFlags[index] |= kQueryDead;
 }
 
 uint32_t BroadPhase::NextStamp() {
@@ -52,6 +55,12 @@ void BroadPhase::Build(float cellSize) {
     Reserve(_stamp, n);
     _stamp.assign(n, 0);
     _stampValue = 0;
+    Reserve(_queryFlags, n);
+    _queryFlags.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        _queryFlags[i] = static_cast<uint8_t>((_hot[i].info & 0x7fu) |
+                                              ((_hot[i].info & kInfoDead) != 0 ? kQueryDead : 0u));
+    }
     if (n == 0) {
         _dims[0] = _dims[1] = _dims[2] = 1;
         _cellStart.assign(2, 0);
@@ -142,6 +151,7 @@ void BroadPhase::FillCells() {
             continue;
         }
         entryTotal += cells;
+        if (cells > 1) h.cellLo |= kCellMany;
         for (uint32_t z = z0; z <= z1; ++z)
             for (uint32_t y = y0; y <= y1; ++y)
                 for (uint32_t x = x0; x <= x1; ++x) ++_cellStart[z * nxy + y * nx + x + 1];

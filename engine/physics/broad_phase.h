@@ -41,6 +41,11 @@ public:
     Hot& hot(uint32_t i) { return _hot[i]; }
     const Hot& hot(uint32_t i) const { return _hot[i]; }
     const Hot* hotData() const { return _hot.data(); }
+    // A proxy's layer, layer-valid and trigger bits as in Hot::info (its low seven bits), and
+    // kQueryDead once its collider left, in one byte a proxy: what a query tests every candidate
+    // on, in a small array instead of in the proxies' records.
+    static constexpr uint8_t kQueryDead = 0x80;
+    uint8_t queryFlags(uint32_t i) const { return _queryFlags[i]; }
 
     // Every pair of proxies of the last Build whose boxes meet, once each, except pairs of two
     // crowd members (CrowdPairs finds those).
@@ -48,7 +53,7 @@ public:
     void ForEachPair(OnPair&& onPair) const;
     // Every live proxy whose box meets lo..hi, once each.
     template <typename Visit>
-    void ForEachCandidate(const glm::vec3& lo, const glm::vec3& hi, Visit&& visit) const;
+    void ForEachCandidate(const glm::vec3& lo, const glm::vec3& hi, Visit&& visit);
     // Every live proxy in the cells a ray crosses, nearest cell first, each once: `test(i)` for
     // each and, before leaving a cell at distance d, `done(d)` to stop early.
     template <typename Test, typename Done>
@@ -64,6 +69,7 @@ private:
         uint32_t cellLo;
     };
     static constexpr uint32_t kCellCrowd = 1u << 30;  // in Entry::cellLo, above the cell numbers
+    static constexpr uint32_t kCellMany = 1u << 31;   // in Entry::cellLo: listed in several cells
     static uint32_t CellX(uint32_t packed) { return packed & 1023u; }
     static uint32_t CellY(uint32_t packed) { return packed >> 10 & 1023u; }
     static uint32_t CellZ(uint32_t packed) { return packed >> 20 & 1023u; }
@@ -85,6 +91,7 @@ private:
     std::vector<uint32_t> _large;      // too big for the grid, tested against everything
     std::vector<uint32_t> _extras;     // added since the grid was built, tested against everything
     std::vector<uint32_t> _stamp;      // per proxy, so that a ray visits each once
+    std::vector<uint8_t> _queryFlags;  // per proxy, see queryFlags
     uint32_t _stampValue = 0;
     float _cellSize = 1.0f;
     float _invCellSize = 1.0f;
@@ -143,7 +150,7 @@ void BroadPhase::ForEachPair(OnPair&& onPair) const {
 }
 
 template <typename Visit>
-void BroadPhase::ForEachCandidate(const glm::vec3& lo, const glm::vec3& hi, Visit&& visit) const {
+void BroadPhase::ForEachCandidate(const glm::vec3& lo, const glm::vec3& hi, Visit&& visit) {
     if (_proxies.empty()) return;
     const Hot* hot = _hot.data();
     auto meets = [&](const Hot& h) {
@@ -169,22 +176,24 @@ void BroadPhase::ForEachCandidate(const glm::vec3& lo, const glm::vec3& hi, Visi
     }
     const auto nx = static_cast<uint32_t>(_dims[0]);
     const auto nxy = nx * static_cast<uint32_t>(_dims[1]);
+    // The cells of one row are one run of entries. A box in one cell is listed once; one in
+    // several is visited at its first listing (the low corner of what it and the query share,
+    // as the scan goes) and stamped, so its other listings are passed over.
+    const uint32_t stamp = NextStamp();
     for (uint32_t z = clo[2]; z <= chi[2]; ++z)
-        for (uint32_t y = clo[1]; y <= chi[1]; ++y)
-            for (uint32_t x = clo[0]; x <= chi[0]; ++x) {
-                const uint32_t cell = z * nxy + y * nx + x;
-                for (uint32_t e = _cellStart[cell]; e < _cellStart[cell + 1]; ++e) {
-                    const Entry& h = _entries[e];
-                    // Seen once: in the cell at the low corner of what the query and it share.
-                    if ((CellX(h.cellLo) != x && x != clo[0]) ||
-                        (CellY(h.cellLo) != y && y != clo[1]) ||
-                        (CellZ(h.cellLo) != z && z != clo[2])) {
-                        continue;
-                    }
-                    if (BoxesMeet(lo, hi, h.lo, h.hi) && (hot[h.proxy].info & kInfoDead) == 0)
-                        visit(h.proxy);
+        for (uint32_t y = clo[1]; y <= chi[1]; ++y) {
+            const uint32_t row = z * nxy + y * nx;
+            const uint32_t end = _cellStart[row + chi[0] + 1];
+            for (uint32_t e = _cellStart[row + clo[0]]; e < end; ++e) {
+                const Entry& h = _entries[e];
+                if (!BoxesMeet(lo, hi, h.lo, h.hi)) continue;
+                if ((h.cellLo & kCellMany) != 0) {
+                    if (_stamp[h.proxy] == stamp) continue;
+                    _stamp[h.proxy] = stamp;
                 }
+                if ((_queryFlags[h.proxy] & kQueryDead) == 0) visit(h.proxy);
             }
+        }
     for (uint32_t l : _large) {
         if (meets(hot[l])) visit(l);
     }
@@ -197,7 +206,7 @@ void BroadPhase::WalkRay(const glm::vec3& o, const glm::vec3& u, float maxDistan
     const uint32_t stamp = NextStamp();
     auto visit = [&](uint32_t i) {
         _stamp[i] = stamp;
-        if ((_hot[i].info & kInfoDead) == 0) test(i);
+        if ((_queryFlags[i] & kQueryDead) == 0) test(i);
     };
     for (uint32_t l : _large) visit(l);
     for (uint32_t x : _extras) visit(x);

@@ -22,22 +22,31 @@ bool EarlierMade(const Collider* a, const Collider* b) { return a->serial() < b-
 
 // Every collider whose shape meets the sphere, to `take`, in no particular order.
 template <typename Take>
-void ForEachInSphere(const BroadPhase& broad, const glm::vec3& center, float radius, LayerMask mask,
+void ForEachInSphere(BroadPhase& broad, const glm::vec3& center, float radius, LayerMask mask,
                      bool hitTriggers, Take&& take) {
     WorldShape sphere;
     sphere.kind = ShapeKind::Sphere;
     sphere.a = sphere.b = center;
     sphere.radius = radius;
     broad.ForEachCandidate(center - glm::vec3(radius), center + glm::vec3(radius), [&](uint32_t i) {
-        if (!QueryTakes(broad.hot(i).info, mask, hitTriggers)) return;
+        if (!QueryTakes(broad.queryFlags(i), mask, hitTriggers)) return;
         const Proxy& p = broad.proxy(i);
-        if (narrow::Overlap(sphere, p.shape, 0.0f)) take(p.collider);
+        bool meets;
+        if (p.shape.kind == ShapeKind::Sphere) {
+            // What narrow::Overlap works out for two spheres, in the same order.
+            const float r = sphere.radius + p.shape.radius + 0.0f;
+            const glm::vec3 d = sphere.a - p.shape.a;
+            meets = glm::dot(d, d) <= r * r;
+        } else {
+            meets = narrow::Overlap(sphere, p.shape, 0.0f);
+        }
+        if (meets) take(p.collider);
     });
 }
 
 }  // namespace
 
-void OverlapSphere(const BroadPhase& broad, const glm::vec3& center, float radius,
+void OverlapSphere(BroadPhase& broad, const glm::vec3& center, float radius,
                    std::vector<Collider*>& results, LayerMask mask, bool hitTriggers) {
     results.clear();
     if (!(radius >= 0.0f)) return;
@@ -46,7 +55,7 @@ void OverlapSphere(const BroadPhase& broad, const glm::vec3& center, float radiu
     std::sort(results.begin(), results.end(), EarlierMade);
 }
 
-int OverlapSphereNonAlloc(const BroadPhase& broad, const glm::vec3& center, float radius,
+int OverlapSphereNonAlloc(BroadPhase& broad, const glm::vec3& center, float radius,
                           std::span<Collider*> results, LayerMask mask, bool hitTriggers) {
     if (!(radius >= 0.0f) || results.empty()) return 0;
     size_t count = 0;
@@ -76,7 +85,7 @@ void CastRay(BroadPhase& broad, const Ray& ray, float maxDistance, LayerMask mas
     RaycastHit best;
     bool found = false;
     auto test = [&](uint32_t i) {
-        if (!QueryTakes(broad.hot(i).info, mask, hitTriggers)) return;
+        if (!QueryTakes(broad.queryFlags(i), mask, hitTriggers)) return;
         const Proxy& p = broad.proxy(i);
         const auto hit = narrow::RayCast(o, u, p.shape);
         if (!hit || hit->distance > maxDistance) return;

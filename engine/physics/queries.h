@@ -21,10 +21,10 @@ namespace engine::physics {
 class BroadPhase;
 
 // Into `results` (cleared first).
-void OverlapSphere(const BroadPhase& broad, const glm::vec3& center, float radius,
+void OverlapSphere(BroadPhase& broad, const glm::vec3& center, float radius,
                    std::vector<Collider*>& results, LayerMask mask, bool hitTriggers);
 // Up to results.size() entries, the first in creation order; returns how many.
-int OverlapSphereNonAlloc(const BroadPhase& broad, const glm::vec3& center, float radius,
+int OverlapSphereNonAlloc(BroadPhase& broad, const glm::vec3& center, float radius,
                           std::span<Collider*> results, LayerMask mask, bool hitTriggers);
 // The nearest hit, or with `all` every hit nearest first, into `out` (cleared first).
 void CastRay(BroadPhase& broad, const Ray& ray, float maxDistance, LayerMask mask, bool hitTriggers,
