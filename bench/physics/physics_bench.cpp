@@ -581,13 +581,18 @@ BENCHMARK(BM_DenseCrowdStep)
 
 // The crowd against Box2D on the same work: no margin, entry-only on our side (what the
 // zombies' layer is), the members moved the same way in both.
-void BM_OurDenseCrowd(benchmark::State& state) {
-    DenseCrowd crowd(static_cast<int>(state.range(0)), true, 0.0f);
+template <typename Crowd>
+void CrowdSteps(benchmark::State& state, Crowd& crowd) {
     for (int i = 0; i < 10; ++i) crowd.Step();
     long begins = 0;
     for (auto _ : state) begins += crowd.Step();
     state.counters["begins_per_step"] =
         static_cast<double>(begins) / static_cast<double>(state.iterations());
+}
+
+void BM_OurDenseCrowd(benchmark::State& state) {
+    DenseCrowd crowd(static_cast<int>(state.range(0)), true, 0.0f);
+    CrowdSteps(state, crowd);
 }
 BENCHMARK(BM_OurDenseCrowd)
     ->Arg(1000)
@@ -597,11 +602,7 @@ BENCHMARK(BM_OurDenseCrowd)
 
 void BM_Box2DDenseCrowd(benchmark::State& state) {
     Box2DCrowd crowd(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 10; ++i) crowd.Step();
-    long begins = 0;
-    for (auto _ : state) begins += crowd.Step();
-    state.counters["begins_per_step"] =
-        static_cast<double>(begins) / static_cast<double>(state.iterations());
+    CrowdSteps(state, crowd);
 }
 BENCHMARK(BM_Box2DDenseCrowd)
     ->Arg(1000)
