@@ -149,11 +149,27 @@ void ZombieController::StartWalkingHorizontal(const glm::vec3& moveVector) {
             z->_moveTween =
                 engine::tween::LocalMove(*z->_transform, z->_sideStep, 0.166f).SetRelative();
         });
+    _sideStepMove = _moveTween;
     _walkTween.Kill();
     _walkTween = engine::tween::DelayedCall(0.7f, [guard] {
         ZombieController* z = guard.Get();
         if (z && z->_isWalking) z->StartWalking();
     });
+}
+
+// StopWalking and StartWalkingHorizontal in effect. A side-step that follows one whose first
+// move is still under way (the crowd's usual case) plays that move and the walk call again,
+// as new ones made now would play, instead of killing both and making two more.
+void ZombieController::StepAside(const glm::vec3& shift) {
+    if (_moveTween == _sideStepMove && _moveTween.IsActive() && _walkTween.IsActive()) {
+        _turnTween.Kill();
+        _recoverTween.Kill();
+        _isWalking = true;
+        _sideStep = _transform->forward() * kStepLength + shift * 0.5f;
+        if (_moveTween.Restart(_sideStep, 0.33f) && _walkTween.Restart(0.7f)) return;
+    }
+    StopWalking();
+    StartWalkingHorizontal(shift);
 }
 
 // In a crowd a zombie meets dozens of neighbours in one step. Each side-step replaces the one
@@ -181,9 +197,7 @@ void ZombieController::OnTriggersDelivered() {
 void ZombieController::TakePendingSideStep() {
     if (!_pendingWorld) return;
     _pendingWorld = nullptr;
-    if (!_isAlive) return;
-    StopWalking();
-    StartWalkingHorizontal(_pendingShift);
+    if (_isAlive) StepAside(_pendingShift);
 }
 
 void ZombieController::OnGetDamage() {

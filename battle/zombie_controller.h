@@ -64,6 +64,7 @@ private:
     // The side-step the neighbours met in this step ask for, made once after the step's
     // callbacks; anything else that moves the zombie makes it first, so the order holds.
     void TakePendingSideStep();
+    void StepAside(const glm::vec3& shift);
 
     bool _isAlive = false;
     bool _isWalking = false;
@@ -77,6 +78,7 @@ private:
     engine::Tween _moveTween;
     engine::Tween _turnTween;
     engine::Tween _recoverTween;
+    engine::Tween _sideStepMove;  // the first move of the last side-step made
     glm::vec3 _sideStep{0.0f};
     glm::vec3 _pendingShift{0.0f};
     engine::PhysicsWorld* _pendingWorld = nullptr;  // while a side-step waits in it
