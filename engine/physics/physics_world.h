@@ -10,6 +10,10 @@
 // code (Collider::MarkChanged) is seen with its new shape; others moved by hand show after
 // SyncTransforms or the next Step. Results come in creation order of the colliders, so the same
 // scene gives the same answers.
+//
+// Its parts, each with one job, are internal to engine/physics: the broad phase's grid
+// (broad_phase.h), the crowd's pairs (crowd_pairs.h), the contacts and their delivery
+// (contacts.h) and the queries (queries.h); docs/contacts.md describes them.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
