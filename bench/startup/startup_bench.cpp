@@ -171,6 +171,8 @@ int main(int argc, char** argv) {
             ->Iterations(30);
     }
     benchmark::RunSpecifiedBenchmarks();
+    std::error_code ec;
+    for (const Place& place : Places()) std::filesystem::remove(place.folder, ec);
     for (const Case& c : cases) {
         if (c.figures.p50 == 0.0) continue;  // filtered out
         std::printf(
