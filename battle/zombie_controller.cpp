@@ -46,6 +46,8 @@ void ZombieController::Awake() {
 }
 
 void ZombieController::OnDestroy() {
+    if (_pendingWorld) _pendingWorld->CancelAfterDelivery(*this);
+    _pendingWorld = nullptr;
     _inPlay = false;
     _walkTween.Kill();
     if (!_listening) return;
@@ -59,6 +61,7 @@ void ZombieController::OnDestroy() {
 
 void ZombieController::Initialize() {
     if (!_transform) _transform = &transform();
+    TakePendingSideStep();
     ++_life;
     const Game::GameSettings& settings = BattleContext::Settings(battleContext.Get());
     if (settings.zombiesData) {
@@ -88,6 +91,7 @@ void ZombieController::Initialize() {
 }
 
 void ZombieController::Deinitialize() {
+    TakePendingSideStep();
     _isAlive = false;
     _isWalking = false;
     if (collider) collider->SetEnabled(false);
@@ -96,6 +100,7 @@ void ZombieController::Deinitialize() {
 }
 
 void ZombieController::StartWalking() {
+    TakePendingSideStep();
     if (!_isAlive) return;
     _isWalking = true;
     const LifeGuard guard{this, _life};
@@ -117,6 +122,7 @@ void ZombieController::StartWalking() {
 }
 
 void ZombieController::StopWalking() {
+    TakePendingSideStep();
     _isWalking = false;
     KillMotion();
 }
@@ -131,6 +137,7 @@ void ZombieController::KillMotion() {
 }
 
 void ZombieController::StartWalkingHorizontal(const glm::vec3& moveVector) {
+    TakePendingSideStep();
     if (!_isAlive) return;
     _isWalking = true;
     _sideStep = _transform->forward() * kStepLength + moveVector * 0.5f;
@@ -142,6 +149,7 @@ void ZombieController::StartWalkingHorizontal(const glm::vec3& moveVector) {
             z->_moveTween =
                 engine::tween::LocalMove(*z->_transform, z->_sideStep, 0.166f).SetRelative();
         });
+    _sideStepMove = _moveTween;
     _walkTween.Kill();
     _walkTween = engine::tween::DelayedCall(0.7f, [guard] {
         ZombieController* z = guard.Get();
@@ -149,17 +157,51 @@ void ZombieController::StartWalkingHorizontal(const glm::vec3& moveVector) {
     });
 }
 
+// StopWalking and StartWalkingHorizontal in effect. A side-step that follows one whose first
+// move is still under way (the crowd's usual case) plays that move and the walk call again,
+// as new ones made now would play, instead of killing both and making two more.
+void ZombieController::StepAside(const glm::vec3& shift) {
+    if (_moveTween == _sideStepMove && _moveTween.IsActive() && _walkTween.IsActive()) {
+        _turnTween.Kill();
+        _recoverTween.Kill();
+        _isWalking = true;
+        _sideStep = _transform->forward() * kStepLength + shift * 0.5f;
+        if (_moveTween.Restart(_sideStep, 0.33f) && _walkTween.Restart(0.7f)) return;
+    }
+    StopWalking();
+    StartWalkingHorizontal(shift);
+}
+
+// In a crowd a zombie meets dozens of neighbours in one step. Each side-step replaces the one
+// before it in full (its tweens have not run yet), so only the last one a step asks for is made.
 void ZombieController::OnTriggerEnter(engine::Collider& other) {
     if (!_isAlive || other.gameObject().layer() != kStepAsideLayer) return;
     const float dx = _transform->position().x - other.transform().position().x;
     if (std::abs(dx) > kStepAsideDistance) return;
-    StopWalking();
     const float side = dx >= 0.0f ? 1.0f : -1.0f;
-    StartWalkingHorizontal(glm::vec3(1.0f, 0.0f, 0.0f) * side *
-                           (kStepAsideDistance - std::abs(dx)));
+    _pendingShift = glm::vec3(1.0f, 0.0f, 0.0f) * side * (kStepAsideDistance - std::abs(dx));
+    if (_pendingWorld) return;
+    if (engine::PhysicsWorld* world = other.physicsWorld()) {
+        _pendingWorld = world;
+        world->AfterDelivery(*this);
+    } else {
+        StopWalking();
+        StartWalkingHorizontal(_pendingShift);
+    }
+}
+
+void ZombieController::OnTriggersDelivered() {
+    if (_pendingWorld) TakePendingSideStep();
+}
+
+void ZombieController::TakePendingSideStep() {
+    if (!_pendingWorld) return;
+    _pendingWorld = nullptr;
+    if (_isAlive) StepAside(_pendingShift);
 }
 
 void ZombieController::OnGetDamage() {
+    TakePendingSideStep();
     if (!_inPlay) return;
     StopWalking();
     if (animationController) animationController->PauseAnimator(0.3f);
@@ -174,6 +216,7 @@ void ZombieController::OnGetDamage() {
 }
 
 void ZombieController::OnDeath() {
+    TakePendingSideStep();
     if (!_inPlay) return;
     const GameEconomyManager* economy = Reach(battleContext, &BattleContext::economy);
     const float value =
@@ -198,10 +241,12 @@ void ZombieController::OnDeath() {
 }
 
 void ZombieController::OnGameplayFinished(bool /*success*/) {
+    TakePendingSideStep();
     if (_inPlay) ReturnToPool();
 }
 
 void ZombieController::RotateOnRoof() {
+    TakePendingSideStep();
     const glm::quat stand =
         glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)) * _transform->localRotation();
     _turnTween.Kill();

@@ -38,6 +38,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggersDelivered() override;
 
     void Initialize();
     void Deinitialize();
@@ -60,6 +61,10 @@ public:
 private:
     void ReturnToPool();
     void KillMotion();
+    // The side-step the neighbours met in this step ask for, made once after the step's
+    // callbacks; anything else that moves the zombie makes it first, so the order holds.
+    void TakePendingSideStep();
+    void StepAside(const glm::vec3& shift);
 
     bool _isAlive = false;
     bool _isWalking = false;
@@ -73,6 +78,9 @@ private:
     engine::Tween _moveTween;
     engine::Tween _turnTween;
     engine::Tween _recoverTween;
+    engine::Tween _sideStepMove;  // the first move of the last side-step made
     glm::vec3 _sideStep{0.0f};
+    glm::vec3 _pendingShift{0.0f};
+    engine::PhysicsWorld* _pendingWorld = nullptr;  // while a side-step waits in it
     engine::Transform* _transform = nullptr;
 };

@@ -1,5 +1,7 @@
 // The frame cost of a busy battle: about 300 zombies climbing (walk tweens, side-steps, hits,
-// deaths), 50 turrets on the board (40 guns, 10 blades) and 2,000 bullets in flight, measured
+// deaths), 50 turrets on the board (40 guns, 10 blades) and 2,000 bullets in flight, some of
+// them fired up through the crowd so that they hit, with the preferences in an in-memory store
+// or in the game's SQLite save (each frame one save action, as the game's frame loop), measured
 // after the pools have grown to their working size, at the load of one battle and at 2, 4 and 8
 // times its spawn rate and pools. Reports the frame time as a share of a 60 Hz frame (16.7 ms),
 // the heap allocations of steady-state frames, and the first frame apart. The opening case times
@@ -9,8 +11,11 @@
 // the wall time of 60 game seconds.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -28,17 +33,23 @@
 #include "engine/platform/haptics.h"
 #include "engine/platform/memory_stores.h"
 #include "engine/platform/preference_store.h"
+#include "engine/platform/save_file.h"
+#include "engine/platform/sqlite_preference_store.h"
 #include "engine/runtime/engine.h"
 #include "persistence/game_economy_manager.h"
 #ifdef MD_SPAWN_RATE_CASE
 #include "app/autoplay/auto_player.h"
+#include "persistence/player_pref_keys.h"
 #include "tests/support/scene_harness.h"
 #endif
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kSprayPerFrame = 11;  // 11 × 180 frames of flight ≈ 2,000 bullets in the air
+constexpr int kAimedPerFrame = 2;   // fired up the wall through the climbing crowd
 
 struct BusyBattle {
     Game::Tuning tuning;
@@ -46,13 +57,33 @@ struct BusyBattle {
     std::unique_ptr<engine::Engine> runtime;
     Battlefield field;
     int sprayLevel = 0;
+    int aimed = 0;
     double firstFrameMs = 0.0;
     int firstFrameContacts = 0;
+    fs::path saveFolder;
 
-    // A warm budget of 0 is the battlefield's own (pre-filled copies made a frame).
-    explicit BusyBattle(int load, int warmBudget = 0) {
+    ~BusyBattle() {
+        runtime.reset();
+        engine::SetPrefs(nullptr);
+        std::error_code ec;
+        if (!saveFolder.empty()) fs::remove_all(saveFolder, ec);
+    }
+
+    // A warm budget of 0 is the battlefield's own (pre-filled copies made a frame). With
+    // `sqliteStore` the preferences live in a save file in a fresh folder, as in the game.
+    explicit BusyBattle(int load, int warmBudget = 0, bool sqliteStore = false) {
         engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-        engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
+        if (sqliteStore) {
+            const fs::path folder =
+                fs::temp_directory_path() / ("md_busy_battle_" + std::to_string(::getpid()));
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            engine::SetPrefs(std::make_unique<engine::SqlitePreferenceStore>(
+                engine::SaveFile::Open(folder / "save.db")));
+            saveFolder = folder;
+        } else {
+            engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
+        }
         engine::SetAnalyticsService(std::make_unique<engine::RecordingAnalytics>());
         engine::SetHapticsService(std::make_unique<engine::RecordingHaptics>());
         auto turrets = std::make_unique<TurretsData>();
@@ -144,9 +175,20 @@ struct BusyBattle {
             b->Shoot(glm::vec3(side, -14.0f, 0.0f), glm::vec3(side * 0.15f, -1.0f, 0.0f),
                      engine::LayerMask::Of(battlefield::kZombieLayer), 1.0f, 16.0f, sprayLevel);
         }
+        // Up the wall from below, across the strip the zombies climb: these meet the crowd.
+        for (int i = 0; i < kAimedPerFrame; ++i) {
+            sprayLevel = (sprayLevel + 1) % 5;
+            BulletController* b = holder.GetPool(sprayLevel)->GetObjectFromPool();
+            aimed = (aimed + 1) % 11;
+            const float x = -2.5f + 0.5f * static_cast<float>(aimed);
+            b->Shoot(glm::vec3(x, -14.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+                     engine::LayerMask::Of(battlefield::kZombieLayer), 1.0f, 16.0f, sprayLevel);
+        }
     }
 
     void Frame() {
+        // One save action a frame, as the game's frame loop holds.
+        const engine::SaveAction frameWrites;
         Spray();
         runtime->Tick(kDt);
     }
@@ -166,7 +208,7 @@ struct BusyBattle {
 };
 
 void BM_BusyBattleFrame(benchmark::State& state) {
-    BusyBattle battle(static_cast<int>(state.range(0)));
+    BusyBattle battle(static_cast<int>(state.range(0)), 0, state.range(1) != 0);
     battle.Open();
     // Warm-up: the battle fills up and every pool, list and tween record grows to its size.
     for (int i = 0; i < 60 * 40; ++i) battle.Frame();
@@ -223,11 +265,8 @@ void BM_BusyBattleFrame(benchmark::State& state) {
     state.counters["first_frame_contacts"] = battle.firstFrameContacts;
 }
 BENCHMARK(BM_BusyBattleFrame)
-    ->ArgName("load")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
+    ->ArgNames({"load", "sqlite"})
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
     ->UseManualTime()
     ->Iterations(3600)
     ->Unit(benchmark::kMillisecond);
@@ -248,7 +287,7 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 // bullets from its second frame on, before the pre-fills are done. One iteration is one fresh
 // battlefield; the time is its worst opening frame. The frames while the pools still warm and the
 // ones after are also reported apart, so that what the warm-up adds is not hidden in what a
-// filling battle costs anyway.
+// filling battle costs anyway; so are the scene's build and each battle's worst frame.
 void BM_BattleOpening(benchmark::State& state) {
     constexpr int kOpeningFrames = 120;
     const int load = static_cast<int>(state.range(0));
@@ -258,8 +297,11 @@ void BM_BattleOpening(benchmark::State& state) {
     std::vector<double> worstWarming;
     std::vector<double> worstAfter;
     std::vector<double> warmFrames;
+    std::vector<double> builds;
     for (auto _ : state) {
+        const auto buildStart = std::chrono::steady_clock::now();
         BusyBattle battle(load, static_cast<int>(state.range(1)));
+        builds.push_back(MsSince(buildStart));
         const PoolWarmer* warmer = battle.Warmer();
         battle.Open();
         double worstMs = battle.firstFrameMs;
@@ -294,6 +336,11 @@ void BM_BattleOpening(benchmark::State& state) {
     state.counters["warm_up_frames"] = Median(warmFrames);
     state.counters["worst_warm_up_frame_ms"] = Median(worstWarming);
     state.counters["worst_frame_after_warm_up_ms"] = Median(worstAfter);
+    // The scene's build (every object of the battlefield, before its first frame).
+    state.counters["scene_build_ms"] = Median(builds);
+    // Each battle's worst frame, in the order they ran.
+    for (size_t i = 0; i < worst.size(); ++i)
+        state.counters["battle" + std::to_string(i + 1) + "_worst_ms"] = worst[i];
 }
 // Budget 0 is the battlefield's own; the other one makes every pre-fill in the first frame.
 BENCHMARK(BM_BattleOpening)
@@ -304,9 +351,12 @@ BENCHMARK(BM_BattleOpening)
     ->Unit(benchmark::kMillisecond);
 
 #ifdef MD_SPAWN_RATE_CASE
-// A long session's battle: the shipped data and main scene, the autoplayer placing and merging,
-// the spawn rate bought up 50 times (no cap: bursts of the formula's size, a thousand at most).
-// One iteration is one battle of 60 game seconds; the time is its wall time.
+// A long session's battle as a player meets it: the shipped data and main scene at level 2 (a
+// battle that never ends), the spawn-rate upgrades bought in earlier battles read from the store
+// as the game reads them, the autoplayer placing and merging (no cap on the upgrades: bursts of
+// the formula's size, a thousand at most). One iteration is one battle's first 60 game seconds;
+// the time is their wall time. Kills, zombies out and the cost per zombie show how the cost
+// grows with the crowd.
 void BM_SpawnRateUpgrades(benchmark::State& state) {
     setenv("MD_SOURCE_DIR", MD_SOURCE_DIR, 0);
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
@@ -317,16 +367,19 @@ void BM_SpawnRateUpgrades(benchmark::State& state) {
     long begins = 0;
     long stepsTaken = 0;
     long kills = 0;
+    long zombieFramesAll = 0;
     double wallSeconds = 0.0;
     for (auto _ : state) {
         test_support::SceneHarnessOptions options;
         options.sound = test_support::SceneSound::Off;
         options.debugPanel = false;
+        options.startLevel = 2;
         test_support::SceneHarness harness(options);
         if (!harness.loadError.empty()) {
             state.SkipWithError(("the game's data did not load: " + harness.loadError).c_str());
             return;
         }
+        PlayerPrefKeys::SetSpawnRateUpgradesPurchased(upgrades);
         harness.Build();
         const Battlefield& field = harness.scene().battlefield;
         AutoPlayerOptions autoplay;
@@ -342,12 +395,16 @@ void BM_SpawnRateUpgrades(benchmark::State& state) {
             player.Step(dt);
             harness.Step();
         }
-        GameEconomyManager* economy = field.economy.Get();
+        const GameEconomyManager* economy = field.economy.Get();
         if (!economy || !field.gameplayController || !field.gameplayController->IsActive()) {
             state.SkipWithError("the autoplayer never started a battle");
             return;
         }
-        economy->spawnRateUpgradesPurchased = upgrades;
+        if (economy->spawnRateUpgradesPurchased != upgrades) {
+            state.SkipWithError("the battle did not read the stored spawn-rate upgrades");
+            return;
+        }
+        long zombieFrames = 0;
         const auto start = std::chrono::steady_clock::now();
         const int frames = static_cast<int>(kGameSeconds / dt);
         for (int i = 0; i < frames; ++i) {
@@ -359,6 +416,7 @@ void BM_SpawnRateUpgrades(benchmark::State& state) {
                     out += pool->OutCount();
             }
             zombiesPeak = std::max(zombiesPeak, out);
+            zombieFrames += out;
             contactsPeak =
                 std::max<long>(contactsPeak, engine::Physics().contactCount() +
                                                  engine::Physics().lastStepEntryOnlyTouchCount());
@@ -370,8 +428,15 @@ void BM_SpawnRateUpgrades(benchmark::State& state) {
         state.SetIterationTime(seconds);
         wallSeconds += seconds;
         kills += field.stats ? field.stats->kills() : 0;
+        zombieFramesAll += zombieFrames;
     }
     const auto runs = static_cast<double>(state.iterations());
+    state.counters["ms_per_frame"] = wallSeconds * 1000.0 / static_cast<double>(stepsTaken);
+    state.counters["zombies_out_mean"] =
+        static_cast<double>(zombieFramesAll) / static_cast<double>(stepsTaken);
+    // Wall time per zombie out per frame: flat when the cost grows with the crowd, not faster.
+    state.counters["us_per_zombie_frame"] =
+        zombieFramesAll ? wallSeconds * 1e6 / static_cast<double>(zombieFramesAll) : 0.0;
     state.counters["wall_s_per_60_game_s"] = wallSeconds / runs;
     state.counters["times_real_time"] = kGameSeconds * runs / wallSeconds;
     state.counters["zombies_out_peak"] = static_cast<double>(zombiesPeak);
@@ -459,6 +524,8 @@ BENCHMARK(BM_MainSceneOpening)
 BENCHMARK(BM_SpawnRateUpgrades)
     ->ArgName("upgrades")
     ->Arg(0)
+    ->Arg(30)
+    ->Arg(40)
     ->Arg(50)
     ->UseManualTime()
     ->Iterations(1)

@@ -1,4 +1,5 @@
-// A busy battle's physics, ours against Box2D on the same work: 2,000 fast small bullets, 400
+// A busy battle's physics, ours against Box2D on the same work (and a dense moving crowd, further
+// down): 2,000 fast small bullets, 400
 // zombies and 20 blades, all trigger volumes (sensors), plus 1,000 sphere overlaps and 1,000 ray
 // casts per step. Box2D runs in the XY plane; ours in 3D with z = 0. Bullets do not meet bullets
 // (layer matrix here, category bits there); queries look for zombies and blades only, as the guns
@@ -409,34 +410,46 @@ BENCHMARK(BM_Box2DStep)->Arg(0)->Arg(1)->ArgName("bullets")->Unit(benchmark::kMi
 
 // A dense crowd as a burst of zombies makes it: trigger spheres packed on a strip 5.6 wide and
 // 1.5 tall, each shuffled a little every step so that pairs keep parting and meeting, with the
-// crowd's layer keeping every contact (0) or only entries (1). Our world only: the point is what
-// a contact record per pair costs against none.
+// crowd's layer keeping every contact (0) or only entries (1). The same crowd, moved the same way
+// (the same random numbers in the same order), also runs in Box2D as sensors on bodies placed
+// each step; with no contact margin both must find the same pairs begin in every step.
+constexpr float kCrowdHalfWidth = 2.8f;
+constexpr float kCrowdHeight = 1.5f;
+
+float CrowdRadius(int i) { return 0.35f + 0.05f * static_cast<float>(i % 3); }
+
 class DenseCrowd {
 public:
-    DenseCrowd(int members, bool entryOnly) : _rng(3) {
+    DenseCrowd(int members, bool entryOnly, float margin = 0.01f, bool record = false) : _rng(3) {
         engine::SetPhysics(&_physics);
-        _physics.settings.defaultContactOffset = 0.01f;
+        _physics.settings.defaultContactOffset = margin;
         if (entryOnly) _physics.SetEntryOnlyLayer(kZombieLayer);
-        std::uniform_real_distribution<float> x(-2.8f, 2.8f);
-        std::uniform_real_distribution<float> y(0.0f, 1.5f);
+        std::uniform_real_distribution<float> x(-kCrowdHalfWidth, kCrowdHalfWidth);
+        std::uniform_real_distribution<float> y(0.0f, kCrowdHeight);
         for (int i = 0; i < members; ++i) {
             engine::GameObject& go = engine::GameObject::Create("z");
             go.SetLayer(kZombieLayer);
             go.transform().SetPosition({x(_rng), y(_rng), 0.0f});
             auto& c = go.AddComponent<engine::SphereCollider>();
-            c.radius = 0.35f + 0.05f * static_cast<float>(i % 3);
+            c.radius = CrowdRadius(i);
             c.isTrigger = true;
+            if (record) {
+                auto& recorder = go.AddComponent<PairRecorder>();
+                recorder.index = i;
+                recorder.begun = &_begun;
+            }
             _members.push_back(&go.transform());
         }
         engine::SetPhysics(nullptr);
     }
 
     int Step() {
+        _begun.clear();
         std::uniform_real_distribution<float> jitter(-0.03f, 0.03f);
         for (engine::Transform* t : _members) {
             const glm::vec3 p = t->position();
-            t->SetPosition({std::clamp(p.x + jitter(_rng), -2.8f, 2.8f),
-                            std::clamp(p.y + jitter(_rng), 0.0f, 1.5f), 0.0f});
+            t->SetPosition({std::clamp(p.x + jitter(_rng), -kCrowdHalfWidth, kCrowdHalfWidth),
+                            std::clamp(p.y + jitter(_rng), 0.0f, kCrowdHeight), 0.0f});
         }
         _physics.Step(kDt);
         return _physics.lastStepBeginCount();
@@ -445,13 +458,109 @@ public:
     int touching() const {
         return _physics.contactCount() + _physics.lastStepEntryOnlyTouchCount();
     }
+    const std::vector<Pair>& begunPairs() const { return _begun; }
+    glm::vec3 position(int i) const { return _members[static_cast<size_t>(i)]->position(); }
 
 private:
     std::mt19937 _rng;
     engine::PhysicsWorld _physics;
     engine::World _world;
     std::vector<engine::Transform*> _members;
+    std::vector<Pair> _begun;
 };
+
+class Box2DCrowd {
+public:
+    explicit Box2DCrowd(int members) : _rng(3), _world(b2Vec2(0, 0)) {
+        _world.SetContactListener(&_listener);
+        _world.SetAllowSleeping(false);
+        std::uniform_real_distribution<float> x(-kCrowdHalfWidth, kCrowdHalfWidth);
+        std::uniform_real_distribution<float> y(0.0f, kCrowdHeight);
+        for (int i = 0; i < members; ++i) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.gravityScale = 0.0f;
+            const float px = x(_rng);
+            const float py = y(_rng);
+            def.position.Set(px, py);
+            b2Body* body = _world.CreateBody(&def);
+            b2CircleShape circle;
+            circle.m_radius = CrowdRadius(i);
+            b2FixtureDef fd;
+            fd.shape = &circle;
+            fd.isSensor = true;
+            fd.userData.pointer = static_cast<uintptr_t>(i + 1);
+            body->CreateFixture(&fd);
+            _bodies.push_back(body);
+        }
+    }
+
+    int Step() {
+        _listener.begins = 0;
+        _listener.begun.clear();
+        std::uniform_real_distribution<float> jitter(-0.03f, 0.03f);
+        for (b2Body* b : _bodies) {
+            const b2Vec2 p = b->GetPosition();
+            const float px = std::clamp(p.x + jitter(_rng), -kCrowdHalfWidth, kCrowdHalfWidth);
+            const float py = std::clamp(p.y + jitter(_rng), 0.0f, kCrowdHeight);
+            b->SetTransform(b2Vec2(px, py), 0.0f);
+        }
+        _world.Step(kDt, 1, 1);
+        return _listener.begins;
+    }
+
+    const std::vector<Pair>& begunPairs() const { return _listener.begun; }
+
+private:
+    std::mt19937 _rng;
+    b2World _world;
+    BeginCounter _listener;
+    std::vector<b2Body*> _bodies;
+};
+
+// The dense crowd in both worlds for a number of steps: the pairs that begin must be the same in
+// every step, but for pairs standing so nearly at touching distance, then or at the step before,
+// that the two tests fall either way (Box2D's distance test has a tolerance of its own, 1.2e-6).
+bool CheckSameCrowdPairs(int members) {
+    DenseCrowd ours(members, true, 0.0f, true);
+    Box2DCrowd peer(members);
+    constexpr int kSteps = 120;
+    long total = 0, differ = 0, ties = 0;
+    std::vector<glm::vec3> was(static_cast<size_t>(members));
+    for (int step = 0; step < kSteps; ++step) {
+        for (int i = 0; i < members; ++i) was[static_cast<size_t>(i)] = ours.position(i);
+        ours.Step();
+        peer.Step();
+        const std::vector<Pair> a = Sorted(ours.begunPairs());
+        const std::vector<Pair> b = Sorted(peer.begunPairs());
+        std::vector<Pair> apart;
+        std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(),
+                                      std::back_inserter(apart));
+        total += static_cast<long>(b.size());
+        for (const Pair& p : apart) {
+            const glm::vec3 d = ours.position(p.first) - ours.position(p.second);
+            const float reach = CrowdRadius(p.first) + CrowdRadius(p.second);
+            const glm::vec3 before =
+                was[static_cast<size_t>(p.first)] - was[static_cast<size_t>(p.second)];
+            // Near touching now, or at the step before (then one of the two saw no begin).
+            if (std::abs(glm::length(d) - reach) < 1e-4f ||
+                std::abs(glm::length(before) - reach) < 1e-4f) {
+                ++ties;
+            } else {
+                ++differ;
+                std::printf("step %d: pair %d-%d began in %s only, %g apart (%g before)\n", step,
+                            p.first, p.second,
+                            std::binary_search(a.begin(), a.end(), p) ? "ours" : "Box2D",
+                            glm::length(d) - reach, glm::length(before) - reach);
+            }
+        }
+    }
+    std::printf(
+        "pair check, dense crowd of %d, over %d steps: %ld pairs began in Box2D; %ld differ; %ld "
+        "more stood at touching distance (within 1e-4) then or a step before\n",
+        members, kSteps, total, differ, ties);
+    return total > 0 && differ == 0;
+}
 
 void BM_DenseCrowdStep(benchmark::State& state) {
     DenseCrowd crowd(static_cast<int>(state.range(0)), state.range(1) != 0);
@@ -470,12 +579,44 @@ BENCHMARK(BM_DenseCrowdStep)
     ->ArgNames({"members", "entryOnly"})
     ->Unit(benchmark::kMillisecond);
 
+// The crowd against Box2D on the same work: no margin, entry-only on our side (what the
+// zombies' layer is), the members moved the same way in both.
+template <typename Crowd>
+void CrowdSteps(benchmark::State& state, Crowd& crowd) {
+    for (int i = 0; i < 10; ++i) crowd.Step();
+    long begins = 0;
+    for (auto _ : state) begins += crowd.Step();
+    state.counters["begins_per_step"] =
+        static_cast<double>(begins) / static_cast<double>(state.iterations());
+}
+
+void BM_OurDenseCrowd(benchmark::State& state) {
+    DenseCrowd crowd(static_cast<int>(state.range(0)), true, 0.0f);
+    CrowdSteps(state, crowd);
+}
+BENCHMARK(BM_OurDenseCrowd)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->ArgName("members")
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Box2DDenseCrowd(benchmark::State& state) {
+    Box2DCrowd crowd(static_cast<int>(state.range(0)));
+    CrowdSteps(state, crowd);
+}
+BENCHMARK(BM_Box2DDenseCrowd)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->ArgName("members")
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool unswept = CheckSamePairs(false);
     const bool swept = CheckSamePairs(true);
-    if (!unswept || !swept) {
+    const bool crowd = CheckSameCrowdPairs(1000);
+    if (!unswept || !swept || !crowd) {
         std::printf("contact pairs differ from Box2D\n");
         return 1;
     }
@@ -483,5 +624,9 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"battle physics step vs Box2D", "BM_OurPhysicsStep/swept:0", "BM_Box2DStep/bullets:0"},
          {"battle physics step, swept, vs Box2D with bullets", "BM_OurPhysicsStep/swept:1",
-          "BM_Box2DStep/bullets:1"}});
+          "BM_Box2DStep/bullets:1"},
+         {"dense moving crowd of 1,000 vs Box2D", "BM_OurDenseCrowd/members:1000",
+          "BM_Box2DDenseCrowd/members:1000"},
+         {"dense moving crowd of 2,000 vs Box2D", "BM_OurDenseCrowd/members:2000",
+          "BM_Box2DDenseCrowd/members:2000"}});
 }

@@ -1,7 +1,10 @@
-// Start-up: the game launched headless for one frame (`--headless --frames 1`, a fresh save each
-// time), from exec to the process's exit, which bounds exec to the first frame from above, and
-// the process's peak memory. The peer figures are the budgets (60 ms to the first frame, 25 MB
-// for a one-frame run); the report ends with each figure over its budget.
+// Start-up: the game launched headless for one frame (`--headless --frames 1`), from exec to the
+// process's exit, which bounds exec to the first frame from above, and the process's peak memory.
+// A first launch makes a fresh save; a returning one opens the save a launch before it made. Each
+// runs with the save folder on disk (the current folder, or MD_BENCH_DIR), where the syncs of the
+// save reach the device, and in RAM (/dev/shm, when the system has it). The budgets are 50 ms to
+// the first frame of a first launch, 30 ms of a returning one and 25 MB for a one-frame run; the
+// report ends with each figure over its budget.
 //   bench_startup [--game=PATH] [benchmark flags]
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -23,7 +27,8 @@ extern char** environ;
 
 namespace {
 
-constexpr double kBudgetMs = 60.0;
+constexpr double kFirstBudgetMs = 50.0;
+constexpr double kReturningBudgetMs = 30.0;
 constexpr double kBudgetMb = 25.0;
 
 struct Launch {
@@ -70,15 +75,25 @@ struct Figures {
     double p50 = 0.0, p99 = 0.0, peakMb = 0.0;
 };
 
-void OneFrameRun(benchmark::State& state, const std::string& game, Figures& figures) {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("md_startup_" + std::to_string(getpid()));
+// One launch a timed iteration, each in a folder of its own under `root`; a returning launch's
+// folder first gets its save from an untimed launch.
+void OneFrameRun(benchmark::State& state, const std::string& game,
+                 const std::filesystem::path& root, bool returning, Figures& figures) {
     std::vector<double> ms;
     double peak = 0.0;
     int run = 0;
     for (auto _ : state) {
         const std::string dir = (root / std::to_string(run++)).string();
         std::filesystem::create_directories(dir);
+        if (returning) {
+            state.PauseTiming();
+            const bool made = RunOnce(game, dir).ok;
+            state.ResumeTiming();
+            if (!made) {
+                state.SkipWithError(("the game did not run cleanly: " + game).c_str());
+                break;
+            }
+        }
         const Launch l = RunOnce(game, dir);
         if (!l.ok) {
             state.SkipWithError(("the game did not run cleanly: " + game).c_str());
@@ -88,11 +103,28 @@ void OneFrameRun(benchmark::State& state, const std::string& game, Figures& figu
         ms.push_back(l.ms);
         peak = std::max(peak, l.peakMb);
     }
-    std::filesystem::remove_all(root);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
     figures = {Percentile(ms, 0.5), Percentile(ms, 0.99), peak};
     state.counters["p50_ms"] = figures.p50;
     state.counters["p99_ms"] = figures.p99;
     state.counters["peak_mb"] = figures.peakMb;
+}
+
+struct Place {
+    const char* name;
+    std::filesystem::path folder;
+};
+
+std::vector<Place> Places() {
+    const std::string tag = "md_startup_" + std::to_string(getpid());
+    const char* benchDir = std::getenv("MD_BENCH_DIR");
+    std::vector<Place> places = {
+        {"disk",
+         (benchDir ? std::filesystem::path(benchDir) : std::filesystem::current_path()) / tag}};
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) places.push_back({"ram", "/dev/shm/" + tag});
+    return places;
 }
 
 }  // namespace
@@ -109,18 +141,47 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Figures figures;
-    benchmark::RegisterBenchmark(
-        "OneFrameRun", [&](benchmark::State& state) { OneFrameRun(state, game, figures); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(30);
+    struct Case {
+        std::string name;
+        std::filesystem::path root;
+        bool returning;
+        double budgetMs;
+        Figures figures;
+    };
+    std::vector<Case> cases;
+    for (const Place& place : Places()) {
+        cases.push_back({std::string("OneFrameRun/") + place.name + "/first",
+                         place.folder / "first",
+                         false,
+                         kFirstBudgetMs,
+                         {}});
+        cases.push_back({std::string("OneFrameRun/") + place.name + "/returning",
+                         place.folder / "returning",
+                         true,
+                         kReturningBudgetMs,
+                         {}});
+    }
+    for (Case& c : cases) {
+        benchmark::RegisterBenchmark(c.name.c_str(),
+                                     [&c, &game](benchmark::State& state) {
+                                         OneFrameRun(state, game, c.root, c.returning, c.figures);
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(30);
+    }
     benchmark::RunSpecifiedBenchmarks();
-    std::printf(
-        "\none-frame run, exec to exit: p50 %.1f ms, p99 %.1f ms (budget %.0f ms to the first "
-        "frame: p50 %.2fx of it)\npeak memory %.1f MB (budget %.0f MB: %.2fx of it)\n",
-        figures.p50, figures.p99, kBudgetMs, figures.p50 / kBudgetMs, figures.peakMb, kBudgetMb,
-        figures.peakMb / kBudgetMb);
+    std::error_code ec;
+    for (const Place& place : Places()) std::filesystem::remove(place.folder, ec);
+    for (const Case& c : cases) {
+        if (c.figures.p50 == 0.0) continue;  // filtered out
+        std::printf(
+            "\n%s, exec to exit: p50 %.1f ms, p99 %.1f ms (budget %.0f ms to the first frame: p50 "
+            "%.2fx of it); peak memory %.1f MB (budget %.0f MB: %.2fx of it)",
+            c.name.c_str(), c.figures.p50, c.figures.p99, c.budgetMs, c.figures.p50 / c.budgetMs,
+            c.figures.peakMb, kBudgetMb, c.figures.peakMb / kBudgetMb);
+    }
+    std::printf("\n");
     benchmark::Shutdown();
     return 0;
 }

@@ -16,6 +16,10 @@ public:
     virtual void OnTriggerStay(Collider& /*other*/) {}
     // Once, when the two part or one of them is disabled or deactivated.
     virtual void OnTriggerExit(Collider& /*other*/) {}
+    // Once after all the callbacks of a step, for a listener that asked for it in one of them
+    // (PhysicsWorld::AfterDelivery): what several contacts of one step decide together is then
+    // acted on once instead of once a contact.
+    virtual void OnTriggersDelivered() {}
 };
 
 }  // namespace engine

@@ -10,6 +10,11 @@
 // code (Collider::MarkChanged) is seen with its new shape; others moved by hand show after
 // SyncTransforms or the next Step. Results come in creation order of the colliders, so the same
 // scene gives the same answers.
+//
+// Its parts, each with one job, are internal to engine/physics: the broad phase's grid
+// (broad_phase.h), the crowd's pairs (crowd_pairs.h), the contacts and their delivery
+// (contacts.h) and the queries (queries.h); docs/contacts.md describes them.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -29,6 +34,12 @@ class Collider;
 class FrameCache;
 class Rigidbody;
 class Transform;
+class TriggerListener;
+namespace physics {
+class BroadPhase;
+class Contacts;
+class CrowdPairs;
+}  // namespace physics
 
 enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
@@ -120,12 +131,18 @@ public:
     void SetEntryOnlyLayer(int layer, bool entryOnly = true);
     bool IsEntryOnlyLayer(int layer) const;
 
+    // Calls listener.OnTriggersDelivered() once the callbacks of the step being delivered are
+    // done (at once when no step is delivering). Each call asks for one more call; a listener
+    // asks once a step and keeps track of that itself. A listener destroyed before then cancels.
+    void AfterDelivery(TriggerListener& listener);
+    void CancelAfterDelivery(const TriggerListener& listener);
+
     // Live contacts (pairs touching after the last step) and how many began in it. Pairs on
     // entry-only layers are not live contacts; the last step's count of them touching is apart.
-    int contactCount() const { return static_cast<int>(_contacts.size()); }
-    int lastStepEntryOnlyTouchCount() const { return _lastEntryOnlyTouches; }
-    int lastStepBeginCount() const { return _lastBegins; }
-    int lastStepEndCount() const { return _lastEnds; }
+    int contactCount() const;
+    int lastStepEntryOnlyTouchCount() const;
+    int lastStepBeginCount() const;
+    int lastStepEndCount() const;
     size_t colliderCount() const { return _colliders.size(); }
     uint64_t stepCount() const { return _stepCount; }
 
@@ -141,32 +158,7 @@ public:
     void MarkDirty() { _dirty = true; }
     uint64_t bodyGeneration() const { return _bodyGeneration; }
 
-    struct Proxy;
-    struct Contact {
-        uint64_t key = 0;  // the two serials, lower one in the high half
-        Collider* a = nullptr;
-        Collider* b = nullptr;
-        float toi = 0.0f;     // when in the step the pair first met, 0..1; worked out for begins
-        uint32_t proxyA = 0;  // in the step that found it
-        uint32_t proxyB = 0;
-        bool entryOnly = false;  // both on entry-only layers: kept in no contact list
-    };
-
 private:
-    // The part of a proxy that the broad phase and queries read for every candidate.
-    struct Hot {
-        glm::vec3 lo;
-        uint32_t info;  // see kInfo* in the .cpp
-        glm::vec3 hi;
-        uint32_t cellLo;  // lowest cell, 10 bits per axis
-    };
-    // A proxy's box listed in one grid cell, so that a walk over a cell reads one run of memory.
-    struct Entry {
-        glm::vec3 lo;
-        uint32_t proxy;
-        glm::vec3 hi;
-        uint32_t cellLo;
-    };
     enum class RefreshMode { Static = 0, Swept = 1 };
     void Refresh(RefreshMode mode);
     void EnsureFresh() {
@@ -179,124 +171,24 @@ private:
     void AddPending();
     void AddProxy(Collider& c, bool stepping, bool sweep, float pad);
     void HideProxy(const Collider& c);
-    void BuildGrid();
-    uint32_t CellOf(float v, int axis) const;
     void IntegrateBodies(float dt);
     void FindPairs();
-    void SortByKey(std::vector<Contact>& contacts);
-    void TestPair(uint32_t i, uint32_t j);  // their boxes meet
-    bool TouchedAtLastStep(const Proxy& p, const Proxy& q) const;
-    struct Crowd;
-    void CrowdPair(const Crowd& ci, const Crowd& cj, uint32_t i, uint32_t j);
-    void FindCrowdPairs(float margin);
-    void RememberEntryOnly();
-    float TimeOfImpact(const Contact& k) const;
-    void Deliver();
+    float Margin() const { return std::max(settings.defaultContactOffset, 0.0f); }
     bool HitsTriggers(QueryTriggerInteraction q) const;
-    uint32_t NextStamp();
-    template <typename Visit>
-    void ForEachCandidate(const glm::vec3& lo, const glm::vec3& hi, Visit&& visit);
-    void CastRay(const Ray& ray, float maxDistance, LayerMask mask, bool hitTriggers, bool all,
-                 std::vector<RaycastHit>& out);
-    void EraseContactsOf(const Collider& collider);
 
     std::vector<Collider*> _colliders;
-    std::vector<Collider*> _live;  // enabled on active objects, in no particular order
+    std::vector<Collider*> _live;   // enabled on active objects, in no particular order
+    std::vector<Collider*> _added;  // enabled or reshaped since the last refresh, no proxy yet
     std::vector<Rigidbody*> _bodies;
     uint32_t _nextSerial = 1;
     uint64_t _bodyGeneration = 1;
     uint64_t _stepCount = 0;
     bool _dirty = true;
-    bool _delivering = false;
-    uint32_t _ignoreMatrix[32] = {};
     std::unique_ptr<FrameCache> _frames;
-
-    // Broad phase: the live colliders' proxies in a dense grid over the box around them all,
-    // filled by counting sort. _proxies and _hot run in parallel.
-    std::vector<Proxy> _proxies;
-    std::vector<Hot> _hot;
-    std::vector<uint32_t> _cellStart;  // per cell, into _entries; one more at the end
-    std::vector<Entry> _entries;       // cell by cell, each cell by its boxes' low x
-    std::vector<uint32_t> _large;      // proxies too big for the grid, tested against everything
-    std::vector<uint32_t> _extras;     // added since the grid was built, tested against everything
-    std::vector<Collider*> _added;     // enabled or reshaped since then, proxies not yet made
-    std::vector<uint32_t> _stamp;      // per proxy, so that a ray visits each once
-    uint32_t _stampValue = 0;
-    float _cellSize = 1.0f;
-    float _invCellSize = 1.0f;
-    int32_t _dims[3] = {1, 1, 1};
-    glm::vec3 _allMin{0.0f};
-    glm::vec3 _allMax{0.0f};
-
-    // Proxies on entry-only layers as the step before saw them, in the order of that step; a
-    // collider's _entryIndex points at its own. A sphere that did not sweep keeps its centre and
-    // radius here; any other shape also keeps an entry in _previousShapes.
-    struct Previous {
-        glm::vec3 lo;  // the box the pair search saw
-        glm::vec3 hi;
-        glm::vec3 center;
-        float radius;
-        uint32_t serial;
-        uint32_t info;
-        uint32_t shape;  // into _previousShapes, or kNoShape
-    };
-    struct PreviousShape {
-        WorldShape shape;
-        glm::vec3 motion;
-    };
-    // Per proxy: for a trigger sphere on an entry-only layer that does not sweep (a crowd member),
-    // what its pairs with others like it are tested on, in one run of memory.
-    struct Crowd {
-        glm::vec3 center;
-        float radius;
-        glm::vec3 before;  // at the last step, when `state` says so
-        float beforeRadius;
-        glm::vec3 beforeLo;
-        glm::vec3 beforeHi;
-        const void* object;
-        uint32_t serial;
-        uint16_t layer;
-        uint16_t state;  // kBefore* in the .cpp
-    };
-    std::vector<Crowd> _crowd;
-    // The crowd members of the step in a grid of their own, one cell per member (at its centre)
-    // and cells at least a contact's reach wide, so that only neighbouring cells pair up. Filled
-    // by counting sort; the boxes and spheres run cell by cell.
-    struct CrowdBox {
-        glm::vec3 lo;
-        uint32_t proxy;
-        glm::vec3 hi;
-        uint32_t cell;
-    };
-    std::vector<CrowdBox> _crowdBoxes;
-    std::vector<CrowdBox> _crowdSorted;
-    std::vector<glm::vec4> _crowdSpheres;  // centre and radius, in _crowdSorted's order
-    std::vector<Crowd> _crowdRecords;      // the same order
-    std::vector<uint32_t> _crowdHits;      // candidates whose spheres meet, of one member
-    std::vector<uint32_t> _crowdCellStart;
-    std::vector<Previous> _previous;
-    std::vector<PreviousShape> _previousShapes;
-    uint32_t _previousIgnore[32] = {};
-    float _previousMargin = 0.0f;
-    uint32_t _entryOnlyMask = 0;
-    uint32_t _entryCount = 0;  // entry-only proxies of the step being made
-    // Entry-only pairs whose begin was dropped in the last delivery (one side switched off by an
-    // earlier callback): they never touched, whatever their shapes said.
-    std::vector<uint64_t> _unbegun;
-    std::vector<Contact> _entered;
-    int _lastEntryOnlyTouches = 0;
-
-    // Contacts, sorted by pair key.
-    std::vector<Contact> _contacts;
-    std::vector<Contact> _found;
-    std::vector<Contact> _begins;
-    std::vector<Contact> _ends;
-    std::vector<Contact> _stays;
-    std::vector<Contact> _sortScratch;
-    std::vector<uint32_t> _radixCounts;
+    std::unique_ptr<physics::BroadPhase> _broad;
+    std::unique_ptr<physics::CrowdPairs> _crowd;
+    std::unique_ptr<physics::Contacts> _contacts;
     std::vector<RaycastHit> _scratchHits;
-    int _lastBegins = 0;
-    int _lastEnds = 0;
 };
 
 // The world in force: the one set with SetPhysics, or a default instance.

@@ -76,6 +76,9 @@ void Tween::Kill(bool complete) {
     if (Engine().Find(*this)) Engine().Kill(_index, complete);
 }
 
+bool Tween::Restart(float duration) { return Engine().Restart(*this, nullptr, duration); }
+bool Tween::Restart(glm::vec3 to, float duration) { return Engine().Restart(*this, &to, duration); }
+
 void Tween::Pause() {
     if (TweenRecord* r = Engine().Find(*this)) {
         r->paused = true;

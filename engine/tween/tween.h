@@ -49,6 +49,15 @@ public:
     void Pause();
     void Play();  // resumes a paused tween
 
+    // Plays the tween again from its start, `duration` a loop, as one made now would: its delay
+    // and loops run again from the next update and a move or value reads its start value again
+    // when it starts. It keeps its handle, settings, callbacks, target and place in the order
+    // tweens update in, and costs none of a kill and a new tween's work. The second form also
+    // gives a transform tween of a vector (move, scale, Euler turn) a new end value. False, and
+    // nothing changed, when the tween has ended, sits in a sequence or the engine is updating.
+    bool Restart(float duration);
+    bool Restart(glm::vec3 to, float duration);
+
     Tween& SetEase(Ease ease);
     // The curve is read over normalised time: its last key's time stands for the tween's end.
     Tween& SetEase(const AnimationCurve& curve);

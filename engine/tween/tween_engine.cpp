@@ -334,9 +334,32 @@ double TweenEngine::Impl::TotalTime(const TweenRecord& r) const {
     return static_cast<double>(r.delay) + static_cast<double>(r.duration) * loops;
 }
 
+bool TweenEngine::Impl::Restart(const Tween& handle, const glm::vec3* to, float duration) {
+    TweenRecord* r = Find(handle);
+    if (!r || updating || r->inSequence || r->kind == TweenKind::Sequence) return false;
+    if (to) {
+        const bool vector = r->kind == TweenKind::LocalMove || r->kind == TweenKind::Move ||
+                            r->kind == TweenKind::LocalScale ||
+                            r->kind == TweenKind::LocalRotateEuler;
+        if (!vector) return false;
+        r->to = glm::vec4(*to, 0.0f);
+    }
+    r->time = 0.0;
+    r->loopStart = 0.0;
+    r->loop = 0;
+    r->duration = duration > 0.0f ? duration : 0.0f;  // NaN and negatives become 0
+    r->invDuration = 0.0f;
+    r->started = false;
+    r->fast = false;
+    r->completeFired = false;
+    r->order = nextOrder++;
+    return true;
+}
+
 void TweenEngine::Impl::Update(float gameDt, float realDt) {
     gameDt = SafeDelta(gameDt);
     realDt = SafeDelta(realDt);
+    updating = true;
     // Tweens made from callbacks below land after `n`: they start on the next update.
     const size_t n = active.size();
     constexpr size_t kAhead = 8;
@@ -380,6 +403,7 @@ void TweenEngine::Impl::Update(float gameDt, float realDt) {
         if (!r.alive || r.inSequence || r.paused) continue;
         Goto(index, r.time + (r.realTime ? realDt : gameDt));
     }
+    updating = false;
     Compact();
 }
 

@@ -155,6 +155,7 @@ struct TweenEngine::Impl {
     };
     std::vector<TargetCandidate> killScratch;
     bool needsCompact = false;  // something ended or joined a sequence since the last compaction
+    bool updating = false;      // inside Update: a restart would run its first step at once
     Ease defaultEase = Ease::OutQuad;
     uint32_t nextSeed = 0x2545F491u;
 
@@ -177,6 +178,8 @@ struct TweenEngine::Impl {
     // target died).
     void End(uint32_t index, bool completed, bool silent);
     void Kill(uint32_t index, bool complete);
+    // See Tween::Restart; `to` null keeps the end value.
+    bool Restart(const Tween& handle, const glm::vec3* to, float duration);
     int KillTarget(ObjectId target, const void* pointer, bool complete);
     bool HasTarget(ObjectId target, const void* pointer);
     int KillAll(bool complete);

@@ -38,18 +38,22 @@ TEST_F(ZombieTest, ClimbsInHopsOfHalfAUnitEvery045Seconds) {
 }
 
 TEST_F(ZombieTest, StepsAsideFromANeighbourUntilTheyAre075Apart) {
+    // Neighbours met in the same step are told in the order they were made; the last one near
+    // enough decides the one side-step the zombie makes.
     struct Case {
-        float neighbourDx;  // neighbour's x minus the zombie's
+        std::vector<float> neighbourDx;  // each neighbour's x minus the zombie's
         float expectedShift;
     };
-    const Case cases[] = {{-0.3f, 0.45f}, {0.3f, -0.45f}, {0.0f, 0.75f}, {0.8f, 0.0f}};
+    const Case cases[] = {{{-0.3f}, 0.45f},       {{0.3f}, -0.45f},        {{0.0f}, 0.75f},
+                          {{0.8f}, 0.0f},         {{-0.3f, 0.5f}, -0.25f}, {{0.3f, -0.5f}, 0.25f},
+                          {{-0.3f, 0.8f}, 0.45f}, {{0.8f, 0.8f}, 0.0f}};
     for (const Case& c : cases) {
         Build();
         ZombieController& z = TakeZombie(0, glm::vec3(0.0f, -6.0f, 0.0f));
-        Obstacle(glm::vec3(c.neighbourDx, -6.0f, 0.0f));
+        for (float dx : c.neighbourDx) Obstacle(glm::vec3(dx, -6.0f, 0.0f));
         Run(1.0f);
         EXPECT_NEAR(z.transform().position().x, c.expectedShift, 1e-3f)
-            << "neighbour at " << c.neighbourDx;
+            << "neighbours at " << ::testing::PrintToString(c.neighbourDx);
         TearDownWorld();
     }
 }

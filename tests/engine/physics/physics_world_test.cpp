@@ -167,6 +167,65 @@ TEST_F(TriggerContacts, ADestroyedColliderLeavesNoContactBehind) {
     EXPECT_EQ(physics.colliderCount(), 1u);
 }
 
+// Asks, at each contact it hears, to be called once the step's callbacks are done, as a listener
+// that acts once a step on what several contacts told it.
+class StepSummary : public Component, public TriggerListener {
+public:
+    std::vector<std::string>* calls = nullptr;
+    int heard = 0;
+    void OnTriggerEnter(Collider& other) override {
+        calls->push_back(gameObject().name() + "<" + other.gameObject().name());
+        if (heard++ == 0) Physics().AfterDelivery(*this);
+    }
+    void OnTriggersDelivered() override {
+        calls->push_back(gameObject().name() + " after " + std::to_string(heard));
+        heard = 0;
+    }
+};
+
+TEST_F(PhysicsFixture, AListenerAskingAfterTheStepIsCalledOnceAfterEveryCallbackOfIt) {
+    std::vector<std::string> calls;
+    SphereCollider& hub = Sphere("hub", {0, 0, 0}, 0.5f, true);
+    auto& summary = hub.gameObject().AddComponent<StepSummary>();
+    summary.calls = &calls;
+    Sphere("n1", {0.6f, 0, 0}, 0.5f, true).gameObject().AddComponent<ContactLog>();
+    Sphere("n2", {-0.6f, 0, 0}, 0.5f, true);
+    physics.Step(0.016f);
+    EXPECT_THAT(calls, ElementsAre("hub<n1", "hub<n2", "hub after 2"));
+
+    // Not asked again: a step that tells nothing new calls nothing.
+    calls.clear();
+    physics.Step(0.016f);
+    EXPECT_THAT(calls, IsEmpty());
+
+    // Asked outside a step: called at once.
+    summary.heard = 5;
+    physics.AfterDelivery(summary);
+    EXPECT_THAT(calls, ElementsAre("hub after 5"));
+
+    // A cancelled call never comes, and the others of the step still do.
+    calls.clear();
+    SphereCollider& late = Sphere("late", {0, 0.9f, 0}, 0.5f, true);
+    auto& cancelled =
+        Sphere("gone", {0, 5, 0}, 0.5f, true).gameObject().AddComponent<StepSummary>();
+    cancelled.calls = &calls;
+    late.gameObject().AddComponent<StepSummary>().calls = &calls;
+    cancelled.transform().SetPosition({0, -0.9f, 0});
+    struct Canceller : Component, TriggerListener {
+        PhysicsWorld* world = nullptr;
+        TriggerListener* victim = nullptr;
+        void OnTriggerEnter(Collider&) override { world->CancelAfterDelivery(*victim); }
+    };
+    auto& canceller =
+        Sphere("canceller", {0, -1.45f, 0}, 0.1f, true).gameObject().AddComponent<Canceller>();
+    canceller.world = &physics;
+    canceller.victim = &cancelled;
+    physics.Step(0.016f);
+    EXPECT_THAT(calls,
+                ::testing::UnorderedElementsAre("hub<late", "hub<gone", "late<hub", "gone<hub",
+                                                "gone<canceller", "hub after 2", "late after 1"));
+}
+
 TEST_F(PhysicsFixture, ListenersOnTheBodyObjectHearTheCollidersBelowIt) {
     GameObject& bullet = Object("bullet", {0, 0, 0});
     bullet.AddComponent<Rigidbody>().useGravity = false;

@@ -1,6 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/transform.h"
@@ -489,6 +491,64 @@ TEST_F(TweenTest, HandlesGoToTheInstalledEngine) {
     other.Update(0.1f, 0.1f);
     EXPECT_EQ(runs, 1);
     SetTweens(&tweens);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A restarted tween must behave as a fresh one made at that moment would, in the same place of
+// the update order; the comparison runs both side by side.
+TEST_F(TweenTest, ARestartedTweenPlaysAsOneMadeThenWould) {
+    Transform& restarted = MakeTransform("restarted");
+    Transform& fresh = MakeTransform("fresh");
+    std::vector<std::string> calls;
+    Tween move = tween::LocalMove(restarted, {1, 0, 0}, 0.5f).SetRelative().OnComplete([&] {
+        calls.push_back("move done");
+    });
+    Tween call = tween::DelayedCall(0.45f, [&] { calls.push_back("call"); });
+    Step(0.1f, 2);  // half way through: the move has gone part of its way
+    const glm::vec3 midway = restarted.localPosition();
+    EXPECT_GT(midway.x, 0.0f);
+    fresh.SetLocalPosition(midway);
+
+    ASSERT_TRUE(move.Restart({0, 2, 0}, 0.3f));
+    ASSERT_TRUE(call.Restart(0.7f));
+    Tween freshMove = tween::LocalMove(fresh, {0, 2, 0}, 0.3f).SetRelative();
+    for (int i = 0; i < 7; ++i) {
+        Step(0.05f);
+        EXPECT_EQ(restarted.localPosition(), fresh.localPosition()) << "frame " << i;
+    }
+    EXPECT_FALSE(freshMove.IsActive());
+    EXPECT_NEAR(restarted.localPosition().y, midway.y + 2.0f, 1e-5f);
+    EXPECT_THAT(calls, ::testing::ElementsAre("move done"));
+    EXPECT_FALSE(move.IsActive());
+    Step(0.05f, 6);  // 0.65 s since the restart: the call is still to come
+    EXPECT_THAT(calls, ::testing::ElementsAre("move done"));
+    Step(0.05f);
+    EXPECT_THAT(calls, ::testing::ElementsAre("move done", "call"));
+}
+
+TEST_F(TweenTest, RestartRefusesWhatCannotPlayAgain) {
+    Transform& t = MakeTransform();
+    Tween ended = tween::LocalMove(t, {1, 0, 0}, 0.1f);
+    Step(0.2f);
+    EXPECT_FALSE(ended.Restart(0.1f)) << "ended";
+    Tween turn = tween::LocalRotate(t, glm::quat(1, 0, 0, 0), 0.1f);
+    EXPECT_FALSE(turn.Restart({1, 0, 0}, 0.1f)) << "no vector end value";
+    EXPECT_TRUE(turn.IsActive());
+    Tween child = tween::LocalMove(t, {1, 0, 0}, 0.1f);
+    tween::NewSequence().Append(child);
+    EXPECT_FALSE(child.Restart(0.1f)) << "in a sequence";
+    // From a callback of the engine's own update a restart would step at once: refused.
+    Tween other = tween::DelayedCall(5.0f, [] {});
+    bool restartedInUpdate = true;
+    tween::DelayedCall(0.0f, [&] { restartedInUpdate = other.Restart(1.0f); });
+    Step(0.01f);
+    EXPECT_FALSE(restartedInUpdate);
+    EXPECT_TRUE(other.Restart(1.0f));
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+#include "engine/physics/crowd_pairs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/broad_phase.h"
+#include "engine/physics/contacts.h"
+
+namespace engine::physics {
+
+// Each pair once, from the cell of the one that comes first, tested as the broad phase's pairs
+// are (boxes, then the spheres with the margin), so the same pairs touch.
+void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts) {
+    _boxes.clear();
+    glm::vec3 lo(std::numeric_limits<float>::max());
+    glm::vec3 hi(std::numeric_limits<float>::lowest());
+    float widest = 0.0f;
+    const Hot* hot = broad.hotData();
+    for (uint32_t i = 0; i < broad.size(); ++i) {
+        const Hot& h = hot[i];
+        if ((h.info & kInfoCrowd) == 0) continue;
+        const Crowd& c = _crowd[i];
+        // A member somewhere strange (not a finite number) meets nothing.
+        const glm::vec3 e = h.hi - h.lo;
+        if (!std::isfinite(e.x + e.y + e.z + c.center.x + c.center.y + c.center.z)) continue;
+        lo = glm::min(lo, c.center);
+        hi = glm::max(hi, c.center);
+        widest = std::max({widest, e.x, e.y, e.z});
+        _boxes.push_back(CrowdBox{h.lo, i, h.hi, 0});
+    }
+    const size_t n = _boxes.size();
+    if (n < 2) return;
+    // Two boxes meet only when their centres are closer than the widest box on every axis.
+    float cell = std::max(widest * 1.001f, 1e-3f);
+    const glm::vec3 spread = hi - lo;
+    int32_t dims[3];
+    for (int attempt = 0;; ++attempt) {
+        double cells = 1.0;
+        for (int a = 0; a < 3; ++a) {
+            dims[a] = static_cast<int32_t>(
+                std::min(std::floor(static_cast<double>(spread[a]) / cell) + 1.0, 1024.0));
+            cells *= dims[a];
+        }
+        if (cells <= 4.0 * static_cast<double>(n) + 64.0 || attempt > 60) break;
+        cell *= 1.5f;
+    }
+    const float inv = 1.0f / cell;
+    auto cellOf = [&](float v, int a) {
+        const float c = std::floor((v - lo[a]) * inv);
+        return static_cast<int32_t>(std::clamp(c, 0.0f, static_cast<float>(dims[a] - 1)));
+    };
+    const size_t cellCount =
+        static_cast<size_t>(dims[0]) * static_cast<size_t>(dims[1]) * static_cast<size_t>(dims[2]);
+    Reserve(_cellStart, cellCount + 1);
+    _cellStart.assign(cellCount + 1, 0);
+    for (CrowdBox& b : _boxes) {
+        const glm::vec3& c = _crowd[b.proxy].center;
+        b.cell = static_cast<uint32_t>((cellOf(c.z, 2) * dims[1] + cellOf(c.y, 1)) * dims[0] +
+                                       cellOf(c.x, 0));
+        ++_cellStart[b.cell + 1];
+    }
+    for (size_t c = 0; c < cellCount; ++c) _cellStart[c + 1] += _cellStart[c];
+    Reserve(_sorted, n);
+    Reserve(_spheres, n);
+    Reserve(_records, n);
+    _sorted.resize(n);
+    _spheres.resize(n);
+    _records.resize(n);
+    uint32_t fullest = 0;
+    for (const CrowdBox& b : _boxes) {
+        const uint32_t at = _cellStart[b.cell]++;
+        _sorted[at] = b;
+        const Crowd& c = _crowd[b.proxy];
+        _spheres[at] = glm::vec4(c.center, c.radius);
+        _records[at] = c;
+    }
+    for (size_t c = cellCount; c > 0; --c) {
+        _cellStart[c] = _cellStart[c - 1];
+        fullest = std::max(fullest, _cellStart[c] - (c > 1 ? _cellStart[c - 2] : 0u));
+    }
+    _cellStart[0] = 0;
+    _hits.resize(fullest + 1);
+    const CrowdBox* boxes = _sorted.data();
+    const glm::vec4* spheres = _spheres.data();
+    const Crowd* records = _records.data();
+    uint32_t* hits = _hits.data();
+    auto pairUp = [&](uint32_t e, uint32_t fFirst, uint32_t fEnd) {
+        const glm::vec4 sa = spheres[e];
+        // Without a branch per candidate: in a dense crowd whether two meet is a coin toss.
+        uint32_t count = 0;
+        for (uint32_t f = fFirst; f < fEnd; ++f) {
+            const glm::vec4 sb = spheres[f];
+            // What narrow::Overlap works out for two spheres, in the same order.
+            const float r = sa.w + sb.w + margin;
+            const glm::vec3 d = glm::vec3(sa) - glm::vec3(sb);
+            hits[count] = f;
+            count += glm::dot(d, d) <= r * r ? 1u : 0u;
+        }
+        const CrowdBox& a = boxes[e];
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint32_t f = hits[k];
+            const CrowdBox& b = boxes[f];
+            if (BoxesMeet(a.lo, a.hi, b.lo, b.hi))
+                contacts.CrowdPair(broad, records[e], records[f], a.proxy, b.proxy);
+        }
+    };
+    for (int32_t z = 0; z < dims[2]; ++z)
+        for (int32_t y = 0; y < dims[1]; ++y)
+            for (int32_t x = 0; x < dims[0]; ++x) {
+                const auto c = static_cast<uint32_t>((z * dims[1] + y) * dims[0] + x);
+                const uint32_t start = _cellStart[c];
+                const uint32_t end = _cellStart[c + 1];
+                if (start == end) continue;
+                for (uint32_t e = start; e + 1 < end; ++e) pairUp(e, e + 1, end);
+                // The neighbours ahead of this cell: the rest of the 3×3×3 block around it pairs
+                // up from theirs.
+                for (int32_t dz = 0; dz <= 1; ++dz)
+                    for (int32_t dy = dz == 0 ? 0 : -1; dy <= 1; ++dy)
+                        for (int32_t dx = dz == 0 && dy == 0 ? 1 : -1; dx <= 1; ++dx) {
+                            const int32_t nx = x + dx, ny = y + dy, nz = z + dz;
+                            if (nx < 0 || ny < 0 || nx >= dims[0] || ny >= dims[1] ||
+                                nz >= dims[2]) {
+                                continue;
+                            }
+                            const auto o =
+                                static_cast<uint32_t>((nz * dims[1] + ny) * dims[0] + nx);
+                            const uint32_t oStart = _cellStart[o];
+                            const uint32_t oEnd = _cellStart[o + 1];
+                            if (oStart == oEnd) continue;
+                            for (uint32_t e = start; e < end; ++e) pairUp(e, oStart, oEnd);
+                        }
+            }
+}
+
+}  // namespace engine::physics

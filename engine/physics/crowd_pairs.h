@@ -1,0 +1,65 @@
+#pragma once
+// CrowdPairs: the pairs of a crowd, trigger spheres on entry-only layers that did not sweep (every
+// zombie). They pair up in a grid of their own, one cell per member (at its centre) and cells at
+// least as wide as the widest box, so two members whose boxes meet are in the same or
+// neighbouring cells; each member tests the rest of its cell and the 13 cells ahead of it. The
+// broad phase skips pairs of two members. Internal to engine/physics.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine::physics {
+
+class BroadPhase;
+class Contacts;
+
+// What a crowd member's record says of the step before.
+constexpr uint16_t kBeforeNone = 0;    // it took no part: every pair it has now is new
+constexpr uint16_t kBeforeSphere = 1;  // a trigger sphere on the same layer, at `before`
+constexpr uint16_t kBeforeOther = 2;   // something else: the general test decides
+
+// Per proxy: for a crowd member, what its pairs with others like it are tested on, in one run of
+// memory.
+struct Crowd {
+    glm::vec3 center;
+    float radius;
+    glm::vec3 before;  // at the last step, when `state` says so
+    float beforeRadius;
+    glm::vec3 beforeLo;
+    glm::vec3 beforeHi;
+    const void* object;
+    uint32_t serial;
+    uint16_t layer;
+    uint16_t state;  // kBefore* above
+};
+
+class CrowdPairs {
+public:
+    CrowdPairs() { _crowd.reserve(1024); }
+    void Clear() { _crowd.clear(); }
+    // The record of the broad phase's next proxy (every proxy has one; members fill it).
+    Crowd& Append() { return _crowd.emplace_back(); }
+    const Crowd& record(uint32_t proxy) const { return _crowd[proxy]; }
+
+    // Each pair of members whose boxes and spheres meet (with the margin, as the broad phase's
+    // pairs are tested), once, to contacts.CrowdPair.
+    void Find(const BroadPhase& broad, float margin, Contacts& contacts);
+
+private:
+    struct CrowdBox {
+        glm::vec3 lo;
+        uint32_t proxy;
+        glm::vec3 hi;
+        uint32_t cell;
+    };
+    std::vector<Crowd> _crowd;
+    std::vector<CrowdBox> _boxes;
+    std::vector<CrowdBox> _sorted;
+    std::vector<glm::vec4> _spheres;  // centre and radius, in _sorted's order
+    std::vector<Crowd> _records;      // the same order
+    std::vector<uint32_t> _hits;      // candidates whose spheres meet, of one member
+    std::vector<uint32_t> _cellStart;
+};
+
+}  // namespace engine::physics
