@@ -10,8 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include <stdlib.h>
-#include <string.h>
+#include <string.h>  // NOLINT(modernize-deprecated-headers): strsignal is POSIX
 
 #include "app/assets_folder.h"
 #include "app/autoplay/auto_player.h"

@@ -1,6 +1,6 @@
 #include "app/stop_signals.h"
 
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, not <csignal>
 
 namespace {
 

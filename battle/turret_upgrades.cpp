@@ -27,9 +27,7 @@ TurretUpgrades TurretUpgrades::FromBonuses(std::span<const float> bonuses) {
 }
 
 bool TurretUpgrades::IsNeutral() const {
-    for (float f : {damage, attackSpeed, range, bulletSpeed, bladeReach, skillCooldown, skillPower,
-                    turnSpeed, searchRate}) {
-        if (f != 1.0f) return false;
-    }
-    return true;
+    const auto factors = {damage,        attackSpeed, range,     bulletSpeed, bladeReach,
+                          skillCooldown, skillPower,  turnSpeed, searchRate};
+    return std::ranges::all_of(factors, [](float f) { return f == 1.0f; });
 }

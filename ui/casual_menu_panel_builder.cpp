@@ -184,7 +184,9 @@ constexpr float kLegendHeight = 60.0f;
 
 float CardRowsHeight(size_t cards) {
     const auto columns = static_cast<size_t>(kCardColumns);
-    const auto rows = static_cast<float>((cards + columns - 1) / columns);
+    const size_t rowCount =
+        (cards + columns - 1) / columns;  // whole rows, the last one partly full
+    const auto rows = static_cast<float>(rowCount);
     return rows * kCardSize.y + std::max(0.0f, rows - 1.0f) * kCardGap;
 }
 

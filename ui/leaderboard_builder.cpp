@@ -177,7 +177,7 @@ LeaderboardScreen BuildLeaderboard(engine::Scene& scene, Transform& mainMenu,
             BuildRow("Row" + std::to_string(s), content.transform(), data, false);
         At(RectOf(row), {slot.x, slot.y});
         panel.leaderboardItems.push_back(&row);
-        panel.leaderboardItemData.push_back({s, slot});
+        panel.leaderboardItemData.push_back(LeaderboardItemData{s, slot});
     }
     // Drawn over the pool: the player's row covers the pool row on its slot.
     LeaderboardItem& player = BuildRow("PlayerRow", board.transform(), data, true);

@@ -104,7 +104,7 @@ void LeaderboardPanel::OnCustomization() {
 
 void LeaderboardPanel::CreateLeaderboard(int playerRank, int playerScore) {
     StartLeaderboard({playerRank, playerRank, playerScore - 20, 20}, nullptr);
-    const size_t below = static_cast<size_t>(playerIndex + 1);
+    const size_t below = static_cast<size_t>(playerIndex) + 1;
     if (below < leaderboardItems.size()) {
         if (LeaderboardItem* row = leaderboardItems[below].Get()) row->SetScore(playerScore - 1);
     }
@@ -143,7 +143,7 @@ std::vector<int> LeaderboardPanel::StartLeaderboard(const Retention::PlayerRankD
     const int endPoint = end + b;
     const glm::ivec2 jitter =
         LeaderboardClimb::JitterRange(LeaderboardClimb::PointStep(startPoint, endPoint, count));
-    const std::vector<int> list =
+    std::vector<int> list =
         LeaderboardClimb::PointList(startPoint, endPoint, count, playerIndex, n, climb.startPoint,
                                     end, engine::Random::Range(jitter.x, jitter.y));
     for (int i = 0; i <= n - 2; ++i) {

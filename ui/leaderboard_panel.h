@@ -62,7 +62,7 @@ public:
     void OnDestroy() override;
 
     // Sets the board up for a climb and starts it; returns the prepared scores.
-    std::vector<int> StartLeaderboard(const Retention::PlayerRankData& data,
+    std::vector<int> StartLeaderboard(const Retention::PlayerRankData& climb,
                                       std::function<void()> onFinishCallback);
     // Builds the board at a rank without climbing.
     void CreateLeaderboard(int playerRank, int playerScore);

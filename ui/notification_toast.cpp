@@ -33,7 +33,7 @@ bool NotificationToast::IsShowing() const {
     return t && t->activeSelf();
 }
 
-void NotificationToast::OnNotificationDue(engine::Notification notification) {
+void NotificationToast::OnNotificationDue(const engine::Notification& notification) {
     if (engine::Text* t = title.Get()) t->SetText(notification.title);
     if (engine::Text* t = text.Get()) t->SetText(notification.text);
     if (engine::GameObject* t = toast.Get()) t->SetActive(true);

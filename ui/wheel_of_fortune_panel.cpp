@@ -112,7 +112,8 @@ void WheelOfFortunePanel::BuildSector(size_t index, float from, float to,
     const engine::Color fill = index % 2 == 0 ? Palette::ButtonOrange : Palette::PanelFill;
     const std::string name = "sector" + std::to_string(index);
     engine::RectTransform& sector = engine::CreateUIObject(name, face, {0.0f, 0.0f});
-    for (float a = from; a < to; a += kFanStep) {
+    for (int step = 0; from + static_cast<float>(step) * kFanStep < to; ++step) {
+        const float a = from + static_cast<float>(step) * kFanStep;
         const float width = std::min(kFanStep, to - a);
         engine::Image& board = engine::CreateImage(
             "fill", sector.transform(),

@@ -264,7 +264,6 @@ public:
         std::array<Color, 4> colors{};
         for (size_t i = 0; i < 4; ++i) colors[i] = shadeAt(height[i]);
         dl.ConvexPolygon(p, colors);
-        return;
     }
 };
 

@@ -806,6 +806,7 @@ int RunSimCommand(int argc, const char* const* argv) {
     }
     if (!o.tablesFile.empty()) {
         std::vector<std::string> labels;
+        labels.reserve(settings.size());
         for (const Setting& s : settings) labels.push_back(s.label);
         if (std::string problem = WriteText(o.tablesFile, Tables(rows, labels)); !problem.empty()) {
             std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());

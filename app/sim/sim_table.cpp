@@ -222,7 +222,7 @@ std::string MetadataText(const SimMetadata& metadata) {
     for (const auto& [key, value] : metadata) {
         std::string flat = value;
         std::replace(flat.begin(), flat.end(), '\n', ' ');
-        text += "# " + key + ": " + flat + "\n";
+        text.append("# ").append(key).append(": ").append(flat).append("\n");
     }
     return text;
 }

@@ -22,7 +22,8 @@ inline uint32_t Div255(uint32_t x) { return (x + 128u + ((x + 128u) >> 8)) >> 8;
 
 // Exact for every alpha: 255 gives the colour itself and 0 leaves the pixel as it was, so the
 // loops below need no branch per pixel and vectorise.
-inline uint32_t Blend(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+[[maybe_unused]] inline uint32_t Blend(uint32_t dst, uint32_t r, uint32_t g, uint32_t b,
+                                       uint32_t a) {
     const uint32_t ia = 255u - a;
     const uint32_t dr = (dst >> 16) & 255u, dg = (dst >> 8) & 255u, db = dst & 255u, da = dst >> 24;
     const uint32_t nr = Div255(r * a + dr * ia);

@@ -189,7 +189,7 @@ bool Overlap(const WorldShape& A, const WorldShape& B, float margin) {
 namespace {
 // Both sweeps: with `toi` null only whether they met.
 bool Sweep(const WorldShape& A, const glm::vec3& motion, const WorldShape& B, float margin,
-           float* toiOut) {
+           float* toiOut) {  // NOLINT(readability-non-const-parameter): written through `toi`
     float ignored = 0.0f;
     float& toi = toiOut ? *toiOut : ignored;
     const float travel = glm::length(motion);

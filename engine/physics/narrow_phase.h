@@ -32,8 +32,8 @@ struct RayShapeHit {
     float distance = 0.0f;
     glm::vec3 normal{0.0f};
 };
-// `direction` is unit length. A ray starting inside hits at 0 with the normal against it.
-std::optional<RayShapeHit> RayCast(const glm::vec3& origin, const glm::vec3& direction,
-                                   const WorldShape& shape);
+// A ray from `o` along the unit direction `u` against shape `s`. A ray starting inside hits at 0
+// with the normal against it.
+std::optional<RayShapeHit> RayCast(const glm::vec3& o, const glm::vec3& u, const WorldShape& s);
 
 }  // namespace engine::narrow

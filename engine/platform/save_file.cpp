@@ -347,14 +347,12 @@ bool ReadsWhole(const fs::path& path) {
 
 // A backup that this game wrote at the version it reads, sound from end to end.
 bool HasCurrentBackup(const fs::path& savePath) {
-    for (const BackupName& backup : ListBackups(SaveFile::BackupFolder(savePath))) {
-        const Header h = ReadHeader(backup.path);
-        if (h.sqlite && h.applicationId == kApplicationId && h.userVersion == kSchemaVersion &&
-            ReadsWhole(backup.path)) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(
+        ListBackups(SaveFile::BackupFolder(savePath)), [](const BackupName& backup) {
+            const Header h = ReadHeader(backup.path);
+            return h.sqlite && h.applicationId == kApplicationId &&
+                   h.userVersion == kSchemaVersion && ReadsWhole(backup.path);
+        });
 }
 
 // A version stamp this game does not read is a newer game's only when the file reads whole and

@@ -35,7 +35,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::shared_ptr<SaveFile> file)
     const std::vector<std::string> unreadable = Load();
     _file->AddWriter(this);
     // Removed once, so the next start neither meets nor warns about them again.
-    for (const std::string& key : unreadable) DeleteKey(key);
+    for (const std::string& key : unreadable) SqlitePreferenceStore::DeleteKey(key);
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() { _file->RemoveWriter(this); }

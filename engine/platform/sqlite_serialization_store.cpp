@@ -47,7 +47,7 @@ SqliteSerializationStore::SqliteSerializationStore(std::shared_ptr<SaveFile> fil
     }
     _file->AddWriter(this);
     // Removed once, so the next start neither meets nor warns about them again.
-    for (const std::string& key : unreadable) DeleteKey(key);
+    for (const std::string& key : unreadable) SqliteSerializationStore::DeleteKey(key);
 }
 
 SqliteSerializationStore::~SqliteSerializationStore() { _file->RemoveWriter(this); }
