@@ -267,6 +267,9 @@ void Tutorial::MenuLesson() {
         Advance(Step::Finished);
         return;
     }
+    for (const auto& window : menuWindows) {
+        if (window && window->IsShown()) return;
+    }
     const engine::Button* open = rewards->openButton.Get();
     const auto* rect = open ? open->GetComponent<engine::RectTransform>() : nullptr;
     if (!rect || !rect->gameObject().activeInHierarchy()) return;

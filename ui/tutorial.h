@@ -57,6 +57,9 @@ public:
     engine::Ref<UI::PopupPanel> dailyRewards;
     // Windows over the battle (statistics): while one is up, the hand waits.
     std::vector<engine::Ref<UI::UIPanel>> battleWindows;
+    // Windows over the menu (the rating prompt, the leaderboard's climb): while one is up, the
+    // daily rewards' button is out of reach and the hand waits.
+    std::vector<engine::Ref<UI::UIPanel>> menuWindows;
 
     // A stretched layer the hand and its hint move on: one over the battle, one over the menu.
     struct Pointer {

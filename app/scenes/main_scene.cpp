@@ -199,6 +199,8 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
                                       menuScreen ? &menuScreen->transform() : nullptr, out.gameplay,
                                       &gm, out.screens.loginRewards.Get());
         out.tutorial->battleWindows.emplace_back(out.battleHud.statsPanel.Get());
+        out.tutorial->menuWindows.emplace_back(out.screens.rateUs.Get());
+        out.tutorial->menuWindows.emplace_back(out.leaderboard.panel.Get());
     }
     if (InventoryController* inventory = out.gameplay.inventory.Get()) {
         auto& sounds = scene.CreateGameObject("BattleSounds").AddComponent<BattleSounds>();

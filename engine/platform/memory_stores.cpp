@@ -51,6 +51,9 @@ public:
     void BeginAction() override { Inner().BeginAction(); }
     void EndAction() override { Inner().EndAction(); }
     void KeepBackup() override { Inner().KeepBackup(); }
+    // Every query of the interface goes through: one left to its default here would hide the
+    // store's answer from the whole game (a full disk never told).
+    bool WritesRefused() const override { return Inner().WritesRefused(); }
 
 private:
     static PreferenceStore& Inner() { return *PrefsSlot(); }

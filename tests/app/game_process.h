@@ -89,9 +89,9 @@ inline Finished Run(std::vector<std::string> args, const std::filesystem::path& 
     return Process(std::move(args), logFile).Wait();
 }
 
-inline std::vector<std::string> Headless(const std::filesystem::path& saveDir) {
-    return {"--headless", "--seed",        "1", "--clock", "2026-06-01T10:00:00",
-            "--save-dir", saveDir.string()};
+inline std::vector<std::string> Headless(const std::filesystem::path& saveDir,
+                                         const std::string& clock = "2026-06-01T10:00:00") {
+    return {"--headless", "--seed", "1", "--clock", clock, "--save-dir", saveDir.string()};
 }
 
 // A preference of a closed save, read with SQLite itself; nullopt when it is not stored.

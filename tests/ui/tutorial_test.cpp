@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "inventory/inventory_controller.h"
 #include "tests/support/scene_harness.h"
+#include "ui/rate_us_panel.h"
 
 namespace {
 
@@ -103,6 +104,15 @@ protected:
         if (!atMenu()) harness.Tap("leaderboardContinue");
         ASSERT_TRUE(harness.RunUntilState(Game::GameState::Menu));
         harness.Run(2.0f);
+        // The rating prompt may come over the menu after a win: the daily rewards' button is out
+        // of reach under it, so the hand waits until it goes.
+        const UI::RateUsPanel* prompt = harness.scene().screens.rateUs.Get();
+        if (prompt && prompt->IsShown()) {
+            EXPECT_FALSE(tutorial().IsShowing()) << "the hand points under the rating prompt";
+            harness.Tap("rateBack");
+            harness.Step(2);
+            ASSERT_FALSE(prompt->IsShown());
+        }
     }
 
     Tutorial& tutorial() { return *harness.scene().tutorial; }
