@@ -46,9 +46,11 @@ TEST(AfterLevelOne, LaunchesKeepBringingClimbsMissionsAndOneRatingPrompt) {
         const char* clock;
         const char* seconds;
     };
-    // Level 1 and its win; a day later (the missions reset); an hour after that (no reset).
+    // Level 1 and its win; a day later (the missions reset); an hour after that (no reset). The
+    // day-later battle runs well past a mission's goal and short of the next, so the last
+    // launch's own short battle fills none that its menu could not yet claim.
     const Launch launches[] = {{"2026-06-01T10:00:00", "720"},
-                               {"2026-06-02T07:00:00", "300"},
+                               {"2026-06-02T07:00:00", "420"},
                                {"2026-06-02T08:00:00", "40"}};
     std::vector<nlohmann::json> dumps;
     std::string logs;

@@ -339,7 +339,7 @@ TEST(ReplayRun, DamagedOrForeignReplaysStopWithOneLine) {
 // exit code 2 and says why; one from another build plays with a warning.
 TEST(ReplayRun, ACutOrChangedReplaySaysSoAndAnotherBuildWarns) {
     Scratch dir;
-    ExpectReplayMatches(dir, {"--headless", "--autoplay", "--seconds", "16", "--seed", "4",
+    ExpectReplayMatches(dir, {"--headless", "--autoplay", "--seconds", "24", "--seed", "4",
                               "--clock", "2026-06-01T10:00:00"});
     const std::string replay = ReadAll(dir / "run.replay");
     std::vector<std::string> lines;

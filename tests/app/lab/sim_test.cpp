@@ -299,12 +299,12 @@ TEST(SimTable, RowsReadBackTidyAndDamageNamesItsLine) {
 
 TEST(SimRun, ASeedGivesTheSameRowAloneAndAmongOthers) {
     Scratch dir;
-    const auto alone = Game({"sim", "--seeds", "3-3", "--seconds", "20", "--jobs", "1", "--csv",
+    const auto alone = Game({"sim", "--seeds", "3-3", "--seconds", "36", "--jobs", "1", "--csv",
                              (dir / "alone.csv").string()},
                             dir.path());
     ASSERT_EQ(alone.code, 0) << alone.output;
     const auto together =
-        Game({"sim", "--seeds", "1-4", "--seconds", "20", "--jobs", "4", "--csv",
+        Game({"sim", "--seeds", "1-4", "--seconds", "36", "--jobs", "4", "--csv",
               (dir / "together.csv").string(), "--plot", (dir / "plot.png").string()},
              dir.path());
     ASSERT_EQ(together.code, 0) << together.output;
@@ -315,7 +315,8 @@ TEST(SimRun, ASeedGivesTheSameRowAloneAndAmongOthers) {
     ASSERT_EQ(four.size(), 4u);
     EXPECT_EQ(one.at("3"), four.at("3"));
     EXPECT_NE(four.at("1"), four.at("2")) << "seeds play differently";
-    // Twenty seconds do not win a level; the row says so with an empty cell.
+    // The menu's hub comes first, so 36 seconds hold a short battle that wins no level; the row
+    // says so with an empty cell.
     EXPECT_EQ(Column(fourCsv, four.at("3"), "minutes_to_target"), "");
     EXPECT_EQ(Column(fourCsv, four.at("3"), "stuck"), "0");
     // One merge in those seconds: the game shows the turret as level 2 (its data says 1).
@@ -443,7 +444,7 @@ TEST(SimRun, FromSaveKeepsTheSavesUpgradesAndAddsOnRequest) {
 
 TEST(SimRun, ASweepPlaysEveryStepAndPairsItsSeeds) {
     Scratch dir;
-    const auto run = Game({"sim", "--seeds", "3", "--seconds", "30", "--set",
+    const auto run = Game({"sim", "--seeds", "3", "--seconds", "45", "--set",
                            "level1.turretCostCoefficient=1.0..1.2:2", "--csv",
                            (dir / "s.csv").string(), "--plot", (dir / "s.png").string()},
                           dir.path());
@@ -466,36 +467,55 @@ TEST(SimRun, ASweepPlaysEveryStepAndPairsItsSeeds) {
     EXPECT_EQ(Game({"sim", "--replot", (dir / "s.csv").string()}, dir.path()).code, 2);
 }
 
-// A battle whose player keeps tapping with nothing changing is marked stuck and left out of the
-// figures, never read as a fast level. Strong upgrades make the player's taps futile for a
-// second or two now and then; a one-second threshold marks those battles.
-TEST(SimRun, StuckBattlesAreMarkedAndCountedApart) {
+// Strong upgrades grow blades over the board's slots; the player's taps on those slots still
+// reach them, so even a one-second threshold marks no battle stuck and every one counts.
+TEST(SimRun, StrongUpgradesLeaveNoBattleStuck) {
     Scratch dir;
-    const std::vector<std::string> common = {
-        "sim", "--seeds", "2", "--upgrades",
-        "health=20,damage=20,attackspeed=20,t1=20,t2=20,t3=20,t4=20,t5=20,t6=20,t7=20"};
-    auto args = common;
-    args.insert(args.end(), {"--stuck-after", "1", "--csv", (dir / "s.csv").string()});
-    const auto strict = Game(args, dir.path());
-    ASSERT_EQ(strict.code, 0) << strict.output;
+    const auto run =
+        Game({"sim", "--seeds", "2", "--upgrades",
+              "health=20,damage=20,attackspeed=20,t1=20,t2=20,t3=20,t4=20,t5=20,t6=20,t7=20",
+              "--stuck-after", "1", "--csv", (dir / "s.csv").string()},
+             dir.path());
+    ASSERT_EQ(run.code, 0) << run.output;
     const std::string csv = ReadAll(dir / "s.csv");
     const auto rows = RowsBySeed(csv);
     ASSERT_EQ(rows.size(), 2u);
     for (const auto& [seed, line] : rows) {
-        EXPECT_GE(std::stod(Column(csv, line, "stuck_minutes")) * 60.0, 1.0) << line;
-        EXPECT_EQ(Column(csv, line, "stuck"), "1") << line;
+        EXPECT_LT(std::stod(Column(csv, line, "stuck_minutes")) * 60.0, 1.0) << line;
+        EXPECT_EQ(Column(csv, line, "stuck"), "0") << line;
         EXPECT_NE(Column(csv, line, "minutes_to_target"), "") << "it did reach the level";
     }
-    EXPECT_NE(strict.output.find("2 battles (2 stuck, left out below): battle minutes to level 2 "
-                                 "not reached (10th not reached, 90th not reached) in 0 of 0"),
-              std::string::npos)
-        << strict.output;
-    // The default threshold counts them as the battles they are.
-    args = common;
-    args.insert(args.end(), {"--csv", (dir / "d.csv").string()});
-    const auto normal = Game(args, dir.path());
-    ASSERT_EQ(normal.code, 0) << normal.output;
-    EXPECT_NE(normal.output.find("in 2 of 2"), std::string::npos) << normal.output;
+    EXPECT_EQ(run.output.find("stuck, left out"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("in 2 of 2"), std::string::npos) << run.output;
+}
+
+// A stuck battle is counted apart and left out of the figures, never read as a fast level.
+TEST(SimSummary, StuckBattlesAreCountedApart) {
+    auto row = [](unsigned long long seed, double minutes, bool stuck) {
+        SimRow r;
+        r.seed = seed;
+        r.minutesToTarget = minutes;
+        r.goldPerMinute = 100.0 * minutes;
+        r.stuck = stuck;
+        return r;
+    };
+    const std::vector<SimRow> rows = {row(1, 1.0, true), row(2, 10.0, false), row(3, 12.0, false)};
+    const std::string apart = Summary(rows, 2, "", false);
+    EXPECT_EQ(
+        apart.rfind("3 battles (1 stuck, left out below): battle minutes to level 2 11.00 (", 0),
+        0u)
+        << apart;
+    EXPECT_NE(apart.find("in 2 of 2"), std::string::npos) << apart;
+    std::vector<SimRow> counted = rows;
+    counted[0].stuck = false;
+    const std::string all = Summary(counted, 2, "", false);
+    EXPECT_EQ(all.rfind("3 battles: battle minutes to level 2 10.00 (", 0), 0u) << all;
+    EXPECT_NE(all.find("in 3 of 3"), std::string::npos) << all;
+    // Every battle stuck: no figures at all.
+    for (SimRow& r : counted) r.stuck = true;
+    const std::string none = Summary(counted, 2, "", false);
+    EXPECT_NE(none.find("3 battles (3 stuck, left out below)"), std::string::npos) << none;
+    EXPECT_NE(none.find("in 0 of 0"), std::string::npos) << none;
 }
 
 // The spending policies bound today's player: a saver reaches the level sooner, a rusher buys
