@@ -33,7 +33,7 @@ struct LeaderboardData {
     std::vector<std::string> rankIcons;
     std::vector<std::string> names;
     // Gold credited by battles (kills, runner coins) that earns the next climb at the menu.
-    float goldPerClimb = 200000.0f;
+    float goldPerClimb = 100000.0f;
 };
 
 inline constexpr const char* kLeaderboardFile = "leaderboard.json";

@@ -33,7 +33,9 @@ bool NotificationToast::IsShowing() const {
     return t && t->activeSelf();
 }
 
-void NotificationToast::OnNotificationDue(const engine::Notification& notification) {
+// The event passes its listeners their arguments as it holds them, by value.
+void NotificationToast::OnNotificationDue(
+    engine::Notification notification) {  // NOLINT(performance-unnecessary-value-param)
     if (engine::Text* t = title.Get()) t->SetText(notification.title);
     if (engine::Text* t = text.Get()) t->SetText(notification.text);
     if (engine::GameObject* t = toast.Get()) t->SetActive(true);

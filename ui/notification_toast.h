@@ -27,7 +27,7 @@ public:
     bool IsShowing() const;
 
 private:
-    void OnNotificationDue(const engine::Notification& notification);
+    void OnNotificationDue(engine::Notification notification);
 
     engine::Tween _hide;
     bool _subscribed = false;

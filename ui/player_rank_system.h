@@ -32,7 +32,7 @@ public:
     int playerStartRank = 200;
     glm::ivec2 scoreIncrease{10, 40};
     glm::ivec2 rankIncrease{8, 25};
-    float goldPerClimb = 200000.0f;
+    float goldPerClimb = 100000.0f;
 
     // Takes the start rank and the ranges from the tuning.
     void Configure(const Retention::LeaderboardData& data);
