@@ -11,14 +11,14 @@ std::string Escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c == '\\') {
-            out += "\\e";
+            out += R"(\e)";
         } else if (c == '-') {
-            out += "\\-";
+            out += R"(\-)";
         } else {
             out += c;
         }
     }
-    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, R"(\&)");
     return out;
 }
 
@@ -42,46 +42,46 @@ struct Described {
 // What the option table cannot say: the commands that take their own options, the files, the
 // environment and the exit codes. Kept beside the page so one file tells the whole of it.
 constexpr Described kCommands[] = {
-    {"\\fBsim\\fR [\\fIOPTIONS\\fR]",
+    {R"(\fBsim\fR [\fIOPTIONS\fR])",
      "Plays many seeded battles with the automatic player at once and writes a table (CSV) and a "
      "plot (PNG) of how they went. merge-defence sim --help lists its options."},
-    {"\\fBsave export\\fR \\fIFILE\\fR [\\fB\\-\\-save\\-dir\\fR \\fIDIR\\fR]",
+    {R"(\fBsave export\fR \fIFILE\fR [\fB\-\-save\-dir\fR \fIDIR\fR])",
      "Writes every stored value of the save, with its type, to FILE as a JSON document."},
-    {"\\fBsave import\\fR \\fIFILE\\fR [\\fB\\-\\-save\\-dir\\fR \\fIDIR\\fR]",
+    {R"(\fBsave import\fR \fIFILE\fR [\fB\-\-save\-dir\fR \fIDIR\fR])",
      "Checks FILE and replaces the save with it; the old save is kept among the backups."},
 };
 
 constexpr Described kFiles[] = {
-    {"\\fI$XDG_DATA_HOME/merge\\-defence/save.db\\fR",
+    {R"(\fI$XDG_DATA_HOME/merge\-defence/save.db\fR)",
      "The save: progress, gems, the turrets on the board and the settings. Without XDG_DATA_HOME "
      "it is ~/.local/share/merge-defence/save.db; --save-dir names another folder."},
-    {"\\fIsave.db\\-frames\\fR",
+    {R"(\fIsave.db\-frames\fR)",
      "The frame log beside the save: the actions of the last frames, folded into the save as the "
      "game runs, so a crash never loses a finished action."},
-    {"\\fIbackups/\\fR",
+    {R"(\fIbackups/\fR)",
      "The last good copies of the save, one a day at most; a save that does not open is set "
      "aside and the newest good copy takes its place."},
-    {"\\fIsave.db.lock\\fR", "Held while a copy of the game plays this save."},
-    {"\\fIanalytics.jsonl\\fR",
+    {R"(\fIsave.db.lock\fR)", "Held while a copy of the game plays this save."},
+    {R"(\fIanalytics.jsonl\fR)",
      "The game's event log, one JSON object a line; never sent anywhere."},
-    {"\\fI/usr/share/merge\\-defence/\\fR",
+    {R"(\fI/usr/share/merge\-defence/\fR)",
      "The tuning assets and the translations; --assets reads another folder."},
 };
 
 constexpr Described kEnvironment[] = {
-    {"\\fBXDG_DATA_HOME\\fR, \\fBHOME\\fR", "Where the save folder lives (see FILES)."},
-    {"\\fBLC_ALL\\fR, \\fBLC_MESSAGES\\fR, \\fBLANG\\fR",
+    {R"(\fBXDG_DATA_HOME\fR, \fBHOME\fR)", "Where the save folder lives (see FILES)."},
+    {R"(\fBLC_ALL\fR, \fBLC_MESSAGES\fR, \fBLANG\fR)",
      "The first one set chooses the language: German, French, else English."},
-    {"\\fBDBUS_SESSION_BUS_ADDRESS\\fR",
+    {R"(\fBDBUS_SESSION_BUS_ADDRESS\fR)",
      "The desktop session bus, over which reminders appear as desktop notifications."},
-    {"\\fBSDL_VIDEODRIVER\\fR, \\fBSDL_AUDIODRIVER\\fR",
+    {R"(\fBSDL_VIDEODRIVER\fR, \fBSDL_AUDIODRIVER\fR)",
      "The window system and the sound output, as for every program drawn with SDL."},
 };
 
 constexpr Described kExitStatus[] = {
-    {"\\fB0\\fR", "Done."},
-    {"\\fB1\\fR", "A runtime error: no window, a save in use or one that cannot be written."},
-    {"\\fB2\\fR", "Bad arguments, bad assets, or a file that is not what it should be."},
+    {R"(\fB0\fR)", "Done."},
+    {R"(\fB1\fR)", "A runtime error: no window, a save in use or one that cannot be written."},
+    {R"(\fB2\fR)", "Bad arguments, bad assets, or a file that is not what it should be."},
 };
 
 void Entries(std::ostringstream& out, const Described* begin, const Described* end) {
@@ -94,7 +94,8 @@ void Entries(std::ostringstream& out, const Described* begin, const Described* e
 
 std::string ManualPage(const CLI::App& commandLine, const std::string& version) {
     std::ostringstream out;
-    out << ".TH MERGE\\-DEFENCE 6 \"\" \"merge\\-defence " << Escaped(version) << "\" \"Games\"\n";
+    out << R"(.TH MERGE\-DEFENCE 6 "" "merge\-defence )" << Escaped(version) << R"(" "Games")"
+        << "\n";
     Section(out, "NAME");
     out << "merge\\-defence \\- merge turrets and hold the tower against the zombies\n";
     Section(out, "SYNOPSIS");
@@ -117,9 +118,9 @@ std::string ManualPage(const CLI::App& commandLine, const std::string& version) 
     Section(out, "OPTIONS");
     for (const CLI::Option* option : commandLine.get_options()) {
         if (option->get_group().empty()) continue;  // hidden: for the game's own tools
-        std::string term = "\\fB" + Escaped(option->get_name()) + "\\fR";
+        std::string term = R"(\fB)" + Escaped(option->get_name()) + R"(\fR)";
         if (option->get_items_expected_max() > 0)
-            term += " \\fI" + Escaped(ValueName(*option)) + "\\fR";
+            term += R"( \fI)" + Escaped(ValueName(*option)) + R"(\fR)";
         Entry(out, term, option->get_description());
     }
     Section(out, "COMMANDS");

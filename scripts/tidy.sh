@@ -69,8 +69,12 @@ if [ -n "$since" ]; then
   # header filter reports what a header holds through the sources that include it).
   changed=()
   while IFS= read -r path; do
-    source="${path%.h}.cpp"
-    if [[ "$path" == *.cpp || "$path" == *.h ]] && [ -f "$source" ]; then changed+=("$source"); fi
+    case "$path" in
+      *.h) source="${path%.h}.cpp" ;;
+      *.cpp) source="$path" ;;
+      *) continue ;;
+    esac
+    if [ -f "$source" ]; then changed+=("$source"); fi
   done < <(git diff --name-only "$since" -- "${folders[@]}")
   if [ ${#changed[@]} -eq 0 ]; then
     echo "clang-tidy: no source of ${folders[*]} changed since $since"

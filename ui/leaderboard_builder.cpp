@@ -176,8 +176,10 @@ LeaderboardScreen BuildLeaderboard(engine::Scene& scene, Transform& mainMenu,
         LeaderboardItem& row =
             BuildRow("Row" + std::to_string(s), content.transform(), data, false);
         At(RectOf(row), {slot.x, slot.y});
-        panel.leaderboardItems.push_back(&row);
-        panel.leaderboardItemData.push_back(LeaderboardItemData{s, slot});
+        panel.leaderboardItems.emplace_back(&row);
+        LeaderboardItemData& item = panel.leaderboardItemData.emplace_back();
+        item.index = s;
+        item.position = slot;
     }
     // Drawn over the pool: the player's row covers the pool row on its slot.
     LeaderboardItem& player = BuildRow("PlayerRow", board.transform(), data, true);

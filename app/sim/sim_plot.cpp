@@ -89,7 +89,10 @@ void DrawAxes(engine::DrawList& dl, const Axes& axes, const std::string& title,
               const std::string& xLabel, const std::string& yLabel) {
     const engine::Box& a = axes.area;
     if (axes.logY) {
-        for (double y = axes.y0; y <= axes.y1 * 1.0001; y *= 10.0) {
+        // Powers of ten by their exponent: a float multiplied up drifts off them.
+        const int lowest = static_cast<int>(std::lround(std::log10(axes.y0)));
+        for (int e = lowest; std::pow(10.0, e) <= axes.y1 * 1.0001; ++e) {
+            const double y = std::pow(10.0, e);
             const glm::vec2 p = axes.At(axes.x0, y);
             dl.Line(p, {a.max().x, p.y}, 1.0f, kGrid);
             dl.Text(Short(y), {p.x - 8.0f, p.y}, Style(16.0f, engine::TextAlign::Right));
@@ -275,9 +278,10 @@ std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
     for (size_t r = 0; r < runs.size(); ++r) {
         for (size_t i = 0; i < bins; ++i) {
             if (counts[r][i] == 0) continue;
-            const double x = low + (static_cast<double>(i) + share * r) * bin;
+            const double x = low + (static_cast<double>(i) + share * static_cast<float>(r)) * bin;
             const glm::vec2 a = hist.At(x, 0.0) + glm::vec2(1.0f, 0.0f);
-            const glm::vec2 b = hist.At(x + bin * share, counts[r][i]) - glm::vec2(1.0f, 0.0f);
+            const glm::vec2 b =
+                hist.At(x + bin * share, static_cast<double>(counts[r][i])) - glm::vec2(1.0f, 0.0f);
             dl.Rect(engine::Box::MinMax(a, b), RunColour(r, 0.85f));
         }
         if (auto median = Percentile(MinutesOf(runs[r].rows), 50)) {

@@ -74,7 +74,7 @@ private:
         glm::vec3 motion;
     };
     bool TouchedAtLastStep(const Proxy& p, const Proxy& q) const;
-    bool Unbegun(uint64_t key) const { return !_unbegun.empty() && _unbegun.count(key) != 0; }
+    bool Unbegun(uint64_t key) const { return !_unbegun.empty() && _unbegun.contains(key); }
     void RememberEntryOnly(const BroadPhase& broad, float margin);
     float TimeOfImpact(const BroadPhase& broad, const Contact& k, float margin) const;
     void SortByKey(std::vector<Contact>& contacts);

@@ -793,10 +793,8 @@ bool TweenEngine::Impl::Candidates(ObjectId target, const void* pointer) {
                                       return a.order == b.order;
                                   }),
                       killScratch.end());
-    for (const TargetCandidate& c : killScratch) {
-        if (Get(c.index).inSequence) return false;
-    }
-    return true;
+    return std::ranges::none_of(
+        killScratch, [this](const TargetCandidate& c) { return Get(c.index).inSequence; });
 }
 
 int TweenEngine::Impl::KillTarget(ObjectId target, const void* pointer, bool complete) {

@@ -302,6 +302,7 @@ SDL_RWops* MemoryWriter(std::string& bytes) {
         if (whence == RW_SEEK_CUR) to += at;
         if (whence == RW_SEEK_END) to += static_cast<Sint64>(text->size());
         if (to < 0) return -1;
+        // SDL's user slot holds the position; NOLINTNEXTLINE(performance-no-int-to-ptr)
         self->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<std::intptr_t>(to));
         return to;
     };
@@ -314,7 +315,7 @@ SDL_RWops* MemoryWriter(std::string& bytes) {
         if (text->size() < at + bytes) text->resize(at + bytes);
         std::memcpy(text->data() + at, data, bytes);
         self->hidden.unknown.data2 =
-            reinterpret_cast<void*>(static_cast<std::intptr_t>(at + bytes));
+            reinterpret_cast<void*>(static_cast<std::intptr_t>(at + bytes));  // NOLINT: as above
         return count;
     };
     rw->close = [](SDL_RWops* self) -> int {

@@ -107,9 +107,9 @@ bool SdlWindow::Open(const WindowConfig& config) {
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     const bool placed = config.x != WindowPlacement::kCentered &&
                         config.y != WindowPlacement::kCentered && OnSomeDisplay(config);
-    _window = SDL_CreateWindow(config.title.c_str(), placed ? config.x : SDL_WINDOWPOS_CENTERED,
-                               placed ? config.y : SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
+    constexpr int kCentre = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    _window = SDL_CreateWindow(config.title.c_str(), placed ? config.x : kCentre,
+                               placed ? config.y : kCentre, config.width, config.height, flags);
     if (!_window) {
         Log::Error("window: could not open a ", config.width, "x", config.height, " window (",
                    SDL_GetError(), ")");
