@@ -318,9 +318,16 @@ engine::FedInput PointerAndKeys(engine::FedInput fed) {
     return fed;
 }
 
+std::string ReplayEndText(long frames, std::optional<uint64_t> hash) {
+    std::string text = "end " + std::to_string(frames);
+    if (hash) text += " " + HashText(*hash);
+    return text + "\n";
+}
+
 std::string ReplayHeaderText(const Replay& replay) {
     std::ostringstream out;
-    out << "merge-defence replay " << Replay::kFormat << "\n";
+    // A replay read in an older format writes back in it: its lines have that format's shape.
+    out << "merge-defence replay " << replay.format << "\n";
     out << "build " << replay.build << "\n";
     out << "seed " << replay.seed << "\n";
     out << "dt " << Number(replay.dt) << "\n";

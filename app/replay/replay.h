@@ -93,6 +93,8 @@ engine::FedInput PointerAndKeys(engine::FedInput fed);
 // Header lines up to the save; the entries and the end line are written as the run goes.
 std::string ReplayHeaderText(const Replay& replay);
 std::string ReplayEntryText(const ReplayEntry& entry);
+// The last line: the frames played and, from format 3 on, the state's hash after the last one.
+std::string ReplayEndText(long frames, std::optional<uint64_t> hash);
 ReplayParseResult ParseReplay(const std::string& text, const std::string& fileName);
 ReplayParseResult LoadReplay(const std::string& path);
 // The 64-bit FNV-1a hash of the text, as a replay records a state (the game's state in the

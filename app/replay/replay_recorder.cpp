@@ -73,7 +73,7 @@ void ReplayRecorder::Hash(long frame, uint64_t hash, double gameTime) {
 }
 
 bool ReplayRecorder::Finish(long frames, uint64_t hash) {
-    _frameLines += "end " + std::to_string(frames) + " " + HashText(hash) + "\n";
+    _frameLines += ReplayEndText(frames, hash);
     _out->Write(_frameLines);
     _frameLines.clear();
     return _out->Commit();

@@ -114,7 +114,9 @@ json SaveExchange::Export(SaveFile& file, std::vector<std::string>& skipped) {
     while (serialized.Ok() && serialized.Step() == SQLITE_ROW) {
         const std::string key = serialized.ColumnText(0);
         const std::string text = serialized.ColumnText(1);
-        if (!IsUtf8(key) || !json::accept(text)) {
+        // JSON readers stop at a zero byte, so the text after one is checked by no parse.
+        if (!IsUtf8(key) || !IsUtf8(text) || text.find('\0') != std::string::npos ||
+            !json::accept(text)) {
             skipped.push_back("saved value \"" + PrintableText(key) + "\" (not valid JSON)");
             continue;
         }

@@ -31,8 +31,10 @@ SqliteSerializationStore::SqliteSerializationStore(std::shared_ptr<SaveFile> fil
     while (select.Ok() && (rc = select.Step()) == SQLITE_ROW) {
         std::string key = select.ColumnText(0);
         std::string json = select.ColumnText(1);
-        // The JSON reader also refuses text that is not UTF-8, which no JSON writer could take.
-        if (!IsUtf8(key) || !nlohmann::json::accept(json)) {
+        // The JSON reader refuses text that is not UTF-8, which no JSON writer could take, but it
+        // stops at a zero byte: what follows one is checked here.
+        if (!IsUtf8(key) || !IsUtf8(json) || json.find('\0') != std::string::npos ||
+            !nlohmann::json::accept(json)) {
             Log::Warning("save file ", _file->Path().string(), ": saved value \"",
                          PrintableText(key),
                          "\" is not valid JSON text; it is removed and reads as missing");

@@ -12,7 +12,7 @@ namespace {
 std::string Written(const Replay& replay) {
     std::string text = ReplayHeaderText(replay);
     for (const ReplayEntry& entry : replay.entries) text += ReplayEntryText(entry);
-    if (replay.frames) text += "end " + std::to_string(*replay.frames) + "\n";
+    if (replay.frames) text += ReplayEndText(*replay.frames, replay.endHash);
     return text;
 }
 

@@ -89,17 +89,20 @@ TEST_F(SaveExchangeTest, UnreadableRowsAreLeftOutAndNamed) {
         file->Execute("INSERT INTO prefs VALUES('Odd', 0, 'text');"
                       "INSERT INTO prefs VALUES('Endless', 1, 9e999);"
                       "INSERT INTO prefs VALUES('Name', 2, CAST(X'ff00fe' AS TEXT));"
-                      "INSERT INTO serialized VALUES('Cut', '[1,');"));
+                      "INSERT INTO serialized VALUES('Cut', '[1,');"
+                      // A reader of JSON stops at the zero byte; what follows is no text.
+                      "INSERT INTO serialized VALUES('Zero', CAST(X'5B315D00FF87' AS TEXT));"));
     std::vector<std::string> skipped;
     const json document = SaveExchange::Export(*file, skipped);
     EXPECT_EQ(document["prefs"].size(), 1u);
     EXPECT_TRUE(document["serialized"].empty());
-    ASSERT_EQ(skipped.size(), 4u);
+    ASSERT_EQ(skipped.size(), 5u);
     // In key order: the rows of the preference table, then the saved values.
     EXPECT_NE(skipped[0].find("Endless\" (not a finite number)"), std::string::npos) << skipped[0];
     EXPECT_NE(skipped[1].find("Name\" (not UTF-8 text)"), std::string::npos) << skipped[1];
     EXPECT_NE(skipped[2].find("Odd"), std::string::npos);
     EXPECT_NE(skipped[3].find("Cut"), std::string::npos);
+    EXPECT_NE(skipped[4].find("Zero"), std::string::npos);
     // What is exported can be written as JSON text.
     EXPECT_NO_THROW(document.dump());
 }
