@@ -293,6 +293,15 @@ Attempt PrepareSchema(sqlite3* db, bool ours) {
     return {};
 }
 
+// Flushes a file's (or a folder's) bytes to the disk; false when it cannot be opened or flushed.
+bool FlushFile(const fs::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool ok = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 // Backups are named save-<time>-<sequence>.db; the sequence orders them whatever the clock did.
 struct BackupName {
     fs::path path;
@@ -480,6 +489,15 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
     if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return fail(FromCode(db, sqlite3_errcode(db), "taking the file's lock"));
     }
+    // A save being made holds nothing yet: its first pages go without SQLite's flushes (the
+    // switch to the log mode alone flushed four times); the fold at close flushes the log and the
+    // file. A power cut before that leaves an empty file, one without tables or one that does not
+    // read, and each is made again (from the day's backup, flushed, for the last). A save that
+    // must survive a power cut keeps every flush: its first commits rely on the header page.
+    if (header.empty && durability == SaveDurability::ProcessCrash &&
+        sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return fail(FromCode(db, sqlite3_errcode(db), "setting how it flushes"));
+    }
     // Until the file has passed its checks, closing must not fold a log into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -503,12 +521,26 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
     if (!header.empty && !hotJournal && otherLog) {
         return fail({OpenOutcome::Damaged, "its log file belongs to another database"});
     }
-    if (Attempt a = PrepareSchema(db, ours); a.outcome != OpenOutcome::Ok) return fail(a);
-    std::string mode;
-    if (Attempt a = QueryText(db, "PRAGMA journal_mode=WAL", mode); a.outcome != OpenOutcome::Ok) {
-        return fail(a);
+    // The log mode goes first for a file of ours or one being made: its tables are then made in
+    // one commit to the log, not in a rollback journal flushed at each step and then switched. A
+    // file of nobody's is switched only once its tables have shown it is not foreign.
+    const auto useLog = [&]() -> Attempt {
+        std::string mode;
+        if (Attempt a = QueryText(db, "PRAGMA journal_mode=WAL", mode);
+            a.outcome != OpenOutcome::Ok) {
+            return a;
+        }
+        if (mode != "wal") return {OpenOutcome::Unavailable, "the file system refuses WAL mode"};
+        return {};
+    };
+    const bool logFirst = ours || header.empty;
+    if (logFirst) {
+        if (Attempt a = useLog(); a.outcome != OpenOutcome::Ok) return fail(a);
     }
-    if (mode != "wal") return fail({OpenOutcome::Unavailable, "the file system refuses WAL mode"});
+    if (Attempt a = PrepareSchema(db, ours); a.outcome != OpenOutcome::Ok) return fail(a);
+    if (!logFirst) {
+        if (Attempt a = useLog(); a.outcome != OpenOutcome::Ok) return fail(a);
+    }
     const char* sync = durability == SaveDurability::PowerLoss ? "PRAGMA synchronous=FULL"
                                                                : "PRAGMA synchronous=NORMAL";
     if (sqlite3_exec(db, sync, nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -694,17 +726,45 @@ SaveFile::~SaveFile() {
             _actionDepth = 0;
             LogAction();
         }
+        // The fold goes into the database's log unflushed; FoldDatabaseLog flushes it once.
+        sqlite3_exec(_db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         if (Fold() && _log->Empty()) {
             _log.reset();
             std::error_code ec;
             fs::remove(FrameLog::PathFor(_path), ec);
         }
+        FoldDatabaseLog();
     }
     _begin.reset();
     _commit.reset();
     _rollback.reset();
     sqlite3_close_v2(_db);
     if (_lockFd >= 0) ::close(_lockFd);
+}
+
+void SaveFile::FoldDatabaseLog() {
+    // A session's end flushes twice: the database's log before its pages are copied into the
+    // file (a power cut during the copy then replays it), and the file before the log is
+    // dropped. SQLite's own fold would also flush a new log's header and its folder, which
+    // guard nothing here: the log is flushed whole before anything relies on it. The log is
+    // flushed through a descriptor of its own, as SQLite holds no lock on it in exclusive mode.
+    const fs::path databaseLog = WithSuffix(_path, "-wal");
+    std::error_code ec;
+    const auto bytes = fs::file_size(databaseLog, ec);
+    if (ec || bytes == 0) return;
+    int logFrames = -1;
+    int copied = -1;
+    sqlite3_file* file = nullptr;
+    const bool folded =
+        FlushFile(databaseLog, O_RDONLY) &&
+        sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) ==
+            SQLITE_OK &&
+        logFrames == copied &&
+        sqlite3_file_control(_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
+        file != nullptr && file->pMethods != nullptr &&
+        file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+    // Otherwise SQLite's own fold at close flushes as it always does.
+    if (!folded) sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }
 
 void SaveFile::AddWriter(Writer* writer) { _writers.push_back(writer); }
@@ -967,6 +1027,9 @@ bool SaveFile::Backup() {
     sqlite3* out = nullptr;
     bool ok = sqlite3_open_v2(partial.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                               nullptr) == SQLITE_OK;
+    // The copy is a new file that takes its name only once it is whole, so SQLite's own flushes
+    // guard nothing: it is flushed once before the rename, and the folder once after it.
+    ok = ok && sqlite3_exec(out, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_backup* copy = sqlite3_backup_init(out, "main", _db, "main");
         ok = copy != nullptr && sqlite3_backup_step(copy, -1) == SQLITE_DONE;
@@ -975,8 +1038,10 @@ bool SaveFile::Backup() {
         ok = ok && sqlite3_exec(out, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) ==
                        SQLITE_OK;
     }
-    sqlite3_close_v2(out);
+    ok = sqlite3_close_v2(out) == SQLITE_OK && ok;
+    ok = ok && FlushFile(partial, O_RDONLY);
     if (ok) fs::rename(partial, target, ec);
+    if (ok && !ec) FlushFile(folder, O_RDONLY | O_DIRECTORY);
     if (!ok || ec) {
         // The copy and the journal SQLite kept for it: a failed backup leaves nothing behind.
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {

@@ -128,6 +128,7 @@ private:
     bool ApplyLogged(const std::vector<LoggedWrite>& writes);
     bool LogAction();
     void MakeRoom();
+    void FoldDatabaseLog();
 
     sqlite3* _db = nullptr;
     std::filesystem::path _path;

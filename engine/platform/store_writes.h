@@ -18,6 +18,7 @@ class StoreWrites {
 public:
     template <typename Store>
     void Written(SaveFile& file, const std::string& key, std::string_view what, Store&& store) {
+        const LoneWrite lone(file);
         const SaveFile::WriteMode mode = file.BeforeWrite();
         if (mode != SaveFile::WriteMode::Alone && !file.Logging()) _unsaved.insert(key);
         if (mode != SaveFile::WriteMode::Later) {
@@ -29,6 +30,7 @@ public:
 
     template <typename RemoveAll>
     void AllRemoved(SaveFile& file, std::string_view what, RemoveAll&& removeAll) {
+        const LoneWrite lone(file);
         const SaveFile::WriteMode mode = file.BeforeWrite();
         if (mode != SaveFile::WriteMode::Alone) {
             _unsaved.clear();
@@ -63,6 +65,24 @@ public:
     }
 
 private:
+    // A write outside any action is an action of its own where there is a frame log: its record
+    // is as safe from a kill as a commit, without the database's flushes of a commit alone.
+    class LoneWrite {
+    public:
+        explicit LoneWrite(SaveFile& file)
+            : _file(file.Logging() && !file.InAction() ? &file : nullptr) {
+            if (_file) _file->BeginAction();
+        }
+        ~LoneWrite() {
+            if (_file) _file->EndAction();
+        }
+        LoneWrite(const LoneWrite&) = delete;
+        LoneWrite& operator=(const LoneWrite&) = delete;
+
+    private:
+        SaveFile* _file;
+    };
+
     std::vector<std::string> _actionKeys;
     bool _actionRemovedAll = false;
     std::set<std::string, std::less<>> _unsaved;

@@ -486,6 +486,48 @@ TEST_F(SaveFileChecksTest, ARefusedCommitIsWrittenWholeByTheNextFrame) {
 namespace engine {
 namespace {
 
+// The flushes are few, so what each one guards must hold: a write outside an action is in the
+// frame log at once (a kill keeps it), a backup is a whole plain file with no leftovers, and a
+// clean close leaves everything in save.db alone, with no log of either kind beside it.
+TEST_F(SaveFileChecksTest, FewFlushesStillLeaveWholeFiles) {
+    {
+        std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+        ASSERT_NE(file, nullptr);
+        SqlitePreferenceStore prefs(file);
+        SqliteSerializationStore store(file);
+        prefs.SetInt("Level", 2);
+        EXPECT_EQ(OnDisk(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "2");
+        EXPECT_TRUE(file->Backup());
+        prefs.BeginAction();
+        prefs.SetInt("Level", 3);
+        store.Save("Upgrades", "[3]");
+        prefs.EndAction();
+        prefs.SetFloat("GoldCurrency", 4.5f);
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal", "-frames"}) {
+        EXPECT_FALSE(fs::exists(fs::path(SavePath()) += suffix)) << suffix;
+    }
+    EXPECT_EQ(Pragma(SavePath(), "SELECT value FROM prefs WHERE key='Level'"), "3");
+    EXPECT_EQ(Pragma(SavePath(), "SELECT json FROM serialized WHERE key='Upgrades'"), "[3]");
+    EXPECT_EQ(Pragma(SavePath(), "SELECT value FROM prefs WHERE key='GoldCurrency'"), "4.5");
+    EXPECT_EQ(Pragma(SavePath(), "PRAGMA journal_mode"), "wal");
+
+    std::vector<fs::path> backups;
+    for (const auto& e : fs::directory_iterator(SaveFile::BackupFolder(SavePath())))
+        backups.push_back(e.path());
+    ASSERT_EQ(backups.size(), 1u) << "a backup leaves no .partial file or journal beside it";
+    EXPECT_EQ(backups.front().extension(), ".db");
+    EXPECT_EQ(Pragma(backups.front(), "PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(Pragma(backups.front(), "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(Pragma(backups.front(), "SELECT value FROM prefs WHERE key='Level'"), "2");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
 // Every single bit of the database header flipped in turn, beside a good backup: the save is
 // used either as it is (the bit does not matter to SQLite) or restored from the backup, and the
 // player's level is there. A flip never locks the save out as if a newer game had written it.

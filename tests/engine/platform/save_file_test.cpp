@@ -29,8 +29,8 @@ protected:
 
     // Opens the save, hands both stores to `body`, closes everything again.
     template <typename Body>
-    void WithSave(Body body) {
-        std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+    void WithSave(Body body, SaveDurability durability = SaveDurability::ProcessCrash) {
+        std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath(), durability);
         ASSERT_NE(file, nullptr);
         SqlitePreferenceStore prefs(file);
         SqliteSerializationStore serialization(file);
@@ -221,20 +221,23 @@ TEST_F(SaveFileTest, UnreadableRowsReadAsMissingAndTheRestLoads) {
 
 TEST_F(SaveFileTest, RefusedWritesAreReportedOnceAndPlayGoesOn) {
     test::CapturedLog log;
-    WithSave([&](PreferenceStore& prefs, SerializationStore& store, SaveFile& file) {
-        prefs.SetFloat("GoldCurrency", 10.0f);
-        ASSERT_TRUE(file.Execute("PRAGMA query_only=1"));  // the disk now refuses every write
-        for (int kill = 1; kill <= 30; ++kill) prefs.SetFloat("GoldCurrency", 10.0f + kill);
-        store.Save("progress", "[1]");
-        EXPECT_EQ(prefs.GetFloat("GoldCurrency", 0.0f), 40.0f);  // the session plays on
-        int errors = 0;
-        for (const test::LogLine& line : log.lines) errors += line.level == LogLevel::Error;
-        EXPECT_EQ(errors, 1);
-        EXPECT_TRUE(log.Has(LogLevel::Error, "GoldCurrency"));
-        ASSERT_TRUE(file.Execute("PRAGMA query_only=0"));
-        prefs.SetFloat("GoldCurrency", 41.0f);
-        EXPECT_TRUE(log.Has(LogLevel::Info, "takes writes again after 31 failed ones"));
-    });
+    WithSave(
+        [&](PreferenceStore& prefs, SerializationStore& store, SaveFile& file) {
+            prefs.SetFloat("GoldCurrency", 10.0f);
+            ASSERT_TRUE(file.Execute("PRAGMA query_only=1"));  // the disk now refuses every write
+            for (int kill = 1; kill <= 30; ++kill) prefs.SetFloat("GoldCurrency", 10.0f + kill);
+            store.Save("progress", "[1]");
+            EXPECT_EQ(prefs.GetFloat("GoldCurrency", 0.0f), 40.0f);  // the session plays on
+            int errors = 0;
+            for (const test::LogLine& line : log.lines) errors += line.level == LogLevel::Error;
+            EXPECT_EQ(errors, 1);
+            EXPECT_TRUE(log.Has(LogLevel::Error, "GoldCurrency"));
+            ASSERT_TRUE(file.Execute("PRAGMA query_only=0"));
+            prefs.SetFloat("GoldCurrency", 41.0f);
+            EXPECT_TRUE(log.Has(LogLevel::Info, "takes writes again after 31 failed ones"));
+            // With a frame log a write outside an action goes to the log; here each is a commit.
+        },
+        SaveDurability::PowerLoss);
     WithSave([](PreferenceStore& prefs, SerializationStore& store, SaveFile&) {
         EXPECT_EQ(prefs.GetFloat("GoldCurrency", 0.0f), 41.0f);
         EXPECT_FALSE(store.HasKey("progress"));
