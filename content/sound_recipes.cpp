@@ -351,14 +351,20 @@ void RegisterSoundRecipes() {
     Add("blade_swish", TrackFrames(kBladeSwishSeconds), BladeSwish);
     Add("zombie_hit", TrackFrames(kZombieHitSeconds), ZombieHit);
     Add("zombie_death", TrackFrames(kZombieDeathSeconds), ZombieDeath);
-    Add("menu_theme", TrackFrames(SongSeconds(kTheme)), [] { return Music(kTheme); }, true);
-    Add("bgm_1", TrackFrames(SongSeconds(kBgm1)), [] { return Music(kBgm1); }, true);
-    Add("bgm_2", TrackFrames(SongSeconds(kBgm2)), [] { return Music(kBgm2); }, true);
-    Add("bgm_3", TrackFrames(SongSeconds(kBgm3)), [] { return Music(kBgm3); }, true);
+    Add(
+        "menu_theme", TrackFrames(SongSeconds(kTheme)), [] { return Music(kTheme); }, true);
+    Add(
+        "bgm_1", TrackFrames(SongSeconds(kBgm1)), [] { return Music(kBgm1); }, true);
+    Add(
+        "bgm_2", TrackFrames(SongSeconds(kBgm2)), [] { return Music(kBgm2); }, true);
+    Add(
+        "bgm_3", TrackFrames(SongSeconds(kBgm3)), [] { return Music(kBgm3); }, true);
     // The ambience is folded back to a whole count of its seconds.
     const auto ambienceFrames = static_cast<size_t>(kAmbienceSeconds * kRate);
-    Add("ambience_1", ambienceFrames, [] { return Ambience(1); }, true);
-    Add("ambience_2", ambienceFrames, [] { return Ambience(2); }, true);
+    Add(
+        "ambience_1", ambienceFrames, [] { return Ambience(1); }, true);
+    Add(
+        "ambience_2", ambienceFrames, [] { return Ambience(2); }, true);
     Add("gun_shot_light", TrackFrames(kGunShotSeconds), [] { return GunShot(0.7f); });
     Add("gun_shot_heavy", TrackFrames(kGunShotSeconds), [] { return GunShot(1.5f); });
     Add("purchase", TrackFrames(kPurchaseSeconds), Purchase);

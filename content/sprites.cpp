@@ -334,20 +334,14 @@ void RegisterSprites() {
     Add("vibration", Vibration);
     Add("arrow_up", ArrowUp);
     for (int tier = 0; tier < Palette::kZombieTiers; ++tier) {
-        Add("zombie_head_" + std::to_string(tier), [tier](DrawList& dl) {
-            ZombieHead(dl, tier);
-        });
+        Add("zombie_head_" + std::to_string(tier), [tier](DrawList& dl) { ZombieHead(dl, tier); });
         Add("zombie_" + std::to_string(tier), [tier](DrawList& dl) { ZombieBody(dl, tier); });
     }
     for (int level = 0; level < Palette::kTurretLevels; ++level) {
-        Add("turret_gun_" + std::to_string(level), [level](DrawList& dl) {
-            GunTurret(dl, level);
-        });
-        Add("turret_blade_" + std::to_string(level), [level](DrawList& dl) {
-            BladeTurret(dl, level);
-        });
+        Add("turret_gun_" + std::to_string(level), [level](DrawList& dl) { GunTurret(dl, level); });
+        Add("turret_blade_" + std::to_string(level),
+            [level](DrawList& dl) { BladeTurret(dl, level); });
     }
-
 }
 
 }  // namespace Content
