@@ -27,6 +27,7 @@
 #include "app/stop_signals.h"
 #include "app/window_display_mode.h"
 #include "app/window_settings.h"
+#include "content/content.h"
 #include "core/level_save_data.h"
 #include "engine/backend/headless/pointer_script.h"
 #include "engine/backend/sdl/sdl_audio_device.h"
@@ -490,6 +491,8 @@ int RunGameWithStopSignals(const LaunchOptions& given) {
     auto tuning = runnerLevels ? Game::LoadTuning(assets, assets / RunnerAssets::kFolder)
                                : Game::LoadTuning(assets);
     if (!tuning) return Fail(2, tuning.error().ToString());
+    // The sound table is checked against the recipes the content registers.
+    Content::RegisterAll();
     auto screensAssets = UI::LoadScreensAssets(assets);
     if (!screensAssets) return Fail(2, screensAssets.error().ToString());
     auto upgrades = LoadUpgradeData(assets, Casual::Scripts::IsKnownUpgradeIcon);

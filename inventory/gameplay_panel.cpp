@@ -3,6 +3,7 @@
 #include "battle/battle_layers.h"
 #include "battle/board_anchor.h"
 #include "battle/object_pool.h"
+#include "content/layers.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
@@ -83,7 +84,7 @@ InventorySlot& MakeBenchSlot(Transform& parent, int index, glm::vec2 position) {
     const std::string id = std::to_string(index);
     engine::Image& image =
         engine::CreateImage("islot" + id, parent, glm::vec2(kSlotSize), kSlotColor);
-    image.gameObject().SetLayer(engine::Layers::InventorySlot);
+    image.gameObject().SetLayer(Content::Layers::InventorySlot);
     Place(RectOf(image), glm::vec2(0.5f, 0.0f), position);
     auto& slot = image.gameObject().AddComponent<InventorySlot>();
     slot.ID = id;
@@ -111,7 +112,7 @@ TurretSlot& MakeBoardSlot(BoardAnchor& anchor) {
     if (auto* painted = anchor.GetComponent<engine::Renderer>()) painted->SetEnabled(false);
     const std::string id = std::to_string(anchor.id);
     GameObject& go = GameObject::Create("tslot" + id, &anchor.transform());
-    go.SetLayer(engine::Layers::TurretSlot);
+    go.SetLayer(Content::Layers::TurretSlot);
     auto& box = go.AddComponent<engine::BoxCollider>();
     box.isTrigger = true;
     box.size = glm::vec3(1.2f, 1.2f, 0.4f);
@@ -321,7 +322,7 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
         out.boardSlots.emplace_back(&slot);
     }
     // Zombies climb past the board; their triggers have no business with the slot boxes.
-    engine::Physics().IgnoreLayerCollision(engine::Layers::TurretSlot, battlefield::kZombieLayer);
+    engine::Physics().IgnoreLayerCollision(Content::Layers::TurretSlot, battlefield::kZombieLayer);
 
     out.tapInput = &panel.gameObject().AddComponent<WorldTapInput>();
 

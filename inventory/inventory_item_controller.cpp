@@ -1,5 +1,6 @@
 #include "inventory/inventory_item_controller.h"
 
+#include "content/layers.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/layers.h"
 #include "engine/platform/preference_store.h"
@@ -149,7 +150,7 @@ InventorySlot* InventoryItemController::BenchSlotUnderPointer(glm::vec2 screenPo
     if (!events) return nullptr;
     for (const engine::RaycastResult& hit : events->RaycastAll(screenPoint)) {
         engine::GameObject* go = hit.gameObject.Get();
-        if (go && go->layer() == engine::Layers::InventorySlot) {
+        if (go && go->layer() == Content::Layers::InventorySlot) {
             return go->GetComponent<InventorySlot>();
         }
     }

@@ -4,6 +4,7 @@
 
 #include "battle/battle_context.h"
 #include "battle/turret.h"
+#include "content/layers.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/layers.h"
@@ -111,7 +112,7 @@ TurretSlot* BoardSlotUnderPointer(const BattleContext* context, glm::vec2 screen
     const std::optional<engine::Ray> ray = PointerRay(context, screenPoint);
     if (!ray) return nullptr;
     const auto hit = engine::Physics().Raycast(*ray, std::numeric_limits<float>::infinity(),
-                                               engine::LayerMask::Of(engine::Layers::TurretSlot),
+                                               engine::LayerMask::Of(Content::Layers::TurretSlot),
                                                engine::QueryTriggerInteraction::Collide);
     if (!hit || !hit->collider) return nullptr;
     return hit->collider->gameObject().GetComponentInParent<TurretSlot>(true);

@@ -29,7 +29,7 @@ if ! clang-format --dump-config >/dev/null; then
 fi
 
 folders=()
-for f in engine core persistence services battle levels battle_flow inventory ui retention runner app \
+for f in engine content core persistence services battle levels battle_flow inventory ui retention runner app \
          tests bench tools; do
   if [ -d "$f" ]; then folders+=("$f"); fi
 done

@@ -28,7 +28,7 @@ done
 
 folders=("$@")
 if [ ${#folders[@]} -eq 0 ]; then
-  folders=(engine core persistence services battle levels battle_flow inventory ui retention runner app)
+  folders=(engine content core persistence services battle levels battle_flow inventory ui retention runner app)
 fi
 for f in "${folders[@]}"; do
   if [ ! -d "$f" ]; then

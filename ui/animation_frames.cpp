@@ -5,17 +5,17 @@
 #include <numbers>
 #include <string>
 
+#include "content/palette.h"
 #include "engine/draw/draw_list.h"
-#include "engine/draw/palette.h"
 #include "engine/draw/sprites.h"
 
 namespace UI {
 
 namespace {
 
+using Content::Palette;
 using engine::Color;
 using engine::DrawList;
-using engine::Palette;
 using V = glm::vec2;
 constexpr float kPi = std::numbers::pi_v<float>;
 

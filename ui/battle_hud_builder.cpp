@@ -7,7 +7,7 @@
 
 namespace {
 
-using engine::Palette;
+using Content::Palette;
 using engine::Transform;
 using namespace UI::Widgets;
 

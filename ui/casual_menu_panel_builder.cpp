@@ -18,7 +18,7 @@
 namespace Casual::Scripts {
 
 using namespace UI::Widgets;
-using engine::Palette;
+using Content::Palette;
 using engine::RectTransform;
 using engine::Transform;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/draw/palette.h"
+#include "content/palette.h"
 #include "engine/input/input.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -113,7 +113,7 @@ void DebugPanel::ClearPreferences() {
 }
 
 DebugPanel& BuildDebugPanel(engine::Transform& parent) {
-    using engine::Palette;
+    using Content::Palette;
     engine::RectTransform& root = engine::CreateUIObject("DebugPanel", parent);
     root.Stretch();
     auto& panel = root.gameObject().AddComponent<DebugPanel>();

@@ -7,7 +7,7 @@
 namespace UI::Panels {
 
 using namespace UI::Widgets;
-using engine::Palette;
+using Content::Palette;
 
 FadePanel& BuildFadePanel(FadePanel::FadeType fadeType, float fadeDuration) {
     engine::Canvas& canvas = engine::CreateCanvas("FadeCanvas", 100);

@@ -6,7 +6,7 @@
 
 namespace UI::Widgets {
 
-using engine::Palette;
+using Content::Palette;
 
 FeatureButton BuildFeatureButton(const std::string& name, engine::Transform& parent,
                                  glm::vec2 position, const std::string& icon, engine::Color fill) {

@@ -5,9 +5,9 @@
 
 #include <glm/glm.hpp>
 
+#include "content/palette.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/draw/palette.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "ui/widget_factory.h"

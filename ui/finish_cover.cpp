@@ -44,7 +44,7 @@ FinishCover& BuildFinishCover(engine::Transform& battleScreen,
     root.Stretch();
     auto& finish = root.gameObject().AddComponent<FinishCover>();
     engine::Image& cover =
-        Widgets::Backdrop("FinishCover", root.transform(), engine::Palette::Backdrop);
+        Widgets::Backdrop("FinishCover", root.transform(), Content::Palette::Backdrop);
     cover.raycastTarget = true;
     finish.gameManager = gameManager;
     finish.battle = battle;

@@ -5,7 +5,7 @@
 namespace UI::Panels {
 
 using namespace UI::Widgets;
-using engine::Palette;
+using Content::Palette;
 
 FinishFailPanel& BuildFinishFailPanel(engine::Transform& canvas) {
     auto& panel = Panel<FinishFailPanel>("FinishFailPanel", canvas);

@@ -13,7 +13,7 @@
 namespace UI::Panels {
 
 using namespace UI::Widgets;
-using engine::Palette;
+using Content::Palette;
 using engine::RectTransform;
 using engine::Transform;
 

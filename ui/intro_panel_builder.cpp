@@ -6,7 +6,7 @@
 namespace UI::Panels {
 
 using namespace UI::Widgets;
-using engine::Palette;
+using Content::Palette;
 
 IntroPanel& BuildIntroPanel(engine::Transform& canvas) {
     auto& panel = Panel<IntroPanel>("IntroPanel", canvas);

@@ -1,6 +1,6 @@
 #include "ui/inventory_panel_cards.h"
 
-#include "engine/draw/palette.h"
+#include "content/palette.h"
 
 namespace UI {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "content/palette.h"
 #include "engine/core/game_object.h"
-#include "engine/draw/palette.h"
 #include "engine/render/animator.h"
 #include "engine/render/animator_controller.h"
 #include "engine/ui/canvas.h"
@@ -20,7 +20,7 @@
 namespace UI {
 
 using namespace UI::Widgets;
-using engine::Palette;
+using Content::Palette;
 using engine::RectTransform;
 using engine::Transform;
 

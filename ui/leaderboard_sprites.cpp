@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
+#include "content/palette.h"
 #include "engine/draw/draw_list.h"
-#include "engine/draw/palette.h"
 #include "engine/draw/sprites.h"
 
 namespace UI {
@@ -71,7 +71,7 @@ void Badge(DrawList& dl, Color metal, Color gem, int tier) {
         poly({{0.36f, y}, {0.64f, y}, {0.5f, y + 0.06f}}, metal.Lighter(0.35f));
     }
     if (tier >= 4) {
-        const Color crown = engine::Palette::GoldLight;
+        const Color crown = Content::Palette::GoldLight;
         poly({{0.32f, 0.16f}, {0.68f, 0.16f}, {0.68f, 0.07f}, {0.32f, 0.07f}}, crown);
         for (int i = 0; i < 3; ++i) {
             const float x = 0.34f + 0.16f * static_cast<float>(i);
@@ -82,7 +82,7 @@ void Badge(DrawList& dl, Color metal, Color gem, int tier) {
         for (int i = 0; i < 8; ++i) {
             const float a = static_cast<float>(i) * kPi / 4.0f;
             dl.Star({0.5f + 0.44f * std::cos(a), 0.5f + 0.44f * std::sin(a)}, 0.04f, 0.016f, 4,
-                    engine::Palette::GoldLight);
+                    Content::Palette::GoldLight);
         }
     }
 }
@@ -90,7 +90,8 @@ void Badge(DrawList& dl, Color metal, Color gem, int tier) {
 }  // namespace
 
 void RegisterLeaderboardSprites() {
-    engine::Sprites::Register("medal_1", [](DrawList& dl) { Medal(dl, engine::Palette::Gold, 1); });
+    engine::Sprites::Register("medal_1",
+                              [](DrawList& dl) { Medal(dl, Content::Palette::Gold, 1); });
     engine::Sprites::Register("medal_2", [](DrawList& dl) { Medal(dl, Color::Hex(0xC4CCD6), 2); });
     engine::Sprites::Register("medal_3", [](DrawList& dl) { Medal(dl, Color::Hex(0xCD7F32), 3); });
     struct Look {

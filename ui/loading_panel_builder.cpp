@@ -7,7 +7,7 @@
 namespace UI::Panels {
 
 using namespace UI::Widgets;
-using engine::Palette;
+using Content::Palette;
 
 LoadingPanel& BuildLoadingPanel(engine::Transform& canvas, const std::vector<LoadingTip>& tips,
                                 float halfSeconds) {

@@ -4,9 +4,9 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "content/palette.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/draw/palette.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/ui_factory.h"
 
@@ -76,7 +76,7 @@ MergeBurst& BuildMergeBurst(engine::Transform& battleScreen, BattleContext* cont
     for (int i = 0; i < kSparks; ++i) {
         engine::Image& spark = engine::CreateImage(
             "MergeSpark", layer.transform(), glm::vec2(40.0f),
-            (i % 2 == 0 ? engine::Palette::GoldLight : engine::Palette::Gold).ToVec4());
+            (i % 2 == 0 ? Content::Palette::GoldLight : Content::Palette::Gold).ToVec4());
         spark.spriteName = "star";
         spark.raycastTarget = false;
         spark.GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});

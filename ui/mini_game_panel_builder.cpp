@@ -1,5 +1,5 @@
+#include "content/palette.h"
 #include "engine/core/game_object.h"
-#include "engine/draw/palette.h"
 #include "engine/ui/ui_factory.h"
 #include "ui/feature_button_builder.h"
 #include "ui/main_menu.h"
@@ -10,7 +10,7 @@
 namespace UI {
 
 using namespace Widgets;
-using engine::Palette;
+using Content::Palette;
 using engine::Transform;
 
 namespace {

@@ -5,7 +5,7 @@
 namespace UI::Panels {
 
 using namespace UI::Widgets;
-using engine::Palette;
+using Content::Palette;
 
 NoConnectionPanel& BuildNoConnectionPanel(engine::Transform& canvas) {
     auto& panel = Panel<NoConnectionPanel>("NoConnectionPanel", canvas);

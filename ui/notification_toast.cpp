@@ -1,6 +1,6 @@
 #include "ui/notification_toast.h"
 
-#include "engine/draw/palette.h"
+#include "content/palette.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/localised_text.h"
 #include "engine/ui/ui_factory.h"
@@ -9,7 +9,7 @@
 namespace UI {
 
 using namespace UI::Widgets;
-using engine::Palette;
+using Content::Palette;
 
 void NotificationToast::Awake() {
     if (engine::GameObject* t = toast.Get()) t->SetActive(false);

@@ -4,10 +4,10 @@
 // close button closes it. The feature fills the button's caption and shows its badge.
 #include <string>
 
+#include "content/palette.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "engine/draw/palette.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "ui/feature_button_builder.h"

@@ -1,6 +1,6 @@
 #include "ui/profile_panel.h"
 
-#include "engine/draw/palette.h"
+#include "content/palette.h"
 #include "services/extension_method.h"
 
 namespace UI {
@@ -10,7 +10,7 @@ void SetTab(engine::Button* tab, bool front) {
     if (!tab) return;
     if (auto* image = tab->GetComponent<engine::Image>()) {
         image->color =
-            (front ? engine::Palette::ButtonOrange : engine::Palette::ButtonBlue).ToVec4();
+            (front ? Content::Palette::ButtonOrange : Content::Palette::ButtonBlue).ToVec4();
     }
 }
 }  // namespace

@@ -13,7 +13,7 @@
 namespace UI {
 
 using namespace Widgets;
-using engine::Palette;
+using Content::Palette;
 using engine::RectTransform;
 using engine::Transform;
 

@@ -10,7 +10,7 @@
 namespace UI {
 
 using namespace Widgets;
-using engine::Palette;
+using Content::Palette;
 using engine::Transform;
 
 namespace {

@@ -12,7 +12,7 @@ namespace UI::Panels {
 
 namespace {
 
-using engine::Palette;
+using Content::Palette;
 using engine::Transform;
 using namespace UI::Widgets;
 

@@ -6,7 +6,7 @@
 namespace UI {
 
 using namespace Widgets;
-using engine::Palette;
+using Content::Palette;
 
 SaveNotice* BuildSaveNotice(SaveNotice::Kind kind) {
     if (kind == SaveNotice::Kind::None) return nullptr;

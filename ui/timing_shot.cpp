@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "content/palette.h"
 #include "core/event_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/draw/affine.h"
 #include "engine/draw/draw_list.h"
-#include "engine/draw/palette.h"
 #include "engine/draw/sprites.h"
 #include "engine/render/animator_controller.h"
 #include "engine/ui/localised_text.h"
@@ -25,7 +25,7 @@
 namespace UI {
 
 using namespace Widgets;
-using engine::Palette;
+using Content::Palette;
 using engine::Transform;
 
 namespace {

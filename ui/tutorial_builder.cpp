@@ -20,7 +20,7 @@ Tutorial::Pointer BuildPointer(const std::string& name, engine::Transform& overl
     picture.raycastTarget = false;
     // Beside the hand, not on it, so that it reads upright whichever way the hand points.
     engine::Text& hint = ShrinkToFit(ValueLabel(name + "Hint", layer.transform(), hintSize,
-                                                {0.0f, 0.0f}, "", 44, engine::Palette::TextLight),
+                                                {0.0f, 0.0f}, "", 44, Content::Palette::TextLight),
                                      30);
     hint.raycastTarget = false;
     engine::Localise(hint, "TutorialBuy", "Buy a turret");

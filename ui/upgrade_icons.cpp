@@ -1,8 +1,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "content/palette.h"
 #include "engine/draw/affine.h"
-#include "engine/draw/palette.h"
 #include "engine/draw/sprites.h"
 #include "ui/upgrade_item.h"
 
@@ -25,18 +25,18 @@ void Disc(DrawList& dl, Color color) {
 
 void Damage(DrawList& dl) {
     Disc(dl, Color::Hex(0xF0544F));
-    const Color brass = engine::Palette::Gold;
+    const Color brass = Content::Palette::Gold;
     dl.Capsule({0.5f, 0.24f}, {0.5f, 0.62f}, 0.13f, brass);
     const V tip[3] = {{0.37f, 0.62f}, {0.63f, 0.62f}, {0.5f, 0.84f}};
     dl.ConvexPolygon(tip, Color::Hex(0xB0BAC6));
-    dl.Rect({0.37f, 0.22f, 0.26f, 0.07f}, engine::Palette::GoldDark);
+    dl.Rect({0.37f, 0.22f, 0.26f, 0.07f}, Content::Palette::GoldDark);
 }
 
 void AttackSpeed(DrawList& dl) {
     Disc(dl, Color::Hex(0xFF9F1C));
     for (int i = 0; i < 3; ++i) {
         const float x = 0.28f + 0.22f * static_cast<float>(i);
-        dl.Capsule({x, 0.3f}, {x, 0.6f}, 0.07f, engine::Palette::GoldLight);
+        dl.Capsule({x, 0.3f}, {x, 0.6f}, 0.07f, Content::Palette::GoldLight);
         const V tip[3] = {{x - 0.07f, 0.6f}, {x + 0.07f, 0.6f}, {x, 0.74f}};
         dl.ConvexPolygon(tip, Color::White());
     }
@@ -60,7 +60,7 @@ void BulletSpeed(DrawList& dl) {
         dl.Line({0.14f, y}, {0.4f - 0.06f * static_cast<float>(i % 2), y}, 0.045f,
                 Color::White(0.8f));
     }
-    dl.Capsule({0.44f, 0.5f}, {0.7f, 0.5f}, 0.11f, engine::Palette::Gold);
+    dl.Capsule({0.44f, 0.5f}, {0.7f, 0.5f}, 0.11f, Content::Palette::Gold);
     const V tip[3] = {{0.7f, 0.39f}, {0.7f, 0.61f}, {0.88f, 0.5f}};
     dl.ConvexPolygon(tip, Color::Hex(0xB0BAC6));
 }
@@ -89,7 +89,7 @@ void SkillCooldown(DrawList& dl) {
 
 void SkillPower(DrawList& dl) {
     Disc(dl, Color::Hex(0x5B4BD6));
-    const Color bolt = engine::Palette::Gold;
+    const Color bolt = Content::Palette::Gold;
     const V top[4] = {{0.56f, 0.9f}, {0.28f, 0.46f}, {0.5f, 0.46f}, {0.66f, 0.9f}};
     dl.ConvexPolygon(top, bolt);
     const V bottom[4] = {{0.5f, 0.54f}, {0.72f, 0.54f}, {0.42f, 0.1f}, {0.46f, 0.48f}};
@@ -116,7 +116,7 @@ void SharpEyes(DrawList& dl) {
 }
 
 void Arrow(DrawList& dl) {
-    const Color green = engine::Palette::ButtonGreen;
+    const Color green = Content::Palette::ButtonGreen;
     dl.Rect({0.08f, 0.38f, 0.5f, 0.24f}, green);
     const V tip[3] = {{0.55f, 0.16f}, {0.55f, 0.84f}, {0.94f, 0.5f}};
     dl.ConvexPolygon(tip, green);

@@ -9,7 +9,7 @@
 namespace Casual::Scripts {
 
 using namespace UI::Widgets;
-using engine::Palette;
+using Content::Palette;
 using engine::RectTransform;
 
 namespace {

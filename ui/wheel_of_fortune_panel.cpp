@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "content/palette.h"
 #include "core/event_manager.h"
 #include "engine/core/random.h"
-#include "engine/draw/palette.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/localisation.h"
 #include "engine/ui/localised_text.h"
@@ -20,7 +20,7 @@ using Retention::GiftData;
 using Retention::GiftType;
 using Retention::WheelOfFortune;
 using namespace UI::Widgets;
-using engine::Palette;
+using Content::Palette;
 
 namespace {
 

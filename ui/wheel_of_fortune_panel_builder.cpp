@@ -1,4 +1,4 @@
-#include "engine/draw/palette.h"
+#include "content/palette.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/localised_text.h"
 #include "engine/ui/ui_factory.h"
@@ -9,7 +9,7 @@
 namespace UI {
 
 using namespace UI::Widgets;
-using engine::Palette;
+using Content::Palette;
 using engine::Transform;
 
 namespace {

@@ -14,7 +14,7 @@ namespace UI::Widgets {
 
 namespace {
 
-using engine::Palette;
+using Content::Palette;
 using engine::Transform;
 
 constexpr std::string_view kGameName = "MERGE\nDEFENCE";

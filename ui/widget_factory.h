@@ -8,9 +8,9 @@
 
 #include <glm/glm.hpp>
 
+#include "content/palette.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/draw/palette.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -53,11 +53,11 @@ engine::Image& Backdrop(const std::string& name, engine::Transform& parent, engi
 
 engine::Text& Label(const std::string& name, engine::Transform& parent, glm::vec2 size,
                     glm::vec2 position, Phrase phrase, int fontSize,
-                    engine::Color color = engine::Palette::TextLight);
+                    engine::Color color = Content::Palette::TextLight);
 // A number, or a text a panel sets at run time (through Localise when it is a phrase).
 engine::Text& ValueLabel(const std::string& name, engine::Transform& parent, glm::vec2 size,
                          glm::vec2 position, std::string text, int fontSize,
-                         engine::Color color = engine::Palette::TextLight);
+                         engine::Color color = Content::Palette::TextLight);
 
 // Lets a label shrink down to `minSize` where a translation is longer than its box; a text that
 // fits keeps its font size.

@@ -10,9 +10,9 @@
 #include "battle/board_anchor.h"
 #include "battle/turret.h"
 #include "battle/zombie_controller.h"
+#include "content/palette.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/draw/palette.h"
 #include "engine/draw/picture_cache.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/quality_settings.h"
@@ -21,9 +21,9 @@
 
 namespace {
 
+using Content::Palette;
 using engine::Color;
 using engine::DrawList;
-using engine::Palette;
 using V = glm::vec2;
 
 // The slots' plates over the crowd: however many zombies stand on a slot, at most 1 - this of

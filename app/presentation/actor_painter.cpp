@@ -12,8 +12,8 @@
 #include "battle/turret_controller.h"
 #include "battle/zombie_controller.h"
 #include "battle/zombie_effects_controller.h"
+#include "content/palette.h"
 #include "engine/core/game_object.h"
-#include "engine/draw/palette.h"
 #include "engine/draw/picture_cache.h"
 #include "engine/draw/sprites.h"
 #include "engine/render/particle_system.h"
@@ -23,9 +23,9 @@ namespace actor_paint {
 
 namespace {
 
+using Content::Palette;
 using engine::Color;
 using engine::DrawList;
-using engine::Palette;
 using V = glm::vec2;
 
 constexpr float kPi = std::numbers::pi_v<float>;

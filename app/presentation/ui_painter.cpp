@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "content/palette.h"
 #include "engine/core/game_object.h"
-#include "engine/draw/palette.h"
 #include "engine/draw/sprites.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -13,10 +13,10 @@
 
 namespace {
 
+using Content::Palette;
 using engine::Box;
 using engine::Color;
 using engine::DrawList;
-using engine::Palette;
 using V = glm::vec2;
 
 constexpr float kPi = std::numbers::pi_v<float>;

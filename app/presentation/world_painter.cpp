@@ -13,10 +13,10 @@
 #include "battle/hit_text_pool.h"
 #include "battle/turret.h"
 #include "battle/zombie_controller.h"
+#include "content/palette.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/draw/palette.h"
 #include "engine/draw/sprites.h"
 #include "engine/render/camera.h"
 #include "engine/render/material_shaders.h"
@@ -28,9 +28,9 @@
 
 namespace {
 
+using Content::Palette;
 using engine::Color;
 using engine::DrawList;
-using engine::Palette;
 using engine::Renderer;
 using engine::RenderShape;
 using V = glm::vec2;

@@ -13,6 +13,7 @@
 #include "battle/zombie_animation_controller.h"
 #include "battle/zombie_collision_handler.h"
 #include "battle/zombie_effects_controller.h"
+#include "content/layers.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -328,7 +329,7 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
 
     GameObject& detector =
         Child("TowerRoofDetector", top, glm::vec3(0.0f, battlefield::kRoofY, 0.0f));
-    detector.SetLayer(engine::Layers::NameToLayer("TowerRoofDetector"));
+    detector.SetLayer(Content::Layers::TowerRoofDetector);
     auto& detectorBox = detector.AddComponent<engine::BoxCollider>();
     detectorBox.isTrigger = true;
     detectorBox.size = glm::vec3(12.0f, 0.5f, 3.0f);
@@ -345,7 +346,7 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
             battlefield::kBoardTopY - static_cast<float>(row) * battlefield::kBoardSpacing;
         GameObject& slot = Child("TurretSlot", &board.transform(), glm::vec3(x, y, 0.0f));
         slot.SetName("TurretSlot_" + std::to_string(i));
-        slot.SetLayer(engine::Layers::TurretSlot);
+        slot.SetLayer(Content::Layers::TurretSlot);
         auto& anchor = slot.AddComponent<BoardAnchor>();
         anchor.id = i;
         anchor.isBoard = true;
@@ -362,7 +363,7 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
         GameObject& slot =
             Child("InventorySlot", &bench.transform(), glm::vec3(x, battlefield::kBenchY, 0.0f));
         slot.SetName("InventorySlot_" + std::to_string(i));
-        slot.SetLayer(engine::Layers::InventorySlot);
+        slot.SetLayer(Content::Layers::InventorySlot);
         auto& anchor = slot.AddComponent<BoardAnchor>();
         anchor.id = i;
         anchor.isBoard = false;

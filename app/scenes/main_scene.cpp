@@ -1,5 +1,6 @@
 #include "app/scenes/main_scene.h"
 
+#include "content/content.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/localisation.h"
 #include "persistence/save_manager.h"
@@ -232,6 +233,7 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
 
 void RegisterScenes(engine::World& world, SceneData data, MainScene& out,
                     const MainSceneOptions& options) {
+    Content::RegisterAll();
     RegisterLevelScenes(world);
     world.RegisterScene(kMainSceneName, [data, options, &out](engine::Scene& scene) {
         BuildMain(scene, data, options, out);

@@ -1,5 +1,6 @@
 #include "app/scripting/scene_targets.h"
 
+#include "content/layers.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr engine::LayerMask kWorldTapLayers = engine::LayerMask::Of(engine::Layers::TurretSlot);
+constexpr engine::LayerMask kWorldTapLayers = engine::LayerMask::Of(Content::Layers::TurretSlot);
 
 std::optional<engine::TapTarget> BoardTarget(const engine::GameObject& object) {
     if (!kWorldTapLayers.Contains(object.layer())) return std::nullopt;
@@ -39,6 +40,6 @@ std::optional<engine::TapTarget> BoardTarget(const engine::GameObject& object) {
 }  // namespace
 
 SceneTargets::SceneTargets() {
-    _query.dropLayers = engine::LayerMask::Of(engine::Layers::InventorySlot);
+    _query.dropLayers = engine::LayerMask::Of(Content::Layers::InventorySlot);
     _query.worldCheck = BoardTarget;
 }

@@ -12,9 +12,9 @@
 
 #include "app/presentation/presenter.h"
 #include "bench/common/alloc_counter.h"
+#include "content/palette.h"
 #include "engine/backend/sdl/offscreen_renderer.h"
 #include "engine/backend/sdl/sdl_renderer.h"
-#include "engine/draw/palette.h"
 
 namespace bench {
 
@@ -93,7 +93,7 @@ CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames
 
     auto offscreen = [](engine::OffscreenRenderer& r) {
         return [&r](const engine::DrawList& list) {
-            r.BeginFrame(engine::Palette::SkyBottom);
+            r.BeginFrame(Content::Palette::SkyBottom);
             r.Render(list);
             (void)r.Pixels();  // waits for anything queued
         };
@@ -114,7 +114,7 @@ CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames
     add("sdl_software_one_thread", offscreen(peer));
     if (queued.renderer) {
         add("gpu_submit", [&queued](const engine::DrawList& list) {
-            queued.renderer->BeginFrame(engine::Palette::SkyBottom);
+            queued.renderer->BeginFrame(Content::Palette::SkyBottom);
             queued.renderer->Render(list);
         });
     }
@@ -189,7 +189,7 @@ bool SaveCrowdPictures(const CrowdRecipe& recipe, glm::ivec2 size, const std::st
         presenter.world().SetUsePictures(pass == 1);
         list.Clear();
         presenter.Draw(list, glm::vec2(size));
-        r.BeginFrame(engine::Palette::SkyBottom);
+        r.BeginFrame(Content::Palette::SkyBottom);
         r.Render(list);
         ok = r.SaveScreenshot(pass == 0 ? shapesPng : picturesPng) && ok;
     }
@@ -198,7 +198,7 @@ bool SaveCrowdPictures(const CrowdRecipe& recipe, glm::ivec2 size, const std::st
     {
         QueuedRenderer queued(size);
         if (queued.renderer) {
-            queued.renderer->BeginFrame(engine::Palette::SkyBottom);
+            queued.renderer->BeginFrame(Content::Palette::SkyBottom);
             queued.renderer->Render(list);
             const std::string gpuPng = picturesPng.substr(0, picturesPng.size() - 4) + "_gpu.png";
             ok = queued.renderer->SaveScreenshot(gpuPng) && ok;

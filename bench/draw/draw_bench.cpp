@@ -25,9 +25,10 @@
 #include <vector>
 
 #include "bench/draw/sample_frame.h"
+#include "content/palette.h"
+#include "content/sprites.h"
 #include "engine/backend/sdl/offscreen_renderer.h"
 #include "engine/draw/band_workers.h"
-#include "engine/draw/palette.h"
 #ifdef MD_RECORDED_BATTLE
 #include "bench/draw/crowd_frames.h"
 #endif
@@ -58,7 +59,7 @@ void TimeDrawing(benchmark::State& state, const engine::DrawList& list, glm::ive
     std::vector<double> ms;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        renderer.BeginFrame(engine::Palette::SkyBottom);
+        renderer.BeginFrame(Content::Palette::SkyBottom);
         renderer.Render(list);
         benchmark::DoNotOptimize(renderer.Pixels().data());
         const double seconds =
@@ -118,7 +119,7 @@ int SaveFrame(const std::string& path) {
     const bench::FrameCounts calm{24, 10, 60, 6};
     bench::BuildSampleFrame(dl, {static_cast<float>(w), static_cast<float>(h)},
                             busy ? bench::FrameCounts{} : calm, 1.7f);
-    renderer.BeginFrame(engine::Palette::SkyBottom);
+    renderer.BeginFrame(Content::Palette::SkyBottom);
     renderer.Render(dl);
     return renderer.SaveScreenshot(path) ? 0 : 1;
 }
@@ -185,6 +186,7 @@ void ReportCrowd(const bench::CrowdFigures& f) {
 #endif
 
 int main(int argc, char** argv) {
+    Content::RegisterSprites();
     int frames = 240;
 #ifdef MD_RECORDED_BATTLE
     std::vector<bench::CrowdRecipe> crowds = {{"crowd_40", 2, 3.0f, 60.0f},

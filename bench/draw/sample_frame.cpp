@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <numbers>
 
-#include "engine/draw/palette.h"
+#include "content/palette.h"
 #include "engine/draw/sprites.h"
 
 namespace bench {
 
+using Content::Palette;
 using engine::Affine2;
 using engine::Box;
 using engine::Color;
 using engine::DrawList;
-using engine::Palette;
 using engine::Sprites;
 using engine::TextStyle;
 using V = glm::vec2;

@@ -1,27 +1,35 @@
 #pragma once
-// ClipSynth: makes the game's sounds from code, so no audio files ship; the game's bank holds
-// them lazily, made when first played. Effects are
-// short enveloped tones and filtered noise; music is chords, a bass line, a bell melody and a
-// soft beat. Looping clips wrap their tails round to the start so the loop point is seamless.
-// Every clip is normalised below full scale. Same result on every run.
-//
-// Effects: click, panel_open, panel_close, success, fail, coin, gun_shot, blade_swish,
-// zombie_hit, zombie_death, gun_shot_light, gun_shot_heavy, purchase, merge, refused,
-// slot_unlock, level_up. Music (looping): menu_theme, bgm_1, bgm_2, bgm_3.
-// Battle ambience (looping): ambience_1, ambience_2.
+// ClipSynth: makes a game's sounds from code, so no audio files ship. The game registers a recipe
+// per clip name (built from the blocks in engine/audio/synth.h) at start-up; a bank holds the
+// clips lazily, made when first played. Every clip is mono at the engine's sample rate.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clip_bank.h"
 
 namespace engine {
 
+struct ClipRecipe {
+    std::string name;
+    // Music and ambience: clips meant to loop.
+    bool loop = false;
+    // What `make` gives, known without making it, so a lazy clip has its length at once.
+    size_t frames = 0;
+    std::function<std::vector<float>()> make;
+};
+
 class ClipSynth {
 public:
+    // Adds a recipe, or replaces the one of the same name where it stood.
+    static void Register(ClipRecipe recipe);
+    // In the order the recipes were first registered.
     static std::span<const std::string_view> Names();
-    // Whether the clip is meant to loop (music and ambience).
     static bool IsLoop(std::string_view name);
     static bool IsKnown(std::string_view name);
     // Empty for an unknown name.

@@ -1,7 +1,7 @@
 #pragma once
-// PictureCache: each distinct look of a repeated actor (a zombie's tier, pose and size, a shadow's
-// size) is painted once, by the same painter that would draw it, into a page of pixels; from
-// then on it is drawn as one textured quad. The caller names a look by a 64-bit key made of
+// PictureCache: each distinct look of a repeated actor (a character's kind, pose and size, a
+// shadow's size) is painted once, by the same painter that would draw it, into a page of pixels;
+// from then on it is drawn as one textured quad. The caller names a look by a 64-bit key made of
 // everything the look depends on.
 //
 // Two pages take turns, which keeps the looks in use without counting uses: new looks go to the

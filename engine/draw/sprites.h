@@ -1,11 +1,7 @@
 #pragma once
-// Sprites by name, painted from shapes so the game ships no image files. UI images and world
-// objects name what they show ("coin", "lock", "turret_gun_3", "zombie_1"); a painter draws it
-// fitted into a box, keeping it square. The game can register its own painters at start-up.
-//
-// Built in: coin, gem, energy, lock, heart, hand, gear, star, check, cross, close, play, gift,
-// trophy, speaker, speaker_off, music, vibration, arrow_up, zombie_head_0..2, zombie_0..2 (a whole
-// climbing zombie), turret_gun_0..7 and turret_blade_0..7 (seen from above, barrels pointing up).
+// Sprites by name, painted from shapes so a game can ship no image files. UI images and world
+// objects name what they show; a painter draws it fitted into a box, keeping it square. The
+// registry starts empty: the game registers its painters at start-up.
 #include <functional>
 #include <string>
 #include <string_view>

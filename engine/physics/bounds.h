@@ -1,6 +1,6 @@
 #pragma once
 // Bounds: an axis-aligned box in world space (centre and half-size). Colliders and renderers report
-// theirs; the broad phase and the blade turret's sizing read them.
+// theirs; the broad phase and whatever sizes itself by them read them.
 #include <glm/glm.hpp>
 
 namespace engine {

@@ -172,7 +172,7 @@ void Contacts::EndStep(const BroadPhase& broad, float margin) {
     RememberEntryOnly(broad, margin);
     _begins.insert(_begins.end(), _entered.begin(), _entered.end());
     for (Contact& k : _begins) k.toi = TimeOfImpact(broad, k, margin);
-    // What met first along its path is told first: a bullet meets the nearer zombie first.
+    // What met first along its path is told first: a bullet meets the nearer target first.
     std::sort(_begins.begin(), _begins.end(), [](const Contact& x, const Contact& y) {
         return x.toi != y.toi ? x.toi < y.toi : x.key < y.key;
     });

@@ -1,7 +1,7 @@
 #pragma once
 // CrowdPairs: the pairs of a crowd, trigger spheres on entry-only layers that did not sweep (every
-// zombie). They pair up in a grid of their own, one cell per member (at its centre) and cells at
-// least as wide as the widest box, so two members whose boxes meet are in the same or
+// member of a crowd). They pair up in a grid of their own, one cell per member (at its centre) and
+// cells at least as wide as the widest box, so two members whose boxes meet are in the same or
 // neighbouring cells; each member tests the rest of its cell and the 13 cells ahead of it. The
 // broad phase skips pairs of two members. Internal to engine/physics.
 #include <cstdint>

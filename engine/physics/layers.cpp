@@ -11,9 +11,6 @@ std::array<std::string, Layers::kCount> BuiltInNames() {
     names[Layers::IgnoreRaycast] = "Ignore Raycast";
     names[Layers::Water] = "Water";
     names[Layers::UI] = "UI";
-    names[Layers::TowerRoofDetector] = "TowerRoofDetector";
-    names[Layers::TurretSlot] = "TurretSlot";
-    names[Layers::InventorySlot] = "InventorySlot";
     return names;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Physics layers: every GameObject has a layer number 0..31 (GameObject::layer()); colliders on it
 // are filtered by LayerMask in queries and, through the physics world's layer matrix, in trigger
-// contacts. Layers is the name table that scene code and designers use.
+// contacts. Layers is the name table that scene code and designers use; the engine names
+// only its own layers.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -17,10 +18,8 @@ public:
     static constexpr int IgnoreRaycast = 2;
     static constexpr int Water = 4;
     static constexpr int UI = 5;
-    // The game's named layers. Layer 15 is used by number only (what zombies step aside from).
-    static constexpr int TowerRoofDetector = 8;
-    static constexpr int TurretSlot = 9;
-    static constexpr int InventorySlot = 10;
+    // Layers 8 and up are the game's to name (SetLayerName at start-up).
+    static constexpr int kFirstFree = 8;
 
     // -1 for a name that no layer has.
     static int NameToLayer(std::string_view name);
@@ -28,7 +27,7 @@ public:
     static const std::string& LayerToName(int layer);
     // Names a layer (replacing its old name); false for a layer outside 0..31 or an empty name.
     static bool SetLayerName(int layer, std::string name);
-    // Back to the built-in names.
+    // Back to the engine's own names.
     static void ResetNames();
 };
 

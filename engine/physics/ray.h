@@ -1,6 +1,6 @@
 #pragma once
 // Ray and Plane: the geometry of pointer picking. Cameras make rays from screen points; the
-// physics world casts them against colliders, and dragged turrets cast them onto a plane.
+// physics world casts them against colliders, and dragged objects cast them onto a plane.
 #include <optional>
 
 #include <glm/glm.hpp>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "content/content.h"
 #include "core/game_manager.h"
 #include "engine/audio/clip_synth.h"
 #include "services/extension_method.h"
@@ -216,6 +217,7 @@ TEST(BattleSoundTypes, TheNewTypesFollowTheFirstFiveAndGunsSoundByTheirLevel) {
 }
 
 TEST(SoundsAssetTest, TheShippedTableLoadsAndNamesOnlySynthesizedClips) {
+    Content::RegisterAll();
     const char* root = std::getenv("MD_SOURCE_DIR");
     auto loaded = LoadSoundsAsset(std::string(root ? root : ".") + "/assets/sounds.json");
     ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
@@ -233,6 +235,7 @@ TEST(SoundsAssetTest, TheShippedTableLoadsAndNamesOnlySynthesizedClips) {
 }
 
 TEST(SoundsAssetTest, BadTablesNameTheFileThePathAndWhatWasExpected) {
+    Content::RegisterAll();
     struct Case {
         const char* json;
         const char* path;
@@ -264,6 +267,7 @@ TEST(SoundsAssetTest, BadTablesNameTheFileThePathAndWhatWasExpected) {
 }
 
 TEST(SoundsAssetTest, ResolvingLeavesOutClipsTheBankLacks) {
+    Content::RegisterAll();
     engine::AudioClipBank bank;
     bank.Add(*engine::ClipSynth::Make("click"));
     SoundsAsset asset;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/content.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_listener.h"
@@ -22,6 +23,7 @@
 class SoundServicesTest : public ::testing::Test {
 protected:
     SoundServicesTest() {
+        Content::RegisterAll();
         engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
         auto haptics = std::make_unique<engine::RecordingHaptics>();
         this->haptics = haptics.get();

@@ -12,6 +12,7 @@
 
 #include "battle/battle_assets.h"
 #include "battle/battle_context.h"
+#include "content/content.h"
 #include "core/event_manager.h"
 #include "core/level_save_data.h"
 #include "engine/audio/audio_device.h"
@@ -66,6 +67,7 @@ SceneHarness::SceneHarness(SceneHarnessOptions harnessOptions)
     } else {
         loadError = loaded.error().ToString();
     }
+    Content::RegisterAll();
     auto screens = UI::LoadScreensAssets(assets);
     if (screens.ok()) {
         screensAssets = std::move(screens.value());

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "content/content.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,6 +42,7 @@ private:
 void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 
 TEST(ScreensAssetsLoad, AFileThatIsNoAssetStopsTheStartWithItsName) {
+    Content::RegisterAll();
     struct Case {
         const char* name;
         const char* file;
@@ -119,6 +122,7 @@ TEST(ScreensAssetsLoad, AFileThatIsNoAssetStopsTheStartWithItsName) {
 }
 
 TEST(ScreensAssetsLoad, TheShippedAssetsLoad) {
+    Content::RegisterAll();
     ScreensAssetFolder folder;
     auto loaded = UI::LoadScreensAssets(folder.dir());
     ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
@@ -129,6 +133,7 @@ TEST(ScreensAssetsLoad, TheShippedAssetsLoad) {
 }
 
 TEST(ScreensAssetsLoad, WithoutAReviewLevelThePromptWaitsForLevelThree) {
+    Content::RegisterAll();
     ScreensAssetFolder folder;
     Write(folder.dir() / "ui.json", "{}");
     auto loaded = UI::LoadScreensAssets(folder.dir());

@@ -4,7 +4,7 @@
 #include "battle/zombie_effects_controller.h"
 #include "battle/zombie_pool.h"
 #include "battle/zombie_pools_controller.h"
-#include "engine/draw/palette.h"
+#include "content/palette.h"
 #include "engine/render/renderer.h"
 
 namespace present_test {
@@ -72,7 +72,7 @@ TEST_F(BattlePictureTest, SeededBattleShowsWallUiBarAndZombies) {
     const int zx = static_cast<int>(at.x) - 20, zy = static_cast<int>(at.y) - 20;
     EXPECT_GE(picture.DistinctColors(zx, zy, 40, 45), 5u);
     EXPECT_LT(picture.Nearest(zx, zy, 40, 45,
-                              Byte(engine::Palette::ZombieSkin(zombie->zombieData.level))),
+                              Byte(Content::Palette::ZombieSkin(zombie->zombieData.level))),
               50);
 }
 

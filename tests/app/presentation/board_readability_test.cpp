@@ -12,7 +12,7 @@
 #include "battle/zombie_controller.h"
 #include "battle/zombie_pool.h"
 #include "battle/zombie_pools_controller.h"
-#include "engine/draw/palette.h"
+#include "content/palette.h"
 #include "inventory/turret_slot.h"
 #include "persistence/currency_save_controller.h"
 #include "persistence/wallet.h"
@@ -124,7 +124,7 @@ TEST_F(BoardReadabilityTest, TurretsBadgesAndPricesComeAfterTheCrowdOverTheBoard
                                    world.view().ToCamera(turret->transform().position()).z);
         const glm::vec2 tag = glm::vec2(c) + glm::vec2(0.8f, -0.75f) * r;
         const engine::Color badge =
-            engine::Palette::TurretMetal(owner->turretData.level).Darker(0.15f);
+            Content::Palette::TurretMetal(owner->turretData.level).Darker(0.15f);
         const int s = static_cast<int>(std::max(8.0f, r * 0.46f) * 0.8f);
         EXPECT_LT(picture.Nearest(static_cast<int>(tag.x) - s, static_cast<int>(tag.y) - s, 2 * s,
                                   2 * s, badge.ToRgba8()),

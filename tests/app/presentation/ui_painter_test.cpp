@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "app/presentation/ui_painter.h"
+#include "content/palette.h"
+#include "content/sprites.h"
 #include "engine/backend/sdl/offscreen_renderer.h"
-#include "engine/draw/palette.h"
 
 namespace {
 
@@ -30,7 +31,10 @@ int Distance(Rgba8 a, Rgba8 b) {
 
 class UIPainterTest : public ::testing::Test {
 protected:
-    UIPainterTest() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    UIPainterTest() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        Content::RegisterSprites();
+    }
 
     void Paint() {
         engine::DrawList dl;
@@ -52,7 +56,7 @@ TEST_F(UIPainterTest, SpritesByNameAndUnknownNamesAsPanels) {
     Paint();
     EXPECT_EQ(painter.stats().sprites, 1);
     EXPECT_EQ(painter.stats().images, 2);
-    EXPECT_LT(Distance(At(50, 72), engine::Palette::Gold.ToRgba8()), 40);
+    EXPECT_LT(Distance(At(50, 72), Content::Palette::Gold.ToRgba8()), 40);
     EXPECT_LT(Distance(At(250, 70), Rgba8{51, 102, 230, 255}), 60);
     EXPECT_EQ(Distance(At(70, 250), kBackground.ToRgba8()), 0);
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,88 +12,65 @@
 namespace engine {
 namespace {
 
-struct Expect {
-    const char* name;
-    float minLength, maxLength;
-};
-
-// Effects stay short; the music rotation fades in and out over 10 s, so its tracks need clearly
-// more than 20 s; ambience loops a few seconds.
-constexpr Expect kExpected[] = {
-    {"click", 0.02f, 0.15f},
-    {"panel_open", 0.15f, 0.6f},
-    {"panel_close", 0.15f, 0.6f},
-    {"success", 0.8f, 2.5f},
-    {"fail", 0.6f, 2.0f},
-    {"coin", 0.1f, 0.5f},
-    {"gun_shot", 0.08f, 0.4f},
-    {"blade_swish", 0.1f, 0.5f},
-    {"zombie_hit", 0.08f, 0.4f},
-    {"zombie_death", 0.3f, 1.2f},
-    {"menu_theme", 8.0f, 30.0f},
-    {"bgm_1", 22.0f, 60.0f},
-    {"bgm_2", 22.0f, 60.0f},
-    {"bgm_3", 22.0f, 60.0f},
-    {"ambience_1", 4.0f, 30.0f},
-    {"ambience_2", 4.0f, 30.0f},
-    // The battle's own effects are short, so a crowd's many plays never pile up for long.
-    {"gun_shot_light", 0.08f, 0.4f},
-    {"gun_shot_heavy", 0.08f, 0.4f},
-    {"purchase", 0.1f, 0.5f},
-    {"merge", 0.2f, 0.8f},
-    {"refused", 0.1f, 0.5f},
-    {"slot_unlock", 0.2f, 0.8f},
-    {"level_up", 0.4f, 1.2f},
-};
-
-// One test over the whole bank, since making the music takes a moment.
-TEST(ClipSynthTest, EveryClipIsThereAudibleUnclippedAndOfAFittingLength) {
-    AudioClipBank bank;
-    ClipSynth::MakeAll(bank);
-    ASSERT_EQ(bank.size(), ClipSynth::Names().size());
-    ASSERT_EQ(std::size(kExpected), ClipSynth::Names().size());
-    for (const Expect& e : kExpected) {
-        SCOPED_TRACE(e.name);
-        const AudioClip* clip = bank.Get(e.name);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->name(), e.name);
-        EXPECT_EQ(clip->sampleRate(), AudioClip::kSampleRate);
-        EXPECT_GE(clip->length(), e.minLength);
-        EXPECT_LE(clip->length(), e.maxLength);
-
-        std::vector<float> s;
-        for (const int16_t v : clip->pcm()) s.push_back(static_cast<float>(v) / 32768.0f);
-        double steepest = 0.0;
-        for (size_t i = 1; i < s.size(); ++i) {
-            steepest = std::max(steepest, static_cast<double>(std::abs(s[i] - s[i - 1])));
-        }
-        EXPECT_LE(clip->Peak(), 0.9f);
-        EXPECT_GT(clip->Peak(), 0.3f);
-        EXPECT_GT(clip->Rms(), 0.02f);  // not silent
-        if (ClipSynth::IsLoop(e.name)) {
-            // The step across the loop point is no bigger than the clip's own steps: no click.
-            EXPECT_LE(std::abs(s.front() - s.back()), steepest + 1e-6);
-        } else {
-            EXPECT_LT(std::abs(s.front()), 0.01f);
-            EXPECT_LT(std::abs(s.back()), 0.01f);
-        }
-    }
+std::vector<float> Ramp(size_t n) {
+    std::vector<float> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<float>(i) / static_cast<float>(n);
+    return v;
 }
 
-TEST(ClipSynthTest, SameClipsEveryRun) {
-    for (const char* name : {"coin", "zombie_death", "ambience_1"}) {
-        const auto a = ClipSynth::Make(name), b = ClipSynth::Make(name);
-        ASSERT_TRUE(a.has_value() && b.has_value());
-        ASSERT_EQ(a->pcm().size(), b->pcm().size());
-        EXPECT_TRUE(std::equal(a->pcm().begin(), a->pcm().end(), b->pcm().begin())) << name;
-        EXPECT_NE(a->id(), b->id());
-    }
-}
+TEST(ClipSynthTest, RecipesAreMadeByNameInTheOrderTheyCame) {
+    ClipSynth::Register({"test_beep", false, 8, [] { return Ramp(8); }});
+    ClipSynth::Register({"test_drone", true, 5, [] { return Ramp(5); }});
+    const auto names = ClipSynth::Names();
+    const auto beep = std::ranges::find(names, "test_beep");
+    ASSERT_NE(beep, names.end());
+    EXPECT_EQ(beep + 1, std::ranges::find(names, "test_drone"));
+    EXPECT_TRUE(ClipSynth::IsKnown("test_beep"));
+    EXPECT_FALSE(ClipSynth::IsLoop("test_beep"));
+    EXPECT_TRUE(ClipSynth::IsLoop("test_drone"));
+    EXPECT_EQ(ClipSynth::FrameCount("test_drone"), 5u);
+    const auto made = ClipSynth::Make("test_beep");
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->name(), "test_beep");
+    EXPECT_EQ(made->frameCount(), 8u);
+    EXPECT_FLOAT_EQ(made->SampleAt(4), 0.5f);
 
-TEST(ClipSynthNamesTest, UnknownNamesMakeNothing) {
+    const auto lazy = ClipSynth::MakeLazy("test_drone");
+    ASSERT_TRUE(lazy.has_value());
+    EXPECT_FALSE(lazy->ready());
+    EXPECT_EQ(lazy->frameCount(), 5u);
+
+    EXPECT_FALSE(ClipSynth::IsKnown("kazoo"));
+    EXPECT_FALSE(ClipSynth::IsLoop("kazoo"));
+    EXPECT_EQ(ClipSynth::FrameCount("kazoo"), 0u);
     EXPECT_FALSE(ClipSynth::Make("kazoo").has_value());
-    EXPECT_TRUE(ClipSynth::IsLoop("bgm_2"));
-    EXPECT_FALSE(ClipSynth::IsLoop("coin"));
+    EXPECT_FALSE(ClipSynth::MakeLazy("kazoo").has_value());
+}
+
+TEST(ClipSynthTest, AReplacedRecipeKeepsItsPlaceAndALazyClipMadeBeforeKeepsTheOld) {
+    ClipSynth::Register({"test_swap", false, 4, [] { return std::vector<float>(4, 0.5f); }});
+    const auto old = ClipSynth::MakeLazy("test_swap");
+    const auto at = std::ranges::find(ClipSynth::Names(), "test_swap") - ClipSynth::Names().begin();
+    const size_t count = ClipSynth::Names().size();
+    ClipSynth::Register({"test_swap", true, 6, [] { return std::vector<float>(6, -0.5f); }});
+    EXPECT_EQ(ClipSynth::Names().size(), count);
+    EXPECT_EQ(std::ranges::find(ClipSynth::Names(), "test_swap") - ClipSynth::Names().begin(), at);
+    EXPECT_TRUE(ClipSynth::IsLoop("test_swap"));
+    EXPECT_FLOAT_EQ(ClipSynth::Make("test_swap")->SampleAt(5), -0.5f);
+    ASSERT_TRUE(old.has_value());
+    EXPECT_EQ(old->frameCount(), 4u);
+    EXPECT_FLOAT_EQ(old->SampleAt(3), 0.5f);
+}
+
+TEST(ClipSynthTest, TheBankGetsEveryRecipe) {
+    ClipSynth::Register({"test_bank", false, 3, [] { return Ramp(3); }});
+    AudioClipBank made, lazy;
+    ClipSynth::MakeAll(made);
+    ClipSynth::AddAllLazy(lazy);
+    EXPECT_EQ(made.size(), ClipSynth::Names().size());
+    EXPECT_EQ(lazy.size(), ClipSynth::Names().size());
+    ASSERT_NE(lazy.Get("test_bank"), nullptr);
+    EXPECT_EQ(lazy.Get("test_bank")->frameCount(), 3u);
 }
 
 TEST(AudioClipTest, LengthFollowsFramesAndChannels) {
@@ -112,28 +87,6 @@ TEST(AudioClipTest, LengthFollowsFramesAndChannels) {
     const AudioClip fromFloat("f", 1, std::vector<float>{1.0f, -1.0f, 0.25f, 3.0f, -7.0f});
     const std::vector<int16_t> stored(fromFloat.pcm().begin(), fromFloat.pcm().end());
     EXPECT_EQ(stored, (std::vector<int16_t>{32767, -32767, 8192, 32767, -32767}));
-}
-
-TEST(ClipSynthLazyTest, EveryLazyClipHasItsLengthBeforeItIsMadeAndTheSameSamplesAfter) {
-    for (const std::string_view name : ClipSynth::Names()) {
-        SCOPED_TRACE(name);
-        const auto lazy = ClipSynth::MakeLazy(name);
-        ASSERT_TRUE(lazy.has_value());
-        EXPECT_FALSE(lazy->ready());
-        EXPECT_EQ(lazy->name(), name);
-        const auto made = ClipSynth::Make(name);
-        ASSERT_TRUE(made.has_value());
-        // Read before the samples exist: the music rotation schedules by this.
-        EXPECT_EQ(lazy->frameCount(), made->frameCount());
-        EXPECT_EQ(ClipSynth::FrameCount(name), made->frameCount());
-        EXPECT_FALSE(lazy->ready());
-        ASSERT_EQ(lazy->pcm().size(), made->pcm().size());
-        EXPECT_TRUE(lazy->ready());
-        EXPECT_TRUE(std::equal(lazy->pcm().begin(), lazy->pcm().end(), made->pcm().begin()));
-    }
-    EXPECT_EQ(ClipSynth::FrameCount("kazoo"), 0u);
-    EXPECT_FALSE(ClipSynth::MakeLazy("kazoo").has_value());
-    EXPECT_FALSE(ClipSynth::MakeLazy("ambience_9").has_value());
 }
 
 TEST(AudioClipLazyTest, ASynthesisOfTheWrongLengthIsCutOrPaddedToThePromisedOne) {

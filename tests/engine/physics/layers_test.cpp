@@ -15,18 +15,30 @@ TEST_F(LayersTest, NamesAndNumbersMapBothWays) {
         const char* name;
         int layer;
     };
-    const Case cases[] = {{"Default", 0},           {"UI", 5},         {"Ignore Raycast", 2},
-                          {"TowerRoofDetector", 8}, {"TurretSlot", 9}, {"InventorySlot", 10}};
+    const Case cases[] = {
+        {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
     for (const Case& c : cases) {
         EXPECT_EQ(Layers::NameToLayer(c.name), c.layer) << c.name;
         EXPECT_EQ(Layers::LayerToName(c.layer), c.name) << c.layer;
     }
+    // The engine names none of the layers a game names.
+    for (int layer = Layers::kFirstFree; layer < Layers::kCount; ++layer) {
+        EXPECT_EQ(Layers::LayerToName(layer), "") << layer;
+    }
+}
+
+TEST_F(LayersTest, ResetForgetsTheNamesAGameGave) {
+    ASSERT_TRUE(Layers::SetLayerName(Layers::kFirstFree, "Crates"));
+    ASSERT_TRUE(Layers::SetLayerName(Layers::UI, "Overlay"));
+    Layers::ResetNames();
+    EXPECT_EQ(Layers::NameToLayer("Crates"), -1);
+    EXPECT_EQ(Layers::LayerToName(Layers::UI), "UI");
 }
 
 TEST_F(LayersTest, UnknownNamesAndLayersReadAsMissing) {
     EXPECT_EQ(Layers::NameToLayer("NoSuchLayer"), -1);
     EXPECT_EQ(Layers::NameToLayer(""), -1);
-    EXPECT_EQ(Layers::NameToLayer("turretslot"), -1);  // names are exact
+    EXPECT_EQ(Layers::NameToLayer("water"), -1);  // names are exact
     EXPECT_EQ(Layers::LayerToName(15), "");
     EXPECT_EQ(Layers::LayerToName(-1), "");
     EXPECT_EQ(Layers::LayerToName(32), "");
@@ -43,7 +55,8 @@ TEST_F(LayersTest, NamingALayerReplacesItsOldName) {
 }
 
 TEST_F(LayersTest, MasksFromNamesSkipUnknownOnes) {
-    const LayerMask m = LayerMask::GetMask("TurretSlot", "UI", "Nope");
+    ASSERT_TRUE(Layers::SetLayerName(9, "Crates"));
+    const LayerMask m = LayerMask::GetMask("Crates", "UI", "Nope");
     EXPECT_EQ(m.value, (1u << 9) | (1u << 5));
     EXPECT_TRUE(m.Contains(9));
     EXPECT_FALSE(m.Contains(0));

@@ -100,12 +100,14 @@ protected:
     Raycasts() {
         Sphere("ball", {0, 0, 10}, 1.0f, false, 1);
         Box("crate", {0, 0, 20}, {2, 2, 2}, false, 9);
+        Layers::SetLayerName(9, "Crates");
         auto& pill = Object("pill", {5, 0, 0}, 3).AddComponent<CapsuleCollider>();
         pill.radius = 0.5f;
         pill.height = 3.0f;
         Sphere("hidden", {0, 0, 30}, 1.0f, false, Layers::IgnoreRaycast);
         Sphere("distant", {0, 1000, 0}, 1.0f, false, 1);
     }
+    ~Raycasts() override { Layers::ResetNames(); }
 };
 
 TEST_F(Raycasts, NearestHitMaskAndLength) {
@@ -125,10 +127,10 @@ TEST_F(Raycasts, NearestHitMaskAndLength) {
          "crate",
          19.0f,
          {0, 0, -1}},
-        {"slot layer by name",
+        {"a layer by name",
          Ray({0, 0, 0}, {0, 0, 1}),
          inf,
-         LayerMask::GetMask("TurretSlot"),
+         LayerMask::GetMask("Crates"),
          "crate",
          19.0f,
          {0, 0, -1}},

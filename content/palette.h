@@ -6,7 +6,9 @@
 
 #include "engine/draw/color.h"
 
-namespace engine {
+namespace Content {
+
+using engine::Color;
 
 struct Palette {
     static constexpr Color SkyTop = Color::Hex(0x4FB8EE);
@@ -91,4 +93,4 @@ private:
         Color::Hex(0x3FB8A9), Color::Hex(0x8E6BD6), Color::Hex(0xE2506A), Color::Hex(0x3E4A68)};
 };
 
-}  // namespace engine
+}  // namespace Content
