@@ -6,8 +6,8 @@
 # libraries it links, so an include of a folder it does not link (a higher layer) fails to
 # compile. Tests, benchmarks and tools, which may reach every layer, keep the root.
 
-# The library targets defined in `dir` and below it.
-function(_md_libraries dir out)
+# The library targets (static, object and header-only) defined in `dir` and below it.
+function(md_library_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   set(found)
   foreach(t ${targets})
@@ -18,7 +18,7 @@ function(_md_libraries dir out)
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(sub ${subdirs})
-    _md_libraries(${sub} below)
+    md_library_targets(${sub} below)
     list(APPEND found ${below})
   endforeach()
   set(${out} ${found} PARENT_SCOPE)
@@ -27,7 +27,7 @@ endfunction()
 # Stages the headers of every library under the given folders.
 function(md_stage_library_headers)
   foreach(top ${ARGN})
-    _md_libraries(${CMAKE_SOURCE_DIR}/${top} libraries)
+    md_library_targets(${CMAKE_SOURCE_DIR}/${top} libraries)
     foreach(target ${libraries})
       get_target_property(source_dir ${target} SOURCE_DIR)
       file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${source_dir})
