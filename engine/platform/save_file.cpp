@@ -716,7 +716,15 @@ SaveFile::SaveFile(sqlite3* db, std::filesystem::path path, int lockFd)
       _begin(std::make_unique<SqliteStatement>(db, "BEGIN IMMEDIATE")),
       _commit(std::make_unique<SqliteStatement>(db, "COMMIT")),
       _rollback(std::make_unique<SqliteStatement>(db, "ROLLBACK")),
-      _lockFd(lockFd) {}
+      _lockFd(lockFd) {
+    sqlite3_commit_hook(
+        db,
+        [](void* self) {
+            static_cast<SaveFile*>(self)->_committed = true;
+            return 0;
+        },
+        this);
+}
 
 SaveFile::~SaveFile() {
     if (_inTransaction) Commit();
@@ -726,20 +734,41 @@ SaveFile::~SaveFile() {
             _actionDepth = 0;
             LogAction();
         }
-        // The fold goes into the database's log unflushed; FoldDatabaseLog flushes it once.
+        // The fold goes into the database's log unflushed, and none of it may reach save.db
+        // before that log is flushed: CloseDatabaseLog flushes it once.
+        sqlite3_exec(_db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
         sqlite3_exec(_db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         if (Fold() && _log->Empty()) {
             _log.reset();
             std::error_code ec;
             fs::remove(FrameLog::PathFor(_path), ec);
         }
-        FoldDatabaseLog();
+        CloseDatabaseLog();
     }
     _begin.reset();
     _commit.reset();
     _rollback.reset();
     sqlite3_close_v2(_db);
     if (_lockFd >= 0) ::close(_lockFd);
+}
+
+void SaveFile::CloseDatabaseLog() {
+    const fs::path databaseLog = WithSuffix(_path, "-wal");
+    std::error_code ec;
+    const std::uintmax_t bytes = fs::file_size(databaseLog, ec);
+    if (ec || bytes == 0) return;
+    // A log the session did not touch is kept as it was, unflushed again. One it wrote to is kept
+    // for the next session with one flush, as long as save.db itself is a whole save of ours
+    // (so the checks before the next open read the same kind of file) and the log is small
+    // enough to be read back at every start; otherwise it is folded in.
+    const bool keep = !_committed || (bytes <= kKeptLogBytes &&
+                                      ReadHeader(_path).applicationId == kApplicationId &&
+                                      FlushFile(databaseLog, O_RDONLY));
+    if (keep) {
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        return;
+    }
+    FoldDatabaseLog();
 }
 
 void SaveFile::FoldDatabaseLog() {

@@ -6,6 +6,7 @@
 // only without one does a fresh save start. One process at a time holds a save (an advisory
 // lock that dies with the process). Both stores hold the SaveFile, so the connection lives as
 // long as either store.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -40,6 +41,9 @@ struct SaveOpenReport {
 class SaveFile {
 public:
     static constexpr int kKeptBackups = 3;
+    // The database's log is kept from one session to the next (one flush at close instead of a
+    // fold's two) until it is this long; each start reads it back whole.
+    static constexpr std::uintmax_t kKeptLogBytes = std::uintmax_t{1} << 20;
 
     // Opens or creates the file. Returns null when the save is in use by another process, was
     // written by a newer game, or not even a fresh file can be created; the reason is logged.
@@ -128,6 +132,7 @@ private:
     bool ApplyLogged(const std::vector<LoggedWrite>& writes);
     bool LogAction();
     void MakeRoom();
+    void CloseDatabaseLog();
     void FoldDatabaseLog();
 
     sqlite3* _db = nullptr;
@@ -140,6 +145,7 @@ private:
     std::unique_ptr<FrameLog> _log;  // none when every action commits to the database
     FrameRecord _record;
     std::size_t _foldAt = 0;  // log bytes at which the next fold is due
+    bool _committed = false;  // this session wrote to the database (and so to its log)
     int _lockFd = -1;
     std::optional<std::filesystem::path> _movedAside;
     std::optional<std::filesystem::path> _restoredFrom;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -520,6 +522,111 @@ TEST_F(SaveFileChecksTest, FewFlushesStillLeaveWholeFiles) {
     EXPECT_EQ(Pragma(backups.front(), "PRAGMA journal_mode"), "delete");
     EXPECT_EQ(Pragma(backups.front(), "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(Pragma(backups.front(), "SELECT value FROM prefs WHERE key='Level'"), "2");
+}
+
+// A returning session keeps its writes in the database's log with one flush; the next start
+// reads them back. What a damaged or odd kept log costs is that log's sessions, never the save:
+// the file opens, is not set aside, and holds every commit before the damage.
+struct KeptLogCase {
+    const char* name;
+    void (*spoil)(const fs::path& log);
+    int level;  // what the next start reads
+    int counter;
+};
+const KeptLogCase kKeptLogCases[] = {
+    {"read back whole", [](const fs::path&) {}, 2, 3},
+    {"its last byte flipped",
+     [](const fs::path& log) {
+         std::string bytes = ReadBytes(log);
+         bytes.back() = static_cast<char>(bytes.back() ^ 0x40);
+         WriteBytes(log, bytes);
+     },
+     2, 0},
+    {"cut inside its last frame",
+     [](const fs::path& log) { fs::resize_file(log, fs::file_size(log) - 100); }, 2, 0},
+    {"its header zeroed",
+     [](const fs::path& log) {
+         std::string bytes = ReadBytes(log);
+         std::fill_n(bytes.begin(), 32, '\0');
+         WriteBytes(log, bytes);
+     },
+     1, 0},
+    {"a folder in its place",
+     [](const fs::path& log) {
+         fs::remove(log);
+         fs::create_directory(log);
+     },
+     1, 0},
+    {"a pipe in its place",
+     [](const fs::path& log) {
+         fs::remove(log);
+         ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
+     },
+     1, 0},
+};
+
+TEST_F(SaveFileChecksTest, AKeptDatabaseLogIsReadBackAndItsDamageCostsOnlyItsSessions) {
+    const fs::path log = fs::path(SavePath()) += "-wal";
+    for (const KeptLogCase& c : kKeptLogCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        StoreProgress(1, 1.0f, false);
+        ASSERT_FALSE(fs::exists(log)) << "a new save's first close folds its log into the file";
+        for (const auto& [key, value] : {std::pair{"Level", 2}, std::pair{"Counter", 3}}) {
+            std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+            ASSERT_NE(file, nullptr);
+            SqlitePreferenceStore prefs(file);
+            prefs.SetInt(key, value);
+        }
+        ASSERT_TRUE(fs::exists(log)) << "a returning session keeps the database's log";
+        c.spoil(log);
+
+        std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+        ASSERT_NE(file, nullptr);
+        EXPECT_FALSE(file->MovedAside().has_value());
+        SqlitePreferenceStore prefs(file);
+        EXPECT_EQ(prefs.GetInt("Level", 0), c.level);
+        EXPECT_EQ(prefs.GetInt("Counter", 0), c.counter);
+    }
+}
+
+// The kept log does not grow without end: past its bound a close folds it into save.db, and
+// every session's writes are there either way.
+TEST_F(SaveFileChecksTest, AKeptDatabaseLogPastItsBoundIsFoldedAtClose) {
+    const fs::path log = fs::path(SavePath()) += "-wal";
+    StoreProgress(1, 1.0f, false);
+    const std::string big = "\"" + std::string(SaveFile::kKeptLogBytes / 4, 'x') + "\"";
+    constexpr int kSessions = 8;
+    int kept = 0;
+    int folded = 0;
+    for (int session = 0; session < kSessions; ++session) {
+        {
+            std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+            ASSERT_NE(file, nullptr);
+            SqliteSerializationStore store(file);
+            SqlitePreferenceStore prefs(file);
+            store.Save("Big" + std::to_string(session), big);
+            prefs.SetInt("Level", 2 + session);
+        }
+        if (!fs::exists(log)) {
+            ++folded;
+            continue;
+        }
+        ++kept;
+        EXPECT_LE(fs::file_size(log), SaveFile::kKeptLogBytes) << "session " << session;
+    }
+    EXPECT_GE(kept, 2);
+    EXPECT_GE(folded, 1);
+    std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(file->MovedAside().has_value());
+    SqliteSerializationStore store(file);
+    SqlitePreferenceStore prefs(file);
+    EXPECT_EQ(prefs.GetInt("Level", 0), 1 + kSessions);
+    for (int session = 0; session < kSessions; ++session) {
+        EXPECT_EQ(store.Load("Big" + std::to_string(session)), big) << "session " << session;
+    }
 }
 
 }  // namespace
