@@ -83,7 +83,7 @@ Attempt QueryText(sqlite3* db, const char* sql, std::string& out) {
 Attempt CheckIntegrity(sqlite3* db) {
     // Nothing in the file has changed yet, and our own statement cannot be wrong: a plain error
     // here is a header SQLite does not read (a schema format it does not know), so damage.
-    auto failed = [db](int rc) {
+    auto failed = [](int rc) {
         Attempt a = FromCode(rc, "checking it");
         if ((rc & 0xff) == SQLITE_ERROR) a.outcome = OpenOutcome::Damaged;
         return a;

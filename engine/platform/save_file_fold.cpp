@@ -1,5 +1,6 @@
 // The frame log's fold: ended actions appended as records, the records put into the database
 // (at open, every 256 KB, before a backup, at close), and the database's own log at close.
+#include <fcntl.h>
 #include <sqlite3.h>
 
 #include <cerrno>
