@@ -129,13 +129,12 @@ void SaveFile::CloseDatabaseLog() {
     std::error_code ec;
     const std::uintmax_t bytes = fs::file_size(databaseLog, ec);
     if (ec || bytes == 0) return;
-    // A log the session did not touch is kept as it was, unflushed again. One it wrote to is kept
-    // for the next session with one flush, as long as save.db itself is a whole save of ours
-    // (so the checks before the next open read the same kind of file) and the log is small
-    // enough to be read back at every start; otherwise it is folded in.
-    const bool keep = !_committed || (bytes <= kKeptLogBytes &&
-                                      ReadHeader(_path).applicationId == kApplicationId &&
-                                      FlushFile(databaseLog, O_RDONLY));
+    // The log is kept for the next session only beside a save.db that is a whole save of ours,
+    // so the checks before the next open read the same kind of file: a new save's tables are
+    // folded in. A log the session did not write to is kept as it was, unflushed again; one it
+    // wrote to is kept with one flush while it is small enough to be read back at every start.
+    const bool keep = ReadHeader(_path).applicationId == kApplicationId &&
+                      (!_committed || (bytes <= kKeptLogBytes && FlushFile(databaseLog, O_RDONLY)));
     if (keep) {
         sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         return;

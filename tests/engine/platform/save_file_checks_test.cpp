@@ -581,13 +581,20 @@ TEST_F(SaveFileChecksTest, AKeptDatabaseLogIsReadBackAndItsDamageCostsOnlyItsSes
         }
         ASSERT_TRUE(fs::exists(log)) << "a returning session keeps the database's log";
         c.spoil(log);
-
-        std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
-        ASSERT_NE(file, nullptr);
-        EXPECT_FALSE(file->MovedAside().has_value());
-        SqlitePreferenceStore prefs(file);
-        EXPECT_EQ(prefs.GetInt("Level", 0), c.level);
-        EXPECT_EQ(prefs.GetInt("Counter", 0), c.counter);
+        const bool plainLog = fs::is_regular_file(fs::symlink_status(log));
+        const std::string logBytes = plainLog ? ReadBytes(log) : std::string();
+        {
+            std::shared_ptr<SaveFile> file = SaveFile::Open(SavePath());
+            ASSERT_NE(file, nullptr);
+            EXPECT_FALSE(file->MovedAside().has_value());
+            SqlitePreferenceStore prefs(file);
+            EXPECT_EQ(prefs.GetInt("Level", 0), c.level);
+            EXPECT_EQ(prefs.GetInt("Counter", 0), c.counter);
+        }
+        // A session that only read leaves the kept log as it found it.
+        if (plainLog) {
+            EXPECT_EQ(ReadBytes(log), logBytes);
+        }
     }
 }
 
