@@ -202,5 +202,80 @@ TEST(SaveFileKillTest, AKilledActionLeavesAllOfItsWritesOrNone) {
     }
 }
 
+// The child plays one short session after another on the same save: it opens it, makes one
+// purchase as an action and closes it, then reports the purchase. Kills then land in opens and
+// closes too: in the fold of the frame log, the flush of the database's log kept for the next
+// session, and the fold of a kept log grown past its bound.
+[[noreturn]] void RunSessions(const fs::path& path, int reportFd) {
+    for (;;) {
+        int bought = 0;
+        {
+            std::shared_ptr<SaveFile> file = SaveFile::Open(path);
+            if (!file) _exit(3);
+            SqlitePreferenceStore prefs(file);
+            SqliteSerializationStore store(file);
+            bought = static_cast<int>(prefs.GetFloat("TurretsPurchased", 0.0f)) + 1;
+            prefs.BeginAction();
+            prefs.SetFloat("TurretsPurchased", static_cast<float>(bought));
+            prefs.SetFloat("GoldCurrency", 100000.0f - static_cast<float>(bought));
+            store.Save("progress", "[" + std::to_string(bought) + "]");
+            prefs.EndAction();
+        }
+        if (write(reportFd, &bought, sizeof bought) != sizeof bought) _exit(4);
+    }
+}
+
+TEST(SaveFileKillTest, AKillAsASessionOpensOrClosesLosesNoClosedSession) {
+    test::TempDir dir;
+    const fs::path path = dir / "save.db";
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfter(0, 60000);
+    int stored = 0;
+    int keptLogs = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            RunSessions(path, fds[1]);
+        }
+        close(fds[1]);
+        int reported = 0;
+        std::string partial;
+        ReadReports(
+            fds[0], reported, partial,
+            std::chrono::steady_clock::now() + std::chrono::microseconds(killAfter(random)));
+        kill(pid, SIGKILL);
+        ReadReports(fds[0], reported, partial, std::nullopt);
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the sessions stopped by themselves, status " << status;
+
+        keptLogs += fs::exists(fs::path(path) += "-wal");
+        std::shared_ptr<SaveFile> file = SaveFile::Open(path);
+        ASSERT_NE(file, nullptr);
+        ASSERT_FALSE(file->MovedAside().has_value()) << "a killed session left a damaged file";
+        SqlitePreferenceStore prefs(file);
+        SqliteSerializationStore store(file);
+        const int bought = static_cast<int>(prefs.GetFloat("TurretsPurchased", 0.0f));
+        EXPECT_GE(bought, reported);
+        EXPECT_GE(bought, stored);
+        if (bought > 0) {
+            EXPECT_EQ(prefs.GetFloat("GoldCurrency", 0.0f), 100000.0f - static_cast<float>(bought));
+            EXPECT_EQ(store.Load("progress"), "[" + std::to_string(bought) + "]");
+        }
+        stored = bought;
+    }
+    // The rounds met what they are for: sessions that started on a kept log.
+    EXPECT_GT(stored, 40);
+    EXPECT_GT(keptLogs, 0);
+}
+
 }  // namespace
 }  // namespace engine
