@@ -13,8 +13,7 @@
 #include "engine/platform/sqlite_statement.h"
 
 namespace engine {
-using namespace save_parts;
-
+namespace fs = std::filesystem;
 SaveFile::SaveFile(sqlite3* db, std::filesystem::path path, int lockFd)
     : _db(db),
       _path(std::move(path)),
@@ -169,10 +168,11 @@ void SaveFile::ReportWriteResult(bool ok, std::string_view what, std::string_vie
     const int code = _failureCode != SQLITE_OK ? _failureCode : sqlite3_extended_errcode(_db);
     _failureCode = SQLITE_OK;
     _diskFull = _diskFull || (reason == nullptr && (code & 0xff) == SQLITE_FULL);
-    if (!reason && IsDamageCode(code) && !_foundDamage) {
+    if (!reason && save_parts::IsDamageCode(code) && !_foundDamage) {
         _foundDamage = true;
         // The next start replaces the file with its newest good backup.
-        std::ofstream(WithSuffix(_path, ".damaged")) << DescribeSqliteFailure(code) << "\n";
+        std::ofstream(save_parts::WithSuffix(_path, ".damaged"))
+            << DescribeSqliteFailure(code) << "\n";
         Log::Error("save file ", _path.string(), " is damaged (", DescribeSqliteFailure(code),
                    "); the next start restores its newest good backup");
     }

@@ -66,7 +66,7 @@ std::optional<fs::path> RestoreNewestBackup(const fs::path& path, SaveDurability
 
 }  // namespace save_parts
 
-using namespace save_parts;
+namespace fs = std::filesystem;
 
 fs::path SaveFile::BackupFolder(const fs::path& savePath) {
     return savePath.parent_path() / "backups";
@@ -82,12 +82,13 @@ bool SaveFile::Backup() {
     const fs::path folder = BackupFolder(_path);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    std::vector<BackupName> existing = ListBackups(folder);
+    std::vector<save_parts::BackupName> existing = save_parts::ListBackups(folder);
     const long sequence = existing.empty() ? 1 : existing.front().sequence + 1;
     char name[40];
-    std::snprintf(name, sizeof name, "save-%s-%06ld.db", Timestamp().c_str(), sequence % 1000000);
+    std::snprintf(name, sizeof name, "save-%s-%06ld.db", save_parts::Timestamp().c_str(),
+                  sequence % 1000000);
     const fs::path target = folder / name;
-    const fs::path partial = WithSuffix(target, ".partial");
+    const fs::path partial = save_parts::WithSuffix(target, ".partial");
 
     sqlite3* out = nullptr;
     bool ok = sqlite3_open_v2(partial.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -104,13 +105,13 @@ bool SaveFile::Backup() {
                        SQLITE_OK;
     }
     ok = sqlite3_close_v2(out) == SQLITE_OK && ok;
-    ok = ok && FlushFile(partial, O_RDONLY);
+    ok = ok && save_parts::FlushFile(partial, O_RDONLY);
     if (ok) fs::rename(partial, target, ec);
-    if (ok && !ec) FlushFile(folder, O_RDONLY | O_DIRECTORY);
+    if (ok && !ec) save_parts::FlushFile(folder, O_RDONLY | O_DIRECTORY);
     if (!ok || ec) {
         // The copy and the journal SQLite kept for it: a failed backup leaves nothing behind.
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-            fs::remove(WithSuffix(partial, suffix), ec);
+            fs::remove(save_parts::WithSuffix(partial, suffix), ec);
         }
         Log::Error("save file ", _path.string(), ": a backup could not be made in ",
                    folder.string());
@@ -123,8 +124,8 @@ bool SaveFile::Backup() {
 }
 
 void SaveFile::BackupOncePerDay() {
-    std::vector<BackupName> existing = ListBackups(BackupFolder(_path));
-    const std::string today = Timestamp().substr(0, 8);
+    std::vector<save_parts::BackupName> existing = save_parts::ListBackups(BackupFolder(_path));
+    const std::string today = save_parts::Timestamp().substr(0, 8);
     if (!existing.empty() && existing.front().day == today) return;
     Backup();
 }

@@ -15,7 +15,7 @@
 #include "engine/platform/sqlite_statement.h"
 
 namespace engine {
-using namespace save_parts;
+namespace fs = std::filesystem;
 namespace {
 
 // A battle appends about 60 bytes a frame that writes: a fold every few thousand such frames.
@@ -125,7 +125,7 @@ private:
 }  // namespace
 
 void SaveFile::CloseDatabaseLog() {
-    const fs::path databaseLog = WithSuffix(_path, "-wal");
+    const fs::path databaseLog = save_parts::WithSuffix(_path, "-wal");
     std::error_code ec;
     const std::uintmax_t bytes = fs::file_size(databaseLog, ec);
     if (ec || bytes == 0) return;
@@ -133,8 +133,9 @@ void SaveFile::CloseDatabaseLog() {
     // so the checks before the next open read the same kind of file: a new save's tables are
     // folded in. A log the session did not write to is kept as it was, unflushed again; one it
     // wrote to is kept with one flush while it is small enough to be read back at every start.
-    const bool keep = ReadHeader(_path).applicationId == kApplicationId &&
-                      (!_committed || (bytes <= kKeptLogBytes && FlushFile(databaseLog, O_RDONLY)));
+    const bool keep =
+        save_parts::ReadHeader(_path).applicationId == save_parts::kApplicationId &&
+        (!_committed || (bytes <= kKeptLogBytes && save_parts::FlushFile(databaseLog, O_RDONLY)));
     if (keep) {
         sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         return;
@@ -148,7 +149,7 @@ void SaveFile::FoldDatabaseLog() {
     // dropped. SQLite's own fold would also flush a new log's header and its folder, which
     // guard nothing here: the log is flushed whole before anything relies on it. The log is
     // flushed through a descriptor of its own, as SQLite holds no lock on it in exclusive mode.
-    const fs::path databaseLog = WithSuffix(_path, "-wal");
+    const fs::path databaseLog = save_parts::WithSuffix(_path, "-wal");
     std::error_code ec;
     const auto bytes = fs::file_size(databaseLog, ec);
     if (ec || bytes == 0) return;
@@ -156,7 +157,7 @@ void SaveFile::FoldDatabaseLog() {
     int copied = -1;
     sqlite3_file* file = nullptr;
     const bool folded =
-        FlushFile(databaseLog, O_RDONLY) &&
+        save_parts::FlushFile(databaseLog, O_RDONLY) &&
         sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) ==
             SQLITE_OK &&
         logFrames == copied &&
@@ -227,7 +228,8 @@ bool SaveFile::StartLog(SaveOpenReport& report) {
         return false;
     }
     if (!contents.problem.empty()) {
-        const fs::path aside = WithSuffix(logPath, ".unreadable-" + Timestamp());
+        const fs::path aside =
+            save_parts::WithSuffix(logPath, ".unreadable-" + save_parts::Timestamp());
         std::error_code ec;
         fs::rename(logPath, aside, ec);
         Log::Warning("save file ", _path.string(), ": its frame log ", logPath.string(),

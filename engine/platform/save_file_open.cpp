@@ -172,7 +172,7 @@ Attempt TryOpen(const fs::path& path, SaveDurability durability, sqlite3*& out) 
 }
 }  // namespace save_parts
 
-using namespace save_parts;
+namespace fs = std::filesystem;
 
 std::shared_ptr<SaveFile> SaveFile::Open(const fs::path& path, SaveDurability durability,
                                          SaveOpenReport* report) {
@@ -181,9 +181,9 @@ std::shared_ptr<SaveFile> SaveFile::Open(const fs::path& path, SaveDurability du
     r = {};
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    SetAsideOddFiles(path);
+    save_parts::SetAsideOddFiles(path);
 
-    const int lockFd = TakeLock(path, r.inUse);
+    const int lockFd = save_parts::TakeLock(path, r.inUse);
     if (lockFd < 0) {
         r.problem = r.inUse ? "the save is in use by another copy of the game"
                             : "its lock file cannot be made";
@@ -192,12 +192,13 @@ std::shared_ptr<SaveFile> SaveFile::Open(const fs::path& path, SaveDurability du
     }
 
     sqlite3* db = nullptr;
-    Attempt result = TryOpen(path, durability, db);
-    if (result.outcome == OpenOutcome::Damaged || result.outcome == OpenOutcome::Foreign) {
+    save_parts::Attempt result = save_parts::TryOpen(path, durability, db);
+    if (result.outcome == save_parts::OpenOutcome::Damaged ||
+        result.outcome == save_parts::OpenOutcome::Foreign) {
         r.problem = result.problem;
-        r.movedAside = MoveAside(path);
+        r.movedAside = save_parts::MoveAside(path);
         if (r.movedAside) {
-            r.restoredFrom = RestoreNewestBackup(path, durability);
+            r.restoredFrom = save_parts::RestoreNewestBackup(path, durability);
             if (r.restoredFrom) {
                 Log::Warning("save file ", path.string(), " was damaged (", result.problem,
                              "); it was moved to ", r.movedAside->string(), " and the backup ",
@@ -207,10 +208,10 @@ std::shared_ptr<SaveFile> SaveFile::Open(const fs::path& path, SaveDurability du
                              "); it was moved to ", r.movedAside->string(),
                              " and, with no good backup, a fresh save was started");
             }
-            result = TryOpen(path, durability, db);
+            result = save_parts::TryOpen(path, durability, db);
         }
     }
-    if (result.outcome != OpenOutcome::Ok) {
+    if (result.outcome != save_parts::OpenOutcome::Ok) {
         if (r.problem.empty()) r.problem = result.problem;
         Log::Error("save file ", path.string(), " cannot be used: ", result.problem,
                    "; progress of this session will not be kept");
