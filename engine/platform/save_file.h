@@ -146,6 +146,9 @@ private:
     FrameRecord _record;
     std::size_t _foldAt = 0;  // log bytes at which the next fold is due
     bool _committed = false;  // this session wrote to the database (and so to its log)
+    // A frame log was there at open: the last session was killed, and what it put into the
+    // database's log was never flushed.
+    bool _killedBefore = false;
     int _lockFd = -1;
     std::optional<std::filesystem::path> _movedAside;
     std::optional<std::filesystem::path> _restoredFrom;

@@ -131,11 +131,13 @@ void SaveFile::CloseDatabaseLog() {
     if (ec || bytes == 0) return;
     // The log is kept for the next session only beside a save.db that is a whole save of ours,
     // so the checks before the next open read the same kind of file: a new save's tables are
-    // folded in. A log the session did not write to is kept as it was, unflushed again; one it
-    // wrote to is kept with one flush while it is small enough to be read back at every start.
+    // folded in. A log a clean close flushed and this session did not write to is kept as it
+    // was; one it wrote to, or a killed session's, is kept with one flush while it is small
+    // enough to be read back at every start.
+    const bool flushed = !_committed && !_killedBefore;
     const bool keep =
         save_parts::ReadHeader(_path).applicationId == save_parts::kApplicationId &&
-        (!_committed || (bytes <= kKeptLogBytes && save_parts::FlushFile(databaseLog, O_RDONLY)));
+        (flushed || (bytes <= kKeptLogBytes && save_parts::FlushFile(databaseLog, O_RDONLY)));
     if (keep) {
         sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         return;
@@ -213,6 +215,8 @@ bool SaveFile::Fold() {
 
 bool SaveFile::StartLog(SaveOpenReport& report) {
     const fs::path logPath = FrameLog::PathFor(_path);
+    std::error_code ec;
+    _killedBefore = fs::exists(logPath, ec);
     FrameLog::Contents contents = FrameLog::Read(logPath);
     if (contents.newer) {
         report.problem = "its frame log was " + contents.problem;
@@ -230,7 +234,6 @@ bool SaveFile::StartLog(SaveOpenReport& report) {
     if (!contents.problem.empty()) {
         const fs::path aside =
             save_parts::WithSuffix(logPath, ".unreadable-" + save_parts::Timestamp());
-        std::error_code ec;
         fs::rename(logPath, aside, ec);
         Log::Warning("save file ", _path.string(), ": its frame log ", logPath.string(),
                      " was not read to its end (", contents.problem, "); it was moved to ",
