@@ -147,6 +147,30 @@ void BM_OpenSaveWithThousandKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSaveWithThousandKeys)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A returning player's session on the disk: the save opened, one purchase, the save closed. The
+// close is most of it: the frame log folded into the database's log, which is then flushed and
+// kept (or, past its bound, copied into the file with two flushes). Wall time is the figure, as
+// the flushes wait for the disk; the first session, which makes the save, is not timed.
+void BM_ReturningSession(benchmark::State& state) {
+    const fs::path path = BenchFile("sessions.db");
+    {
+        engine::SqlitePreferenceStore prefs(engine::SaveFile::Open(path));
+        prefs.SetFloat("GoldCurrency", 1.0f);
+    }
+    float gold = 1.0f;
+    for (auto _ : state) {
+        auto file = engine::SaveFile::Open(path);
+        engine::SqlitePreferenceStore prefs(file);
+        prefs.BeginAction();
+        gold += 1.0f;
+        prefs.SetFloat("GoldCurrency", gold);
+        prefs.SetFloat("TurretsPurchased", gold);
+        prefs.SetInt("islot3", static_cast<int>(gold) % 17);
+        prefs.EndAction();
+    }
+}
+BENCHMARK(BM_ReturningSession)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();
