@@ -58,6 +58,9 @@ constexpr Described kFiles[] = {
     {R"(\fIsave.db\-frames\fR)",
      "The frame log beside the save: the actions of the last frames, folded into the save as the "
      "game runs, so a crash never loses a finished action."},
+    {R"(\fIsave.db\-wal\fR)",
+     "The save's own log: the changes of the latest sessions, read with the save and folded into "
+     "it now and then. It belongs to the save: copy both, or move a save with save export."},
     {R"(\fIbackups/\fR)",
      "The last good copies of the save, one a day at most; a save that does not open is set "
      "aside and the newest good copy takes its place."},
