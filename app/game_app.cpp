@@ -386,8 +386,8 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["dailyMissions"] = DailyMissionsState(scene.dailyMissions.Get());
     dump["loginRewards"] = LoginRewardsState(scene.loginRewards.Get());
     dump["leaderboard"] =
-        UI::LeaderboardState(scene.leaderboard.rankSystem.Get(), scene.leaderboard.panel.Get(),
-                             scene.leaderboard.leagueSystem.Get());
+        UI::LeaderboardState(scene.leaderboard.rank.Get(), scene.leaderboard.panel.Get(),
+                             scene.leaderboard.league.Get());
     dump["profile"] = Retention::ProfileState();
     dump["rateUs"] = UI::RateUsState(scene.screens.rateUs.Get());
     const BattleClock* clock = scene.battleClock.Get();

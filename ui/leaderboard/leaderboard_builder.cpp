@@ -210,20 +210,29 @@ LeaderboardScreen BuildLeaderboard(engine::Scene& scene, Transform& mainMenu,
     LeagueUpPanel& leagueUp = BuildLeagueUp(root);
     panel.leagueUpPanel = &leagueUp;
 
-    auto& ranks = scene.CreateGameObject("PlayerRankSystem").AddComponent<PlayerRankSystem>();
-    ranks.Configure(data);
+    // Each model sits on its view's object, ahead of it, so it has woken when the view wakes.
+    engine::GameObject& rankObject = scene.CreateGameObject("PlayerRankSystem");
+    auto& rank = rankObject.AddComponent<Retention::PlayerRank>();
+    rank.Configure(data);
+    auto& ranks = rankObject.AddComponent<PlayerRankSystem>();
     ranks.leaderboardPanel = &panel;
-    panel.playerRankSystem = &ranks;
+    ranks.playerRank = &rank;
+    panel.playerRank = &rank;
 
-    auto& leagueSystem = scene.CreateGameObject("LeagueSystem").AddComponent<LeagueSystem>();
+    engine::GameObject& leagueObject = scene.CreateGameObject("LeagueSystem");
+    auto& league = leagueObject.AddComponent<Retention::League>();
+    league.leagues = &leagues;
+    auto& leagueSystem = leagueObject.AddComponent<LeagueSystem>();
     leagueSystem.leaderboard = &panel;
-    leagueSystem.leagues = &leagues;
+    leagueSystem.league = &league;
     leagueSystem.leagueUpPanel = &leagueUp;
     leagueSystem.leagueNameText = &leagueName;
     leagueSystem.leagueIcon = &badge;
 
     out.panel = &panel;
+    out.rank = &rank;
     out.rankSystem = &ranks;
+    out.league = &league;
     out.leagueSystem = &leagueSystem;
     out.leagueUp = &leagueUp;
     out.button = button.button;

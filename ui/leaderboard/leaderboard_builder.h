@@ -1,7 +1,8 @@
 #pragma once
 // The leaderboard's objects in the main scene: its own canvas above the screens (it plays over
 // the success screen and opens over the menu), the board with its pool of rows and the player's
-// row above them, the league badge and name, the league-up pop-up, the rank and league systems,
+// row above them, the league badge and name, the league-up pop-up, the rank and league models
+// with their views,
 // and the board's button on the main menu. Names for scripts: leaderboardButton,
 // leaderboardContinue, leagueUpContinue, and customizationButton (the board's profile button;
 // the scene hands the board the profile pop-up it opens).
@@ -20,7 +21,9 @@ namespace UI {
 
 struct LeaderboardScreen {
     engine::Ref<LeaderboardPanel> panel;
+    engine::Ref<Retention::PlayerRank> rank;
     engine::Ref<PlayerRankSystem> rankSystem;
+    engine::Ref<Retention::League> league;
     engine::Ref<LeagueSystem> leagueSystem;
     engine::Ref<LeagueUpPanel> leagueUp;
     engine::Ref<engine::Button> button;

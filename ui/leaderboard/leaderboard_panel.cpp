@@ -8,7 +8,6 @@
 #include "retention/player_rank_store.h"
 #include "services/extension_method.h"
 #include "ui/leaderboard/league_up_panel.h"
-#include "ui/leaderboard/player_rank_system.h"
 
 namespace UI {
 
@@ -80,7 +79,7 @@ void LeaderboardPanel::OnShowPanel() {
     if (engine::GameObject* close = closeButton.Get()) close->SetActive(false);
     if (_isInit) return;
     PreparePlaceholders();
-    if (PlayerRankSystem* ranks = playerRankSystem.Get()) ranks->Init();
+    if (Retention::PlayerRank* ranks = playerRank.Get()) ranks->Load();
     const int startRank = data ? data->playerStartRank : 1;
     const int rank = Retention::PlayerRankStore::Rank(startRank);
     const int score = Retention::PlayerRankStore::Score();

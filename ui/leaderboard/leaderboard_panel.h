@@ -21,12 +21,12 @@
 #include "engine/ui/button.h"
 #include "retention/leaderboard_climb.h"
 #include "retention/leaderboard_data.h"
+#include "retention/player_rank.h"
 #include "ui/leaderboard/leaderboard_item.h"
 #include "ui/widgets/ui_panel.h"
 
 namespace UI {
 
-class PlayerRankSystem;
 class LeagueUpPanel;
 
 // One slot of the board: the index its row had when the table was made, and its local position
@@ -39,7 +39,8 @@ struct LeaderboardItemData {
 class LeaderboardPanel : public UIPanel {
 public:
     engine::Event<> OnReachFirstPlace;
-    engine::Ref<PlayerRankSystem> playerRankSystem;
+    // The rank model, read again when the board is first shown.
+    engine::Ref<Retention::PlayerRank> playerRank;
     engine::Ref<LeagueUpPanel> leagueUpPanel;
     const Retention::LeaderboardData* data = nullptr;
     // Parent of the pool rows; the slots are local to it.

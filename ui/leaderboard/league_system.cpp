@@ -1,8 +1,6 @@
 #include "ui/leaderboard/league_system.h"
 
-#include "engine/platform/localisation.h"
 #include "engine/ui/localised_text.h"
-#include "retention/league_progress.h"
 #include "ui/leaderboard/leaderboard_panel.h"
 #include "ui/leaderboard/league_up_panel.h"
 
@@ -13,7 +11,6 @@ void LeagueSystem::Awake() {
         board->OnReachFirstPlace.Subscribe(this, &LeagueSystem::IncreaseLeague);
         board->OnPanelShown.Subscribe(this, &LeagueSystem::Refresh);
     }
-    _currentLeague = Retention::LeagueProgress::Current(Count());
     Refresh();
 }
 
@@ -24,46 +21,33 @@ void LeagueSystem::OnDestroy() {
     }
 }
 
-int LeagueSystem::Count() const {
-    return leagues ? static_cast<int>(leagues->leagueData.size()) : 0;
-}
-
-const Retention::LeagueData* LeagueSystem::GetCurrentLeagueData() const {
-    if (_currentLeague < 0 || _currentLeague >= Count()) return nullptr;
-    return &leagues->leagueData[static_cast<size_t>(_currentLeague)];
+const Retention::LeagueData* LeagueSystem::Current() const {
+    const Retention::League* model = league.Get();
+    return model ? model->Current() : nullptr;
 }
 
 void LeagueSystem::IncreaseLeague() {
-    const std::optional<int> next = Retention::LeagueProgress::Promote(_currentLeague, Count());
+    Retention::League* model = league.Get();
+    const auto promotion = model ? model->Promote() : std::nullopt;
     LeagueUpPanel* panel = leagueUpPanel.Get();
-    if (!next) {
-        // The last league: nothing changes; hiding the panel closes the board.
-        if (panel) panel->HidePanel(true);
-        return;
-    }
-    _currentLeague = *next;
-    if (panel) {
-        panel->UpgradeLeague(leagues->leagueData[static_cast<size_t>(*next - 1)],
-                             leagues->leagueData[static_cast<size_t>(*next)]);
-    }
+    if (!panel) return;
+    // The last league: nothing changes; hiding the panel closes the board.
+    if (!promotion)
+        panel->HidePanel(true);
+    else
+        panel->UpgradeLeague(promotion->from, promotion->to);
 }
 
 void LeagueSystem::SetIcon() const {
-    const Retention::LeagueData* league = GetCurrentLeagueData();
-    if (engine::Image* icon = leagueIcon.Get(); icon && league)
-        icon->spriteName = league->leagueIcon;
+    const Retention::LeagueData* current = Current();
+    if (engine::Image* icon = leagueIcon.Get(); icon && current)
+        icon->spriteName = current->leagueIcon;
 }
 
 void LeagueSystem::SetName() const {
-    const Retention::LeagueData* league = GetCurrentLeagueData();
-    if (engine::Text* text = leagueNameText.Get(); text && league)
-        engine::Localise(*text, league->leagueName, league->leagueName);
-}
-
-std::string LeagueSystem::CurrentLeagueName() const {
-    const Retention::LeagueData* league = GetCurrentLeagueData();
-    if (!league) return {};
-    return engine::LocalisationService().Translate(league->leagueName, league->leagueName);
+    const Retention::LeagueData* current = Current();
+    if (engine::Text* text = leagueNameText.Get(); text && current)
+        engine::Localise(*text, current->leagueName, current->leagueName);
 }
 
 void LeagueSystem::Refresh() {

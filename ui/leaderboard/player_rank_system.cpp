@@ -4,59 +4,30 @@
 #include "retention/climb_schedule.h"
 #include "retention/player_rank_store.h"
 #include "ui/leaderboard/leaderboard_panel.h"
-#include "ui/leaderboard/league_system.h"
 
 namespace UI {
 
-using Retention::ClimbSchedule;
 using Retention::LeaderboardClimb;
-using Retention::PlayerRankStore;
-
-void PlayerRankSystem::Configure(const Retention::LeaderboardData& data) {
-    playerStartRank = data.playerStartRank;
-    scoreIncrease = data.scoreIncrease;
-    rankIncrease = data.rankIncrease;
-    goldPerClimb = data.goldPerClimb;
-}
 
 void PlayerRankSystem::Awake() {
-    Init();
     if (LeaderboardPanel* panel = leaderboardPanel.Get())
-        panel->OnReachFirstPlace.Subscribe(this, &PlayerRankSystem::ResetRank);
-    Game::EventManager::GameCurrencyEarnedWorld.Subscribe(this, &PlayerRankSystem::OnGoldEarned);
-    Game::EventManager::GameStateChanged.Subscribe(this, &PlayerRankSystem::OnGameStateChanged);
-    _subscribed = true;
+        panel->OnReachFirstPlace.Subscribe(this, &PlayerRankSystem::OnReachFirstPlace);
+    if (Retention::PlayerRank* ranks = playerRank.Get())
+        ranks->OnClimbDue.Subscribe(this, &PlayerRankSystem::OnClimbDue);
 }
 
 void PlayerRankSystem::OnDestroy() {
     if (LeaderboardPanel* panel = leaderboardPanel.Get())
-        panel->OnReachFirstPlace.Unsubscribe(this, &PlayerRankSystem::ResetRank);
-    if (!_subscribed) return;
-    Game::EventManager::GameCurrencyEarnedWorld.Unsubscribe(this, &PlayerRankSystem::OnGoldEarned);
-    Game::EventManager::GameStateChanged.Unsubscribe(this, &PlayerRankSystem::OnGameStateChanged);
-    _subscribed = false;
+        panel->OnReachFirstPlace.Unsubscribe(this, &PlayerRankSystem::OnReachFirstPlace);
+    if (Retention::PlayerRank* ranks = playerRank.Get())
+        ranks->OnClimbDue.Unsubscribe(this, &PlayerRankSystem::OnClimbDue);
 }
 
-// Kills and runner coins: the gold a battle credits, as the wallet hears it.
-void PlayerRankSystem::OnGoldEarned(Game::CurrencyType type, glm::vec3 /*position*/, int /*count*/,
-                                    float amount) {
-    if (type == Game::CurrencyType::Gold) ClimbSchedule::Add(amount);
+void PlayerRankSystem::OnReachFirstPlace() {
+    if (Retention::PlayerRank* ranks = playerRank.Get()) ranks->ResetRank();
 }
 
-void PlayerRankSystem::OnGameStateChanged(Game::GameState /*oldState*/, Game::GameState newState) {
-    if (newState != Game::GameState::Menu) return;
-    if (_climbedSinceMenu) {
-        _climbedSinceMenu = false;
-        return;
-    }
-    const float earned = ClimbSchedule::Earned();
-    if (!ClimbSchedule::Due(earned, goldPerClimb)) return;
-    ClimbSchedule::Reset();
-    UpdateLeaderboard(ClimbSchedule::SuccessRate(earned, goldPerClimb), nullptr);
-    _climbedSinceMenu = false;
-}
-
-int PlayerRankSystem::storedClimbs() { return ClimbSchedule::Climbs(); }
+void PlayerRankSystem::OnClimbDue(float successRate) { UpdateLeaderboard(successRate, nullptr); }
 
 void PlayerRankSystem::StartLeaderboard(std::function<void()> onFinishCallback) {
     UpdateLeaderboard(
@@ -67,56 +38,36 @@ void PlayerRankSystem::StartLeaderboard(std::function<void()> onFinishCallback) 
 void PlayerRankSystem::UpdateLeaderboard(float successRate,
                                          std::function<void()> onFinishCallback) {
     LeaderboardPanel* panel = leaderboardPanel.Get();
-    if (!panel) {
+    Retention::PlayerRank* ranks = playerRank.Get();
+    if (!panel || !ranks) {
         if (onFinishCallback) onFinishCallback();
         return;
     }
+    // The first show builds the board and draws its rows, before the climb's spreads.
     panel->ShowPanel();
     const float f1 =
         engine::Random::Range(LeaderboardClimb::kMinSpread, LeaderboardClimb::kMaxSpread);
     const float f2 =
         engine::Random::Range(LeaderboardClimb::kMinSpread, LeaderboardClimb::kMaxSpread);
-    const Retention::RankUpdate update =
-        LeaderboardClimb::Update(_currentRank, successRate, rankIncrease, scoreIncrease, f1, f2);
-    PlayerRankStore::SetRank(update.endRank);
-    PlayerRankStore::SetScore(_playerScore + update.gain);
-    const Retention::PlayerRankData climb{_currentRank, update.endRank, _playerScore, update.gain};
-    _lastClimb = climb;
-    ++_climbs;
-    ClimbSchedule::CountClimb();
-    _climbedSinceMenu = true;
-    _currentRank = update.endRank;
-    _playerScore += update.gain;
-    panel->StartLeaderboard(climb, std::move(onFinishCallback));
+    panel->StartLeaderboard(ranks->Climb(successRate, f1, f2), std::move(onFinishCallback));
 }
 
-void PlayerRankSystem::ResetRank() {
-    _currentRank = playerStartRank;
-    PlayerRankStore::SetRank(playerStartRank);
-}
-
-void PlayerRankSystem::Init() {
-    _currentRank = PlayerRankStore::Rank(playerStartRank);
-    _playerScore = PlayerRankStore::Score();
-}
-
-void PlayerRankSystem::SetRank(int rank) const { PlayerRankStore::SetRank(rank); }
-
-nlohmann::json LeaderboardState(const PlayerRankSystem* ranks, const LeaderboardPanel* panel,
-                                const LeagueSystem* leagues) {
+nlohmann::json LeaderboardState(const Retention::PlayerRank* ranks, const LeaderboardPanel* panel,
+                                const Retention::League* league) {
+    using Retention::PlayerRankStore;
     nlohmann::json out;
     const int startRank = ranks ? ranks->playerStartRank : 1;
     out["rank"] = PlayerRankStore::Rank(startRank);
     out["score"] = PlayerRankStore::Score();
     out["startRank"] = startRank;
-    if (leagues) {
-        out["league"] = leagues->currentLeague();
-        out["leagueName"] = leagues->CurrentLeagueName();
+    if (league) {
+        out["league"] = league->currentLeague();
+        out["leagueName"] = league->CurrentName();
     } else {
         out["league"] = nullptr;
         out["leagueName"] = nullptr;
     }
-    out["climbs"] = PlayerRankSystem::storedClimbs();
+    out["climbs"] = Retention::PlayerRank::storedClimbs();
     out["climbsThisRun"] = ranks ? ranks->climbs() : 0;
     out["goldSinceLastClimb"] = Retention::ClimbSchedule::Earned();
     out["goldPerClimb"] = ranks ? ranks->goldPerClimb : 0.0f;

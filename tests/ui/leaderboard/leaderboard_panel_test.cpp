@@ -35,9 +35,11 @@ protected:
         harness.BootToMenu();
         board = harness.scene().leaderboard.panel.Get();
         ranks = harness.scene().leaderboard.rankSystem.Get();
+        rank = harness.scene().leaderboard.rank.Get();
         leagueUp = harness.scene().leaderboard.leagueUp.Get();
         ASSERT_NE(board, nullptr);
         ASSERT_NE(ranks, nullptr);
+        ASSERT_NE(rank, nullptr);
         ASSERT_NE(leagueUp, nullptr);
     }
     // The board shown (its first show builds it) and a climb started right after, as the rank
@@ -57,6 +59,7 @@ protected:
     SceneHarness harness;
     UI::LeaderboardPanel* board = nullptr;
     UI::PlayerRankSystem* ranks = nullptr;
+    Retention::PlayerRank* rank = nullptr;
     UI::LeagueUpPanel* leagueUp = nullptr;
     int finished = 0;
 };
@@ -83,7 +86,7 @@ TEST_F(LeaderboardTest, AZeroPlaceClimbHighlightsNothingAndChecksAfterBothWaits)
 TEST_F(LeaderboardTest, TheBuildPassOfTheFirstShowNeverFinishesTheClimbAfterIt) {
     Boot();
     engine::Prefs().SetInt(PlayerPrefKeys::PlayerRank, 150);
-    ranks->Init();
+    rank->Load();
     // The first show of the run: the build pass (a zero-place climb) starts, then the real one
     // (rate 1: 25 places at least, well over the build pass's 1.95 s).
     ranks->UpdateLeaderboard(1.0f, [this] { ++finished; });
@@ -101,8 +104,8 @@ TEST_F(LeaderboardTest, TheBuildPassOfTheFirstShowNeverFinishesTheClimbAfterIt) 
     EXPECT_EQ(board->finishChecks(), 1);
     harness.Run(3.0f);
     EXPECT_EQ(board->finishChecks(), 1) << "one finish check per climb";
-    EXPECT_EQ(board->player->rank, ranks->currentRank());
-    EXPECT_EQ(board->player->score, ranks->playerScore());
+    EXPECT_EQ(board->player->rank, rank->currentRank());
+    EXPECT_EQ(board->player->score, rank->playerScore());
     harness.Tap("leaderboardContinue");
     EXPECT_EQ(finished, 1);
 }
@@ -176,14 +179,14 @@ TEST_F(LeaderboardTest, ThePlayersScoreCountsUpAlongsideTheClimb) {
 TEST_F(LeaderboardTest, ADropPastFirstPlacePromotesOnceAndLocksTheLeagueUpButton) {
     Boot();
     engine::Prefs().SetInt(PlayerPrefKeys::PlayerRank, 4);
-    ranks->Init();
+    rank->Load();
     ranks->UpdateLeaderboard(1.0f, [this] { ++finished; });
     EXPECT_EQ(StoredInt(PlayerPrefKeys::PlayerRank), 1);
     ASSERT_TRUE(harness.RunUntil([this] { return leagueUp->IsShown(); }, 8.0f));
     EXPECT_EQ(board->player->rank, 1);
     EXPECT_EQ(StoredInt(PlayerPrefKeys::League), 1) << "promoted exactly once";
     EXPECT_EQ(StoredInt(PlayerPrefKeys::PlayerRank), 200) << "back to the start rank";
-    EXPECT_EQ(ranks->currentRank(), 200);
+    EXPECT_EQ(rank->currentRank(), 200);
     EXPECT_FALSE(CloseShown()) << "first place closes through the league-up panel";
     EXPECT_EQ(leagueUp->newLeagueName->text(), "Silver League");
     EXPECT_EQ(leagueUp->oldLeagueName->text(), "Bronze League");
@@ -210,7 +213,7 @@ TEST_F(LeaderboardTest, InTheLastLeagueFirstPlaceChangesNothingStoredAndClosesTh
     engine::Prefs().SetInt(PlayerPrefKeys::League, 2);
     Boot();
     engine::Prefs().SetInt(PlayerPrefKeys::PlayerRank, 3);
-    ranks->Init();
+    rank->Load();
     ranks->UpdateLeaderboard(1.0f, [this] { ++finished; });
     ASSERT_TRUE(harness.RunUntil([this] { return finished > 0; }, 8.0f));
     EXPECT_EQ(finished, 1);
@@ -224,7 +227,7 @@ TEST_F(LeaderboardTest, ALeagueWithoutATranslationShowsItsOwnName) {
     harness.leagues.leagueData[1].leagueName = "Moon League";
     Boot();
     engine::Prefs().SetInt(PlayerPrefKeys::PlayerRank, 2);
-    ranks->Init();
+    rank->Load();
     ranks->UpdateLeaderboard(0.5f, nullptr);
     ASSERT_TRUE(harness.RunUntil([this] { return leagueUp->IsShown(); }, 8.0f));
     EXPECT_EQ(leagueUp->newLeagueName->text(), "Moon League");
@@ -241,7 +244,7 @@ TEST_F(LeaderboardTest, AWonLevelClimbsBetweenTheRewardAndTheMenuOnce) {
         harness.RunUntil([this] { return harness.PointOf("noThanksButton").has_value(); }, 5.0f));
     harness.Tap("noThanksButton");
     EXPECT_TRUE(board->IsShown());
-    EXPECT_EQ(ranks->climbs(), 1);
+    EXPECT_EQ(rank->climbs(), 1);
     EXPECT_LT(StoredInt(PlayerPrefKeys::PlayerRank), 200);
     EXPECT_GT(StoredInt(PlayerPrefKeys::PlayerScore), 50);
     harness.Run(1.0f);
@@ -252,7 +255,7 @@ TEST_F(LeaderboardTest, AWonLevelClimbsBetweenTheRewardAndTheMenuOnce) {
     harness.Tap("leaderboardContinue");
     ASSERT_TRUE(harness.RunUntilState(GameState::Menu, 3.0f));
     harness.Run(2.0f);
-    EXPECT_EQ(ranks->climbs(), 1) << "one climb for one win";
+    EXPECT_EQ(rank->climbs(), 1) << "one climb for one win";
     EXPECT_FALSE(board->gameObject().activeSelf());
 }
 
@@ -265,7 +268,7 @@ TEST_F(LeaderboardTest, TheDebugReturnToTheMenuSkipsTheClimb) {
     harness.gameManager().ReturnMenu();
     ASSERT_TRUE(harness.RunUntilState(GameState::Menu, 3.0f));
     harness.Run(3.0f);
-    EXPECT_EQ(ranks->climbs(), 0);
+    EXPECT_EQ(rank->climbs(), 0);
     EXPECT_EQ(StoredInt(PlayerPrefKeys::PlayerRank), -1);
 }
 
@@ -284,7 +287,7 @@ TEST_F(LeaderboardTest, TheMenuOpensTheBoardToLookAtAndItClosesAtOnce) {
     EXPECT_FALSE(board->gameObject().activeSelf());
     EXPECT_EQ(harness.gameManager().CurrentGameState, GameState::Menu);
     EXPECT_EQ(StoredInt(PlayerPrefKeys::PlayerRank), 77);
-    EXPECT_EQ(ranks->climbs(), 0);
+    EXPECT_EQ(rank->climbs(), 0);
 }
 
 TEST_F(LeaderboardTest, SwitchedOffTheWinGoesStraightToTheMenu) {
@@ -299,7 +302,7 @@ TEST_F(LeaderboardTest, SwitchedOffTheWinGoesStraightToTheMenu) {
         harness.RunUntil([this] { return harness.PointOf("noThanksButton").has_value(); }, 5.0f));
     harness.Tap("noThanksButton");
     ASSERT_TRUE(harness.RunUntilState(GameState::Menu, 3.0f));
-    EXPECT_EQ(ranks->climbs(), 0);
+    EXPECT_EQ(rank->climbs(), 0);
 }
 
 // Gold the battles credited, kept in the save, earns one climb when the menu opens: its places
@@ -323,12 +326,12 @@ TEST_F(LeaderboardTest, GoldFromTheBattlesEarnsAClimbWhenTheMenuOpens) {
         engine::Prefs().SetFloat(PlayerPrefKeys::GoldSinceLastClimb, c.earned);
         Boot();
         harness.Run(0.5f);
-        EXPECT_EQ(ranks->climbs(), c.climbs ? 1 : 0);
+        EXPECT_EQ(rank->climbs(), c.climbs ? 1 : 0);
         EXPECT_EQ(board->IsShown(), c.climbs) << "the board plays over the menu at once";
         EXPECT_EQ(StoredInt(PlayerPrefKeys::LeaderboardClimbs), c.climbs ? 1 : -1);
         EXPECT_FLOAT_EQ(Retention::ClimbSchedule::Earned(), c.climbs ? 0.0f : c.earned);
         if (!c.climbs) continue;
-        const PlayerRankData climb = *ranks->lastClimb();
+        const PlayerRankData climb = *rank->lastClimb();
         const glm::ivec2 places = harness.leaderboard.rankIncrease;
         const float span = static_cast<float>(places.y - places.x) * c.rate;
         const int drop = climb.startRank - climb.endRank;
@@ -364,14 +367,14 @@ TEST_F(LeaderboardTest, KillsCountTowardsTheClimbAndAWinClimbsOnlyOnce) {
     harness.Tap("leaderboardContinue");
     ASSERT_TRUE(harness.RunUntilState(GameState::Menu, 3.0f));
     harness.Run(2.0f);
-    EXPECT_EQ(ranks->climbs(), 1) << "the win's climb is this opening's";
+    EXPECT_EQ(rank->climbs(), 1) << "the win's climb is this opening's";
     EXPECT_FALSE(board->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(Retention::ClimbSchedule::Earned(), 55.0f);
     // The game closed and opened again: the kept gold earns its climb at the launch's menu.
     harness.TearDown();
     Boot();
     harness.Run(0.5f);
-    EXPECT_EQ(ranks->climbs(), 1);
+    EXPECT_EQ(rank->climbs(), 1);
     EXPECT_TRUE(board->IsShown());
     EXPECT_EQ(StoredInt(PlayerPrefKeys::LeaderboardClimbs), 2);
     EXPECT_FLOAT_EQ(Retention::ClimbSchedule::Earned(), 0.0f);
@@ -393,7 +396,7 @@ TEST_F(LeaderboardTest, TheRatingPromptWaitsForTheMenusClimb) {
     harness.gameManager().ReturnMenu();
     ASSERT_TRUE(harness.RunUntilState(GameState::Menu, 3.0f));
     ASSERT_TRUE(harness.RunUntil([this] { return board->IsShown(); }, 3.0f));
-    EXPECT_EQ(ranks->climbs(), 1);
+    EXPECT_EQ(rank->climbs(), 1);
     EXPECT_FALSE(promptUp()) << "not while the board climbs";
     EXPECT_TRUE(prompt->checked());
     ASSERT_TRUE(harness.RunUntil(
