@@ -73,6 +73,4 @@ void PlayerRank::Load() {
     _playerScore = PlayerRankStore::Score();
 }
 
-void PlayerRank::SetRank(int rank) const { PlayerRankStore::SetRank(rank); }
-
 }  // namespace Retention

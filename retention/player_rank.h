@@ -45,7 +45,6 @@ public:
     PlayerRankData Climb(float successRate, float placesSpread, float pointsSpread);
     // First place reached: back to the start rank.
     void ResetRank();
-    void SetRank(int rank) const;
 
     int currentRank() const { return _currentRank; }
     int playerScore() const { return _playerScore; }
