@@ -83,6 +83,30 @@ TEST_F(LeaderboardTest, AZeroPlaceClimbHighlightsNothingAndChecksAfterBothWaits)
     EXPECT_FALSE(board->gameObject().activeSelf());
 }
 
+// The climb's view without its board or its model: the end action runs at once, nothing climbs
+// and nothing is stored, so a battle's end never waits for a board that is not there.
+TEST_F(LeaderboardTest, WithoutTheBoardOrTheModelTheEndActionRunsAtOnceAndNothingClimbs) {
+    Boot();
+    engine::Prefs().SetInt(PlayerPrefKeys::PlayerRank, 150);
+    rank->Load();
+    struct Case {
+        const char* what;
+        bool board;
+        bool model;
+    };
+    const Case cases[] = {{"no board", false, true}, {"no model", true, false}};
+    for (const Case& c : cases) {
+        ranks->leaderboardPanel = c.board ? board : nullptr;
+        ranks->playerRank = c.model ? rank : nullptr;
+        finished = 0;
+        ranks->StartLeaderboard([this] { ++finished; });
+        EXPECT_EQ(finished, 1) << c.what;
+        EXPECT_EQ(rank->climbs(), 0) << c.what;
+        EXPECT_EQ(StoredInt(PlayerPrefKeys::PlayerRank), 150) << c.what;
+        EXPECT_FALSE(board->IsShown()) << c.what;
+    }
+}
+
 TEST_F(LeaderboardTest, TheBuildPassOfTheFirstShowNeverFinishesTheClimbAfterIt) {
     Boot();
     engine::Prefs().SetInt(PlayerPrefKeys::PlayerRank, 150);
