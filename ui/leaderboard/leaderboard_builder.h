@@ -2,10 +2,9 @@
 // The leaderboard's objects in the main scene: its own canvas above the screens (it plays over
 // the success screen and opens over the menu), the board with its pool of rows and the player's
 // row above them, the league badge and name, the league-up pop-up, the rank and league models
-// with their views,
-// and the board's button on the main menu. Names for scripts: leaderboardButton,
-// leaderboardContinue, leagueUpContinue, and customizationButton (the board's profile button;
-// the scene hands the board the profile pop-up it opens).
+// with their views, and the board's button on the main menu. Names for scripts:
+// leaderboardButton, leaderboardContinue, leagueUpContinue, and customizationButton (the board's
+// profile button; the scene hands the board the profile pop-up it opens).
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
