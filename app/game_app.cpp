@@ -55,15 +55,15 @@
 #include "retention/player_profile.h"
 #include "retention/wheel_of_fortune_data.h"
 #include "services/debug_options.h"
-#include "ui/bottom_menu_controller.h"
-#include "ui/debug_panel.h"
-#include "ui/game_settings_handler.h"
-#include "ui/gem_panel.h"
-#include "ui/player_rank_system.h"
-#include "ui/rate_us_panel.h"
-#include "ui/screens_assets.h"
-#include "ui/upgrade_item.h"
-#include "ui/upgrade_panel.h"
+#include "ui/leaderboard/player_rank_system.h"
+#include "ui/menu/bottom_menu_controller.h"
+#include "ui/menu/gem_panel.h"
+#include "ui/menu/upgrade_item.h"
+#include "ui/menu/upgrade_panel.h"
+#include "ui/rewards/rate_us_panel.h"
+#include "ui/screens/debug_panel.h"
+#include "ui/screens/game_settings_handler.h"
+#include "ui/screens/screens_assets.h"
 
 namespace {
 
@@ -386,8 +386,8 @@ nlohmann::json StateDump(MainScene& scene) {
     dump["dailyMissions"] = DailyMissionsState(scene.dailyMissions.Get());
     dump["loginRewards"] = LoginRewardsState(scene.loginRewards.Get());
     dump["leaderboard"] =
-        UI::LeaderboardState(scene.leaderboard.rankSystem.Get(), scene.leaderboard.panel.Get(),
-                             scene.leaderboard.leagueSystem.Get());
+        UI::LeaderboardState(scene.leaderboard.rank.Get(), scene.leaderboard.panel.Get(),
+                             scene.leaderboard.league.Get());
     dump["profile"] = Retention::ProfileState();
     dump["rateUs"] = UI::RateUsState(scene.screens.rateUs.Get());
     const BattleClock* clock = scene.battleClock.Get();

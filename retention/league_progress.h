@@ -1,6 +1,6 @@
 #pragma once
 // The player's league as the save keeps it ("League", the index into the league list, 0 when
-// missing). A stored index outside the list reads as the nearest league, with a warning.
+// missing). A stored index outside the list reads as the first league, with a warning.
 #include <optional>
 
 namespace Retention {

@@ -2,9 +2,9 @@
 
 #include "retention/daily_missions.h"
 #include "retention/login_rewards.h"
-#include "ui/mini_game_panel.h"
-#include "ui/upgrade_panel.h"
-#include "ui/wheel_of_fortune_panel.h"
+#include "ui/menu/upgrade_panel.h"
+#include "ui/mini_games/mini_game_panel.h"
+#include "ui/rewards/wheel_of_fortune_panel.h"
 
 HubReady MenuHubReady(MainScene& scene) {
     HubReady ready;

@@ -4,11 +4,11 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/localisation.h"
 #include "persistence/save_manager.h"
-#include "ui/battle_sounds.h"
-#include "ui/finish_cover.h"
-#include "ui/hand_controller.h"
-#include "ui/notification_toast.h"
-#include "ui/screen_decorations.h"
+#include "ui/battle/battle_sounds.h"
+#include "ui/battle/finish_cover.h"
+#include "ui/rewards/notification_toast.h"
+#include "ui/screens/screen_decorations.h"
+#include "ui/widgets/hand_controller.h"
 
 namespace {
 

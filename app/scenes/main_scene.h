@@ -20,13 +20,13 @@
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
 #include "services/battle_clock.h"
-#include "ui/battle_hud.h"
-#include "ui/game_settings_handler.h"
-#include "ui/leaderboard_builder.h"
-#include "ui/runner_stats_view.h"
-#include "ui/screens_assets.h"
-#include "ui/screens_builder.h"
-#include "ui/tutorial.h"
+#include "ui/battle/battle_hud.h"
+#include "ui/battle/runner_stats_view.h"
+#include "ui/battle/tutorial.h"
+#include "ui/leaderboard/leaderboard_builder.h"
+#include "ui/screens/game_settings_handler.h"
+#include "ui/screens/screens_assets.h"
+#include "ui/screens/screens_builder.h"
 
 inline constexpr const char* kMainSceneName = "Main";
 

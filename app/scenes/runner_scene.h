@@ -14,8 +14,8 @@
 #include "runner/level_controller.h"
 #include "runner/road_pickups.h"
 #include "runner/runner_assets.h"
-#include "ui/runner_stats_view.h"
-#include "ui/tutorial.h"
+#include "ui/battle/runner_stats_view.h"
+#include "ui/battle/tutorial.h"
 
 struct RunnerLayer {
     engine::Ref<LevelController> levels;

@@ -8,7 +8,7 @@
 #include "inventory/turret_collection.h"
 #include "inventory_fixture.h"
 #include "persistence/player_pref_keys.h"
-#include "ui/inventory_panel_cards.h"
+#include "ui/menu/inventory_panel_cards.h"
 
 namespace inventory_test {
 namespace {

@@ -27,9 +27,9 @@
 #include "engine/render/render_settings.h"
 #include "inventory/gameplay_panel.h"
 #include "persistence/currency_save_controller.h"
-#include "ui/debug_panel.h"
-#include "ui/screens_builder.h"
-#include "ui/upgrade_item.h"
+#include "ui/menu/upgrade_item.h"
+#include "ui/screens/debug_panel.h"
+#include "ui/screens/screens_builder.h"
 
 namespace test_support {
 

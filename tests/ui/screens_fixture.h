@@ -15,8 +15,8 @@
 #include "engine/platform/preference_store.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/support/scene_harness.h"
-#include "ui/screens_builder.h"
-#include "ui/tap_to_start.h"
+#include "ui/menu/tap_to_start.h"
+#include "ui/screens/screens_builder.h"
 
 class ScreensTest : public ::testing::Test {
 protected:

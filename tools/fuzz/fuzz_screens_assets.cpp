@@ -7,7 +7,7 @@
 #include "retention/reward_multiplier.h"
 #include "services/audio_controller.h"
 #include "tools/fuzz/fuzz_check.h"
-#include "ui/screens_assets.h"
+#include "ui/screens/screens_assets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Content::RegisterAll();

@@ -15,8 +15,8 @@
 #include "retention/login_rewards.h"
 #include "tests/inventory/inventory_fixture.h"
 #include "tests/support/scene_harness.h"
-#include "ui/mini_game_panel.h"
-#include "ui/wheel_of_fortune_panel.h"
+#include "ui/mini_games/mini_game_panel.h"
+#include "ui/rewards/wheel_of_fortune_panel.h"
 
 namespace inventory_test {
 namespace {
