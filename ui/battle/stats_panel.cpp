@@ -17,7 +17,7 @@ std::string Money(double amount) {
     return BigNumberConverter::ConvertBigNumber(static_cast<float>(std::floor(amount)), 1, "");
 }
 
-std::string Phrase(std::string_view name, std::string_view english) {
+std::string Translated(std::string_view name, std::string_view english) {
     return engine::LocalisationService().Translate(name, english);
 }
 
@@ -64,19 +64,22 @@ void StatsPanel::Refresh() {
         std::string lines;
         for (const auto& row : state["turrets"]) {
             if (!lines.empty()) lines += "\n";
-            lines += Phrase("StatsSlot", "Slot") + " " + std::to_string(row.value("slot", 0) + 1) +
-                     "  " + Phrase("StatsLevel", "Lv") + " " +
-                     std::to_string(row.value("level", 0)) + "  " + Money(row.value("damage", 0.0));
+            lines += Translated("StatsSlot", "Slot") + " " +
+                     std::to_string(row.value("slot", 0) + 1) + "  " +
+                     Translated("StatsLevel", "Lv") + " " + std::to_string(row.value("level", 0)) +
+                     "  " + Money(row.value("damage", 0.0));
         }
-        t->SetText(lines.empty() ? Phrase("StatsNoTurrets", "No turret on the board yet") : lines);
+        t->SetText(lines.empty() ? Translated("StatsNoTurrets", "No turret on the board yet")
+                                 : lines);
     }
     if (engine::Text* t = pricesText.Get()) {
         const nlohmann::json& prices = state["nextPrices"];
-        t->SetText(Phrase("Turret", "Turret") + "  " + Money(prices.value("turret", 0.0)) + "\n" +
-                   Phrase("StatsSlotPrice", "Board slot") + "  " +
-                   Money(prices.value("slot", 0.0)) + "\n" + Phrase("Earning", "Earning") + "  " +
-                   Money(prices.value("earning", 0.0)) + "\n" + Phrase("SpawnRate", "Spawn rate") +
-                   "  " + Money(prices.value("spawnRate", 0.0)));
+        t->SetText(Translated("Turret", "Turret") + "  " + Money(prices.value("turret", 0.0)) +
+                   "\n" + Translated("StatsSlotPrice", "Board slot") + "  " +
+                   Money(prices.value("slot", 0.0)) + "\n" + Translated("Earning", "Earning") +
+                   "  " + Money(prices.value("earning", 0.0)) + "\n" +
+                   Translated("SpawnRate", "Spawn rate") + "  " +
+                   Money(prices.value("spawnRate", 0.0)));
     }
 }
 
