@@ -91,8 +91,8 @@ InventorySlot& MakeBenchSlot(Transform& parent, int index, glm::vec2 position) {
     return slot;
 }
 
-engine::Prefab<engine::Component> CardPrefab() {
-    return [](Transform* parent) -> engine::Component* {
+engine::Prefab<TurretCard> CardPrefab() {
+    return [](Transform* parent) -> TurretCard* {
         if (!parent) return nullptr;
         engine::Image& image =
             engine::CreateImage("Card", *parent, glm::vec2(kCardSize), kGunColor);
@@ -214,7 +214,7 @@ NextLevelButton& MakeNextLevelButton(Transform& parent) {
 engine::Prefab<TurretController> WithBenchCard(engine::Prefab<TurretController> turretPrefab,
                                                engine::Transform& cardParent) {
     engine::Ref<engine::Transform> parentRef = &cardParent;
-    engine::Prefab<engine::Component> card = CardPrefab();
+    engine::Prefab<TurretCard> card = CardPrefab();
     return [turretPrefab = std::move(turretPrefab), parentRef,
             card](Transform* parent) -> TurretController* {
         TurretController* turret = turretPrefab ? turretPrefab(parent) : nullptr;
