@@ -409,7 +409,7 @@ std::string ReadFormatLine(LineReader& reader, const std::string& fileName, Repl
 
 // Where the reading of the lines after the first stands.
 struct ReplayReading {
-    Replay replay;
+    Replay& replay;
     long lastFrame = 0;
     bool sawEnd = false;
     bool sawFrame = false;
@@ -464,7 +464,8 @@ bool ReadLine(LineReader& reader, int number, ReplayReading& r) {
 
 ReplayParseResult ParseReplay(const std::string& text, const std::string& fileName) {
     ReplayParseResult result;
-    ReplayReading reading;
+    Replay replay;
+    ReplayReading reading{replay};
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -473,7 +474,7 @@ ReplayParseResult ParseReplay(const std::string& text, const std::string& fileNa
         while (!line.empty() && line.back() == '\r') line.pop_back();
         LineReader reader(fileName, number, line);
         if (number == 1) {
-            result.error = ReadFormatLine(reader, fileName, reading.replay);
+            result.error = ReadFormatLine(reader, fileName, replay);
             if (!result.error.empty()) return result;
             continue;
         }
@@ -487,7 +488,7 @@ ReplayParseResult ParseReplay(const std::string& text, const std::string& fileNa
         result.error = fileName + ": the file is empty, not a replay";
         return result;
     }
-    result.replay = std::move(reading.replay);
+    result.replay = std::move(replay);
     return result;
 }
 

@@ -315,6 +315,7 @@ void DrawGoldBand(engine::DrawList& dl, const Axes& gold, const std::vector<Band
         }
     }
     std::vector<glm::vec2> line;
+    line.reserve(band.size());
     for (const BandPoint& p : band) line.push_back(gold.At(p.x, p.p50));
     if (line.size() > 1) dl.Polyline(line, 2.5f, RunColour(r));
     size_t lastCount = 0;

@@ -102,10 +102,10 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& event, bool& quit);
-    void HandleWindowEvent(const SDL_WindowEvent& event);
-    void HandleMouse(const SDL_Event& event);
-    void HandleFinger(uint32_t type, const SDL_TouchFingerEvent& event);
-    void HandleKeyDown(const SDL_KeyboardEvent& event);
+    void HandleWindowEvent(const SDL_WindowEvent& w);
+    void HandleMouse(const SDL_Event& e);
+    void HandleFinger(uint32_t type, const SDL_TouchFingerEvent& f);
+    void HandleKeyDown(const SDL_KeyboardEvent& k);
     void RefreshSize();
     // The software path's picture and texture at the drawable size; false when SDL has none.
     bool MakeSoftwareTarget();
