@@ -44,7 +44,7 @@ DesktopServicesGuard::~DesktopServicesGuard() { engine::UninstallDesktopServices
 RunDevices::RunDevices() : _displayMode(std::make_unique<engine::RememberedDisplayMode>()) {}
 
 RunDevices::~RunDevices() {
-    if (_audio) engine::AudioDevice::SetCurrent(nullptr);
+    engine::AudioDevice::SetCurrent(nullptr);
     _audio.reset();
     if (_window) StoreWindowPlacement(_window->placement());
     _window.reset();
