@@ -24,6 +24,7 @@
 #include "app/assets_folder.h"
 #include "app/command_line.h"
 #include "app/sim/sim_plot.h"
+#include "app/sim/sim_report.h"
 #include "app/sim/sim_summary.h"
 #include "app/sim/sim_table.h"
 #include "engine/core/plain_file.h"
@@ -519,12 +520,6 @@ void CatchStops() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-// Writes `text` to `path` whole; empty on success.
-std::string WriteText(const std::string& path, const std::string& text) {
-    const std::string problem = engine::WritePlainFile(path, text);
-    return problem.empty() ? "" : "cannot write " + path + ": it " + problem;
-}
-
 void AddOptions(CLI::App& app, SimOptions& o) {
     app.name("merge-defence sim");
     app.add_option("--seeds", o.seeds, "Seeds: a count (20), a range (1-100) or a list of them");
@@ -578,11 +573,6 @@ std::string ReadTable(const std::string& file, CsvReadResult& table) {
     return MinutesOf(file, table.metadata, table.rows);
 }
 
-int Complain(const std::string& problem) {
-    std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());
-    return 1;
-}
-
 // --replot: plays nothing, draws an earlier table (one run per step of a sweep) and --compare.
 int Replot(const SimOptions& o, const std::vector<SimRow>& compared) {
     if (o.plotFile.empty()) return Refuse("--replot needs --plot");
@@ -602,7 +592,7 @@ int Replot(const SimOptions& o, const std::vector<SimRow>& compared) {
         runs.push_back({fs::path(o.compareFile).filename().string(), compared});
     }
     if (std::string problem = DrawSimPlot(runs, level, o.plotFile); !problem.empty()) {
-        return Complain(problem);
+        return SimFailure(problem);
     }
     return 0;
 }
@@ -749,100 +739,6 @@ std::vector<SimRow> RowsOf(const std::vector<Battle>& battles, std::string& fail
     return rows;
 }
 
-// Everything the reports of one run read.
-struct SimRun {
-    const SimOptions& o;
-    const std::vector<Setting>& settings;
-    const std::vector<SimRow>& rows;
-    const std::vector<SimRow>& compared;
-    int targetLevel;
-};
-
-// The table (to --csv or standard output) and the minutes; 1 when a file could not be written.
-int WriteTable(const SimRun& run, const SimMetadata& metadata) {
-    const SimOptions& o = run.o;
-    std::string table = MetadataText(metadata) + CsvHeader();
-    for (const SimRow& row : run.rows) table += CsvLine(row);
-    int code = 0;
-    if (o.csvFile.empty()) {
-        std::fputs(table.c_str(), stdout);
-        std::fflush(stdout);
-    } else if (std::string problem = WriteText(o.csvFile, table); !problem.empty()) {
-        code = Complain(problem);
-    }
-    if (!o.minutesFile.empty()) {
-        std::string text = MetadataText(metadata) + MinutesHeader();
-        for (const SimRow& row : run.rows) text += MinutesLines(row);
-        if (std::string problem = WriteText(o.minutesFile, text); !problem.empty()) {
-            code = Complain(problem);
-        }
-    }
-    return code;
-}
-
-// The summary never goes into the table: on standard output only when the table does not.
-void PrintSummaries(const SimRun& run) {
-    const SimOptions& o = run.o;
-    const std::vector<Setting>& settings = run.settings;
-    FILE* say = o.csvFile.empty() ? stderr : stdout;
-    for (const Setting& s : settings) {
-        std::fprintf(say, "%s\n",
-                     Summary(run.rows, run.targetLevel, s.label, !o.fromSave.empty()).c_str());
-    }
-    for (const Setting& s : settings) {
-        if (const std::string pace = PurchasePace(run.rows, s.label); !pace.empty()) {
-            std::fprintf(say, "%s\n", pace.c_str());
-        }
-    }
-    for (size_t i = 1; i < settings.size(); ++i) {
-        std::fprintf(say, "%s\n",
-                     Paired(WithSetting(run.rows, settings[i].label), run.rows, settings[0].label,
-                            settings[i].label + " minus " + settings[0].label)
-                         .c_str());
-    }
-    if (!o.compareFile.empty()) {
-        std::fprintf(say, "%s\n",
-                     Paired(WithSetting(run.rows, settings[0].label), run.compared,
-                            run.compared.empty() ? "" : run.compared.front().setting,
-                            "this run minus " + fs::path(o.compareFile).filename().string())
-                         .c_str());
-    }
-}
-
-// --tables and --plot; 1 when one could not be written.
-int WriteFigures(const SimRun& run) {
-    const SimOptions& o = run.o;
-    int code = 0;
-    if (!o.tablesFile.empty()) {
-        std::vector<std::string> labels;
-        labels.reserve(run.settings.size());
-        for (const Setting& s : run.settings) labels.push_back(s.label);
-        if (std::string problem = WriteText(o.tablesFile, Tables(run.rows, labels));
-            !problem.empty()) {
-            code = Complain(problem);
-        }
-    }
-    if (o.plotFile.empty() || run.rows.empty() || gStopSignal != 0) return code;
-    std::vector<SimPlotRun> runs;
-    for (const Setting& s : run.settings) {
-        SimPlotRun plotted;
-        plotted.title = !s.label.empty()    ? s.label
-                        : o.csvFile.empty() ? std::string("this run")
-                                            : fs::path(o.csvFile).filename().string();
-        for (const SimRow& r : run.rows) {
-            if (r.setting == s.label) plotted.rows.push_back(r);
-        }
-        runs.push_back(std::move(plotted));
-    }
-    if (!o.compareFile.empty()) {
-        runs.push_back({fs::path(o.compareFile).filename().string(), run.compared});
-    }
-    if (std::string problem = DrawSimPlot(runs, run.targetLevel, o.plotFile); !problem.empty()) {
-        code = Complain(problem);
-    }
-    return code;
-}
-
 SimMetadata MetadataOf(const SimOptions& o, const fs::path& assets, int argc,
                        const char* const* argv, size_t rows, size_t battles) {
     SimMetadata metadata = {{"build", BuildName()},
@@ -922,12 +818,12 @@ int RunSimCommand(int argc, const char* const* argv) {
 
     CatchStops();
     std::string pattern = (fs::temp_directory_path() / "merge-defence-sim-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return Complain("no temporary folder");
+    if (!mkdtemp(pattern.data())) return SimFailure("no temporary folder");
     const fs::path work = pattern;
     std::error_code ec;
     auto fail = [&](const std::string& problem) {
         fs::remove_all(work, ec);
-        return Complain(problem);
+        return SimFailure(problem);
     };
     // Every battle starts from the same prepared save, copied before it starts.
     std::vector<int> startLevels;
@@ -947,11 +843,19 @@ int RunSimCommand(int argc, const char* const* argv) {
     std::string failures;
     const std::vector<SimRow> rows = RowsOf(battles, failures);
     if (targetLevel == 0) targetLevel = 2;
-    const SimRun run{o, settings, rows, checked.compared, targetLevel};
-    int code =
-        WriteTable(run, MetadataOf(o, checked.assets, argc, argv, rows.size(), battles.size()));
-    PrintSummaries(run);
-    if (WriteFigures(run) != 0) code = 1;
+    SimReport report;
+    report.csvFile = o.csvFile;
+    report.minutesFile = o.minutesFile;
+    report.tablesFile = o.tablesFile;
+    report.plotFile = o.plotFile;
+    report.compareFile = o.compareFile;
+    report.fromSave = !o.fromSave.empty();
+    report.stopped = gStopSignal != 0;
+    for (const Setting& setting : settings) report.labels.push_back(setting.label);
+    report.targetLevel = targetLevel;
+    const int code = WriteSimReport(
+        report, MetadataOf(o, checked.assets, argc, argv, rows.size(), battles.size()), rows,
+        checked.compared);
     if (gStopSignal != 0) {
         fs::remove_all(work, ec);
         std::fprintf(stderr, "merge-defence sim: stopped; %zu finished battles kept in the table\n",
