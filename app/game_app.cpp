@@ -12,7 +12,6 @@
 
 #include <string.h>  // NOLINT(modernize-deprecated-headers): strsignal is POSIX
 
-#include "app/assets_folder.h"
 #include "app/autoplay/auto_player.h"
 #include "app/autoplay/menu_hub.h"
 #include "app/presentation/presenter.h"
@@ -20,17 +19,15 @@
 #include "app/replay/replay_player.h"
 #include "app/replay/replay_recorder.h"
 #include "app/replay/replay_save.h"
+#include "app/run_assets.h"
+#include "app/run_session.h"
 #include "app/scenes/main_scene.h"
 #include "app/scenes/runner_scene.h"
 #include "app/scripting/scene_targets.h"
 #include "app/sim/lab_probe.h"
 #include "app/stop_signals.h"
-#include "app/window_display_mode.h"
-#include "app/window_settings.h"
-#include "content/content.h"
 #include "core/level_save_data.h"
 #include "engine/backend/headless/pointer_script.h"
-#include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/core/log.h"
 #include "engine/core/plain_file.h"
@@ -40,7 +37,6 @@
 #include "engine/input/input.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/desktop_services.h"
-#include "engine/platform/localisation.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/save_directory.h"
 #include "engine/runtime/engine.h"
@@ -69,16 +65,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The name of the installed menu entry (packaging/), which the desktop matches the window to.
-constexpr const char* kDesktopAppId = "org.mergedefence.MergeDefence";
-
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "merge-defence: %s\n", message.c_str());
     return code;
-}
-
-fs::path FindAssets(const LaunchOptions& options) {
-    return options.assetsDir.empty() ? DefaultAssetsFolder() : fs::path(options.assetsDir);
 }
 
 // Empty when the whole text reached the file, else why not ("it is a folder ...", "the disk
@@ -130,45 +119,14 @@ public:
     const LabProbe* probe() const { return _probe.get(); }
 
     int Run() {
-        const float fixedDt = static_cast<float>(_options.dt);
-        long frames = 0;
-        if (_replay) {
-            frames = _replay->frames();
-        } else if (_options.frames) {
-            frames = *_options.frames;
-        } else if (_options.seconds) {
-            frames = std::lround(*_options.seconds / _options.dt);
-        } else if (_window) {
-            frames = -1;  // until the window closes
-        } else if (!_options.untilLevel) {
-            frames = static_cast<long>(10.0 / _options.dt);  // a short look when nothing is asked
-        } else {
-            frames = static_cast<long>(3.0 * 3600.0 / _options.dt);  // a cap for --until-level
-        }
+        const long frames = FrameBudget();
         if (!_options.scriptFile.empty() && !LoadScript()) return 2;
-        if (_options.autoplay) {
-            AutoPlayerOptions autoplay;
-            autoplay.seed = _options.seed;
-            autoplay.policy =
-                SpendPolicyNamed(_options.autoplayPolicy).value_or(SpendPolicy::Default);
-            autoplay.battle = _scene.battlefield.gameplayController;
-            autoplay.gameManager = _scene.gameManager;
-            if (_scene.runner.levels) {
-                autoplay.steerPixels = [&runner = _scene.runner] {
-                    return RunnerSteerPixels(runner);
-                };
-            }
-            autoplay.hubReady = [&scene = _scene] { return MenuHubReady(scene); };
-            _autoplayer = std::make_unique<AutoPlayer>(autoplay);
-        }
-        const bool wantsShot = !_options.screenshotFile.empty();
-        bool shotTaken = false;
-
+        if (_options.autoplay) StartAutoplay();
         for (long i = 0; frames < 0 || i < frames; ++i) {
             // Asked to stop between frames: the last frame has ended, so its writes are whole.
             if (const int signal = StopSignal()) return Stopped(signal);
             _frame = i;
-            float dt = fixedDt;
+            float dt = static_cast<float>(_options.dt);
             if (_window) {
                 if (_window->PumpEvents()) break;
                 dt = _window->WaitForNextFrame();
@@ -176,42 +134,10 @@ public:
             const auto frameStart = std::chrono::steady_clock::now();
             // What a frame wrote reaches the disk whole when the frame ends.
             const engine::SaveAction frameWrites;
-            if (_script) {
-                _script->Step(dt);
-                if (!_script->error().empty()) return Fail(2, _script->error());
-            }
-            if (_autoplayer) _autoplayer->Step(dt);
-            if (_replay) {
-                dt = _replay->BeforeTick(i);
-                if (!_replay->error().empty()) return Fail(2, _replay->error());
-            }
-            if (_recorder) _recorder->BeforeTick(i, dt);
-            engine::ClockService().Advance(dt);
-            _engine.Tick(dt);
-            if (_replay) _replay->AfterTick();
-            if (_recorder) {
-                _recorder->AfterTick();
-                if (_recorder->HashDue(engine::Time::time())) {
-                    _recorder->Hash(i, RunStateHash(_scene), engine::Time::time());
-                }
-            }
-            if (_replay && _replay->HashDue(i)) {
-                _replay->CheckHash(i, RunStateHash(_scene), engine::Time::time());
-                if (!_replay->error().empty()) return Fail(2, _replay->error());
-            }
-            if (_probe) _probe->AfterTick(_autoplayer ? _autoplayer->actionCount() : 0);
+            if (const std::optional<int> stop = Tick(i, dt)) return *stop;
             _played = i + 1;
-            if (_window) {
-                _presenter.Render(_window->renderer());
-                _window->Present();
-                _frameMs.push_back(std::chrono::duration<double, std::milli>(
-                                       std::chrono::steady_clock::now() - frameStart)
-                                       .count());
-            }
-            if (wantsShot && !shotTaken && engine::Time::time() + 1e-4 >= _options.screenshotAt) {
-                shotTaken = true;
-                if (!TakeScreenshot()) return 1;
-            }
+            if (_window) Present(frameStart);
+            if (!TakeScreenshotWhenDue()) return 1;
             if (ReachedLevel()) {
                 engine::Log::Info("menu of level ", *_options.untilLevel, " reached after ",
                                   engine::Time::time(), " s");
@@ -219,19 +145,7 @@ public:
                 return FinishRecording(i + 1) ? 0 : 1;
             }
         }
-        ReportFrameTimes();
-        if (!FinishRecording(_played)) return 1;
-        if (_replay) {
-            _replay->CheckEnd(RunStateHash(_scene), engine::Time::time());
-            if (!_replay->error().empty()) return Fail(2, _replay->error());
-            if (const std::string cut = _replay->Incomplete(); !cut.empty()) return Fail(2, cut);
-        }
-        if (wantsShot && !shotTaken && !TakeScreenshot()) return 1;
-        if (_options.untilLevel) {
-            return Fail(1, "the menu of level " + std::to_string(*_options.untilLevel) +
-                               " did not show within the run");
-        }
-        return 0;
+        return Finish();
     }
 
     bool TakeScreenshot() {
@@ -245,6 +159,94 @@ public:
     }
 
 private:
+    // Frames to play: the replay's, --frames, --seconds, until the window closes (-1), a short
+    // look when nothing is asked, or a cap for --until-level.
+    long FrameBudget() const {
+        if (_replay) return _replay->frames();
+        if (_options.frames) return *_options.frames;
+        if (_options.seconds) return std::lround(*_options.seconds / _options.dt);
+        if (_window) return -1;
+        if (!_options.untilLevel) return static_cast<long>(10.0 / _options.dt);
+        return static_cast<long>(3.0 * 3600.0 / _options.dt);
+    }
+
+    void StartAutoplay() {
+        AutoPlayerOptions autoplay;
+        autoplay.seed = _options.seed;
+        autoplay.policy = SpendPolicyNamed(_options.autoplayPolicy).value_or(SpendPolicy::Default);
+        autoplay.battle = _scene.battlefield.gameplayController;
+        autoplay.gameManager = _scene.gameManager;
+        if (_scene.runner.levels) {
+            autoplay.steerPixels = [&runner = _scene.runner] { return RunnerSteerPixels(runner); };
+        }
+        autoplay.hubReady = [&scene = _scene] { return MenuHubReady(scene); };
+        _autoplayer = std::make_unique<AutoPlayer>(autoplay);
+    }
+
+    // One frame of input (script, automatic player, replay) and the engine's tick, with the
+    // recording's and the replay's hashes; a code to stop with when a script or replay failed.
+    std::optional<int> Tick(long i, float dt) {
+        if (_script) {
+            _script->Step(dt);
+            if (!_script->error().empty()) return Fail(2, _script->error());
+        }
+        if (_autoplayer) _autoplayer->Step(dt);
+        if (_replay) {
+            dt = _replay->BeforeTick(i);
+            if (!_replay->error().empty()) return Fail(2, _replay->error());
+        }
+        if (_recorder) _recorder->BeforeTick(i, dt);
+        engine::ClockService().Advance(dt);
+        _engine.Tick(dt);
+        if (_replay) _replay->AfterTick();
+        if (_recorder) {
+            _recorder->AfterTick();
+            if (_recorder->HashDue(engine::Time::time())) {
+                _recorder->Hash(i, RunStateHash(_scene), engine::Time::time());
+            }
+        }
+        if (_replay && _replay->HashDue(i)) {
+            _replay->CheckHash(i, RunStateHash(_scene), engine::Time::time());
+            if (!_replay->error().empty()) return Fail(2, _replay->error());
+        }
+        if (_probe) _probe->AfterTick(_autoplayer ? _autoplayer->actionCount() : 0);
+        return std::nullopt;
+    }
+
+    void Present(std::chrono::steady_clock::time_point frameStart) {
+        _presenter.Render(_window->renderer());
+        _window->Present();
+        _frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+                .count());
+    }
+
+    // False when the screenshot was due and could not be written.
+    bool TakeScreenshotWhenDue() {
+        if (_options.screenshotFile.empty() || _shotTaken) return true;
+        if (engine::Time::time() + 1e-4 < _options.screenshotAt) return true;
+        _shotTaken = true;
+        return TakeScreenshot();
+    }
+
+    // The frames ran out (or the window closed): the recording, the replay's last checks, a
+    // screenshot not taken yet, and whether --until-level was met.
+    int Finish() {
+        ReportFrameTimes();
+        if (!FinishRecording(_played)) return 1;
+        if (_replay) {
+            _replay->CheckEnd(RunStateHash(_scene), engine::Time::time());
+            if (!_replay->error().empty()) return Fail(2, _replay->error());
+            if (const std::string cut = _replay->Incomplete(); !cut.empty()) return Fail(2, cut);
+        }
+        if (!_options.screenshotFile.empty() && !_shotTaken && !TakeScreenshot()) return 1;
+        if (_options.untilLevel) {
+            return Fail(1, "the menu of level " + std::to_string(*_options.untilLevel) +
+                               " did not show within the run");
+        }
+        return 0;
+    }
+
     bool FinishRecording(long frames) {
         if (!_recorder || _recorder->Finish(frames, RunStateHash(_scene))) return true;
         Fail(1, "cannot write the replay " + _options.recordFile + ": it " + _recorder->error());
@@ -338,6 +340,7 @@ private:
     std::unique_ptr<LabProbe> _probe;
     long _frame = 0;
     long _played = 0;
+    bool _shotTaken = false;
     engine::SdlWindow* _window;
     Presenter _presenter;
     std::vector<double> _frameMs;
@@ -442,94 +445,162 @@ private:
     fs::path _path;
 };
 
+// Loads --replay and takes the settings it was made with; a replay given no save folder plays
+// in a scratch folder of its own. A code to stop with when it cannot be played.
+std::optional<int> TakeReplay(LaunchOptions& options, std::optional<Replay>& replay,
+                              std::optional<ScratchFolder>& scratch) {
+    if (options.replayFile.empty()) return std::nullopt;
+    ReplayParseResult parsed = LoadReplay(options.replayFile);
+    if (!parsed.replay) return Fail(2, parsed.error);
+    replay = std::move(parsed.replay);
+    if (!replay->build.empty() && replay->build != BuildName()) {
+        std::fprintf(stderr,
+                     "merge-defence: warning: %s was recorded by build %s; this is build %s, "
+                     "which may play it differently (its state hashes will tell)\n",
+                     options.replayFile.c_str(), replay->build.c_str(), BuildName().c_str());
+    }
+    if (options.saveDir.empty()) {
+        scratch.emplace();
+        if (scratch->path().empty()) return Fail(1, "no temporary folder for the replay's save");
+        options.saveDir = scratch->path().string();
+    }
+    if (auto problem = ApplyReplay(*replay, options)) return Fail(2, *problem);
+    return std::nullopt;
+}
+
+// A recording runs on a clock that moves only with the frames, so its replay sees the same
+// dates; without --clock it starts at the present moment. The save it starts from goes into
+// the recording.
+nlohmann::json PrepareRecording(LaunchOptions& options) {
+    if (options.recordFile.empty()) return {};
+    if (options.clock.empty()) {
+        options.clock = engine::FormatIsoDateTime(engine::SystemClock().Now());
+    }
+    const std::optional<fs::path> folder =
+        options.saveDir.empty() ? engine::DefaultSaveDirectory() : fs::path(options.saveDir);
+    return folder ? SaveForReplay(*folder) : nlohmann::json{};
+}
+
+// Empty when the command line's service settings hold; else why not.
+std::string ServicesFor(const LaunchOptions& options, const fs::path& assets,
+                        engine::DesktopServiceOptions& out) {
+    out.saveDirectory = options.saveDir;
+    out.assetsDirectory = assets;
+    out.offline = options.offline;
+    out.clockSpeed = options.clockSpeed;
+    out.culture = options.language;
+    out.openBrowser = !options.headless;
+    if (options.clock.empty()) return "";
+    auto parsed = engine::ParseIsoDateTime(options.clock);
+    if (!parsed.value) return "--clock: " + parsed.error;
+    out.clockStart = parsed.value;
+    return "";
+}
+
+void SetScreen(const LaunchOptions& options, const engine::SdlWindow* window,
+               const std::optional<Replay>& replay) {
+    if (window) {
+        const glm::ivec2 size = window->drawableSize();
+        engine::Input::SetScreen(size.x, size.y, window->dpi());
+    } else {
+        engine::Input::SetScreen(options.windowWidth, options.windowHeight,
+                                 replay ? replay->screen.dpi : 160.0f);
+    }
+}
+
+// The settings a replay of this run needs, read once the screen is set.
+Replay RecordingHeader(const LaunchOptions& options, const fs::path& assets, nlohmann::json save) {
+    Replay header;
+    header.build = BuildName();
+    header.seed = options.seed;
+    header.dt = options.dt;
+    header.clock = options.clock;
+    header.clockSpeed = options.clockSpeed;
+    header.language = options.language;
+    header.offline = options.offline;
+    header.debug = options.debug;
+    header.assetsDir = options.assetsDir.empty() ? "" : fs::absolute(assets).string();
+    header.screen = {engine::Input::screenWidth(), engine::Input::screenHeight(),
+                     engine::Input::screenDpi()};
+    header.levelType = options.levelType;
+    header.showHand = options.showHand;
+    header.save = std::move(save);
+    return header;
+}
+
+// The lab report and the state dump a run was asked for; a run stopped by a bad script or
+// replay (code 2) writes neither.
+int WriteRunReports(const LaunchOptions& options, const GameRun& run, MainScene& scene, int code) {
+    if (code == 2) return code;
+    if (run.probe()) {
+        const std::string problem =
+            WriteFile(options.labReportFile, run.probe()->Report().dump() + "\n");
+        if (!problem.empty()) {
+            code =
+                Fail(1, "cannot write the lab report to " + options.labReportFile + ": " + problem);
+        }
+    }
+    if (!options.dumpStateFile.empty()) {
+        const std::string problem = WriteFile(
+            options.dumpStateFile,
+            StateDump(scene).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+        if (!problem.empty()) {
+            code =
+                Fail(1, "cannot write the state dump to " + options.dumpStateFile + ": " + problem);
+        }
+    }
+    return code;
+}
+
+// The engine, the main scene and the run of frames, with the reports at the end.
+int PlayScene(const LaunchOptions& options, const RunAssets& assets,
+              const engine::DesktopServicesReport& report, const RunDevices& devices,
+              std::optional<Replay>& replay, nlohmann::json recordedSave) {
+    engine::Engine engine({options.seed});
+    SetScreen(options, devices.window(), replay);
+    MainScene scene;
+    MainSceneOptions sceneOptions;
+    sceneOptions.saveNotice = SaveNoticeFor(report.open);
+    sceneOptions.showHand = options.showHand;
+    sceneOptions.displayMode = devices.displayMode();
+    RegisterScenes(engine.world(), assets.Data(options.debug), scene, sceneOptions);
+    if (!engine.world().LoadScene(kMainSceneName)) return Fail(1, "the main scene did not load");
+
+    GameRun run(options, engine, scene, devices.window());
+    if (replay) run.Play(std::move(*replay));
+    if (!options.recordFile.empty()) {
+        std::string error;
+        auto recorder = ReplayRecorder::Open(
+            options.recordFile, RecordingHeader(options, assets.folder, std::move(recordedSave)),
+            error);
+        if (!recorder) return Fail(1, error);
+        run.Record(std::move(recorder));
+    }
+    if (!options.labReportFile.empty()) run.Probe();
+    return WriteRunReports(options, run, scene, run.Run());
+}
+
 int RunGameWithStopSignals(const LaunchOptions& given) {
     LaunchOptions options = given;
     std::optional<Replay> replay;
     std::optional<ScratchFolder> scratch;
-    if (!options.replayFile.empty()) {
-        ReplayParseResult parsed = LoadReplay(options.replayFile);
-        if (!parsed.replay) return Fail(2, parsed.error);
-        replay = std::move(parsed.replay);
-        if (!replay->build.empty() && replay->build != BuildName()) {
-            std::fprintf(stderr,
-                         "merge-defence: warning: %s was recorded by build %s; this is build %s, "
-                         "which may play it differently (its state hashes will tell)\n",
-                         options.replayFile.c_str(), replay->build.c_str(), BuildName().c_str());
-        }
-        if (options.saveDir.empty()) {
-            scratch.emplace();
-            if (scratch->path().empty())
-                return Fail(1, "no temporary folder for the replay's save");
-            options.saveDir = scratch->path().string();
-        }
-        if (auto problem = ApplyReplay(*replay, options)) return Fail(2, *problem);
+    if (const std::optional<int> stop = TakeReplay(options, replay, scratch)) return *stop;
+    nlohmann::json recordedSave = PrepareRecording(options);
+    RunAssets assets;
+    if (const std::string problem = LoadRunAssets(options, assets); !problem.empty()) {
+        return Fail(2, problem);
     }
-    // A recording runs on a clock that moves only with the frames, so its replay sees the
-    // same dates; without --clock it starts at the present moment.
-    nlohmann::json recordedSave;
-    if (!options.recordFile.empty()) {
-        if (options.clock.empty()) {
-            options.clock = engine::FormatIsoDateTime(engine::SystemClock().Now());
-        }
-        const std::optional<fs::path> folder =
-            options.saveDir.empty() ? engine::DefaultSaveDirectory() : fs::path(options.saveDir);
-        if (folder) recordedSave = SaveForReplay(*folder);
-    }
-    const fs::path assets = FindAssets(options);
-    auto levelType = LoadLevelType(assets);
-    if (!levelType) return Fail(2, levelType.error().ToString());
-    const bool runnerLevels = options.levelType.empty()
-                                  ? levelType.value() == GameplayController::LevelType::Runner
-                                  : options.levelType == "runner";
-    std::optional<RunnerAssets> runner;
-    if (runnerLevels) {
-        auto loaded = LoadRunnerAssets(assets);
-        if (!loaded) return Fail(2, loaded.error().ToString());
-        runner = std::move(loaded.value());
-    }
-    // Runner levels keep their own settings assets: a level-1 goal the road's coins can reach.
-    auto tuning = runnerLevels ? Game::LoadTuning(assets, assets / RunnerAssets::kFolder)
-                               : Game::LoadTuning(assets);
-    if (!tuning) return Fail(2, tuning.error().ToString());
-    // The sound table is checked against the recipes the content registers.
-    Content::RegisterAll();
-    auto screensAssets = UI::LoadScreensAssets(assets);
-    if (!screensAssets) return Fail(2, screensAssets.error().ToString());
-    auto upgrades = LoadUpgradeData(assets, Casual::Scripts::IsKnownUpgradeIcon);
-    if (!upgrades) return Fail(2, upgrades.error().ToString());
-    if (auto error = engine::Localisation::CheckTables(assets / "localisation")) {
-        return Fail(2, *error);
-    }
-    auto wheel = Retention::LoadWheelOfFortuneData(assets);
-    if (!wheel) return Fail(2, wheel.error().ToString());
-    auto reminder = Retention::LoadNotificationSettings(assets);
-    if (!reminder) return Fail(2, reminder.error().ToString());
-    auto missions = LoadDailyMissionsData(assets);
-    if (!missions) return Fail(2, missions.error().ToString());
-    auto loginRewards = LoadLoginRewardsData(assets);
-    if (!loginRewards) return Fail(2, loginRewards.error().ToString());
-    auto leaderboard = Retention::LoadLeaderboardData(assets);
-    if (!leaderboard) return Fail(2, leaderboard.error().ToString());
-    auto leagues = Retention::LoadLeaguesData(assets);
-    if (!leagues) return Fail(2, leagues.error().ToString());
-    auto miniGame = Retention::LoadMiniGameData(assets);
-    if (!miniGame) return Fail(2, miniGame.error().ToString());
-
     engine::DesktopServiceOptions services;
-    services.saveDirectory = options.saveDir;
-    services.assetsDirectory = assets;
-    services.offline = options.offline;
-    services.clockSpeed = options.clockSpeed;
-    services.culture = options.language;
-    services.openBrowser = !options.headless;
-    if (!options.clock.empty()) {
-        auto parsed = engine::ParseIsoDateTime(options.clock);
-        if (!parsed.value) return Fail(2, "--clock: " + parsed.error);
-        services.clockStart = parsed.value;
+    if (const std::string problem = ServicesFor(options, assets.folder, services);
+        !problem.empty()) {
+        return Fail(2, problem);
     }
-    const auto report = engine::InstallDesktopServices(services);
+
+    // From here on each guard closes what it opened, on every way out: the sound device and
+    // the window's place first, the save last.
+    const DesktopServicesGuard desktop(services);
+    const engine::DesktopServicesReport& report = desktop.report();
     if (report.saveInUse) {
-        engine::UninstallDesktopServices();
         return Fail(1, "the save in " + report.saveDirectory->string() +
                            " is in use by another copy of the game");
     }
@@ -537,131 +608,21 @@ int RunGameWithStopSignals(const LaunchOptions& given) {
     if (options.listNotifications) {
         std::printf("%s\n",
                     Retention::NotificationsState(engine::NotificationsService()).dump(2).c_str());
-        engine::UninstallDesktopServices();
         return 0;
     }
-
     // The window and the sound device come first: sounds may start as soon as the scene does.
-    std::unique_ptr<engine::SdlWindow> window;
-    std::unique_ptr<engine::SdlAudioDevice> audio;
-    // Headless runs keep the full-screen choice in memory, so scripts can try the switch.
-    std::unique_ptr<engine::DisplayMode> displayMode =
-        std::make_unique<engine::RememberedDisplayMode>();
+    RunDevices devices;
     if (!options.headless) {
-        window = std::make_unique<engine::SdlWindow>();
-        engine::WindowPlacement asked;
-        asked.width = options.windowWidth;
-        asked.height = options.windowHeight;
-        engine::WindowPlacement placement = StoredWindowPlacement(asked);
-        if (options.windowSizeGiven) {
-            placement.width = asked.width;
-            placement.height = asked.height;
-        }
-        engine::WindowConfig config;
-        config.appId = kDesktopAppId;
-        config.width = placement.width;
-        config.height = placement.height;
-        config.x = placement.x;
-        config.y = placement.y;
-        config.fullscreen = placement.fullscreen;
-        config.softwareRenderer = options.softwareRenderer;
-        if (!window->Open(config)) {
-            engine::UninstallDesktopServices();
-            return Fail(
-                1, "no window could be opened (is there a display?); --headless runs without one");
-        }
-        displayMode = std::make_unique<WindowDisplayMode>(*window);
-        audio = std::make_unique<engine::SdlAudioDevice>();
-        window->SetAudioDevice(audio.get());
-        engine::AudioDevice::SetCurrent(audio.get());
-    }
-
-    int code = 0;
-    {
-        engine::Engine engine({options.seed});
-        if (window) {
-            const glm::ivec2 size = window->drawableSize();
-            engine::Input::SetScreen(size.x, size.y, window->dpi());
-        } else {
-            engine::Input::SetScreen(options.windowWidth, options.windowHeight,
-                                     replay ? replay->screen.dpi : 160.0f);
-        }
-        MainScene scene;
-        MainSceneOptions sceneOptions;
-        sceneOptions.saveNotice = SaveNoticeFor(report.open);
-        sceneOptions.showHand = options.showHand;
-        sceneOptions.displayMode = displayMode.get();
-        SceneData data{&tuning.value(), &screensAssets.value(), options.debug, &upgrades.value()};
-        data.wheel = &wheel.value();
-        data.notifications = &reminder.value();
-        data.dailyMissions = &missions.value();
-        data.loginRewards = &loginRewards.value();
-        data.leaderboard = &leaderboard.value();
-        data.leagues = &leagues.value();
-        if (runner) data.runner = &*runner;
-        data.miniGame = &miniGame.value();
-        RegisterScenes(engine.world(), data, scene, sceneOptions);
-        if (!engine.world().LoadScene(kMainSceneName))
-            return Fail(1, "the main scene did not load");
-
-        GameRun run(options, engine, scene, window.get());
-        if (replay) run.Play(std::move(*replay));
-        if (!options.recordFile.empty()) {
-            Replay header;
-            header.build = BuildName();
-            header.seed = options.seed;
-            header.dt = options.dt;
-            header.clock = options.clock;
-            header.clockSpeed = options.clockSpeed;
-            header.language = options.language;
-            header.offline = options.offline;
-            header.debug = options.debug;
-            header.assetsDir = options.assetsDir.empty() ? "" : fs::absolute(assets).string();
-            header.screen = {engine::Input::screenWidth(), engine::Input::screenHeight(),
-                             engine::Input::screenDpi()};
-            header.levelType = options.levelType;
-            header.showHand = options.showHand;
-            header.save = std::move(recordedSave);
-            std::string error;
-            auto recorder = ReplayRecorder::Open(options.recordFile, header, error);
-            if (!recorder) return Fail(1, error);
-            run.Record(std::move(recorder));
-        }
-        if (!options.labReportFile.empty()) run.Probe();
-        code = run.Run();
-        if (run.probe() && code != 2) {
-            const std::string problem =
-                WriteFile(options.labReportFile, run.probe()->Report().dump() + "\n");
-            if (!problem.empty()) {
-                code = Fail(
-                    1, "cannot write the lab report to " + options.labReportFile + ": " + problem);
-            }
-        }
-        if (!options.dumpStateFile.empty() && code != 2) {
-            const std::string problem = WriteFile(
-                options.dumpStateFile,
-                StateDump(scene).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
-                    "\n");
-            if (!problem.empty()) {
-                code = Fail(
-                    1, "cannot write the state dump to " + options.dumpStateFile + ": " + problem);
-            }
+        if (const std::string problem = devices.OpenWindow(options); !problem.empty()) {
+            return Fail(1, problem);
         }
     }
-    engine::AudioDevice::SetCurrent(nullptr);
-    audio.reset();
-    if (window) StoreWindowPlacement(window->placement());
-    window.reset();
-    engine::UninstallDesktopServices();
-    return code;
+    return PlayScene(options, assets, report, devices, replay, std::move(recordedSave));
 }
 
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
-    // Before the save opens and before the window's library looks for handlers of its own.
-    InstallStopSignals();
-    const int code = RunGameWithStopSignals(options);
-    RemoveStopSignals();
-    return code;
+    const StopSignalsGuard signals;
+    return RunGameWithStopSignals(options);
 }

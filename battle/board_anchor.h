@@ -4,10 +4,9 @@
 // to these objects later; until then scripts and tests put turrets on the anchors directly
 // (PlaceTurret in app/scenes/battlefield.h).
 #include "battle/turret_controller.h"
-#include "battle/turret_holder.h"
-#include "engine/core/component.h"
+#include "battle/turret_seat.h"
 
-class BoardAnchor : public engine::Component, public TurretHolder {
+class BoardAnchor : public TurretSeat {
 public:
     int id = 0;
     bool isBoard = true;

@@ -133,7 +133,8 @@ protected:
     virtual void Park(T& copy) { copy.gameObject().SetActive(false); }
 
     void ReturnMember(PoolMember& member, bool reset) override {
-        if (auto* obj = dynamic_cast<T*>(member.pooled())) SendToPool(obj, reset);
+        if (member.index() >= _copies.size()) return;
+        if (T* obj = _copies[member.index()].Get()) SendToPool(obj, reset);
     }
 
     // End of the frame after this one: the copies of the slice made now have run their Start by
@@ -187,6 +188,7 @@ protected:
         if (copy) {
             if (Population() == 0) scale = copy->transform().localScale();
             Enlist(*copy);
+            _copies.emplace_back(copy);
             if (parked && ParksInactive()) Park(*copy);
         }
         world.EndConstruction();
@@ -253,7 +255,8 @@ protected:
     };
 
     std::vector<engine::Ref<T>> _pool;
-    std::vector<Warming> _warming;  // copies in their warm frame, parked when it ends
-    std::vector<Quieted> _quieted;  // their colliders
+    std::vector<engine::Ref<T>> _copies;  // every copy made, by its member record's index
+    std::vector<Warming> _warming;        // copies in their warm frame, parked when it ends
+    std::vector<Quieted> _quieted;        // their colliders
     uint32_t _slices = 0;
 };

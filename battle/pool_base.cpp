@@ -20,7 +20,7 @@ PoolMember& PoolBase::Enlist(engine::Component& pooled) {
     PoolMember* member = pooled.gameObject().GetComponent<PoolMember>();
     if (!member) member = &pooled.gameObject().AddComponent<PoolMember>();
     member->_owner = this;
-    member->_pooled = &pooled;
+    member->_index = static_cast<uint32_t>(_made);
     member->_inPool = false;
     ++_made;
     return *member;

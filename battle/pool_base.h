@@ -44,7 +44,8 @@ protected:
     // The typed pool's SendToPool for one of its copies.
     virtual void ReturnMember(PoolMember& member, bool reset) = 0;
 
-    PoolMember& Enlist(engine::Component& pooled);  // a copy just made
+    // A copy just made; its member record numbers it with the count made before it.
+    PoolMember& Enlist(engine::Component& pooled);
     void MarkTaken(PoolMember& member);
     void MarkIdle(PoolMember& member);
     void MarkLost() {

@@ -16,12 +16,13 @@ public:
     // Times the copy came back; equals life() while it is idle, life() − 1 while it is out.
     uint32_t returns() const { return _returns; }
     PoolBase* owner() const;
-    engine::Component* pooled() const { return _pooled.Get(); }
+    // The copy's number in its pool, in the order made; the typed pool keeps the copies by it.
+    uint32_t index() const { return _index; }
 
 private:
     friend class PoolBase;
     engine::Ref<PoolBase> _owner;
-    engine::Ref<engine::Component> _pooled;
+    uint32_t _index = 0;
     bool _inPool = false;
     uint32_t _life = 0;
     uint32_t _returns = 0;

@@ -10,12 +10,6 @@
 #include "engine/core/scene.h"
 #include "engine/tween/tween.h"
 
-namespace {
-
-TurretHolder* AsHolder(engine::Component* c) { return dynamic_cast<TurretHolder*>(c); }
-
-}  // namespace
-
 bool TurretController::Initialize(TurretType type, int level) {
     const Game::GameSettings& settings = BattleContext::Settings(battleContext.Get());
     const TurretsData* table = settings.turretsData;
@@ -53,9 +47,9 @@ bool TurretController::Initialize(TurretType type, int level) {
     SetTurretActive(false);
 
     if (itemPrefab) {
-        if (engine::Component* card = world.Instantiate(itemPrefab, itemParent.Get())) {
+        if (TurretCard* card = world.Instantiate(itemPrefab, itemParent.Get())) {
             itemController = card;
-            if (TurretHolder* holder = AsHolder(card)) holder->AttachTurret(*this);
+            card->AttachTurret(*this);
         }
     }
     if (BattleContext* context = battleContext.Get())
@@ -71,7 +65,7 @@ void TurretController::Start() {
 void TurretController::OnDestroy() {
     engine::tween::Kill(&transform());
     if (Turret* model = turret.Get()) engine::tween::Kill(&model->transform());
-    if (engine::Component* card = itemController.Get()) {
+    if (TurretCard* card = itemController.Get()) {
         engine::tween::Kill(&card->transform());
         engine::Destroy(&card->gameObject());
     }
@@ -86,7 +80,7 @@ void TurretController::OnGameplayFinished(bool /*success*/) { DestroyTurret(); }
 
 void TurretController::DestroyTurret() {
     RemoveFromSlotIfPlaced();
-    if (TurretHolder* card = AsHolder(itemController.Get())) card->RemoveTurret(*this);
+    if (TurretCard* card = itemController.Get()) card->RemoveTurret(*this);
     engine::Destroy(&gameObject());
 }
 
@@ -96,7 +90,7 @@ void TurretController::SetTurretActive(bool isActive) {
     if (FloatingText* label = _levelText.Get()) label->gameObject().SetActive(isActive);
 }
 
-void TurretController::PlaceOnSlot(engine::Component* slot) {
+void TurretController::PlaceOnSlot(TurretSeat* slot) {
     _previousSlot = _placedSlot;
     _placedSlot = slot;
     SetTurretActive(slot != nullptr);
@@ -109,8 +103,8 @@ void TurretController::RemoveFromSlot() {
 }
 
 void TurretController::RemoveFromSlotIfPlaced() {
-    engine::Component* slot = _placedSlot.Get();
+    TurretSeat* slot = _placedSlot.Get();
     if (!slot) return;
     _placedSlot = nullptr;
-    if (TurretHolder* holder = AsHolder(slot)) holder->RemoveTurret(*this);
+    slot->RemoveTurret(*this);
 }

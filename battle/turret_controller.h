@@ -3,12 +3,14 @@
 // builds its model and bench card, fights only while it stands on a board slot (the model, its
 // capsule and its level label are active exactly then) and destroys itself at every battle end.
 //
-// Placement belongs to the inventory: a board slot calls PlaceOnSlot when the turret lands on it
-// and RemoveFromSlot when it is picked up; both the slot and the card derive from TurretHolder
-// and hear RemoveTurret when the turret is destroyed.
+// Placement belongs to the inventory: a seat (board slot or anchor) calls PlaceOnSlot when the
+// turret lands on it and RemoveFromSlot when it is picked up; the seat and the card hear
+// RemoveTurret when the turret is destroyed. Both are interfaces the battle declares
+// (TurretSeat, TurretCard) and the inventory implements.
 #include "battle/battle_context.h"
 #include "battle/floating_text.h"
-#include "battle/turret_holder.h"
+#include "battle/turret_card.h"
+#include "battle/turret_seat.h"
 #include "core/turrets_data.h"
 #include "engine/core/component.h"
 #include "engine/core/world.h"
@@ -27,9 +29,9 @@ public:
     engine::Ref<TurretAttackController> attackController;
     engine::Ref<TurretAnimationController> animationController;
     engine::Ref<engine::CapsuleCollider> collider;
-    // The bench card (a component that derives from TurretHolder), when there is one.
-    engine::Ref<engine::Component> itemController;
-    engine::Prefab<engine::Component> itemPrefab;
+    // The bench card, when there is one.
+    engine::Ref<TurretCard> itemController;
+    engine::Prefab<TurretCard> itemPrefab;
     // Where cards are made: the gameplay panel.
     engine::Ref<engine::Transform> itemParent;
 
@@ -43,18 +45,18 @@ public:
     void DestroyTurret();
     void SetTurretActive(bool isActive);
 
-    void PlaceOnSlot(engine::Component* slot);
+    void PlaceOnSlot(TurretSeat* slot);
     void RemoveFromSlot();
     // Tells the board slot (if any) that the turret is gone and forgets it.
     void RemoveFromSlotIfPlaced();
     bool IsPlacedOnSlot() const { return static_cast<bool>(_placedSlot); }
-    engine::Component* placedSlot() const { return _placedSlot.Get(); }
-    engine::Component* previousSlot() const { return _previousSlot.Get(); }
+    TurretSeat* placedSlot() const { return _placedSlot.Get(); }
+    TurretSeat* previousSlot() const { return _previousSlot.Get(); }
     FloatingText* levelText() const { return _levelText.Get(); }
 
 private:
-    engine::Ref<engine::Component> _placedSlot;
-    engine::Ref<engine::Component> _previousSlot;
+    engine::Ref<TurretSeat> _placedSlot;
+    engine::Ref<TurretSeat> _previousSlot;
     engine::Ref<FloatingText> _levelText;
     bool _subscribed = false;
 };

@@ -317,6 +317,78 @@ ZombiesData ReadZombies(const json& root) {
     return data;
 }
 
+void ReadFeatureSwitches(const ObjectReader& r, GameSettings& s) {
+    s.isLeaderboardActive = r.Boolean("isLeaderboardActive");
+    s.isNotificationActive = r.Boolean("isNotificationActive");
+    s.isWheelOfFortuneActive = r.Boolean("isWheelOfFortuneActive");
+    s.isBottomMenuActive = r.Boolean("isBottomMenuActive");
+    s.isDailyRewardActive = r.Boolean("isDailyRewardActive");
+    s.isRatingActive = r.Boolean("isRatingActive");
+    s.isLoginRewardActive = r.Boolean("isLoginRewardActive");
+    s.isGemActive = r.Boolean("isGemActive");
+    s.isLocalizationActive = r.Boolean("isLocalizationActive");
+    s.isAudioServiceActive = r.Boolean("isAudioServiceActive");
+}
+
+void ReadFogColor(const ObjectReader& r, GameSettings& s) {
+    const json& fog = r.Array("fogColor");
+    if (fog.size() != 4) {
+        Fail("/fogColor",
+             "expected 4 numbers (red, green, blue, alpha), found " + std::to_string(fog.size()));
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string path = "/fogColor/" + std::to_string(i);
+        if (!fog[i].is_number()) {
+            Fail(path, "expected a number, found " + engine::JsonTypeName(fog[i]));
+        }
+        const float c = FloatOf(fog[i], path);
+        if (c < 0.0f || c > 1.0f) {
+            Fail(path, "expected a number in [0, 1], found " + Format(c));
+        }
+        s.fogColor[static_cast<int>(i)] = c;
+    }
+}
+
+// Prices, their growth and the income of a kill.
+void ReadEconomy(const ObjectReader& r, GameSettings& s) {
+    s.startMoney = r.Money("startMoney");
+    // Any int above 0: the int range is the integer's own check.
+    s.moneyRequiredForLevel2 = r.Integer("moneyRequiredForLevel2");
+    if (s.moneyRequiredForLevel2 <= 0) {
+        Fail("/moneyRequiredForLevel2",
+             "expected an integer above 0, found " + std::to_string(s.moneyRequiredForLevel2));
+    }
+    s.gunTurretRate = r.Probability("gunTurretRate");
+    s.turretCostBase = r.Money("turretCostBase", true);
+    s.turretCostCoefficient = r.Within("turretCostCoefficient", 0.0f, kMaxCoefficient, true);
+    s.slotCostBase = r.Money("slotCostBase", true);
+    s.slotCostCoefficient = r.Within("slotCostCoefficient", 0.0f, kMaxCoefficient, true);
+    s.zombieSpawnRateBase = r.Within("zombieSpawnRateBase", 0.0f, kMaxSpawnRate, true);
+    s.zombieSpawnRateCoefficient =
+        r.Within("zombieSpawnRateCoefficient", 0.0f, kMaxCoefficient, true);
+    s.zombieSpawnRateUpgradeCostBase = r.Money("zombieSpawnRateUpgradeCostBase", true);
+    s.zombieSpawnRateCostCoefficient =
+        r.Within("zombieSpawnRateCostCoefficient", 0.0f, kMaxCoefficient, true);
+    s.zombieSpawnInterval = r.Within("zombieSpawnInterval", kMinSpawnInterval, kMaxSpawnInterval);
+    s.zombieValueBase = r.Money("zombieValueBase");
+    s.zombieValueCoefficient = r.Within("zombieValueCoefficient", 0.0f, kMaxCoefficient, true);
+    s.zombieValueUpgradeCostBase = r.Money("zombieValueUpgradeCostBase", true);
+    s.zombieValueUpgradeCostCoefficient =
+        r.Within("zombieValueUpgradeCostCoefficient", 0.0f, kMaxCoefficient, true);
+}
+
+// The shares of the three zombie tiers; the third takes what the first two leave.
+void ReadSpawnTiers(const ObjectReader& r, GameSettings& s) {
+    s.T1ZombieSpawnRate = r.Probability("T1ZombieSpawnRate");
+    s.T2ZombieSpawnRate = r.Probability("T2ZombieSpawnRate");
+    s.T3ZombieSpawnRate = r.Probability("T3ZombieSpawnRate");
+    if (s.T1ZombieSpawnRate + s.T2ZombieSpawnRate > 1.0f + 1e-6f) {
+        Fail("/T2ZombieSpawnRate",
+             "expected T1ZombieSpawnRate + T2ZombieSpawnRate at most 1, found " +
+                 Format(s.T1ZombieSpawnRate + s.T2ZombieSpawnRate));
+    }
+}
+
 GameSettingsAsset ReadSettings(const json& root) {
     ObjectReader r(root, "",
                    {"isLeaderboardActive",
@@ -354,69 +426,13 @@ GameSettingsAsset ReadSettings(const json& root) {
                     "T3ZombieSpawnRate"});
     GameSettingsAsset asset;
     GameSettings& s = asset.settings;
-    s.isLeaderboardActive = r.Boolean("isLeaderboardActive");
-    s.isNotificationActive = r.Boolean("isNotificationActive");
-    s.isWheelOfFortuneActive = r.Boolean("isWheelOfFortuneActive");
-    s.isBottomMenuActive = r.Boolean("isBottomMenuActive");
-    s.isDailyRewardActive = r.Boolean("isDailyRewardActive");
-    s.isRatingActive = r.Boolean("isRatingActive");
-    s.isLoginRewardActive = r.Boolean("isLoginRewardActive");
-    s.isGemActive = r.Boolean("isGemActive");
-    s.isLocalizationActive = r.Boolean("isLocalizationActive");
-    s.isAudioServiceActive = r.Boolean("isAudioServiceActive");
+    ReadFeatureSwitches(r, s);
     asset.turretsFile = TableFileName(r, "turretsData");
     asset.zombiesFile = TableFileName(r, "zombiesData");
     s.skyboxMaterial = r.String("skyboxMaterial");
-
-    const json& fog = r.Array("fogColor");
-    if (fog.size() != 4) {
-        Fail("/fogColor",
-             "expected 4 numbers (red, green, blue, alpha), found " + std::to_string(fog.size()));
-    }
-    for (size_t i = 0; i < 4; ++i) {
-        const std::string path = "/fogColor/" + std::to_string(i);
-        if (!fog[i].is_number()) {
-            Fail(path, "expected a number, found " + engine::JsonTypeName(fog[i]));
-        }
-        const float c = FloatOf(fog[i], path);
-        if (c < 0.0f || c > 1.0f) {
-            Fail(path, "expected a number in [0, 1], found " + Format(c));
-        }
-        s.fogColor[static_cast<int>(i)] = c;
-    }
-
-    s.startMoney = r.Money("startMoney");
-    // Any int above 0: the int range is the integer's own check.
-    s.moneyRequiredForLevel2 = r.Integer("moneyRequiredForLevel2");
-    if (s.moneyRequiredForLevel2 <= 0) {
-        Fail("/moneyRequiredForLevel2",
-             "expected an integer above 0, found " + std::to_string(s.moneyRequiredForLevel2));
-    }
-    s.gunTurretRate = r.Probability("gunTurretRate");
-    s.turretCostBase = r.Money("turretCostBase", true);
-    s.turretCostCoefficient = r.Within("turretCostCoefficient", 0.0f, kMaxCoefficient, true);
-    s.slotCostBase = r.Money("slotCostBase", true);
-    s.slotCostCoefficient = r.Within("slotCostCoefficient", 0.0f, kMaxCoefficient, true);
-    s.zombieSpawnRateBase = r.Within("zombieSpawnRateBase", 0.0f, kMaxSpawnRate, true);
-    s.zombieSpawnRateCoefficient =
-        r.Within("zombieSpawnRateCoefficient", 0.0f, kMaxCoefficient, true);
-    s.zombieSpawnRateUpgradeCostBase = r.Money("zombieSpawnRateUpgradeCostBase", true);
-    s.zombieSpawnRateCostCoefficient =
-        r.Within("zombieSpawnRateCostCoefficient", 0.0f, kMaxCoefficient, true);
-    s.zombieSpawnInterval = r.Within("zombieSpawnInterval", kMinSpawnInterval, kMaxSpawnInterval);
-    s.zombieValueBase = r.Money("zombieValueBase");
-    s.zombieValueCoefficient = r.Within("zombieValueCoefficient", 0.0f, kMaxCoefficient, true);
-    s.zombieValueUpgradeCostBase = r.Money("zombieValueUpgradeCostBase", true);
-    s.zombieValueUpgradeCostCoefficient =
-        r.Within("zombieValueUpgradeCostCoefficient", 0.0f, kMaxCoefficient, true);
-    s.T1ZombieSpawnRate = r.Probability("T1ZombieSpawnRate");
-    s.T2ZombieSpawnRate = r.Probability("T2ZombieSpawnRate");
-    s.T3ZombieSpawnRate = r.Probability("T3ZombieSpawnRate");
-    if (s.T1ZombieSpawnRate + s.T2ZombieSpawnRate > 1.0f + 1e-6f) {
-        Fail("/T2ZombieSpawnRate",
-             "expected T1ZombieSpawnRate + T2ZombieSpawnRate at most 1, found " +
-                 Format(s.T1ZombieSpawnRate + s.T2ZombieSpawnRate));
-    }
+    ReadFogColor(r, s);
+    ReadEconomy(r, s);
+    ReadSpawnTiers(r, s);
     return asset;
 }
 

@@ -91,8 +91,8 @@ InventorySlot& MakeBenchSlot(Transform& parent, int index, glm::vec2 position) {
     return slot;
 }
 
-engine::Prefab<engine::Component> CardPrefab() {
-    return [](Transform* parent) -> engine::Component* {
+engine::Prefab<TurretCard> CardPrefab() {
+    return [](Transform* parent) -> TurretCard* {
         if (!parent) return nullptr;
         engine::Image& image =
             engine::CreateImage("Card", *parent, glm::vec2(kCardSize), kGunColor);
@@ -214,7 +214,7 @@ NextLevelButton& MakeNextLevelButton(Transform& parent) {
 engine::Prefab<TurretController> WithBenchCard(engine::Prefab<TurretController> turretPrefab,
                                                engine::Transform& cardParent) {
     engine::Ref<engine::Transform> parentRef = &cardParent;
-    engine::Prefab<engine::Component> card = CardPrefab();
+    engine::Prefab<TurretCard> card = CardPrefab();
     return [turretPrefab = std::move(turretPrefab), parentRef,
             card](Transform* parent) -> TurretController* {
         TurretController* turret = turretPrefab ? turretPrefab(parent) : nullptr;
@@ -225,30 +225,19 @@ engine::Prefab<TurretController> WithBenchCard(engine::Prefab<TurretController> 
     };
 }
 
-GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* battle,
-                                 const std::vector<engine::Ref<BoardAnchor>>& boardAnchors,
-                                 engine::Transform* walletParent,
-                                 const GameplayPanelOptions& options) {
-    GameplayPanel out;
-    out.root = &panel;
-    BattleContext* context = battle ? battle->battleContext.Get() : nullptr;
-    out.turretPrefab =
-        WithBenchCard(context ? context->turretPrefab : engine::Prefab<TurretController>{}, panel);
+namespace {
 
-    RectTransform& bench = engine::CreateUIObject("Bench", panel, glm::vec2(0.0f));
-    bench.Stretch();
+glm::vec2 BenchCell(int i, float baseY) {
+    const int column = i % kBenchColumns;
+    const int row = i / kBenchColumns;
+    const float x = (static_cast<float>(column) - (kBenchColumns - 1) * 0.5f) * kSlotStep;
+    return glm::vec2(x, baseY + static_cast<float>(row) * kSlotStep);
+}
+
+// The second bench: a panel above the main rows, hidden until its toggle opens it.
+void BuildSecondaryBench(engine::Transform& panel, const GameplayPanelOptions& options,
+                         GameplayPanel& out) {
     const int mainRows = (options.benchSlots + kBenchColumns - 1) / kBenchColumns;
-    auto cell = [](int i, float baseY) {
-        const int column = i % kBenchColumns;
-        const int row = i / kBenchColumns;
-        const float x = (static_cast<float>(column) - (kBenchColumns - 1) * 0.5f) * kSlotStep;
-        return glm::vec2(x, baseY + static_cast<float>(row) * kSlotStep);
-    };
-    for (int i = 0; i < options.benchSlots; ++i) {
-        out.benchSlots.emplace_back(&MakeBenchSlot(bench.transform(), i, cell(i, 330.0f)));
-    }
-
-    // The second bench: a panel above the main rows, hidden until its toggle opens it.
     const float secondaryBase = 330.0f + static_cast<float>(mainRows) * kSlotStep + 20.0f;
     // The panel object spans the screen so its slots share the main bench's coordinates; only a
     // backing behind its own rows is painted, so the battle above stays in full view.
@@ -268,8 +257,8 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
               glm::vec2(0.0f, secondaryBase + (rowsHeight - kSlotStep) * 0.5f));
     }
     for (int i = 0; i < options.secondaryBenchSlots; ++i) {
-        out.benchSlots.emplace_back(
-            &MakeBenchSlot(secondary.transform(), options.benchSlots + i, cell(i, secondaryBase)));
+        out.benchSlots.emplace_back(&MakeBenchSlot(secondary.transform(), options.benchSlots + i,
+                                                   BenchCell(i, secondaryBase)));
     }
     engine::Button& toggle =
         engine::CreateButton("benchToggleButton", panel, glm::vec2(100.0f, 180.0f), "+");
@@ -284,7 +273,19 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
     secondaryController.openSymbol = toggle.gameObject().GetComponentInChildren<engine::Text>();
     secondaryController.closeSymbol = &closeSymbol.gameObject();
     out.secondaryInventory = &secondaryController;
+}
 
+void BuildBench(engine::Transform& panel, const GameplayPanelOptions& options, GameplayPanel& out) {
+    RectTransform& bench = engine::CreateUIObject("Bench", panel, glm::vec2(0.0f));
+    bench.Stretch();
+    for (int i = 0; i < options.benchSlots; ++i) {
+        out.benchSlots.emplace_back(&MakeBenchSlot(bench.transform(), i, BenchCell(i, 330.0f)));
+    }
+    BuildSecondaryBench(panel, options, out);
+}
+
+// The shop's three buttons and the controller that sells through them.
+void BuildShop(engine::Transform& panel, GameplayController* battle, GameplayPanel& out) {
     const PurchaseButton buy = MakePurchaseButton("buyButton", "Turret", "Turret", panel, -350.0f);
     const PurchaseButton value =
         MakePurchaseButton("zombieValueButton", "Earning", "Earning", panel, 0.0f);
@@ -304,6 +305,38 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
     inventory.turretControllerPrefab = out.turretPrefab;
     if (battle) inventory.economy = battle->economy;
     out.inventory = &inventory;
+}
+
+// The battle's controller and context reach every part of the panel, and every turret made
+// from now on (bought, restored, merged) gets its bench card.
+void ConnectToBattle(GameplayController& battle, BattleContext* context, GameplayPanel& out) {
+    battle.inventoryController = out.inventory;
+    if (context) context->turretPrefab = out.turretPrefab;
+    for (const auto& slot : out.benchSlots) {
+        if (slot) slot->battleContext = context;
+    }
+    for (const auto& slot : out.boardSlots) {
+        if (slot) slot->battleContext = context;
+    }
+    out.inventory->battleContext = context;
+    out.nextLevelButton->battleContext = context;
+    out.tapInput->battleContext = context;
+}
+
+}  // namespace
+
+GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* battle,
+                                 const std::vector<engine::Ref<BoardAnchor>>& boardAnchors,
+                                 engine::Transform* walletParent,
+                                 const GameplayPanelOptions& options) {
+    GameplayPanel out;
+    out.root = &panel;
+    BattleContext* context = battle ? battle->battleContext.Get() : nullptr;
+    out.turretPrefab =
+        WithBenchCard(context ? context->turretPrefab : engine::Prefab<TurretController>{}, panel);
+
+    BuildBench(panel, options, out);
+    BuildShop(panel, battle, out);
 
     NextLevelButton& next = MakeNextLevelButton(panel);
     next.gameplayController = battle;
@@ -325,20 +358,6 @@ GameplayPanel BuildGameplayPanel(engine::Transform& panel, GameplayController* b
     engine::Physics().IgnoreLayerCollision(Content::Layers::TurretSlot, battlefield::kZombieLayer);
 
     out.tapInput = &panel.gameObject().AddComponent<WorldTapInput>();
-
-    if (battle) {
-        battle->inventoryController = &inventory;
-        // Every turret made from now on (bought, restored, merged) gets its bench card.
-        if (context) context->turretPrefab = out.turretPrefab;
-        for (const auto& slot : out.benchSlots) {
-            if (slot) slot->battleContext = context;
-        }
-        for (const auto& slot : out.boardSlots) {
-            if (slot) slot->battleContext = context;
-        }
-        inventory.battleContext = context;
-        next.battleContext = context;
-        out.tapInput->battleContext = context;
-    }
+    if (battle) ConnectToBattle(*battle, context, out);
     return out;
 }

@@ -25,7 +25,7 @@ std::optional<TurretKind> OccupantOf(const InventorySlot& slot) {
     return std::nullopt;
 }
 
-std::optional<TurretKind> OccupantOf(const TurretSlot& slot) {
+std::optional<TurretKind> OccupantOf(const TurretSeat& slot) {
     if (const TurretController* t = slot.GetPlacedTurret()) return TurretPlacement::KindOf(*t);
     return std::nullopt;
 }
@@ -89,12 +89,12 @@ void InventoryItemController::StartDragging() {
     UpdatePosition();
 }
 
-void InventoryItemController::HoldFromBoard(TurretSlot& slot) { _heldBoard = &slot; }
+void InventoryItemController::HoldFromBoard(TurretSeat& seat) { _heldBoard = &seat; }
 
 void InventoryItemController::ReleaseHolds() {
     const TurretController* turret = turretController.Get();
     if (InventorySlot* bench = _heldBench.Get()) bench->ReleaseHold(this);
-    if (TurretSlot* board = _heldBoard.Get()) board->ReleaseHold(turret);
+    if (TurretSeat* board = _heldBoard.Get()) board->ReleaseHold(turret);
     _heldBench = nullptr;
     _heldBoard = nullptr;
 }
@@ -167,8 +167,7 @@ void InventoryItemController::PlaceOnSuitableSlot() {
     TurretSlot* board =
         TurretPlacement::BoardSlotUnderPointer(turret->battleContext.Get(), pointer);
     InventorySlot* previousBench = !_inventorySlot ? _previousSlot.Get() : nullptr;
-    TurretSlot* previousBoard =
-        !turret->IsPlacedOnSlot() ? TurretPlacement::PreviousSlot(*turret) : nullptr;
+    const TurretSeat* previousBoard = !turret->IsPlacedOnSlot() ? turret->previousSlot() : nullptr;
 
     DropCandidates candidates;
     if (bench) candidates.benchUnderPointer = BenchSlotAction(dragged, OccupantOf(*bench));

@@ -4,14 +4,12 @@
 // on the bench slot or board slot under the finger, merges with an equal turret there, or goes
 // back where it came from (previous bench slot, then previous board slot); with nowhere to go it
 // stays loose where it was let go.
+#include "battle/turret_card.h"
 #include "battle/turret_controller.h"
-#include "battle/turret_holder.h"
-#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/event_interfaces.h"
 
 class InventorySlot;
-class TurretSlot;
 
 namespace engine {
 class Camera;
@@ -20,9 +18,7 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-class InventoryItemController : public engine::Component,
-                                public engine::IPointerDownHandler,
-                                public TurretHolder {
+class InventoryItemController : public TurretCard, public engine::IPointerDownHandler {
 public:
     static constexpr float kFlightSeconds = 0.2f;
 
@@ -37,16 +33,16 @@ public:
     void OnDestroy() override;
     void OnPointerDown(engine::PointerEventData& eventData) override;
 
-    // TurretHolder: the turret this card shows, and its destruction.
+    // The turret this card shows, and its destruction.
     void AttachTurret(TurretController& turret) override;
     void RemoveTurret(TurretController& turret) override;
 
-    void SetItem() const;
-    void StartDragging();
+    void SetItem() const override;
+    void StartDragging() override;
     // The player picked the turret up from a board slot that keeps it stored until the drop.
-    void HoldFromBoard(TurretSlot& slot);
-    bool IsBeingDragged() const { return _isBeingDragged; }
-    void RemoveFromSlotIfPlaced();
+    void HoldFromBoard(TurretSeat& seat) override;
+    bool IsBeingDragged() const override { return _isBeingDragged; }
+    void RemoveFromSlotIfPlaced() override;
     void UpdatePosition();
 
     void PlaceOnSuitableSlot();
@@ -75,6 +71,6 @@ private:
     engine::Ref<InventorySlot> _previousSlot;
     // Where the turret in the player's hand is still stored until its drop is done.
     engine::Ref<InventorySlot> _heldBench;
-    engine::Ref<TurretSlot> _heldBoard;
+    engine::Ref<TurretSeat> _heldBoard;
     bool _isBeingDragged = false;
 };

@@ -34,7 +34,7 @@ std::optional<engine::Ray> PointerRay(const BattleContext* context, glm::vec2 sc
 }
 
 void LeaveBench(TurretController& turret) {
-    if (InventoryItemController* card = CardOf(turret)) card->RemoveFromSlotIfPlaced();
+    if (TurretCard* card = turret.itemController.Get()) card->RemoveFromSlotIfPlaced();
 }
 
 TurretController* MakeMerged(const TurretController& from) {
@@ -75,7 +75,10 @@ TurretController* CreateTurret(const engine::Prefab<TurretController>& prefab, T
 }
 
 InventoryItemController* CardOf(const TurretController& turret) {
-    return dynamic_cast<InventoryItemController*>(turret.itemController.Get());
+    // The bench's own card component on the card the turret holds; a card of another kind has
+    // none.
+    const TurretCard* card = turret.itemController.Get();
+    return card ? card->gameObject().GetComponent<InventoryItemController>() : nullptr;
 }
 
 TurretKind KindOf(const TurretController& turret) {
@@ -100,14 +103,6 @@ int CodeOf(const TurretController& turret) {
     return SlotCode::Encode(kind.type, kind.level);
 }
 
-TurretSlot* PlacedSlot(const TurretController& turret) {
-    return dynamic_cast<TurretSlot*>(turret.placedSlot());
-}
-
-TurretSlot* PreviousSlot(const TurretController& turret) {
-    return dynamic_cast<TurretSlot*>(turret.previousSlot());
-}
-
 TurretSlot* BoardSlotUnderPointer(const BattleContext* context, glm::vec2 screenPoint) {
     const std::optional<engine::Ray> ray = PointerRay(context, screenPoint);
     if (!ray) return nullptr;
@@ -119,7 +114,7 @@ TurretSlot* BoardSlotUnderPointer(const BattleContext* context, glm::vec2 screen
 }
 
 void RemoveFromSlotIfPlaced(TurretController& turret) {
-    TurretSlot* slot = PlacedSlot(turret);
+    TurretSeat* slot = turret.placedSlot();
     if (!slot || !slot->RemovePlacedTurret(&turret)) return;
     turret.RemoveFromSlot();
 }
@@ -132,8 +127,8 @@ bool PlaceOnSlotIfPossible(TurretController& turret, glm::vec2 screenPoint) {
 
 bool PlaceOnPreviousSlotIfPossible(TurretController& turret) {
     if (turret.IsPlacedOnSlot()) return false;
-    TurretSlot* previous = PreviousSlot(turret);
-    return previous && PlaceOnSlot(turret, *previous);
+    TurretSeat* previous = turret.previousSlot();
+    return previous && previous->TakeTurretBack(turret);
 }
 
 bool PlaceOnSlot(TurretController& turret, TurretSlot& slot) {
@@ -147,7 +142,7 @@ bool PlaceOnSlot(TurretController& turret, TurretSlot& slot) {
     RemoveFromSlotIfPlaced(turret);
     turret.PlaceOnSlot(&slot);
     slot.PlaceTurret(&turret);
-    if (InventoryItemController* card = CardOf(turret)) card->SetItem();
+    if (const TurretCard* card = turret.itemController.Get()) card->SetItem();
     engine::tween::Kill(&turret.transform());
     turret.transform().SetPosition(slot.transform().position());
     if (Turret* model = turret.turret.Get(); model && model->body) {
@@ -207,9 +202,9 @@ void MergeWith(TurretController& turret, TurretController& other, TurretSlot& ta
 }
 
 void OnTapped(TurretController& turret) {
-    InventoryItemController* card = CardOf(turret);
+    TurretCard* card = turret.itemController.Get();
     if (card && card->IsBeingDragged()) return;
-    TurretSlot* slot = PlacedSlot(turret);
+    TurretSeat* slot = turret.placedSlot();
     if (card && slot && slot->HoldPlacedTurret(&turret)) {
         // Stored on its slot until the drop is done.
         turret.RemoveFromSlot();

@@ -28,6 +28,7 @@ engine::Camera* GameCamera(const BattleContext* context);
 TurretController* CreateTurret(const engine::Prefab<TurretController>& prefab, TurretType type,
                                int level);
 
+// The bench's card of the turret, for a move onto a bench slot; null without one.
 InventoryItemController* CardOf(const TurretController& turret);
 TurretKind KindOf(const TurretController& turret);
 DraggedTurret AsDragged(const TurretController& turret);
@@ -35,8 +36,6 @@ DraggedTurret AsDragged(const TurretController& turret);
 // that has none.
 int CodeOf(const TurretController& turret);
 
-TurretSlot* PlacedSlot(const TurretController& turret);
-TurretSlot* PreviousSlot(const TurretController& turret);
 // The unlocked-or-not board slot under a screen point (a ray on the "TurretSlot" layer only).
 TurretSlot* BoardSlotUnderPointer(const BattleContext* context, glm::vec2 screenPoint);
 

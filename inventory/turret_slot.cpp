@@ -104,6 +104,10 @@ void TurretSlot::ReleaseHold(const TurretController* turret) {
 
 void TurretSlot::RemoveTurret(TurretController& turret) { RemovePlacedTurret(&turret); }
 
+bool TurretSlot::TakeTurretBack(TurretController& turret) {
+    return TurretPlacement::PlaceOnSlot(turret, *this);
+}
+
 void TurretSlot::RestorePlacedTurret(int code) {
     const std::optional<SlotCode::Turret> kind = SlotCode::Decode(code);
     if (!kind) return;

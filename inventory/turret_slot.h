@@ -9,14 +9,14 @@
 
 #include "battle/floating_text.h"
 #include "battle/turret_controller.h"
-#include "battle/turret_holder.h"
+#include "battle/turret_seat.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 
 class GameEconomyManager;
 
-class TurretSlot : public engine::Component, public TurretHolder {
+class TurretSlot : public TurretSeat {
 public:
     // The battle's shared objects (the turret template among them); wired by the panel builder.
     engine::Ref<BattleContext> battleContext;
@@ -38,8 +38,8 @@ public:
     void OnTap();
 
     bool IsSlotEmpty() const { return !placedTurret; }
-    bool IsSlotUnlocked() const { return _isUnlocked; }
-    TurretController* GetPlacedTurret() const { return placedTurret.Get(); }
+    bool IsSlotUnlocked() const override { return _isUnlocked; }
+    TurretController* GetPlacedTurret() const override { return placedTurret.Get(); }
     bool HasEnoughMoneyToUnlock() const;
     // The next board slot's price; 0 without an economy.
     float SlotPrice() const;
@@ -47,16 +47,18 @@ public:
     // A locked slot ignores the call.
     void PlaceTurret(TurretController* turret);
     // False, with no change, when the slot is locked or holds another turret.
-    bool RemovePlacedTurret(TurretController* turret);
+    bool RemovePlacedTurret(TurretController* turret) override;
     // The turret leaves for the player's hand but stays stored here until its drop is done. False
     // when the slot is locked or holds another turret.
-    bool HoldPlacedTurret(TurretController* turret);
+    bool HoldPlacedTurret(TurretController* turret) override;
     // The drop is done: the slot stores what it now holds.
-    void ReleaseHold(const TurretController* turret);
+    void ReleaseHold(const TurretController* turret) override;
+    // Lands the turret here, merging with an equal occupant (TurretPlacement::PlaceOnSlot).
+    bool TakeTurretBack(TurretController& turret) override;
     void RestorePlacedTurret(int code);
     void SaveSlotInfo() const;
 
-    // TurretHolder: the turret is being destroyed.
+    // The turret is being destroyed.
     void RemoveTurret(TurretController& turret) override;
 
 private:

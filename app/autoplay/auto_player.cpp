@@ -162,6 +162,89 @@ bool AutoPlayer::ThinkOutsideBattle() {
     return false;
 }
 
+namespace {
+
+// A drag the automatic player decided on: from one element to another, and what it is for.
+struct Drag {
+    std::string from;
+    std::string to;
+    std::string why;
+};
+
+// Merges: a bench card onto an equal board turret fights at once; then bench pairs, then board
+// pairs.
+std::optional<Drag> ChooseMerge(const std::vector<Piece>& bench,
+                                const std::vector<BoardPlace>& board) {
+    for (const Piece& card : bench) {
+        if (card.isMaxLevel) continue;
+        for (const BoardPlace& place : board) {
+            if (place.piece && place.piece->kind == card.kind) {
+                return Drag{card.element, place.element,
+                            "merge " + Describe(card.kind) + " onto the board"};
+            }
+        }
+    }
+    for (size_t i = 0; i < bench.size(); ++i) {
+        for (size_t j = i + 1; j < bench.size(); ++j) {
+            if (!bench[i].isMaxLevel && bench[i].kind == bench[j].kind) {
+                return Drag{bench[j].element, bench[i].element,
+                            "merge " + Describe(bench[i].kind) + " on the bench"};
+            }
+        }
+    }
+    for (size_t i = 0; i < board.size(); ++i) {
+        for (size_t j = i + 1; j < board.size(); ++j) {
+            const auto& a = board[i].piece;
+            const auto& b = board[j].piece;
+            if (a && b && !a->isMaxLevel && a->kind == b->kind) {
+                return Drag{board[j].element, board[i].element,
+                            "merge " + Describe(a->kind) + " on the board"};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+struct BoardCount {
+    std::vector<const BoardPlace*> free;
+    std::vector<const BoardPlace*> locked;
+    int manned = 0;
+};
+
+BoardCount CountBoard(const std::vector<BoardPlace>& board) {
+    BoardCount count;
+    for (const BoardPlace& place : board) {
+        if (!place.unlocked) {
+            count.locked.push_back(&place);
+        } else if (place.piece) {
+            ++count.manned;
+        } else {
+            count.free.push_back(&place);
+        }
+    }
+    return count;
+}
+
+// One of the strongest bench cards onto a free board slot, both drawn at random.
+Drag ChoosePlacement(const std::vector<Piece>& bench, const std::vector<const BoardPlace*>& free,
+                     AutoplayRandom& random) {
+    const int best =
+        std::max_element(bench.begin(), bench.end(), [](const Piece& a, const Piece& b) {
+            return a.kind.level < b.kind.level;
+        })->kind.level;
+    std::vector<const Piece*> strongest;
+    for (const Piece& p : bench) {
+        if (p.kind.level == best) strongest.push_back(&p);
+    }
+    const Piece& card =
+        *strongest[static_cast<size_t>(random.Range(0, static_cast<int>(strongest.size())))];
+    const BoardPlace& place =
+        *free[static_cast<size_t>(random.Range(0, static_cast<int>(free.size())))];
+    return {card.element, place.element, "place " + Describe(card.kind) + " on the board"};
+}
+
+}  // namespace
+
 bool AutoPlayer::ThinkInBattle() {
     // The board moves on screen while the camera blends in; wait for it to settle.
     GameplayController* battle = _options.battle.Get();
@@ -198,73 +281,25 @@ bool AutoPlayer::ThinkInBattle() {
         board.push_back({name, slot->IsSlotUnlocked(), PieceOf(slot->GetPlacedTurret(), name)});
     }
 
-    // Merges: a bench card onto an equal board turret fights at once; then bench pairs, then
-    // board pairs.
-    for (const Piece& card : bench) {
-        if (card.isMaxLevel) continue;
-        for (const BoardPlace& place : board) {
-            if (place.piece && place.piece->kind == card.kind) {
-                return DragElements(card.element, place.element,
-                                    "merge " + Describe(card.kind) + " onto the board");
-            }
-        }
+    if (const std::optional<Drag> merge = ChooseMerge(bench, board)) {
+        return DragElements(merge->from, merge->to, merge->why);
     }
-    for (size_t i = 0; i < bench.size(); ++i) {
-        for (size_t j = i + 1; j < bench.size(); ++j) {
-            if (!bench[i].isMaxLevel && bench[i].kind == bench[j].kind) {
-                return DragElements(bench[j].element, bench[i].element,
-                                    "merge " + Describe(bench[i].kind) + " on the bench");
-            }
-        }
+    const BoardCount count = CountBoard(board);
+    if (!bench.empty() && !count.free.empty()) {
+        const Drag place = ChoosePlacement(bench, count.free, _random);
+        return DragElements(place.from, place.to, place.why);
     }
-    for (size_t i = 0; i < board.size(); ++i) {
-        for (size_t j = i + 1; j < board.size(); ++j) {
-            const auto& a = board[i].piece;
-            const auto& b = board[j].piece;
-            if (a && b && !a->isMaxLevel && a->kind == b->kind) {
-                return DragElements(board[j].element, board[i].element,
-                                    "merge " + Describe(a->kind) + " on the board");
-            }
-        }
-    }
-
-    std::vector<const BoardPlace*> free;
-    std::vector<const BoardPlace*> locked;
-    int manned = 0;
-    for (const BoardPlace& place : board) {
-        if (!place.unlocked) {
-            locked.push_back(&place);
-        } else if (place.piece) {
-            ++manned;
-        } else {
-            free.push_back(&place);
-        }
-    }
-
-    if (!bench.empty() && !free.empty()) {
-        const int best =
-            std::max_element(bench.begin(), bench.end(), [](const Piece& a, const Piece& b) {
-                return a.kind.level < b.kind.level;
-            })->kind.level;
-        std::vector<const Piece*> strongest;
-        for (const Piece& p : bench) {
-            if (p.kind.level == best) strongest.push_back(&p);
-        }
-        const Piece& card =
-            *strongest[static_cast<size_t>(_random.Range(0, static_cast<int>(strongest.size())))];
-        const BoardPlace& place =
-            *free[static_cast<size_t>(_random.Range(0, static_cast<int>(free.size())))];
-        return DragElements(card.element, place.element,
-                            "place " + Describe(card.kind) + " on the board");
-    }
-
     const float money = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
-    if (!bench.empty() && free.empty() && !locked.empty() &&
+    if (!bench.empty() && count.free.empty() && !count.locked.empty() &&
         money >= economy->GetRawValue(ValueType::TurretSlotCost)) {
-        return TapElement(locked.front()->element, "buy board slot " + gold);
+        return TapElement(count.locked.front()->element, "buy board slot " + gold);
     }
+    return Spend(*economy, benchHasRoom, count.manned, gold);
+}
 
-    const float turretPrice = economy->GetRawValue(ValueType::TurretCost);
+bool AutoPlayer::Spend(const GameEconomyManager& economy, bool benchHasRoom, int manned,
+                       const std::string& gold) {
+    const float turretPrice = economy.GetRawValue(ValueType::TurretCost);
     struct Upgrade {
         const char* element;
         const char* what;
@@ -273,13 +308,13 @@ bool AutoPlayer::ThinkInBattle() {
     const Upgrade upgrades[] = {
         {"zombieValueButton", "earning upgrade", ValueType::ZombieValueUpgradeCost},
         {"spawnRateButton", "spawn-rate upgrade", ValueType::SpawnRateCost}};
-    const Game::GameSettings& tuning = economy->Settings();
+    const Game::GameSettings& tuning = economy.Settings();
     // Income added per gold of the upgrade: its factor's gain over its price.
     auto returnOf = [&](const Upgrade& u) {
         const float factor = u.price == ValueType::ZombieValueUpgradeCost
                                  ? tuning.zombieValueCoefficient
                                  : tuning.zombieSpawnRateCoefficient;
-        return (factor - 1.0f) / std::max(1e-6f, economy->GetRawValue(u.price));
+        return (factor - 1.0f) / std::max(1e-6f, economy.GetRawValue(u.price));
     };
     const Upgrade* cheapest = nullptr;
     const Upgrade* aimed = nullptr;  // the one a saver or best-return player saves for
@@ -288,10 +323,10 @@ bool AutoPlayer::ThinkInBattle() {
         const bool better =
             !aimed || (_options.policy == SpendPolicy::BestReturn
                            ? returnOf(u) > returnOf(*aimed)
-                           : economy->GetRawValue(u.price) < economy->GetRawValue(aimed->price));
+                           : economy.GetRawValue(u.price) < economy.GetRawValue(aimed->price));
         if (better) aimed = &u;
         if (!Pressable(u.element)) continue;
-        if (!cheapest || economy->GetRawValue(u.price) < economy->GetRawValue(cheapest->price)) {
+        if (!cheapest || economy.GetRawValue(u.price) < economy.GetRawValue(cheapest->price)) {
             cheapest = &u;
         }
     }
@@ -301,7 +336,7 @@ bool AutoPlayer::ThinkInBattle() {
     switch (_options.policy) {
         case SpendPolicy::Default:
             upgradeWorthIt = cheapest && manned3 &&
-                             (!benchHasRoom || economy->GetRawValue(cheapest->price) <=
+                             (!benchHasRoom || economy.GetRawValue(cheapest->price) <=
                                                    turretPrice * kUpgradeOverTurret);
             break;
         case SpendPolicy::Rusher:
@@ -311,13 +346,13 @@ bool AutoPlayer::ThinkInBattle() {
             upgradeWorthIt = cheapest && manned3;
             // Small change only: a turret is bought while it costs a tenth of the next upgrade.
             turretWorthIt = !manned3 || !aimed ||
-                            turretPrice * kSaverTurretShare <= economy->GetRawValue(aimed->price);
+                            turretPrice * kSaverTurretShare <= economy.GetRawValue(aimed->price);
             break;
         case SpendPolicy::BestReturn:
             if (aimed && manned3) {
                 cheapest = Pressable(aimed->element) ? aimed : nullptr;
                 upgradeWorthIt = cheapest != nullptr;
-                turretWorthIt = turretPrice < economy->GetRawValue(aimed->price);
+                turretWorthIt = turretPrice < economy.GetRawValue(aimed->price);
             }
             break;
     }

@@ -385,83 +385,101 @@ std::string ReplayEntryText(const ReplayEntry& entry) {
     return out.str();
 }
 
-ReplayParseResult ParseReplay(const std::string& text, const std::string& fileName) {
-    ReplayParseResult result;
-    Replay replay;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
+namespace {
+
+// The first line: "merge-defence replay <format>", a format this build plays. Empty, else why
+// the file cannot be played.
+std::string ReadFormatLine(LineReader& reader, const std::string& fileName, Replay& replay) {
+    int format = 0;
+    if (reader.Word() != "merge-defence" || reader.Word() != "replay" ||
+        !reader.Read(format, "the replay format")) {
+        return fileName + ":1: not a replay of this game";
+    }
+    if (format > Replay::kFormat) {
+        return fileName + ": made by a newer build of the game (replay format " +
+               std::to_string(format) + "; this build plays formats up to " +
+               std::to_string(Replay::kFormat) + "), so it cannot be played here";
+    }
+    if (format < 1) {
+        return fileName + ":1: replay format " + std::to_string(format) + " does not exist";
+    }
+    replay.format = format;
+    return "";
+}
+
+// Where the reading of the lines after the first stands.
+struct ReplayReading {
+    Replay& replay;
     long lastFrame = 0;
     bool sawEnd = false;
     bool sawFrame = false;
+};
+
+bool ReadFrameLine(LineReader& reader, int number, ReplayReading& r) {
+    ReplayEntry entry;
+    entry.line = number;
+    bool ok = ReadEntry(reader, r.lastFrame, entry) && reader.End();
+    if (ok && entry.kind == ReplayEntry::Kind::Hash && r.replay.format < 3) {
+        ok = reader.Fail("replay format " + std::to_string(r.replay.format) +
+                         " has no state hashes");
+    }
+    if (ok) {
+        r.lastFrame = entry.frame;
+        r.sawFrame = true;
+        r.replay.entries.push_back(std::move(entry));
+    }
+    return ok;
+}
+
+bool ReadEndLine(LineReader& reader, int number, ReplayReading& r) {
+    long frames = 0;
+    bool ok = reader.Read(frames, "the number of frames played");
+    if (ok && r.replay.format >= 3) {
+        uint64_t hash = 0;
+        ok = ReadHash(reader, hash);
+        r.replay.endHash = hash;
+    }
+    ok = ok && reader.End();
+    r.replay.endLine = number;
+    if (ok && (frames < 1 || frames > kMaxFrames || (r.sawFrame && frames <= r.lastFrame))) {
+        ok = reader.Fail("the number of frames played must cover every frame entry");
+    }
+    r.replay.frames = frames;
+    r.sawEnd = true;
+    return ok;
+}
+
+// A line after the first: a frame entry, the end line, or (before the first frame) a header.
+bool ReadLine(LineReader& reader, int number, ReplayReading& r) {
+    if (r.sawEnd) return reader.Fail("nothing may follow the end line");
+    const std::string key = reader.Word();
+    if (key == "frame") return ReadFrameLine(reader, number, r);
+    if (key == "end") return ReadEndLine(reader, number, r);
+    if (r.sawFrame) return reader.Fail(Cut(key) + " belongs before the first frame entry");
+    return ReadHeader(reader, key, r.replay) &&
+           (key == "build" || key == "assets" || key == "save" || reader.End());
+}
+
+}  // namespace
+
+ReplayParseResult ParseReplay(const std::string& text, const std::string& fileName) {
+    ReplayParseResult result;
+    Replay replay;
+    ReplayReading reading{replay};
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
     while (std::getline(lines, line)) {
         ++number;
         while (!line.empty() && line.back() == '\r') line.pop_back();
         LineReader reader(fileName, number, line);
         if (number == 1) {
-            int format = 0;
-            if (reader.Word() != "merge-defence" || reader.Word() != "replay" ||
-                !reader.Read(format, "the replay format")) {
-                result.error = fileName + ":1: not a replay of this game";
-                return result;
-            }
-            if (format > Replay::kFormat) {
-                result.error = fileName + ": made by a newer build of the game (replay format " +
-                               std::to_string(format) + "; this build plays formats up to " +
-                               std::to_string(Replay::kFormat) + "), so it cannot be played here";
-                return result;
-            }
-            if (format < 1) {
-                result.error =
-                    fileName + ":1: replay format " + std::to_string(format) + " does not exist";
-                return result;
-            }
-            replay.format = format;
+            result.error = ReadFormatLine(reader, fileName, replay);
+            if (!result.error.empty()) return result;
             continue;
         }
         if (line.empty()) continue;
-        if (sawEnd) {
-            reader.Fail("nothing may follow the end line");
-            result.error = reader.error();
-            return result;
-        }
-        const std::string key = reader.Word();
-        bool ok = false;
-        if (key == "frame") {
-            ReplayEntry entry;
-            entry.line = number;
-            ok = ReadEntry(reader, lastFrame, entry) && reader.End();
-            if (ok && entry.kind == ReplayEntry::Kind::Hash && replay.format < 3) {
-                ok = reader.Fail("replay format " + std::to_string(replay.format) +
-                                 " has no state hashes");
-            }
-            if (ok) {
-                lastFrame = entry.frame;
-                sawFrame = true;
-                replay.entries.push_back(std::move(entry));
-            }
-        } else if (key == "end") {
-            long frames = 0;
-            ok = reader.Read(frames, "the number of frames played");
-            if (ok && replay.format >= 3) {
-                uint64_t hash = 0;
-                ok = ReadHash(reader, hash);
-                replay.endHash = hash;
-            }
-            ok = ok && reader.End();
-            replay.endLine = number;
-            if (ok && (frames < 1 || frames > kMaxFrames || (sawFrame && frames <= lastFrame))) {
-                ok = reader.Fail("the number of frames played must cover every frame entry");
-            }
-            replay.frames = frames;
-            sawEnd = true;
-        } else if (sawFrame) {
-            ok = reader.Fail(Cut(key) + " belongs before the first frame entry");
-        } else {
-            ok = ReadHeader(reader, key, replay) &&
-                 (key == "build" || key == "assets" || key == "save" || reader.End());
-        }
-        if (!ok) {
+        if (!ReadLine(reader, number, reading)) {
             result.error = reader.error();
             return result;
         }

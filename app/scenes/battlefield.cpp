@@ -306,15 +306,10 @@ void RegisterBattleAssets(const Game::Tuning& tuning) {
                                                            "zombie_hit_flash", glm::vec4(1.0f)));
 }
 
-Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
-                             const BattlefieldOptions& options) {
-    RegisterBattleAssets(tuning);
-    Battlefield field;
-    GameObject& root = scene.CreateGameObject("Battlefield");
-    Transform* top = &root.transform();
-    auto& context = root.AddComponent<BattleContext>();
-    field.context = &context;
+namespace {
 
+// The tower's wall and roof, where zombies enter, and the roof line that ends a battle.
+void BuildTower(Transform* top, Battlefield& field) {
     GameObject& wall = Child("TowerWall", top, glm::vec3(0.0f, -2.0f, 0.6f));
     Paint(wall, engine::RenderShape::Box, glm::vec3(8.0f, 19.0f, 1.0f),
           glm::vec4(0.55f, 0.5f, 0.45f, 1.0f));
@@ -334,7 +329,9 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     detectorBox.isTrigger = true;
     detectorBox.size = glm::vec3(12.0f, 0.5f, 3.0f);
     field.roofDetector = &detector.transform();
+}
 
+void BuildBoard(Transform* top, const BattlefieldOptions& options, Battlefield& field) {
     GameObject& board = Child("Board", top);
     const int columns = options.boardColumns > 0 ? options.boardColumns : 1;
     for (int i = 0; i < options.boardColumns * options.boardRows; ++i) {
@@ -356,6 +353,9 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
                                    : glm::vec4(0.15f, 0.15f, 0.18f, 1));
         field.boardAnchors.emplace_back(&anchor);
     }
+}
+
+void BuildBench(Transform* top, const BattlefieldOptions& options, Battlefield& field) {
     GameObject& bench = Child("Bench", top);
     for (int i = 0; i < options.benchSlots; ++i) {
         const float x =
@@ -370,17 +370,19 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
         anchor.startUnlocked = true;
         field.benchAnchors.emplace_back(&anchor);
     }
+}
 
-    // Pools, far below the play area (pre-filled copies spend their first frame awake). The zombie
-    // pools' parent is unrotated and unscaled: zombie moves mix local positions with world axes.
-    // The pre-fills are made a slice a frame from the scene's first frame on, so no frame makes
-    // them all.
-    GameObject& pools = Child("Pools", top, glm::vec3(0.0f, -100.0f, 0.0f));
-    auto& warmer = pools.AddComponent<PoolWarmer>();
-    if (options.warmCopiesPerFrame > 0) warmer.copiesPerFrame = options.warmCopiesPerFrame;
+struct BattlePools {
+    ZombiePoolsController* zombies = nullptr;
+    BulletPoolsController* bullets = nullptr;
+    ParticlePoolsController* particles = nullptr;
+    HitTextPool* labels = nullptr;
+};
+
+ZombiePoolsController& BuildZombiePools(Transform& pools, const BattlefieldOptions& options,
+                                        PoolWarmer& warmer, BattleContext& context) {
     engine::MaterialPtr flash = BattleAssets::Material("zombie_hit_flash");
-    auto& zombiePools =
-        Child("ZombiePools", &pools.transform()).AddComponent<ZombiePoolsController>();
+    auto& zombiePools = Child("ZombiePools", &pools).AddComponent<ZombiePoolsController>();
     for (int level = 0; level < Game::kZombieTierCount; ++level) {
         auto& pool =
             MakePool<ZombiePool>("ZombiePool", &zombiePools.transform(),
@@ -389,8 +391,13 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
         pool.poolObject = ZombieTemplate(level, flash, &context);
         zombiePools.pools.emplace_back(&pool);
     }
-    auto& bulletPools =
-        Child("BulletPools", &pools.transform()).AddComponent<BulletPoolsController>();
+    return zombiePools;
+}
+
+BulletPoolsController& BuildBulletPools(Transform& pools, const Game::Tuning& tuning,
+                                        const BattlefieldOptions& options, PoolWarmer& warmer,
+                                        BattleContext& context) {
+    auto& bulletPools = Child("BulletPools", &pools).AddComponent<BulletPoolsController>();
     bulletPools.battleContext = &context;
     for (size_t level = 0; level < GunRowCount(tuning); ++level) {
         auto& pool = MakePool<BulletPool>("BulletPool", &bulletPools.transform(),
@@ -398,8 +405,12 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
         pool.gameObject().SetName("BulletPool_" + std::to_string(level));
         bulletPools.pools.emplace_back(&pool);
     }
-    auto& particles =
-        Child("ParticlePools", &pools.transform()).AddComponent<ParticlePoolsController>();
+    return bulletPools;
+}
+
+ParticlePoolsController& BuildParticlePools(Transform& pools, const BattlefieldOptions& options,
+                                            PoolWarmer& warmer, BattleContext& context) {
+    auto& particles = Child("ParticlePools", &pools).AddComponent<ParticlePoolsController>();
     particles.battleContext = &context;
     particles.explosionPoolSize = options.impactPoolSize;
     particles.warmer = &warmer;
@@ -407,8 +418,12 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
                                         options.zombieHitPoolSize, warmer);
     hits.poolObject = BattleAssets::Particle("zombie_hit");
     particles.zombieHitPool = &hits;
-    auto& labels =
-        MakePool<HitTextPool>("HitTextPool", &pools.transform(), options.hitTextPoolSize, warmer);
+    return particles;
+}
+
+HitTextPool& BuildHitTextPool(Transform& pools, const BattlefieldOptions& options,
+                              PoolWarmer& warmer, BattleContext& context) {
+    auto& labels = MakePool<HitTextPool>("HitTextPool", &pools, options.hitTextPoolSize, warmer);
     labels.battleContext = &context;
     labels.numberFormatter = &KillLabel;
     labels.poolObject = [](Transform* parent) {
@@ -417,8 +432,28 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
         text.fontSize = 44.0f;
         return &text;
     };
+    return labels;
+}
 
-    // Camera rig: the start camera shows the whole tower, the game camera the fight.
+// Pools, far below the play area (pre-filled copies spend their first frame awake). The zombie
+// pools' parent is unrotated and unscaled: zombie moves mix local positions with world axes.
+// The pre-fills are made a slice a frame from the scene's first frame on, so no frame makes
+// them all.
+BattlePools BuildPools(Transform* top, const Game::Tuning& tuning,
+                       const BattlefieldOptions& options, BattleContext& context) {
+    GameObject& pools = Child("Pools", top, glm::vec3(0.0f, -100.0f, 0.0f));
+    auto& warmer = pools.AddComponent<PoolWarmer>();
+    if (options.warmCopiesPerFrame > 0) warmer.copiesPerFrame = options.warmCopiesPerFrame;
+    BattlePools out;
+    out.zombies = &BuildZombiePools(pools.transform(), options, warmer, context);
+    out.bullets = &BuildBulletPools(pools.transform(), tuning, options, warmer, context);
+    out.particles = &BuildParticlePools(pools.transform(), options, warmer, context);
+    out.labels = &BuildHitTextPool(pools.transform(), options, warmer, context);
+    return out;
+}
+
+// Camera rig: the start camera shows the whole tower, the game camera the fight.
+CameraController& BuildCameraRig(Transform* top) {
     GameObject& rig = Child("CameraRig", top);
     GameObject& cameraObject =
         Child("MainCamera", &rig.transform(), glm::vec3(0.0f, -1.0f, -22.0f));
@@ -439,6 +474,51 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     cameras.gameCamera = &gameVirtual;
     cameras.brain = &brain;
     cameras.gameCameraNoise = &noise;
+    return cameras;
+}
+
+// The battle controller with its economy, handed every part it runs; the context gets the same
+// parts, for the templates and pools that read them.
+GameplayController& BuildController(Transform* top, const BattlePools& pools,
+                                    CameraController& cameras, SceneLevelController& levels,
+                                    BattleContext& context) {
+    auto& controller = Child("GameplayController", top).AddComponent<GameplayController>();
+    controller.levelType = GameplayController::LevelType::Scene;
+    controller.cameraController = &cameras;
+    controller.sceneLevelController = &levels;
+    controller.zombiePoolsController = pools.zombies;
+    controller.bulletPoolsController = pools.bullets;
+    controller.particlePoolsController = pools.particles;
+    controller.hitTextPool = pools.labels;
+    auto& economy = controller.gameObject().AddComponent<GameEconomyManager>();
+    controller.economy = &economy;
+    controller.battleContext = &context;
+    context.zombiePoolsController = pools.zombies;
+    context.bulletPoolsController = pools.bullets;
+    context.particlePoolsController = pools.particles;
+    context.hitTextPool = pools.labels;
+    context.brain = cameras.brain;
+    context.economy = &economy;
+    context.turretPrefab = TurretTemplate(&context);
+    return controller;
+}
+
+}  // namespace
+
+Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
+                             const BattlefieldOptions& options) {
+    RegisterBattleAssets(tuning);
+    Battlefield field;
+    GameObject& root = scene.CreateGameObject("Battlefield");
+    Transform* top = &root.transform();
+    auto& context = root.AddComponent<BattleContext>();
+    field.context = &context;
+
+    BuildTower(top, field);
+    BuildBoard(top, options, field);
+    BuildBench(top, options, field);
+    const BattlePools pools = BuildPools(top, tuning, options, context);
+    CameraController& cameras = BuildCameraRig(top);
     field.cameraController = &cameras;
 
     auto& levels = Child("SceneLevelController", top).AddComponent<SceneLevelController>();
@@ -446,32 +526,15 @@ Battlefield BuildBattlefield(engine::Scene& scene, const Game::Tuning& tuning,
     field.sceneLevelController = &levels;
 
     auto& spawner = Child("ZombieSpawner", top).AddComponent<ZombieSpawner>();
-    spawner.spawnPoint = &spawn.transform();
+    spawner.spawnPoint = field.spawnPoint;
     spawner.battleContext = &context;
     field.spawner = &spawner;
 
     field.stats = &Child("BattleStats", top).AddComponent<BattleStats>();
     field.stats->battleContext = &context;
 
-    auto& controller = Child("GameplayController", top).AddComponent<GameplayController>();
-    controller.levelType = GameplayController::LevelType::Scene;
-    controller.cameraController = &cameras;
-    controller.sceneLevelController = &levels;
-    controller.zombiePoolsController = &zombiePools;
-    controller.bulletPoolsController = &bulletPools;
-    controller.particlePoolsController = &particles;
-    controller.hitTextPool = &labels;
-    auto& economy = controller.gameObject().AddComponent<GameEconomyManager>();
-    controller.economy = &economy;
-    controller.battleContext = &context;
-    field.economy = &economy;
-    context.zombiePoolsController = &zombiePools;
-    context.bulletPoolsController = &bulletPools;
-    context.particlePoolsController = &particles;
-    context.hitTextPool = &labels;
-    context.brain = &brain;
-    context.economy = &economy;
-    context.turretPrefab = TurretTemplate(&context);
+    GameplayController& controller = BuildController(top, pools, cameras, levels, context);
+    field.economy = controller.economy;
     // A battlefield built on its own (benchmarks, tools) keeps its balances in a wallet of its own.
     Wallet* wallet = options.wallet.Get();
     if (!wallet) wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();

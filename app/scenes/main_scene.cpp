@@ -123,31 +123,34 @@ void WireUpgrades(engine::Scene& scene, const SceneData& data, MainScene& out) {
     out.upgradeSaveData = &levels;
 }
 
-void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& options,
-               MainScene& out) {
+// The state machine first; right after it the feature switches, so they act before the screens
+// wake (their references are set once the screens exist; they read the level-1 asset: a later
+// level's asset never switches a feature back on); then the notifications, before the features
+// that raise their events wake, so the start-up reminders are not lost.
+UI::GameSettingsHandler& BuildStateMachine(engine::Scene& scene, const SceneData& data,
+                                           const MainSceneOptions& options, MainScene& out) {
     auto& gm = scene.CreateGameObject("GameManager").AddComponent<Game::GameManager>();
     gm.gameSettingslv1 = data.tuning->level1.get();
     gm.gameSettingslv2 = data.tuning->laterLevels.get();
     gm.fadeTransitionList = UI::ShippedFadeTransitions();
     gm.handActive = options.showHand;
     out.gameManager = &gm;
-
-    // Right after the state machine, so the switches act before the screens wake; its references
-    // are set once the screens exist. It reads the level-1 asset: a later level's asset never
-    // switches a feature back on.
     auto& switches =
         scene.CreateGameObject("GameSettingsHandler").AddComponent<UI::GameSettingsHandler>();
     switches.gameSettings = data.tuning->level1.get();
     out.featureSwitches = &switches;
-    // Before the features that raise its events wake: the start-up reminders are not lost.
     auto& notifications = scene.CreateGameObject("NotificationManager")
                               .AddComponent<Retention::NotificationManager>();
     notifications.settings = data.notifications;
     out.notificationManager = &notifications;
     // Labels are translated as they are built: the language is decided first.
     UI::GameSettingsHandler::ApplyLocalisation(*data.tuning->level1);
+    return switches;
+}
 
-    // The battle controller must be wired to the state machine before the screens are built.
+// The battle controller must be wired to the state machine before the screens are built.
+void BuildBattle(engine::Scene& scene, const SceneData& data, const MainSceneOptions& options,
+                 Game::GameManager& gm, MainScene& out) {
     BattlefieldOptions battlefield = options.battlefield;
     battlefield.wallet = &scene.CreateGameObject("Wallet").AddComponent<Wallet>();
     out.battlefield = BuildBattlefield(scene, *data.tuning, battlefield);
@@ -169,7 +172,10 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     auto& collection = scene.CreateGameObject("TurretCollection").AddComponent<TurretCollection>();
     collection.battleContext = out.battlefield.context;
     out.turretCollection = &collection;
+}
 
+void BuildAllScreens(engine::Scene& scene, const SceneData& data, const MainSceneOptions& options,
+                     Game::GameManager& gm, MainScene& out) {
     UI::ScreensOptions screens;
     screens.assets = data.screens;
     screens.clips = options.clips;
@@ -181,38 +187,56 @@ void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& opt
     if (UI::Panels::SettingsPanel* settings = out.screens.settings.Get())
         settings->SetDisplayMode(options.displayMode);
     if (engine::Canvas* canvas = out.screens.canvas.Get())
-        UI::BuildNotificationToast(canvas->transform(), &notifications);
-    WireScreens(out, data);
-    WireMenu(data, out, switches);
-    WireLeaderboard(scene, data, out, switches);
+        UI::BuildNotificationToast(canvas->transform(), out.notificationManager.Get());
+}
+
+// The bench and shop, the battle's clock, its HUD and the tutorial over them.
+void BuildBattleScreen(engine::Scene& scene, const MainSceneOptions& options, Game::GameManager& gm,
+                       MainScene& out) {
     out.gameplay = BuildGameplayPanel(
         *out.screens.gameplayContent, out.battlefield.gameplayController.Get(),
         out.battlefield.boardAnchors, out.screens.currencyContent.Get(), options.gameplayPanel);
     auto& clock = scene.CreateGameObject("BattleClock").AddComponent<BattleClock>();
     clock.gameManager = &gm;
     out.battleClock = &clock;
-    if (engine::Canvas* canvas = out.screens.canvas.Get()) {
-        out.battleHud =
-            BuildBattleHud(*out.screens.gameplayContent, canvas->transform(), clock, out.gameplay,
-                           out.battlefield.stats.Get(), out.screens.settings.Get());
-        UI::MainMenu* menuScreen = out.screens.mainMenu.Get();
-        out.tutorial = &BuildTutorial(scene, *out.screens.gameplayContent,
-                                      menuScreen ? &menuScreen->transform() : nullptr, out.gameplay,
-                                      &gm, out.screens.loginRewards.Get());
-        out.tutorial->battleWindows.emplace_back(out.battleHud.statsPanel.Get());
-        out.tutorial->menuWindows.emplace_back(out.screens.rateUs.Get());
-        out.tutorial->menuWindows.emplace_back(out.leaderboard.panel.Get());
-    }
-    if (InventoryController* inventory = out.gameplay.inventory.Get()) {
-        auto& sounds = scene.CreateGameObject("BattleSounds").AddComponent<BattleSounds>();
-        sounds.audio = out.screens.audio;
-        sounds.battleContext = inventory->battleContext;
-        sounds.economy = inventory->economy;
-        sounds.gameManager = &gm;
-        sounds.collection = out.turretCollection;
-        sounds.purchaseButtons = {inventory->buyButton, inventory->earningUpgradeButton,
-                                  inventory->spawnRateUpgradeButton};
-    }
+    engine::Canvas* canvas = out.screens.canvas.Get();
+    if (!canvas) return;
+    out.battleHud =
+        BuildBattleHud(*out.screens.gameplayContent, canvas->transform(), clock, out.gameplay,
+                       out.battlefield.stats.Get(), out.screens.settings.Get());
+    UI::MainMenu* menuScreen = out.screens.mainMenu.Get();
+    out.tutorial = &BuildTutorial(scene, *out.screens.gameplayContent,
+                                  menuScreen ? &menuScreen->transform() : nullptr, out.gameplay,
+                                  &gm, out.screens.loginRewards.Get());
+    out.tutorial->battleWindows.emplace_back(out.battleHud.statsPanel.Get());
+    out.tutorial->menuWindows.emplace_back(out.screens.rateUs.Get());
+    out.tutorial->menuWindows.emplace_back(out.leaderboard.panel.Get());
+}
+
+void AddBattleSounds(engine::Scene& scene, Game::GameManager& gm, MainScene& out) {
+    InventoryController* inventory = out.gameplay.inventory.Get();
+    if (!inventory) return;
+    auto& sounds = scene.CreateGameObject("BattleSounds").AddComponent<BattleSounds>();
+    sounds.audio = out.screens.audio;
+    sounds.battleContext = inventory->battleContext;
+    sounds.economy = inventory->economy;
+    sounds.gameManager = &gm;
+    sounds.collection = out.turretCollection;
+    sounds.purchaseButtons = {inventory->buyButton, inventory->earningUpgradeButton,
+                              inventory->spawnRateUpgradeButton};
+}
+
+void BuildMain(engine::Scene& scene, SceneData data, const MainSceneOptions& options,
+               MainScene& out) {
+    UI::GameSettingsHandler& switches = BuildStateMachine(scene, data, options, out);
+    Game::GameManager& gm = *out.gameManager;
+    BuildBattle(scene, data, options, gm, out);
+    BuildAllScreens(scene, data, options, gm, out);
+    WireScreens(out, data);
+    WireMenu(data, out, switches);
+    WireLeaderboard(scene, data, out, switches);
+    BuildBattleScreen(scene, options, gm, out);
+    AddBattleSounds(scene, gm, out);
     if (UI::UIPanel* battleScreen = out.screens.gameplay.Get()) {
         UI::BuildFinishCover(battleScreen->transform(),
                              {out.screens.gameplayContent.Get(), out.screens.currencyContent.Get()},

@@ -24,6 +24,7 @@
 #include "app/assets_folder.h"
 #include "app/command_line.h"
 #include "app/sim/sim_plot.h"
+#include "app/sim/sim_report.h"
 #include "app/sim/sim_summary.h"
 #include "app/sim/sim_table.h"
 #include "engine/core/plain_file.h"
@@ -519,21 +520,7 @@ void CatchStops() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-// Writes `text` to `path` whole; empty on success.
-std::string WriteText(const std::string& path, const std::string& text) {
-    const std::string problem = engine::WritePlainFile(path, text);
-    return problem.empty() ? "" : "cannot write " + path + ": it " + problem;
-}
-
-}  // namespace
-
-bool IsSimCall(int argc, const char* const* argv) {
-    return argc > 1 && std::string_view(argv[1]) == "sim";
-}
-
-int RunSimCommand(int argc, const char* const* argv) {
-    SimOptions o;
-    CLI::App app{"Plays many seeded battles with the automatic player and reports the balance."};
+void AddOptions(CLI::App& app, SimOptions& o) {
     app.name("merge-defence sim");
     app.add_option("--seeds", o.seeds, "Seeds: a count (20), a range (1-100) or a list of them");
     app.add_option("--seconds", o.seconds,
@@ -577,111 +564,66 @@ int RunSimCommand(int argc, const char* const* argv) {
     app.add_option("--stuck-after", o.stuckAfter,
                    "Battle seconds of taps that change nothing that mark a battle stuck")
         ->check(CLI::Range(1.0, 1.0e6));
-    try {
-        app.parse(argc - 1, argv + 1);
-    } catch (const CLI::CallForHelp&) {
-        std::printf("%s\n", app.help().c_str());
-        return 0;
-    } catch (const CLI::ParseError& e) {
-        return Refuse(std::string(e.what()) + "\nRun merge-defence sim --help for the options.");
+}
+
+// A table and its minutes file, read back; empty, else what is wrong with them.
+std::string ReadTable(const std::string& file, CsvReadResult& table) {
+    table = ReadCsv(file);
+    if (!table.error.empty()) return table.error;
+    return MinutesOf(file, table.metadata, table.rows);
+}
+
+// --replot: plays nothing, draws an earlier table (one run per step of a sweep) and --compare.
+int Replot(const SimOptions& o, const std::vector<SimRow>& compared) {
+    if (o.plotFile.empty()) return Refuse("--replot needs --plot");
+    CsvReadResult table;
+    if (std::string problem = ReadTable(o.replotFile, table); !problem.empty()) {
+        return Refuse("--replot: " + problem);
     }
-    // Every flag is checked here, once, before any battle starts.
-    std::string error;
-    const auto seeds = ParseSeeds(o.seeds, error);
-    if (!seeds) return Refuse(error);
-    std::error_code ec;
-    if (!o.fromSave.empty() && !fs::is_regular_file(fs::path(o.fromSave) / "save.db", ec)) {
-        return Refuse("--from-save: there is no save in " + o.fromSave);
+    const int level = table.rows.empty() ? 2 : table.rows.front().targetLevel;
+    std::vector<SimPlotRun> runs;
+    for (const SimRow& row : table.rows) {
+        const std::string title =
+            row.setting.empty() ? fs::path(o.replotFile).filename().string() : row.setting;
+        if (runs.empty() || runs.back().title != title) runs.push_back({title, {}});
+        runs.back().rows.push_back(row);
     }
-    std::vector<SimRow> compared;
-    std::map<std::string, std::string> comparedMeta;
     if (!o.compareFile.empty()) {
-        CsvReadResult other = ReadCsv(o.compareFile);
-        if (!other.error.empty()) return Refuse("--compare: " + other.error);
-        compared = std::move(other.rows);
-        comparedMeta = std::move(other.metadata);
-        if (std::string problem = MinutesOf(o.compareFile, comparedMeta, compared);
-            !problem.empty()) {
-            return Refuse("--compare: " + problem);
-        }
+        runs.push_back({fs::path(o.compareFile).filename().string(), compared});
     }
-    if (!o.replotFile.empty()) {
-        if (o.plotFile.empty()) return Refuse("--replot needs --plot");
-        CsvReadResult table = ReadCsv(o.replotFile);
-        if (!table.error.empty()) return Refuse("--replot: " + table.error);
-        if (std::string problem = MinutesOf(o.replotFile, table.metadata, table.rows);
-            !problem.empty()) {
-            return Refuse("--replot: " + problem);
-        }
-        const int level = table.rows.empty() ? 2 : table.rows.front().targetLevel;
-        // A sweep's table holds one run per step.
-        std::vector<SimPlotRun> runs;
-        for (const SimRow& row : table.rows) {
-            const std::string title =
-                row.setting.empty() ? fs::path(o.replotFile).filename().string() : row.setting;
-            if (runs.empty() || runs.back().title != title) runs.push_back({title, {}});
-            runs.back().rows.push_back(row);
-        }
-        if (!o.compareFile.empty()) {
-            runs.push_back({fs::path(o.compareFile).filename().string(), compared});
-        }
-        if (std::string problem = DrawSimPlot(runs, level, o.plotFile); !problem.empty()) {
-            std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());
-            return 1;
-        }
-        return 0;
+    if (std::string problem = DrawSimPlot(runs, level, o.plotFile); !problem.empty()) {
+        return SimFailure(problem);
     }
-    fs::path assets = o.assetsDir;
-    if (assets.empty()) {
-        assets = DefaultAssetsFolder();
-    }
-    const auto upgrades = ParseUpgrades(o.upgrades, assets, error);
-    if (!upgrades) return Refuse(error);
-    std::optional<Sweep> sweep;
-    if (!o.sweep.empty()) {
-        sweep = ParseSweep(o.sweep, assets, error);
-        if (!sweep) return Refuse(error);
-    }
-    if (!o.seconds) o.seconds = o.fromSave.empty() ? 3600.0 : 300.0;
-    if (!o.untilLevel && o.fromSave.empty()) o.untilLevel = 2;
-    if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return 0;
+}
 
-    CatchStops();
-    std::string pattern = (fs::temp_directory_path() / "merge-defence-sim-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::fprintf(stderr, "merge-defence sim: no temporary folder\n");
-        return 1;
-    }
-    const fs::path work = pattern;
-    auto fail = [&](const std::string& problem) {
-        fs::remove_all(work, ec);
-        std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());
-        return 1;
-    };
-    // Every battle starts from the same prepared save, copied before it starts.
-    std::vector<int> startLevels;
-    const fs::path prepared = work / "start";
-    if (std::string problem = PrepareSave(o, *upgrades, prepared, startLevels); !problem.empty()) {
-        return fail(problem);
-    }
-    std::vector<Setting> settings = {{"", o.assetsDir}};
-    if (sweep) {
-        settings.clear();
-        for (size_t i = 0; i < sweep->values.size(); ++i) {
-            std::ostringstream label;
-            label << sweep->key << "=" << sweep->values[i];
-            const fs::path folder = work / ("tuning-" + std::to_string(i));
-            if (std::string problem = MakeSweepFolder(assets, *sweep, sweep->values[i], folder);
-                !problem.empty()) {
-                return fail(problem);
-            }
-            settings.push_back({label.str(), folder.string()});
+// One setting without a sweep; with one, a tuning folder per step under `work`. Empty, else
+// why a folder could not be made.
+std::string MakeSettings(const SimOptions& o, const std::optional<Sweep>& sweep,
+                         const fs::path& assets, const fs::path& work,
+                         std::vector<Setting>& settings) {
+    settings = {{"", o.assetsDir}};
+    if (!sweep) return "";
+    settings.clear();
+    for (size_t i = 0; i < sweep->values.size(); ++i) {
+        std::ostringstream label;
+        label << sweep->key << "=" << sweep->values[i];
+        const fs::path folder = work / ("tuning-" + std::to_string(i));
+        if (std::string problem = MakeSweepFolder(assets, *sweep, sweep->values[i], folder);
+            !problem.empty()) {
+            return problem;
         }
+        settings.push_back({label.str(), folder.string()});
     }
+    return "";
+}
 
+std::vector<Battle> PlanBattles(const std::vector<Setting>& settings,
+                                const std::vector<unsigned long long>& seeds,
+                                const fs::path& work) {
     std::vector<Battle> battles;
     for (size_t s = 0; s < settings.size(); ++s) {
-        for (unsigned long long seed : *seeds) {
+        for (unsigned long long seed : seeds) {
             Battle b;
             b.seed = seed;
             b.setting = s;
@@ -690,49 +632,77 @@ int RunSimCommand(int argc, const char* const* argv) {
             battles.push_back(std::move(b));
         }
     }
-    // The level a row's minutes count to: --until-level, else the one after the start's, which
-    // the first report tells; known before the rows are made from a fresh start.
-    int targetLevel = o.untilLevel ? *o.untilLevel : 0;
-    Progress progress(battles.size());
-    size_t next = 0;
-    size_t running = 0;
-    size_t finished = 0;
-    while (finished < battles.size() && gStopSignal == 0) {
-        while (running < static_cast<size_t>(o.jobs) && next < battles.size() && gStopSignal == 0) {
-            Battle& b = battles[next++];
+    return battles;
+}
+
+// The battles played `o.jobs` at a time, each on its own copy of the prepared save.
+class BattleRunner {
+public:
+    BattleRunner(const SimOptions& o, const std::vector<Setting>& settings,
+                 const std::vector<int>& startLevels, const fs::path& prepared,
+                 std::vector<Battle>& battles)
+        : _o(o),
+          _settings(settings),
+          _startLevels(startLevels),
+          _prepared(prepared),
+          _battles(battles),
+          _progress(battles.size()),
+          _targetLevel(o.untilLevel ? *o.untilLevel : 0) {}
+
+    // Plays every battle (or until a stop signal); returns the level the rows' minutes count
+    // to: --until-level, else the one after the start's, which the first report tells.
+    int PlayAll() {
+        while (_finished < _battles.size() && gStopSignal == 0) {
+            StartWhileRoom();
+            if (_running == 0) continue;
+            int status = 0;
+            const pid_t pid = waitpid(-1, &status, 0);
+            if (pid < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            Finish(pid, status);
+        }
+        if (gStopSignal != 0) StopRunning();
+        return _targetLevel;
+    }
+
+private:
+    void StartWhileRoom() {
+        while (_running < static_cast<size_t>(_o.jobs) && _next < _battles.size() &&
+               gStopSignal == 0) {
+            Battle& b = _battles[_next++];
             const fs::path save = b.folder / "save";
+            std::error_code ec;
             fs::create_directories(b.folder, ec);
-            fs::copy(prepared, save, fs::copy_options::recursive, ec);
-            if (ec || !Spawn(o, settings[b.setting], save, b)) {
+            fs::copy(_prepared, save, fs::copy_options::recursive, ec);
+            if (ec || !Spawn(_o, _settings[b.setting], save, b)) {
                 if (b.problem.empty()) b.problem = "cannot copy the start save: " + ec.message();
                 b.done = true;
-                progress.Done(b, ++finished);
+                _progress.Done(b, ++_finished);
                 continue;
             }
-            ++running;
-        }
-        if (running == 0) continue;
-        int status = 0;
-        const pid_t pid = waitpid(-1, &status, 0);
-        if (pid < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        for (Battle& b : battles) {
-            if (b.pid != pid || b.done) continue;
-            b.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            if (targetLevel == 0) targetLevel = StartLevelOf({b}) + 1;
-            Collect(o, settings, startLevels, targetLevel, b);
-            --running;
-            progress.Done(b, ++finished);
+            ++_running;
         }
     }
-    if (gStopSignal != 0) {
-        // Stopped: end every battle still running and wait for each, so none outlives sim.
-        for (Battle& b : battles) {
+
+    void Finish(pid_t pid, int status) {
+        for (Battle& b : _battles) {
+            if (b.pid != pid || b.done) continue;
+            b.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            if (_targetLevel == 0) _targetLevel = StartLevelOf({b}) + 1;
+            Collect(_o, _settings, _startLevels, _targetLevel, b);
+            --_running;
+            _progress.Done(b, ++_finished);
+        }
+    }
+
+    // Stopped: end every battle still running and wait for each, so none outlives sim.
+    void StopRunning() {
+        for (Battle& b : _battles) {
             if (b.pid > 0 && !b.done) kill(b.pid, SIGTERM);
         }
-        for (Battle& b : battles) {
+        for (Battle& b : _battles) {
             if (b.pid <= 0 || b.done) continue;
             int status = 0;
             while (waitpid(b.pid, &status, 0) < 0 && errno == EINTR) {
@@ -742,8 +712,22 @@ int RunSimCommand(int argc, const char* const* argv) {
         }
     }
 
+    const SimOptions& _o;
+    const std::vector<Setting>& _settings;
+    const std::vector<int>& _startLevels;
+    const fs::path& _prepared;
+    std::vector<Battle>& _battles;
+    Progress _progress;
+    int _targetLevel;
+    size_t _next = 0;
+    size_t _running = 0;
+    size_t _finished = 0;
+};
+
+// What the battles left: the rows of the finished ones, and a line per failed one (a battle
+// ended by a stop signal is no failure).
+std::vector<SimRow> RowsOf(const std::vector<Battle>& battles, std::string& failures) {
     std::vector<SimRow> rows;
-    std::string failures;
     for (const Battle& b : battles) {
         if (b.row) {
             rows.push_back(*b.row);
@@ -752,7 +736,11 @@ int RunSimCommand(int argc, const char* const* argv) {
                         " (log in " + (b.folder / "log.txt").string() + ")\n";
         }
     }
-    if (targetLevel == 0) targetLevel = 2;
+    return rows;
+}
+
+SimMetadata MetadataOf(const SimOptions& o, const fs::path& assets, int argc,
+                       const char* const* argv, size_t rows, size_t battles) {
     SimMetadata metadata = {{"build", BuildName()},
                             {"tuning", TuningHash(assets)},
                             {"clock", o.clock},
@@ -760,79 +748,114 @@ int RunSimCommand(int argc, const char* const* argv) {
     if (!o.minutesFile.empty()) metadata.emplace_back("minutes", o.minutesFile);
     if (gStopSignal != 0) {
         metadata.emplace_back("stopped", "by signal " + std::to_string(gStopSignal) + " after " +
-                                             std::to_string(rows.size()) + " of " +
-                                             std::to_string(battles.size()) + " battles");
+                                             std::to_string(rows) + " of " +
+                                             std::to_string(battles) + " battles");
     }
-    std::string table = MetadataText(metadata) + CsvHeader();
-    for (const SimRow& row : rows) table += CsvLine(row);
-    int code = 0;
-    if (o.csvFile.empty()) {
-        std::fputs(table.c_str(), stdout);
-        std::fflush(stdout);
-    } else if (std::string problem = WriteText(o.csvFile, table); !problem.empty()) {
-        std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());
-        code = 1;
-    }
-    if (!o.minutesFile.empty()) {
-        std::string text = MetadataText(metadata) + MinutesHeader();
-        for (const SimRow& row : rows) text += MinutesLines(row);
-        if (std::string problem = WriteText(o.minutesFile, text); !problem.empty()) {
-            std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());
-            code = 1;
-        }
-    }
-    // The summary never goes into the table: on standard output only when the table does not.
-    FILE* say = o.csvFile.empty() ? stderr : stdout;
-    for (const Setting& s : settings) {
-        std::fprintf(say, "%s\n", Summary(rows, targetLevel, s.label, !o.fromSave.empty()).c_str());
-    }
-    for (const Setting& s : settings) {
-        if (const std::string pace = PurchasePace(rows, s.label); !pace.empty()) {
-            std::fprintf(say, "%s\n", pace.c_str());
-        }
-    }
-    for (size_t i = 1; i < settings.size(); ++i) {
-        std::fprintf(say, "%s\n",
-                     Paired(WithSetting(rows, settings[i].label), rows, settings[0].label,
-                            settings[i].label + " minus " + settings[0].label)
-                         .c_str());
+    return metadata;
+}
+
+// The flags a battle needs checked and their defaults filled in; a code to stop with when one
+// is wrong.
+struct Checked {
+    std::vector<unsigned long long> seeds;
+    std::vector<SimRow> compared;
+    fs::path assets;
+    std::optional<std::vector<std::optional<UpgradeChange>>> upgrades;
+    std::optional<Sweep> sweep;
+};
+
+std::optional<int> CheckOptions(SimOptions& o, Checked& out) {
+    std::string error;
+    auto seeds = ParseSeeds(o.seeds, error);
+    if (!seeds) return Refuse(error);
+    out.seeds = std::move(*seeds);
+    std::error_code ec;
+    if (!o.fromSave.empty() && !fs::is_regular_file(fs::path(o.fromSave) / "save.db", ec)) {
+        return Refuse("--from-save: there is no save in " + o.fromSave);
     }
     if (!o.compareFile.empty()) {
-        std::fprintf(say, "%s\n",
-                     Paired(WithSetting(rows, settings[0].label), compared,
-                            compared.empty() ? "" : compared.front().setting,
-                            "this run minus " + fs::path(o.compareFile).filename().string())
-                         .c_str());
+        CsvReadResult other;
+        if (std::string problem = ReadTable(o.compareFile, other); !problem.empty()) {
+            return Refuse("--compare: " + problem);
+        }
+        out.compared = std::move(other.rows);
     }
-    if (!o.tablesFile.empty()) {
-        std::vector<std::string> labels;
-        labels.reserve(settings.size());
-        for (const Setting& s : settings) labels.push_back(s.label);
-        if (std::string problem = WriteText(o.tablesFile, Tables(rows, labels)); !problem.empty()) {
-            std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());
-            code = 1;
-        }
+    if (!o.replotFile.empty()) return Replot(o, out.compared);
+    out.assets = o.assetsDir.empty() ? DefaultAssetsFolder() : fs::path(o.assetsDir);
+    out.upgrades = ParseUpgrades(o.upgrades, out.assets, error);
+    if (!out.upgrades) return Refuse(error);
+    if (!o.sweep.empty()) {
+        out.sweep = ParseSweep(o.sweep, out.assets, error);
+        if (!out.sweep) return Refuse(error);
     }
-    if (!o.plotFile.empty() && !rows.empty() && gStopSignal == 0) {
-        std::vector<SimPlotRun> runs;
-        for (const Setting& s : settings) {
-            SimPlotRun run;
-            run.title = !s.label.empty()    ? s.label
-                        : o.csvFile.empty() ? std::string("this run")
-                                            : fs::path(o.csvFile).filename().string();
-            for (const SimRow& r : rows) {
-                if (r.setting == s.label) run.rows.push_back(r);
-            }
-            runs.push_back(std::move(run));
-        }
-        if (!o.compareFile.empty()) {
-            runs.push_back({fs::path(o.compareFile).filename().string(), compared});
-        }
-        if (std::string problem = DrawSimPlot(runs, targetLevel, o.plotFile); !problem.empty()) {
-            std::fprintf(stderr, "merge-defence sim: %s\n", problem.c_str());
-            code = 1;
-        }
+    if (!o.seconds) o.seconds = o.fromSave.empty() ? 3600.0 : 300.0;
+    if (!o.untilLevel && o.fromSave.empty()) o.untilLevel = 2;
+    if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool IsSimCall(int argc, const char* const* argv) {
+    return argc > 1 && std::string_view(argv[1]) == "sim";
+}
+
+int RunSimCommand(int argc, const char* const* argv) {
+    SimOptions o;
+    CLI::App app{"Plays many seeded battles with the automatic player and reports the balance."};
+    AddOptions(app, o);
+    try {
+        app.parse(argc - 1, argv + 1);
+    } catch (const CLI::CallForHelp&) {
+        std::printf("%s\n", app.help().c_str());
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        return Refuse(std::string(e.what()) + "\nRun merge-defence sim --help for the options.");
     }
+    // Every flag is checked here, once, before any battle starts.
+    Checked checked;
+    if (const std::optional<int> stop = CheckOptions(o, checked)) return *stop;
+
+    CatchStops();
+    std::string pattern = (fs::temp_directory_path() / "merge-defence-sim-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return SimFailure("no temporary folder");
+    const fs::path work = pattern;
+    std::error_code ec;
+    auto fail = [&](const std::string& problem) {
+        fs::remove_all(work, ec);
+        return SimFailure(problem);
+    };
+    // Every battle starts from the same prepared save, copied before it starts.
+    std::vector<int> startLevels;
+    const fs::path prepared = work / "start";
+    if (std::string problem = PrepareSave(o, *checked.upgrades, prepared, startLevels);
+        !problem.empty()) {
+        return fail(problem);
+    }
+    std::vector<Setting> settings;
+    if (std::string problem = MakeSettings(o, checked.sweep, checked.assets, work, settings);
+        !problem.empty()) {
+        return fail(problem);
+    }
+    std::vector<Battle> battles = PlanBattles(settings, checked.seeds, work);
+    int targetLevel = BattleRunner(o, settings, startLevels, prepared, battles).PlayAll();
+
+    std::string failures;
+    const std::vector<SimRow> rows = RowsOf(battles, failures);
+    if (targetLevel == 0) targetLevel = 2;
+    SimReport report;
+    report.csvFile = o.csvFile;
+    report.minutesFile = o.minutesFile;
+    report.tablesFile = o.tablesFile;
+    report.plotFile = o.plotFile;
+    report.compareFile = o.compareFile;
+    report.fromSave = !o.fromSave.empty();
+    report.stopped = gStopSignal != 0;
+    for (const Setting& setting : settings) report.labels.push_back(setting.label);
+    report.targetLevel = targetLevel;
+    const int code = WriteSimReport(
+        report, MetadataOf(o, checked.assets, argc, argv, rows.size(), battles.size()), rows,
+        checked.compared);
     if (gStopSignal != 0) {
         fs::remove_all(work, ec);
         std::fprintf(stderr, "merge-defence sim: stopped; %zu finished battles kept in the table\n",

@@ -213,23 +213,11 @@ std::vector<std::optional<double>> MinutesBetweenPurchases(const SimRow& row, in
     return out;
 }
 
-std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
-                        const std::string& path) {
-    // Laid out from the bottom: the purchases chart, the gold chart, the histogram (left out when
-    // no battle reached the level), then a legend line per run.
-    bool anyReached = false;
-    for (const SimPlotRun& run : runs) anyReached = anyReached || !MinutesOf(run.rows).empty();
-    constexpr float kGapBottom = 70.0f;
-    constexpr float kGoldBottom = kGapBottom + 220.0f + 150.0f;
-    constexpr float kHistBottom = kGoldBottom + 250.0f + 120.0f;
-    const float chartsTop = anyReached ? kHistBottom + 240.0f : kGoldBottom + 250.0f;
-    const float height = chartsTop + 60.0f + 28.0f * static_cast<float>(runs.size()) + 10.0f;
-    engine::OffscreenRenderer renderer(static_cast<int>(kWidth), static_cast<int>(height));
-    if (!renderer.ok()) return "no picture could be made for the plot";
-    engine::DrawList dl;
-    dl.SetTextMeasurer(&renderer);
+namespace {
 
-    // The legend: one line per run, in its colour.
+// One line per run, in its colour, from the top of the picture down.
+void DrawLegend(engine::DrawList& dl, const std::vector<SimPlotRun>& runs, int targetLevel,
+                float height) {
     float legendY = height - 14.0f;
     for (size_t i = 0; i < runs.size(); ++i) {
         std::ostringstream text;
@@ -245,8 +233,12 @@ std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
                       engine::FontWeight::Bold));
         legendY -= 28.0f;
     }
+}
 
-    // Histogram of minutes to the level, every run on the same bins.
+// Histogram of minutes to the level, every run on the same bins; its axes only when a battle
+// reached the level.
+void DrawHistogram(engine::DrawList& dl, const std::vector<SimPlotRun>& runs, int targetLevel,
+                   float bottom, bool anyReached) {
     std::vector<double> all;
     for (const SimPlotRun& run : runs) {
         for (double m : MinutesOf(run.rows)) all.push_back(m);
@@ -267,7 +259,7 @@ std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
             most = std::max(most, ++counts[r][b]);
         }
     }
-    Axes hist{engine::Box(kLeft, kHistBottom, kPlotWidth, 240.0f), low, high, 0.0,
+    Axes hist{engine::Box(kLeft, bottom, kPlotWidth, 240.0f), low, high, 0.0,
               std::ceil(most * 1.15)};
     if (anyReached) {
         DrawAxes(dl, hist, "Battle minutes to level " + std::to_string(targetLevel),
@@ -285,26 +277,18 @@ std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
             dl.Rect(engine::Box::MinMax(a, b), RunColour(r, 0.85f));
         }
         if (auto median = Percentile(MinutesOf(runs[r].rows), 50)) {
-            const glm::vec2 bottom = hist.At(*median, 0.0);
-            dl.Line(bottom, {bottom.x, hist.area.max().y}, 2.5f, RunColour(r));
+            const glm::vec2 foot = hist.At(*median, 0.0);
+            dl.Line(foot, {foot.x, hist.area.max().y}, 2.5f, RunColour(r));
             dl.Text("median " + Short(*median),
-                    {bottom.x + 6.0f, hist.area.max().y - 4.0f - 20.0f * static_cast<float>(r)},
+                    {foot.x + 6.0f, hist.area.max().y - 4.0f - 20.0f * static_cast<float>(r)},
                     Style(16.0f, engine::TextAlign::Left, engine::TextVAlign::Top,
                           engine::FontWeight::Regular, RunColour(r)));
         }
     }
+}
 
-    // Gold per minute on battle time.
-    std::vector<std::vector<BandPoint>> bands;
-    double longest = 1.0, richest = 1.0;
-    for (const SimPlotRun& run : runs) {
-        bands.push_back(GoldBand(run.rows));
-        if (!bands.back().empty()) longest = std::max(longest, bands.back().back().x + 0.5);
-        for (const BandPoint& p : bands.back()) richest = std::max(richest, p.p90);
-    }
-    Axes gold{engine::Box(kLeft, kGoldBottom, kPlotWidth, 250.0f), 0.0, longest, 0.0,
-              richest * 1.1};
-    // Gold that grows by orders of magnitude is read on a scale of powers of ten.
+// Gold that grows by orders of magnitude is read on a scale of powers of ten.
+void ScaleGold(Axes& gold, const std::vector<std::vector<BandPoint>>& bands, double richest) {
     double poorest = richest;
     for (const auto& band : bands) {
         for (const BandPoint& p : band) {
@@ -316,49 +300,72 @@ std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
         gold.y0 = std::pow(10.0, std::floor(std::log10(std::max(poorest, 1.0))));
         gold.y1 = std::pow(10.0, std::ceil(std::log10(richest)));
     }
+}
+
+// A run's median line, the first run's 10-90 % band under it, and the count of battles still
+// playing where it changes (hollow points: fewer than half).
+void DrawGoldBand(engine::DrawList& dl, const Axes& gold, const std::vector<BandPoint>& band,
+                  size_t r, size_t played) {
+    if (r == 0) {
+        for (size_t m = 0; m + 1 < band.size(); ++m) {
+            const glm::vec2 quad[] = {
+                gold.At(band[m].x, band[m].p10), gold.At(band[m + 1].x, band[m + 1].p10),
+                gold.At(band[m + 1].x, band[m + 1].p90), gold.At(band[m].x, band[m].p90)};
+            dl.ConvexPolygon(quad, RunColour(0, 0.18f));
+        }
+    }
+    std::vector<glm::vec2> line;
+    line.reserve(band.size());
+    for (const BandPoint& p : band) line.push_back(gold.At(p.x, p.p50));
+    if (line.size() > 1) dl.Polyline(line, 2.5f, RunColour(r));
+    size_t lastCount = 0;
+    float lastLabelX = -1e9f;
+    for (size_t m = 0; m < band.size(); ++m) {
+        const bool few = band[m].battles * 2 < played;
+        dl.Circle(line[m], 3.5f, RunColour(r));
+        if (few) dl.Circle(line[m], 2.0f, kBackground);
+        if (band[m].battles != lastCount && line[m].x - lastLabelX > 30.0f) {
+            dl.Text(std::to_string(band[m].battles),
+                    {line[m].x, gold.area.position.y + 8.0f + 16.0f * static_cast<float>(r)},
+                    Style(13.0f, engine::TextAlign::Center, engine::TextVAlign::Bottom,
+                          engine::FontWeight::Regular, RunColour(r)));
+            lastCount = band[m].battles;
+            lastLabelX = line[m].x;
+        }
+    }
+}
+
+// Gold per minute on battle time; returns the longest battle's minutes, which the purchases
+// chart shares.
+double DrawGoldChart(engine::DrawList& dl, const std::vector<SimPlotRun>& runs, float bottom) {
+    std::vector<std::vector<BandPoint>> bands;
+    double longest = 1.0, richest = 1.0;
+    for (const SimPlotRun& run : runs) {
+        bands.push_back(GoldBand(run.rows));
+        if (!bands.back().empty()) longest = std::max(longest, bands.back().back().x + 0.5);
+        for (const BandPoint& p : bands.back()) richest = std::max(richest, p.p90);
+    }
+    Axes gold{engine::Box(kLeft, bottom, kPlotWidth, 250.0f), 0.0, longest, 0.0, richest * 1.1};
+    ScaleGold(gold, bands, richest);
     DrawAxes(dl, gold,
              std::string("Gold per minute (median; 10-90 % band of the first run)") +
                  (gold.logY ? ", powers of ten" : ""),
              "minute of battle (battles still playing below the points)", "gold per minute");
-    for (size_t r = 0; r < bands.size(); ++r) {
-        const auto& band = bands[r];
-        const size_t played = Played(runs[r].rows);
-        if (r == 0) {
-            for (size_t m = 0; m + 1 < band.size(); ++m) {
-                const glm::vec2 quad[] = {
-                    gold.At(band[m].x, band[m].p10), gold.At(band[m + 1].x, band[m + 1].p10),
-                    gold.At(band[m + 1].x, band[m + 1].p90), gold.At(band[m].x, band[m].p90)};
-                dl.ConvexPolygon(quad, RunColour(0, 0.18f));
-            }
-        }
-        std::vector<glm::vec2> line;
-        for (const BandPoint& p : band) line.push_back(gold.At(p.x, p.p50));
-        if (line.size() > 1) dl.Polyline(line, 2.5f, RunColour(r));
-        size_t lastCount = 0;
-        float lastLabelX = -1e9f;
-        for (size_t m = 0; m < band.size(); ++m) {
-            const bool few = band[m].battles * 2 < played;
-            dl.Circle(line[m], 3.5f, RunColour(r));
-            if (few) dl.Circle(line[m], 2.0f, kBackground);
-            if (band[m].battles != lastCount && line[m].x - lastLabelX > 30.0f) {
-                dl.Text(std::to_string(band[m].battles),
-                        {line[m].x, gold.area.position.y + 8.0f + 16.0f * static_cast<float>(r)},
-                        Style(13.0f, engine::TextAlign::Center, engine::TextVAlign::Bottom,
-                              engine::FontWeight::Regular, RunColour(r)));
-                lastCount = band[m].battles;
-                lastLabelX = line[m].x;
-            }
-        }
-    }
+    for (size_t r = 0; r < bands.size(); ++r)
+        DrawGoldBand(dl, gold, bands[r], r, Played(runs[r].rows));
+    return longest;
+}
 
-    // Minutes between purchases, per 10-minute window.
+// Minutes between purchases, per 10-minute window, with the 2-minute goal.
+void DrawPurchaseChart(engine::DrawList& dl, const std::vector<SimPlotRun>& runs, float bottom,
+                       double longest) {
     std::vector<std::vector<BandPoint>> gaps;
     double slowest = 3.0;
     for (const SimPlotRun& run : runs) {
         gaps.push_back(PurchaseGaps(run.rows));
         for (const BandPoint& p : gaps.back()) slowest = std::max(slowest, std::min(p.p50, 11.0));
     }
-    Axes gap{engine::Box(kLeft, kGapBottom, kPlotWidth, 220.0f), 0.0, longest, 0.0, slowest * 1.1};
+    Axes gap{engine::Box(kLeft, bottom, kPlotWidth, 220.0f), 0.0, longest, 0.0, slowest * 1.1};
     DrawAxes(dl, gap, "Minutes between purchases per 10-minute window (median)", "minute of battle",
              "minutes");
     const glm::vec2 goalA = gap.At(0.0, 2.0);
@@ -371,6 +378,30 @@ std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
         if (line.size() > 1) dl.Polyline(line, 2.5f, RunColour(r));
         for (const glm::vec2& p : line) dl.Circle(p, 3.5f, RunColour(r));
     }
+}
+
+}  // namespace
+
+std::string DrawSimPlot(const std::vector<SimPlotRun>& runs, int targetLevel,
+                        const std::string& path) {
+    // Laid out from the bottom: the purchases chart, the gold chart, the histogram (left out when
+    // no battle reached the level), then a legend line per run.
+    bool anyReached = false;
+    for (const SimPlotRun& run : runs) anyReached = anyReached || !MinutesOf(run.rows).empty();
+    constexpr float kGapBottom = 70.0f;
+    constexpr float kGoldBottom = kGapBottom + 220.0f + 150.0f;
+    constexpr float kHistBottom = kGoldBottom + 250.0f + 120.0f;
+    const float chartsTop = anyReached ? kHistBottom + 240.0f : kGoldBottom + 250.0f;
+    const float height = chartsTop + 60.0f + 28.0f * static_cast<float>(runs.size()) + 10.0f;
+    engine::OffscreenRenderer renderer(static_cast<int>(kWidth), static_cast<int>(height));
+    if (!renderer.ok()) return "no picture could be made for the plot";
+    engine::DrawList dl;
+    dl.SetTextMeasurer(&renderer);
+
+    DrawLegend(dl, runs, targetLevel, height);
+    DrawHistogram(dl, runs, targetLevel, kHistBottom, anyReached);
+    const double longest = DrawGoldChart(dl, runs, kGoldBottom);
+    DrawPurchaseChart(dl, runs, kGapBottom, longest);
 
     renderer.BeginFrame(kBackground);
     renderer.Render(dl);

@@ -270,6 +270,97 @@ std::string MinutesLines(const SimRow& row) {
     return text;
 }
 
+namespace {
+
+// The header's columns by name; empty, else why the header is not one sim writes (a column it
+// never writes, a column twice, or one every table has missing).
+std::string IndexColumns(const std::vector<std::string>& header, const std::string& where,
+                         std::map<std::string, size_t>& at) {
+    const std::vector<std::string> columns = Columns();
+    for (size_t i = 0; i < header.size(); ++i) {
+        if (std::find(columns.begin(), columns.end(), header[i]) == columns.end() ||
+            !at.emplace(header[i], i).second) {
+            return where + ": not a table written by sim (column '" + header[i].substr(0, 40) +
+                   "')";
+        }
+    }
+    for (const char* needed : {"seed", "target_level", "minutes_to_target", "stuck",
+                               "battle_minutes", "gold_per_minute"}) {
+        if (!at.contains(needed)) {
+            return where + ": not a table written by sim (no column '" + needed + "')";
+        }
+    }
+    return "";
+}
+
+// One line's fields by column name: a number, or the default when its column is absent.
+class RowFields {
+public:
+    RowFields(const std::vector<std::string>& fields, const std::map<std::string, size_t>& at)
+        : _fields(fields), _at(at) {}
+
+    bool Has(const std::string& name) const { return _at.contains(name); }
+    const std::string& Text(const std::string& name) const {
+        static const std::string kAbsent;
+        const auto i = _at.find(name);
+        return i == _at.end() ? kAbsent : _fields[i->second];
+    }
+    template <typename T>
+    void Number(const std::string& name, T& value) {
+        const std::string& text = Text(name);
+        if (!Has(name)) return;
+        _ok = _ok && ParseNumber(text, value);
+    }
+    void Check(bool holds) { _ok = _ok && holds; }
+    bool ok() const { return _ok; }
+
+private:
+    const std::vector<std::string>& _fields;
+    const std::map<std::string, size_t>& _at;
+    bool _ok = true;
+};
+
+// False when a number column holds something else.
+bool ReadRow(RowFields& f, SimRow& row) {
+    row.policy = f.Has("policy") ? f.Text("policy") : row.policy;
+    row.levelType = f.Text("level_type");
+    row.assets = f.Text("assets");
+    row.setting = f.Text("setting");
+    f.Number("seed", row.seed);
+    f.Number("target_level", row.targetLevel);
+    if (!f.Text("minutes_to_target").empty()) {
+        double minutes = 0.0;
+        f.Number("minutes_to_target", minutes);
+        f.Check(minutes >= 0.0);
+        row.minutesToTarget = minutes;
+    }
+    f.Check(f.Text("stuck") == "0" || f.Text("stuck") == "1");
+    row.stuck = f.Text("stuck") == "1";
+    f.Number("stuck_minutes", row.stuckMinutes);
+    f.Number("battle_minutes", row.battleMinutes);
+    f.Number("gold_per_minute", row.goldPerMinute);
+    f.Number("gold_earned", row.goldEarned);
+    f.Number("kills", row.kills);
+    if (!f.Text("highest_turret_level").empty()) {
+        int highest = 0;
+        f.Number("highest_turret_level", highest);
+        row.highestTurretLevel = highest;
+    }
+    f.Number("merges", row.merges);
+    for (int k = 0; k < kPurchaseKinds; ++k) {
+        f.Number(KindColumn("", k, "s_bought"), row.bought[static_cast<size_t>(k)]);
+        f.Number(KindColumn("gold_spent_", k, "s"), row.spent[static_cast<size_t>(k)]);
+    }
+    f.Number("gems_change", row.gemsChange);
+    f.Number("energy_change", row.energyChange);
+    for (int t = 0; t < kUpgradeTypeCount; ++t) {
+        f.Number(UpgradeColumn(t), row.startUpgrades[static_cast<size_t>(t)]);
+    }
+    return f.ok();
+}
+
+}  // namespace
+
 CsvReadResult ReadCsv(const std::string& path) {
     CsvReadResult result;
     std::ifstream in(path, std::ios::binary);
@@ -279,28 +370,12 @@ CsvReadResult ReadCsv(const std::string& path) {
     }
     // Read by column name: a table of an earlier build, without the columns added since, still
     // reads, with those values at their defaults.
-    const std::vector<std::string> columns = Columns();
     std::vector<std::string> header;
     int number = 0;
     if (!ReadTop(in, path, {}, result.metadata, number, result.error, &header)) return result;
     std::map<std::string, size_t> at;
-    for (size_t i = 0; i < header.size(); ++i) {
-        if (std::find(columns.begin(), columns.end(), header[i]) == columns.end() ||
-            !at.emplace(header[i], i).second) {
-            result.error = path + ":" + std::to_string(number) +
-                           ": not a table written by sim (column '" + header[i].substr(0, 40) +
-                           "')";
-            return result;
-        }
-    }
-    for (const char* needed : {"seed", "target_level", "minutes_to_target", "stuck",
-                               "battle_minutes", "gold_per_minute"}) {
-        if (!at.contains(needed)) {
-            result.error = path + ":" + std::to_string(number) +
-                           ": not a table written by sim (no column '" + needed + "')";
-            return result;
-        }
-    }
+    result.error = IndexColumns(header, path + ":" + std::to_string(number), at);
+    if (!result.error.empty()) return result;
     std::string line;
     std::vector<std::string> f;
     auto fail = [&](const std::string& what) {
@@ -317,54 +392,9 @@ CsvReadResult ReadCsv(const std::string& path) {
             return fail(std::to_string(f.size()) + " fields, expected " +
                         std::to_string(header.size()));
         }
-        static const std::string kAbsent;
-        auto field = [&](const std::string& name) -> const std::string& {
-            const auto i = at.find(name);
-            return i == at.end() ? kAbsent : f[i->second];
-        };
-        // A number, or the default when its column is absent (or, where `empty` allows, empty).
-        bool ok = true;
-        auto number_of = [&](const std::string& name, auto& value) {
-            const std::string& text = field(name);
-            if (!at.contains(name)) return;
-            ok = ok && ParseNumber(text, value);
-        };
+        RowFields fields(f, at);
         SimRow row;
-        row.policy = at.contains("policy") ? field("policy") : row.policy;
-        row.levelType = field("level_type");
-        row.assets = field("assets");
-        row.setting = field("setting");
-        number_of("seed", row.seed);
-        number_of("target_level", row.targetLevel);
-        if (!field("minutes_to_target").empty()) {
-            double minutes = 0.0;
-            number_of("minutes_to_target", minutes);
-            ok = ok && minutes >= 0.0;
-            row.minutesToTarget = minutes;
-        }
-        ok = ok && (field("stuck") == "0" || field("stuck") == "1");
-        row.stuck = field("stuck") == "1";
-        number_of("stuck_minutes", row.stuckMinutes);
-        number_of("battle_minutes", row.battleMinutes);
-        number_of("gold_per_minute", row.goldPerMinute);
-        number_of("gold_earned", row.goldEarned);
-        number_of("kills", row.kills);
-        if (!field("highest_turret_level").empty()) {
-            int highest = 0;
-            number_of("highest_turret_level", highest);
-            row.highestTurretLevel = highest;
-        }
-        number_of("merges", row.merges);
-        for (int k = 0; k < kPurchaseKinds; ++k) {
-            number_of(KindColumn("", k, "s_bought"), row.bought[static_cast<size_t>(k)]);
-            number_of(KindColumn("gold_spent_", k, "s"), row.spent[static_cast<size_t>(k)]);
-        }
-        number_of("gems_change", row.gemsChange);
-        number_of("energy_change", row.energyChange);
-        for (int t = 0; t < kUpgradeTypeCount; ++t) {
-            number_of(UpgradeColumn(t), row.startUpgrades[static_cast<size_t>(t)]);
-        }
-        if (!ok) return fail("a number column holds something else");
+        if (!ReadRow(fields, row)) return fail("a number column holds something else");
         result.rows.push_back(std::move(row));
     }
     return result;

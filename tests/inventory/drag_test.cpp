@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/battlefield.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
@@ -372,6 +373,34 @@ TEST_F(DragTest, ABenchResetTakesTheCardInTheHandWithIt) {
 // A blade's capsule grows with its reach until it spreads over the neighbouring slots; the tap
 // aimed at a neighbour is the neighbour's (bought when locked, its own turret picked up), and a
 // tap on the blade's own slot still picks the blade up.
+// Scripts stand turrets on the battlefield's anchors directly; the player's placement takes
+// none off an anchor, keeps none stored on it and stores nothing for it.
+TEST_F(DragTest, ATurretOnAnAnchorStaysThereWhateverThePlacementIsAsked) {
+    struct Case {
+        const char* name;
+        int anchor;
+        void (*act)(TurretController&);
+    };
+    const Case cases[] = {
+        {"taken off its seat", 0,
+         [](TurretController& t) { TurretPlacement::RemoveFromSlotIfPlaced(t); }},
+        {"tapped on the board", 1, [](TurretController& t) { TurretPlacement::OnTapped(t); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardAnchor& anchor = *field.boardAnchors.at(static_cast<size_t>(c.anchor));
+        TurretController* turret = PlaceTurret(field, TurretType::Gun, 1, c.anchor);
+        ASSERT_NE(turret, nullptr);
+        c.act(*turret);
+        Step();
+        EXPECT_EQ(turret->placedSlot(), &anchor);
+        EXPECT_EQ(anchor.turret(), turret);
+        EXPECT_FALSE(TurretPlacement::PlaceOnPreviousSlotIfPossible(*turret));
+        EXPECT_EQ(Board(c.anchor).GetPlacedTurret(), nullptr);
+        EXPECT_EQ(BoardCode(c.anchor), SlotCode::Empty) << "nothing is stored for an anchor";
+    }
+}
+
 TEST_F(DragTest, ASlotUnderAGrownBladeTakesItsTap) {
     const auto ThroughBlade = [&](const TurretController& blade, const std::string& slot) {
         engine::Camera* camera = TurretPlacement::GameCamera(field.context.Get());

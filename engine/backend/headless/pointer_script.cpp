@@ -105,6 +105,89 @@ ScriptParseResult LoadPointerScript(const std::string& path) {
     return ParsePointerScript(*file.text, path);
 }
 
+namespace {
+
+// 'tap', 'down' and 'move': one point, and 'force' after it for a press.
+std::string ParsePress(std::vector<std::string>& w, ScriptCommand& c) {
+    const std::string& verb = w[0];
+    c.kind = verb == "tap"    ? ScriptCommand::Kind::Tap
+             : verb == "down" ? ScriptCommand::Kind::Down
+                              : ScriptCommand::Kind::Move;
+    if (verb != "move" && w.size() > 2 && w.back() == "force") {
+        c.force = true;
+        w.pop_back();
+    }
+    size_t i = 1;
+    std::string why;
+    if (!ParsePoint(w, i, c.from, why) || i != w.size()) {
+        return "'" + verb + "' takes a point: two finite numbers or an element name" +
+               (why.empty() ? "" : "; " + why);
+    }
+    return "";
+}
+
+std::string ParseDrag(std::vector<std::string>& w, ScriptCommand& c) {
+    c.kind = ScriptCommand::Kind::Drag;
+    c.seconds = 0.3f;
+    if (w.size() > 3 && w.back() == "force") {
+        c.force = true;
+        w.pop_back();
+    }
+    size_t i = 1;
+    std::string why;
+    if (!ParsePoint(w, i, c.from, why) || !ParsePoint(w, i, c.to, why)) {
+        return "'drag' takes two points and an optional duration" + (why.empty() ? "" : "; " + why);
+    }
+    if (i < w.size() && !ParseSeconds(w[i++], c.seconds)) {
+        return "'drag' duration must be a finite number of seconds, at least 0";
+    }
+    if (i != w.size()) return "'drag' has extra words";
+    return "";
+}
+
+// One command from its words; empty, else what is wrong with the line.
+std::string ParseCommand(std::vector<std::string>& w, ScriptCommand& c) {
+    const std::string& verb = w[0];
+    if (verb == "wait") {
+        c.kind = ScriptCommand::Kind::Wait;
+        if (w.size() != 2 || !ParseSeconds(w[1], c.seconds)) {
+            return "'wait' takes one number of seconds, finite and at least 0";
+        }
+    } else if (verb == "tap" || verb == "down" || verb == "move") {
+        return ParsePress(w, c);
+    } else if (verb == "drag") {
+        return ParseDrag(w, c);
+    } else if (verb == "await") {
+        c.kind = ScriptCommand::Kind::Await;
+        c.seconds = kAwaitSeconds;
+        if (w.size() < 2 || w.size() > 3 || !ParseSeconds(w.size() == 3 ? w[2] : "10", c.seconds)) {
+            return "'await' takes an element name and an optional timeout, a finite number of "
+                   "seconds of game time (10 without one)";
+        }
+        c.from.name = w[1];
+    } else if (verb == "up") {
+        c.kind = ScriptCommand::Kind::Up;
+        if (w.size() != 1) return "'up' takes nothing";
+    } else if (verb == "action") {
+        c.kind = ScriptCommand::Kind::Action;
+        if (w.size() != 2) return "'action' takes one action name";
+        c.action = w[1];
+    } else {
+        return "unknown command " + Shown(verb) +
+               " (wait, await, tap, drag, down, move, up, action, type)";
+    }
+    return "";
+}
+
+// Typed text is taken whole: a name may hold '#' or blanks at either end. False when the line
+// is no 'type' line.
+bool IsTypeLine(const std::string& raw, size_t& start) {
+    start = std::min(raw.find_first_not_of(" \t"), raw.size());
+    return raw.compare(start, 4, "type") == 0 && (raw.size() == start + 4 || raw[start + 4] == ' ');
+}
+
+}  // namespace
+
 ScriptParseResult ParsePointerScript(const std::string& text, const std::string& fileName) {
     ScriptParseResult result;
     if (text.size() > kMaxScriptBytes) {
@@ -120,22 +203,17 @@ ScriptParseResult ParsePointerScript(const std::string& text, const std::string&
     auto fail = [&](const std::string& what) {
         result.error = fileName + ":" + std::to_string(lineNo) + ": " + what;
         result.commands.clear();
+        return result;
     };
     while (std::getline(in, raw)) {
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        // Typed text is taken whole: a name may hold '#' or blanks at either end.
-        const size_t start = std::min(raw.find_first_not_of(" \t"), raw.size());
-        if (raw.compare(start, 4, "type") == 0 &&
-            (raw.size() == start + 4 || raw[start + 4] == ' ')) {
-            ScriptCommand c;
+        ScriptCommand c;
+        c.line = lineNo;
+        if (size_t start = 0; IsTypeLine(raw, start)) {
             c.kind = ScriptCommand::Kind::Type;
-            c.line = lineNo;
             c.text = raw.size() > start + 5 ? raw.substr(start + 5) : std::string();
-            if (!IsUtf8(c.text)) {
-                fail("'type' takes UTF-8 text; this line is not UTF-8");
-                return result;
-            }
+            if (!IsUtf8(c.text)) return fail("'type' takes UTF-8 text; this line is not UTF-8");
             result.commands.push_back(std::move(c));
             continue;
         }
@@ -144,80 +222,7 @@ ScriptParseResult ParsePointerScript(const std::string& text, const std::string&
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
         if (w.empty()) continue;
-        ScriptCommand c;
-        c.line = lineNo;
-        const std::string& verb = w[0];
-        size_t i = 1;
-        if (verb == "wait") {
-            c.kind = ScriptCommand::Kind::Wait;
-            if (w.size() != 2 || !ParseSeconds(w[1], c.seconds)) {
-                fail("'wait' takes one number of seconds, finite and at least 0");
-                return result;
-            }
-        } else if (verb == "tap" || verb == "down" || verb == "move") {
-            c.kind = verb == "tap"    ? ScriptCommand::Kind::Tap
-                     : verb == "down" ? ScriptCommand::Kind::Down
-                                      : ScriptCommand::Kind::Move;
-            if (verb != "move" && w.size() > 2 && w.back() == "force") {
-                c.force = true;
-                w.pop_back();
-            }
-            std::string why;
-            if (!ParsePoint(w, i, c.from, why) || i != w.size()) {
-                fail("'" + verb + "' takes a point: two finite numbers or an element name" +
-                     (why.empty() ? "" : "; " + why));
-                return result;
-            }
-        } else if (verb == "drag") {
-            c.kind = ScriptCommand::Kind::Drag;
-            c.seconds = 0.3f;
-            if (w.size() > 3 && w.back() == "force") {
-                c.force = true;
-                w.pop_back();
-            }
-            std::string why;
-            if (!ParsePoint(w, i, c.from, why) || !ParsePoint(w, i, c.to, why)) {
-                fail("'drag' takes two points and an optional duration" +
-                     (why.empty() ? "" : "; " + why));
-                return result;
-            }
-            if (i < w.size() && !ParseSeconds(w[i++], c.seconds)) {
-                fail("'drag' duration must be a finite number of seconds, at least 0");
-                return result;
-            }
-            if (i != w.size()) {
-                fail("'drag' has extra words");
-                return result;
-            }
-        } else if (verb == "await") {
-            c.kind = ScriptCommand::Kind::Await;
-            c.seconds = kAwaitSeconds;
-            if (w.size() < 2 || w.size() > 3 ||
-                !ParseSeconds(w.size() == 3 ? w[2] : "10", c.seconds)) {
-                fail(
-                    "'await' takes an element name and an optional timeout, a finite number of "
-                    "seconds of game time (10 without one)");
-                return result;
-            }
-            c.from.name = w[1];
-        } else if (verb == "up") {
-            c.kind = ScriptCommand::Kind::Up;
-            if (w.size() != 1) {
-                fail("'up' takes nothing");
-                return result;
-            }
-        } else if (verb == "action") {
-            c.kind = ScriptCommand::Kind::Action;
-            if (w.size() != 2) {
-                fail("'action' takes one action name");
-                return result;
-            }
-            c.action = w[1];
-        } else {
-            fail("unknown command " + Shown(verb) +
-                 " (wait, await, tap, drag, down, move, up, action, type)");
-            return result;
-        }
+        if (const std::string problem = ParseCommand(w, c); !problem.empty()) return fail(problem);
         result.commands.push_back(std::move(c));
     }
     return result;
@@ -259,115 +264,130 @@ void PointerScriptPlayer::Step(float realDelta) {
     // Each frame either continues the gesture in progress or starts the next command; several
     // instant commands (raw down/move/up, actions) may run in one frame.
     for (int guard = 0; guard < 64 && _error.empty(); ++guard) {
-        switch (_phase) {
-            case Phase::Waiting:
-                _timer += realDelta;
-                if (_timer + 1e-6f < _duration) return;
-                _phase = Phase::Idle;
-                realDelta = 0.0f;
-                continue;
-            case Phase::TapUp:
-                Input::FeedPointer(false, _a);
-                _down = false;
-                _phase = Phase::Idle;
-                return;
-            case Phase::Dragging: {
-                _timer += realDelta;
-                const float t = _duration <= 0.0f ? 1.0f : std::min(1.0f, _timer / _duration);
-                _pointer = _a + (_b - _a) * t;
-                Input::FeedPointer(true, _pointer);
-                if (t >= 1.0f) _phase = Phase::DragRelease;
-                return;
-            }
-            case Phase::DragRelease:
-                Input::FeedPointer(false, _b);
-                _down = false;
-                _phase = Phase::Idle;
-                return;
-            case Phase::Awaiting: {
-                const ScriptCommand& c = _commands[_index - 1];
-                TapTarget found;
-                found.why = "the game names no elements";
-                if (_resolver) found = _resolver(c.from.name);
-                if (found.tappable() && found.point) {
-                    _phase = Phase::Idle;
-                    continue;
-                }
-                // Game time: what the coming frame adds at the battle's speed.
-                if (_timer + 1e-6f >= _duration) {
-                    Fail(c.line, Shown(c.from.name) + " was not tappable within " +
-                                     SecondsText(_duration) + " s of game time: " + found.why);
-                    return;
-                }
-                _timer += realDelta * Time::timeScale();
-                if (_down) Input::FeedPointer(true, _pointer);
-                return;
-            }
-            case Phase::Idle:
-                break;
-        }
+        const Flow flow = Continue(realDelta);
+        if (flow == Flow::EndFrame) return;
+        if (flow == Flow::Again) continue;
         if (_index >= _commands.size()) {
             if (_down) Input::FeedPointer(true, _pointer);
             return;
         }
-        const ScriptCommand& c = _commands[_index++];
-        switch (c.kind) {
-            case ScriptCommand::Kind::Wait:
-                _phase = Phase::Waiting;
-                _timer = 0.0f;
-                _duration = c.seconds;
-                if (_down) Input::FeedPointer(true, _pointer);
-                continue;
-            case ScriptCommand::Kind::Tap:
-                if (!Resolve(c.from, c, true, _a)) return;
-                _pointer = _a;
-                _down = true;
-                _phase = Phase::TapUp;
-                Input::FeedPointer(true, _a);
-                return;
-            case ScriptCommand::Kind::Drag:
-                if (!Resolve(c.from, c, true, _a) || !Resolve(c.to, c, false, _b)) return;
-                _timer = 0.0f;
-                _duration = c.seconds;
-                _pointer = _a;
-                _down = true;
-                _phase = Phase::Dragging;
-                Input::FeedPointer(true, _a);
-                return;
-            case ScriptCommand::Kind::Down:
-                if (!Resolve(c.from, c, true, _pointer)) return;
-                _down = true;
-                Input::FeedPointer(true, _pointer);
-                return;
-            case ScriptCommand::Kind::Move:
-                if (!Resolve(c.from, c, false, _pointer)) return;
-                Input::FeedPointer(_down, _pointer);
-                return;
-            case ScriptCommand::Kind::Up:
-                _down = false;
-                Input::FeedPointer(false, _pointer);
-                return;
-            case ScriptCommand::Kind::Action:
-                if (!_actions || !_actions(c.action)) {
-                    Fail(c.line, "unknown action " + Shown(c.action));
-                    return;
-                }
-                continue;
-            case ScriptCommand::Kind::Await:
-                _phase = Phase::Awaiting;
-                _timer = 0.0f;
-                _duration = c.seconds;
-                continue;
-            case ScriptCommand::Kind::Type:
-                if (!InputField::Focused()) {
-                    Fail(c.line, "cannot type: no text field has focus (tap one first)");
-                    return;
-                }
-                // The keyboard's path: the field takes it in the coming frame.
-                Input::FeedTextEdit({TextEdit::Kind::Replace, c.text});
-                continue;
-        }
+        if (Start(_commands[_index++]) == Flow::EndFrame) return;
     }
+}
+
+PointerScriptPlayer::Flow PointerScriptPlayer::Continue(float& realDelta) {
+    switch (_phase) {
+        case Phase::Waiting:
+            _timer += realDelta;
+            if (_timer + 1e-6f < _duration) return Flow::EndFrame;
+            _phase = Phase::Idle;
+            realDelta = 0.0f;
+            return Flow::Again;
+        case Phase::TapUp:
+            Input::FeedPointer(false, _a);
+            _down = false;
+            _phase = Phase::Idle;
+            return Flow::EndFrame;
+        case Phase::Dragging: {
+            _timer += realDelta;
+            const float t = _duration <= 0.0f ? 1.0f : std::min(1.0f, _timer / _duration);
+            _pointer = _a + (_b - _a) * t;
+            Input::FeedPointer(true, _pointer);
+            if (t >= 1.0f) _phase = Phase::DragRelease;
+            return Flow::EndFrame;
+        }
+        case Phase::DragRelease:
+            Input::FeedPointer(false, _b);
+            _down = false;
+            _phase = Phase::Idle;
+            return Flow::EndFrame;
+        case Phase::Awaiting:
+            return ContinueAwait(realDelta);
+        case Phase::Idle:
+            break;
+    }
+    return Flow::Idle;
+}
+
+PointerScriptPlayer::Flow PointerScriptPlayer::ContinueAwait(float realDelta) {
+    const ScriptCommand& c = _commands[_index - 1];
+    TapTarget found;
+    found.why = "the game names no elements";
+    if (_resolver) found = _resolver(c.from.name);
+    if (found.tappable() && found.point) {
+        _phase = Phase::Idle;
+        return Flow::Again;
+    }
+    // Game time: what the coming frame adds at the battle's speed.
+    if (_timer + 1e-6f >= _duration) {
+        Fail(c.line, Shown(c.from.name) + " was not tappable within " + SecondsText(_duration) +
+                         " s of game time: " + found.why);
+        return Flow::EndFrame;
+    }
+    _timer += realDelta * Time::timeScale();
+    if (_down) Input::FeedPointer(true, _pointer);
+    return Flow::EndFrame;
+}
+
+PointerScriptPlayer::Flow PointerScriptPlayer::Start(const ScriptCommand& c) {
+    switch (c.kind) {
+        case ScriptCommand::Kind::Wait:
+            _phase = Phase::Waiting;
+            _timer = 0.0f;
+            _duration = c.seconds;
+            if (_down) Input::FeedPointer(true, _pointer);
+            return Flow::Again;
+        case ScriptCommand::Kind::Tap:
+            if (!Resolve(c.from, c, true, _a)) return Flow::EndFrame;
+            _pointer = _a;
+            _down = true;
+            _phase = Phase::TapUp;
+            Input::FeedPointer(true, _a);
+            return Flow::EndFrame;
+        case ScriptCommand::Kind::Drag:
+            if (!Resolve(c.from, c, true, _a) || !Resolve(c.to, c, false, _b))
+                return Flow::EndFrame;
+            _timer = 0.0f;
+            _duration = c.seconds;
+            _pointer = _a;
+            _down = true;
+            _phase = Phase::Dragging;
+            Input::FeedPointer(true, _a);
+            return Flow::EndFrame;
+        case ScriptCommand::Kind::Down:
+            if (!Resolve(c.from, c, true, _pointer)) return Flow::EndFrame;
+            _down = true;
+            Input::FeedPointer(true, _pointer);
+            return Flow::EndFrame;
+        case ScriptCommand::Kind::Move:
+            if (!Resolve(c.from, c, false, _pointer)) return Flow::EndFrame;
+            Input::FeedPointer(_down, _pointer);
+            return Flow::EndFrame;
+        case ScriptCommand::Kind::Up:
+            _down = false;
+            Input::FeedPointer(false, _pointer);
+            return Flow::EndFrame;
+        case ScriptCommand::Kind::Action:
+            if (!_actions || !_actions(c.action)) {
+                Fail(c.line, "unknown action " + Shown(c.action));
+                return Flow::EndFrame;
+            }
+            return Flow::Again;
+        case ScriptCommand::Kind::Await:
+            _phase = Phase::Awaiting;
+            _timer = 0.0f;
+            _duration = c.seconds;
+            return Flow::Again;
+        case ScriptCommand::Kind::Type:
+            if (!InputField::Focused()) {
+                Fail(c.line, "cannot type: no text field has focus (tap one first)");
+                return Flow::EndFrame;
+            }
+            // The keyboard's path: the field takes it in the coming frame.
+            Input::FeedTextEdit({TextEdit::Kind::Replace, c.text});
+            return Flow::Again;
+    }
+    return Flow::EndFrame;
 }
 
 }  // namespace engine

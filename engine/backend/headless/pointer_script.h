@@ -85,6 +85,13 @@ private:
     enum class Phase { Idle, Waiting, TapUp, Dragging, DragRelease, Awaiting };
     // `press`: the pointer goes down there, so a tap must reach the element.
     bool Resolve(const ScriptPoint& p, const ScriptCommand& c, bool press, glm::vec2& out);
+    // What a step does next: end this frame, go on in it, or (the gesture done) start the next
+    // command.
+    enum class Flow { EndFrame, Again, Idle };
+    // The gesture in progress; a wait that ends passes the rest of the frame on as no time.
+    Flow Continue(float& realDelta);
+    Flow ContinueAwait(float realDelta);
+    Flow Start(const ScriptCommand& c);
     void Fail(int line, const std::string& what);
 
     std::vector<ScriptCommand> _commands;

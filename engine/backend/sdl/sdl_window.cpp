@@ -267,21 +267,55 @@ void SdlWindow::HandleEvent(const SDL_Event& e, bool& quit) {
             quit = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
-                RememberWindowedPlacement();
-                RefreshSize();
-            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
-                RememberWindowedPlacement();
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                Input::FeedFocusLost();
-                if (_mouseDown || _finger >= 0) {
-                    Input::FeedCancel();
-                    _mouseDown = false;
-                    _finger = -1;
-                }
+            HandleWindowEvent(e.window);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONUP:
+            HandleMouse(e);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            HandleFinger(e.type, e.tfinger);
+            break;
+        case SDL_KEYDOWN:
+            HandleKeyDown(e.key);
+            break;
+        case SDL_TEXTINPUT:
+            Input::FeedTextEdit({TextEdit::Kind::Insert, e.text.text});
+            break;
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED:
+            if (_audio && e.adevice.iscapture == 0) {
+                _audio->HandleDeviceChange(e.type == SDL_AUDIODEVICEADDED);
             }
             break;
+        default:
+            break;
+    }
+}
+
+void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& w) {
+    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED || w.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+        RememberWindowedPlacement();
+        RefreshSize();
+    } else if (w.event == SDL_WINDOWEVENT_MOVED) {
+        RememberWindowedPlacement();
+    } else if (w.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        Input::FeedFocusLost();
+        if (_mouseDown || _finger >= 0) {
+            Input::FeedCancel();
+            _mouseDown = false;
+            _finger = -1;
+        }
+    }
+}
+
+// The left button only; a touch's copy of itself as a mouse, and a mouse while a finger is
+// down, are left out.
+void SdlWindow::HandleMouse(const SDL_Event& e) {
+    switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (_finger >= 0) break;
@@ -301,51 +335,39 @@ void SdlWindow::HandleEvent(const SDL_Event& e, bool& quit) {
             Input::FeedPointer(false, WindowToDrawable(static_cast<float>(e.button.x),
                                                        static_cast<float>(e.button.y)));
             break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const glm::vec2 p(
-                e.tfinger.x * static_cast<float>(_drawable.x) - static_cast<float>(_view.x),
-                static_cast<float>(_view.y + _view.h) -
-                    e.tfinger.y * static_cast<float>(_drawable.y));
-            if (e.type == SDL_FINGERDOWN) {
-                if (_finger >= 0 || _mouseDown) break;  // the first finger only
-                _finger = e.tfinger.fingerId;
-                Input::FeedPointer(true, p);
-            } else if (e.tfinger.fingerId == _finger) {
-                const bool down = e.type == SDL_FINGERMOTION;
-                Input::FeedPointer(down, p);
-                if (!down) _finger = -1;
-            }
-            break;
-        }
-        case SDL_KEYDOWN: {
-            if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
-                SetFullscreen(!IsFullscreen());
-                break;
-            }
-            Key key;
-            if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, key)) Input::FeedKeyDown(key);
-            if (SDL_IsTextInputActive()) {
-                // Held keys repeat while editing, as in any text box.
-                if (e.key.keysym.sym == SDLK_BACKSPACE)
-                    Input::FeedTextEdit({TextEdit::Kind::Backspace, {}});
-                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-                    Input::FeedTextEdit({TextEdit::Kind::Submit, {}});
-            }
-            break;
-        }
-        case SDL_TEXTINPUT:
-            Input::FeedTextEdit({TextEdit::Kind::Insert, e.text.text});
-            break;
-        case SDL_AUDIODEVICEADDED:
-        case SDL_AUDIODEVICEREMOVED:
-            if (_audio && e.adevice.iscapture == 0) {
-                _audio->HandleDeviceChange(e.type == SDL_AUDIODEVICEADDED);
-            }
-            break;
         default:
             break;
+    }
+}
+
+void SdlWindow::HandleFinger(uint32_t type, const SDL_TouchFingerEvent& f) {
+    const glm::vec2 p(
+        f.x * static_cast<float>(_drawable.x) - static_cast<float>(_view.x),
+        static_cast<float>(_view.y + _view.h) - f.y * static_cast<float>(_drawable.y));
+    if (type == SDL_FINGERDOWN) {
+        if (_finger >= 0 || _mouseDown) return;  // the first finger only
+        _finger = f.fingerId;
+        Input::FeedPointer(true, p);
+    } else if (f.fingerId == _finger) {
+        const bool down = type == SDL_FINGERMOTION;
+        Input::FeedPointer(down, p);
+        if (!down) _finger = -1;
+    }
+}
+
+void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& k) {
+    if (k.keysym.sym == SDLK_F11 && k.repeat == 0) {
+        SetFullscreen(!IsFullscreen());
+        return;
+    }
+    Key key;
+    if (k.repeat == 0 && MapKey(k.keysym.sym, key)) Input::FeedKeyDown(key);
+    if (SDL_IsTextInputActive()) {
+        // Held keys repeat while editing, as in any text box.
+        if (k.keysym.sym == SDLK_BACKSPACE)
+            Input::FeedTextEdit({TextEdit::Kind::Backspace, {}});
+        else if (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER)
+            Input::FeedTextEdit({TextEdit::Kind::Submit, {}});
     }
 }
 

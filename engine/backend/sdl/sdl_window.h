@@ -8,6 +8,7 @@
 // calls, per frame:
 //   quit = window.PumpEvents(); dt = window.WaitForNextFrame(); Engine::Tick(dt);
 //   window.BeginFrame(); window.Render(drawList); window.Present();
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
+struct SDL_KeyboardEvent;
+struct SDL_TouchFingerEvent;
+struct SDL_WindowEvent;
 
 namespace engine {
 
@@ -98,6 +102,10 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& event, bool& quit);
+    void HandleWindowEvent(const SDL_WindowEvent& w);
+    void HandleMouse(const SDL_Event& e);
+    void HandleFinger(uint32_t type, const SDL_TouchFingerEvent& f);
+    void HandleKeyDown(const SDL_KeyboardEvent& k);
     void RefreshSize();
     // The software path's picture and texture at the drawable size; false when SDL has none.
     bool MakeSoftwareTarget();
