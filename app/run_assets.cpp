@@ -5,7 +5,7 @@
 #include "app/assets_folder.h"
 #include "content/content.h"
 #include "engine/platform/localisation.h"
-#include "ui/upgrade_item.h"
+#include "ui/menu/upgrade_item.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "retention/notification_manager.h"
 #include "retention/wheel_of_fortune_data.h"
 #include "runner/runner_assets.h"
-#include "ui/screens_assets.h"
+#include "ui/screens/screens_assets.h"
 
 struct RunAssets {
     std::filesystem::path folder;
