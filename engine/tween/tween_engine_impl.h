@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/transform.h"
 #include "engine/tween/tween_engine.h"
 
 namespace engine {
@@ -116,14 +117,20 @@ private:
     size_t _used = 0;
 };
 
-// A started, plain transform move or scale (no curve, no update callback, not incremental, not
-// in a sequence, not paused) takes the short path through the update loop while it stays inside
-// its current loop. Anything that changes one of those conditions calls this again.
+// A started, plain transform move or scale, or a delayed call (no curve, no update callback, not
+// incremental, not in a sequence, not paused) takes the short path through the update loop
+// while it stays inside its current loop. Anything that changes one of those conditions calls
+// this again.
 inline void RefreshFast(TweenRecord& r) {
     r.fast = r.alive && r.started && !r.inSequence && !r.paused && !r.hasCurve && !r.hasOnUpdate &&
              r.loopType != LoopType::Incremental && r.duration > 0.0f &&
              (r.kind == TweenKind::LocalMove || r.kind == TweenKind::Move ||
-              r.kind == TweenKind::LocalScale);
+              r.kind == TweenKind::LocalScale || r.kind == TweenKind::Callback);
+}
+
+// The transform a shortcut drives, or null once it is destroyed.
+inline Transform* TransformOf(const TweenRecord& r) {
+    return static_cast<Transform*>(Object::Resolve(r.subject));
 }
 
 struct TweenEngine::Impl {
