@@ -53,15 +53,18 @@ void Animator::Advance(float dt) {
 
 bool Animator::TryTransitions(bool stateEnded) {
     const std::string& current = controller->states[static_cast<size_t>(_state)].name;
+    // Every animator asks every frame, and nearly always no trigger is set and the state has not
+    // ended: those tests come first, the name compares and the search for the state last.
     const auto fires = [&](const AnimatorTransition& t) {
+        if (t.trigger.empty() && t.boolName.empty() && !t.atEnd) return false;
+        if (t.atEnd && !stateEnded) return false;
+        if (!t.trigger.empty() && (_triggers.empty() || !IsTriggerSet(StringToHash(t.trigger))))
+            return false;
+        if (!t.boolName.empty() && GetBool(t.boolName) != t.boolValue) return false;
         const bool fromAny = t.from.empty() || t.from == "Any";
         if (!fromAny && t.from != current) return false;
         if (fromAny && t.to == current) return false;
-        if (t.trigger.empty() && t.boolName.empty() && !t.atEnd) return false;
-        if (controller->FindState(t.to) < 0) return false;
-        if (!t.trigger.empty() && !IsTriggerSet(StringToHash(t.trigger))) return false;
-        if (!t.boolName.empty() && GetBool(t.boolName) != t.boolValue) return false;
-        return !t.atEnd || stateEnded;
+        return controller->FindState(t.to) >= 0;
     };
     // The first transition that fires wins; it uses up its trigger.
     const auto it = std::ranges::find_if(controller->transitions, fires);
