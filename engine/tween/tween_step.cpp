@@ -39,6 +39,7 @@ bool TweenEngine::Impl::Restart(const Tween& handle, const glm::vec3* to, float 
     r->invDuration = 0.0f;
     r->started = false;
     r->fast = false;
+    r->waiting = false;
     r->completeFired = false;
     r->order = nextOrder++;
     return true;
@@ -65,7 +66,6 @@ void TweenEngine::Impl::Update(float gameDt, float realDt) {
             const double local = time - r.delay - r.loopStart;
             if (local < r.duration) {
                 r.time = time;
-                if (r.kind == TweenKind::Callback) continue;  // a timer: nothing to apply
                 float p = static_cast<float>(local) * r.invDuration;
                 if (r.loopType == LoopType::Yoyo && (r.loop & 1) != 0) p = 1.0f - p;
                 // The default ease is worth skipping the call for.
@@ -87,6 +87,16 @@ void TweenEngine::Impl::Update(float gameDt, float realDt) {
                 continue;
             }
             Goto(index, time);  // crosses into the next loop or ends
+            continue;
+        }
+        if (r.waiting) {
+            // A delayed call has nothing to apply until its time comes.
+            const double time = r.time + (r.realTime ? realDt : gameDt);
+            if (time - r.delay - r.loopStart < r.duration) {
+                r.time = time;
+            } else {
+                Goto(index, time);
+            }
             continue;
         }
         if (!r.alive || r.inSequence || r.paused) continue;
@@ -173,6 +183,7 @@ void TweenEngine::Impl::End(uint32_t index, bool completed, bool silent) {
     if (!r.alive) return;
     r.alive = false;
     r.fast = false;
+    r.waiting = false;
     ++r.generation;
     needsCompact = true;
     if (!r.inSequence && aliveCount > 0) --aliveCount;
@@ -182,6 +193,7 @@ void TweenEngine::Impl::End(uint32_t index, bool completed, bool silent) {
         if (c.alive) {
             c.alive = false;
             c.fast = false;
+            c.waiting = false;
             ++c.generation;
         }
     }

@@ -50,6 +50,7 @@ uint32_t TweenEngine::Impl::Allocate(TweenKind kind) {
     r.loopType = LoopType::Restart;
     r.alive = true;
     r.fast = false;
+    r.waiting = false;
     r.free = false;
     r.paused = false;
     r.realTime = false;
