@@ -57,6 +57,7 @@ std::string Describe(const TurretKind& kind) {
     return out.str();
 }
 
+// Made only for a note that is written: the player thinks many times for each thing it does.
 std::string GoldText() {
     std::ostringstream out;
     out << "(gold " << CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold) << ")";
@@ -172,8 +173,8 @@ bool AutoPlayer::ThinkInBattle() {
         brain && brain->isBlending()) {
         return false;
     }
-    const std::string gold = GoldText();
-    if (Pressable("nextLevelButton")) return TapElement("nextLevelButton", "next level " + gold);
+    if (Pressable("nextLevelButton"))
+        return TapElement("nextLevelButton", "next level " + GoldText());
     if (_options.steerPixels) return SteerRunner();
 
     std::vector<Piece> bench;
@@ -261,7 +262,7 @@ bool AutoPlayer::ThinkInBattle() {
     const float money = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
     if (!bench.empty() && free.empty() && !locked.empty() &&
         money >= economy->GetRawValue(ValueType::TurretSlotCost)) {
-        return TapElement(locked.front()->element, "buy board slot " + gold);
+        return TapElement(locked.front()->element, "buy board slot " + GoldText());
     }
 
     const float turretPrice = economy->GetRawValue(ValueType::TurretCost);
@@ -322,11 +323,12 @@ bool AutoPlayer::ThinkInBattle() {
             break;
     }
     if (upgradeWorthIt)
-        return TapElement(cheapest->element, std::string("buy ") + cheapest->what + " " + gold);
+        return TapElement(cheapest->element,
+                          std::string("buy ") + cheapest->what + " " + GoldText());
 
     if (!turretWorthIt) return false;
     if (benchHasRoom && Pressable("buyButton"))
-        return TapElement("buyButton", "buy turret " + gold);
+        return TapElement("buyButton", "buy turret " + GoldText());
     return false;
 }
 
