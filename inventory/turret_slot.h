@@ -16,7 +16,7 @@
 
 class GameEconomyManager;
 
-class TurretSlot : public engine::Component, public TurretHolder {
+class TurretSlot final : public engine::Component, public TurretHolder {
 public:
     // The battle's shared objects (the turret template among them); wired by the panel builder.
     engine::Ref<BattleContext> battleContext;
