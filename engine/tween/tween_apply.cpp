@@ -90,21 +90,23 @@ void SetValue(const TweenRecord& r, glm::vec4 from, glm::vec4 to, float e) {
     const glm::vec4 v = glm::mix(from, to, e);
     switch (r.valueType) {
         case TweenValueType::Float:
-            if (auto* f = std::get_if<std::function<void(float)>>(&r.setter); f && *f) (*f)(v.x);
+            if (const auto* f = std::get_if<std::function<void(float)>>(&r.setter); f && *f)
+                (*f)(v.x);
             break;
         case TweenValueType::Vec2:
-            if (auto* f = std::get_if<std::function<void(glm::vec2)>>(&r.setter); f && *f)
+            if (const auto* f = std::get_if<std::function<void(glm::vec2)>>(&r.setter); f && *f)
                 (*f)(glm::vec2(v));
             break;
         case TweenValueType::Vec3:
-            if (auto* f = std::get_if<std::function<void(glm::vec3)>>(&r.setter); f && *f)
+            if (const auto* f = std::get_if<std::function<void(glm::vec3)>>(&r.setter); f && *f)
                 (*f)(glm::vec3(v));
             break;
         case TweenValueType::Vec4:
-            if (auto* f = std::get_if<std::function<void(glm::vec4)>>(&r.setter); f && *f) (*f)(v);
+            if (const auto* f = std::get_if<std::function<void(glm::vec4)>>(&r.setter); f && *f)
+                (*f)(v);
             break;
         case TweenValueType::Quat:
-            if (auto* f = std::get_if<std::function<void(glm::quat)>>(&r.setter); f && *f) {
+            if (const auto* f = std::get_if<std::function<void(glm::quat)>>(&r.setter); f && *f) {
                 (*f)(glm::normalize(glm::slerp(ToQuat(from), ToQuat(to), e)));
             }
             break;
