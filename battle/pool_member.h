@@ -8,7 +8,7 @@
 
 class PoolBase;
 
-class PoolMember : public engine::Component {
+class PoolMember final : public engine::Component {
 public:
     bool inPool() const { return _inPool; }
     // Counts the takes; a delayed return compares it with the life it was scheduled in.

@@ -18,7 +18,7 @@
 class HealthController;
 class ZombieAnimationController;
 
-class ZombieController : public engine::Component, public engine::TriggerListener {
+class ZombieController final : public engine::Component, public engine::TriggerListener {
 public:
     // The battle's shared objects; set by the battlefield builder or the template that made it.
     engine::Ref<BattleContext> battleContext;

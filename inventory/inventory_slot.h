@@ -12,7 +12,7 @@
 
 class InventoryItemController;
 
-class InventorySlot : public engine::Component {
+class InventorySlot final : public engine::Component {
 public:
     // The battle's shared objects (the turret template among them); wired by the panel builder.
     engine::Ref<BattleContext> battleContext;

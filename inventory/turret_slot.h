@@ -16,7 +16,7 @@
 
 class GameEconomyManager;
 
-class TurretSlot : public TurretSeat {
+class TurretSlot final : public TurretSeat {
 public:
     // The battle's shared objects (the turret template among them); wired by the panel builder.
     engine::Ref<BattleContext> battleContext;

@@ -57,6 +57,7 @@ std::string Describe(const TurretKind& kind) {
     return out.str();
 }
 
+// Made only for a note that is written: the player thinks many times for each thing it does.
 std::string GoldText() {
     std::ostringstream out;
     out << "(gold " << CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold) << ")";
@@ -255,8 +256,8 @@ bool AutoPlayer::ThinkInBattle() {
         brain && brain->isBlending()) {
         return false;
     }
-    const std::string gold = GoldText();
-    if (Pressable("nextLevelButton")) return TapElement("nextLevelButton", "next level " + gold);
+    if (Pressable("nextLevelButton"))
+        return TapElement("nextLevelButton", "next level " + GoldText());
     if (_options.steerPixels) return SteerRunner();
 
     std::vector<Piece> bench;
@@ -292,13 +293,12 @@ bool AutoPlayer::ThinkInBattle() {
     const float money = CurrencySaveController::GetCurrentAmount(Game::CurrencyType::Gold);
     if (!bench.empty() && count.free.empty() && !count.locked.empty() &&
         money >= economy->GetRawValue(ValueType::TurretSlotCost)) {
-        return TapElement(count.locked.front()->element, "buy board slot " + gold);
+        return TapElement(count.locked.front()->element, "buy board slot " + GoldText());
     }
-    return Spend(*economy, benchHasRoom, count.manned, gold);
+    return Spend(*economy, benchHasRoom, count.manned);
 }
 
-bool AutoPlayer::Spend(const GameEconomyManager& economy, bool benchHasRoom, int manned,
-                       const std::string& gold) {
+bool AutoPlayer::Spend(const GameEconomyManager& economy, bool benchHasRoom, int manned) {
     const float turretPrice = economy.GetRawValue(ValueType::TurretCost);
     struct Upgrade {
         const char* element;
@@ -357,11 +357,12 @@ bool AutoPlayer::Spend(const GameEconomyManager& economy, bool benchHasRoom, int
             break;
     }
     if (upgradeWorthIt)
-        return TapElement(cheapest->element, std::string("buy ") + cheapest->what + " " + gold);
+        return TapElement(cheapest->element,
+                          std::string("buy ") + cheapest->what + " " + GoldText());
 
     if (!turretWorthIt) return false;
     if (benchHasRoom && Pressable("buyButton"))
-        return TapElement("buyButton", "buy turret " + gold);
+        return TapElement("buyButton", "buy turret " + GoldText());
     return false;
 }
 

@@ -91,8 +91,7 @@ private:
     bool ThinkInBattle();
     // The battle's purchases once nothing is to merge or place: an upgrade or a turret, as the
     // spending policy says.
-    bool Spend(const GameEconomyManager& economy, bool benchHasRoom, int manned,
-               const std::string& gold);
+    bool Spend(const GameEconomyManager& economy, bool benchHasRoom, int manned);
     bool ThinkOutsideBattle();
     bool SteerRunner();
     bool RatePrompt();

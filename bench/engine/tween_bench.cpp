@@ -5,6 +5,7 @@
 #include <tweeny/tweeny.h>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "bench/common/alloc_counter.h"
@@ -53,6 +54,35 @@ void BM_TweenUpdate(benchmark::State& state) {
     engine::SetTweens(nullptr);
 }
 BENCHMARK(BM_TweenUpdate);
+
+// The late battle's mix: every walker waits on a delayed call that, when it fires, starts a short
+// relative step and the next wait, as the crowd's zombies walk. Most of the tweens a frame steps
+// are then waits, and a tenth of the walkers make and end tweens each frame.
+void BM_CrowdWalkTweens(benchmark::State& state) {
+    engine::World world;
+    engine::TweenEngine tweens;
+    engine::SetTweens(&tweens);
+    const auto transforms = MakeTransforms(kRunning);
+    std::function<void(engine::Transform*)> walk = [&walk](engine::Transform* t) {
+        engine::tween::LocalMove(*t, {0.0f, 0.0f, 0.1f}, 0.15f).SetRelative();
+        engine::tween::DelayedCall(0.45f, [t, &walk] { walk(t); });
+    };
+    // Staggered so that the walkers' steps spread over the frames, as a crowd's do.
+    for (int i = 0; i < kRunning; ++i) {
+        engine::Transform* t = transforms[static_cast<size_t>(i)];
+        engine::tween::DelayedCall(static_cast<float>(i % 27) * kDt, [t, &walk] { walk(t); });
+    }
+    for (int i = 0; i < 60; ++i) tweens.Update(kDt, kDt);
+    for (auto _ : state) {
+        tweens.Update(kDt, kDt);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_walker"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kRunning,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    engine::SetTweens(nullptr);
+}
+BENCHMARK(BM_CrowdWalkTweens);
 
 void BM_TweenyUpdate(benchmark::State& state) {
     engine::World world;

@@ -10,10 +10,6 @@
 //   bench_startup [--game=PATH] [benchmark flags]
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,7 +21,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/common/game_process.h"
 
 namespace {
 
@@ -49,39 +45,11 @@ Launch RunOnce(const std::string& game, const std::string& saveDir, bool played 
     } else {
         args.insert(args.end(), {"--frames", "1"});
     }
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    Launch out;
-    const auto begin = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, game.c_str(), &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return out;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return out;
-    out.ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    const auto millis = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
-    };
-    out.cpuMs = millis(usage.ru_utime) + millis(usage.ru_stime);
-    out.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return out;
+    const bench::GameProcess p = bench::RunGameProcess(args);
+    return {p.wallMs, p.cpuMs, p.peakMb, p.ok};
 }
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1,
-                      static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
+using bench::Percentile;
 
 struct Figures {
     double p50 = 0.0, p99 = 0.0, cpuP50 = 0.0, peakMb = 0.0;

@@ -4,6 +4,8 @@
 // removed by Destroy, which takes effect at the end of the frame.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -95,10 +97,23 @@ T& GameObject::AddComponent(Args&&... args) {
     return ref;
 }
 
+// The component as a T, or null. A final type has no subclasses, so its own type record is the
+// only match and is compared by address: a failed dynamic_cast compares the mangled names, a
+// string compare per component, and the game is one executable in which every type has one
+// type record.
+template <typename T>
+T* AsComponent(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+        return &typeid(*c) == &typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 template <typename T>
 T* GameObject::GetComponent() const {
     for (const auto& c : _components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = AsComponent<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -107,7 +122,7 @@ template <typename T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = AsComponent<T>(c.get())) out.push_back(t);
     }
     return out;
 }
@@ -126,7 +141,7 @@ template <typename T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return;
     for (const auto& c : _components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = AsComponent<T>(c.get())) out.push_back(t);
     }
     for (Transform* child : _transform->children()) {
         child->gameObject().GetComponentsInChildren<T>(out, includeInactive);

@@ -53,15 +53,20 @@ void Animator::Advance(float dt) {
 
 bool Animator::TryTransitions(bool stateEnded) {
     const std::string& current = controller->states[static_cast<size_t>(_state)].name;
+    // Every animator asks every frame, and nearly always no trigger is set (a looping state counts
+    // on past its end, so an end is no rarer): the cheap tests come first, the name compares and
+    // the search for the state last.
     const auto fires = [&](const AnimatorTransition& t) {
-        const bool fromAny = t.from.empty() || t.from == "Any";
+        if (t.trigger.empty() && t.boolName.empty() && !t.atEnd) return false;
+        if (t.atEnd && !stateEnded) return false;
+        if (!t.trigger.empty() && (_triggers.empty() || !IsTriggerSet(StringToHash(t.trigger))))
+            return false;
+        if (!t.boolName.empty() && GetBool(t.boolName) != t.boolValue) return false;
+        // As a view, so that a name of another length is told apart without a compare.
+        const bool fromAny = t.from.empty() || std::string_view(t.from) == "Any";
         if (!fromAny && t.from != current) return false;
         if (fromAny && t.to == current) return false;
-        if (t.trigger.empty() && t.boolName.empty() && !t.atEnd) return false;
-        if (controller->FindState(t.to) < 0) return false;
-        if (!t.trigger.empty() && !IsTriggerSet(StringToHash(t.trigger))) return false;
-        if (!t.boolName.empty() && GetBool(t.boolName) != t.boolValue) return false;
-        return !t.atEnd || stateEnded;
+        return controller->FindState(t.to) >= 0;
     };
     // The first transition that fires wins; it uses up its trigger.
     const auto it = std::ranges::find_if(controller->transitions, fires);

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     Camera();
     ~Camera() override;

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/transform.h"
 #include "engine/tween/tween_engine.h"
 
 namespace engine {
@@ -53,7 +54,8 @@ struct alignas(64) TweenRecord {
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
     bool alive = false;
-    bool fast = false;  // see RefreshFast
+    bool fast = false;     // see RefreshFast
+    bool waiting = false;  // see RefreshFast
     bool free = true;
     bool paused = false;
     bool realTime = false;
@@ -116,14 +118,21 @@ private:
     size_t _used = 0;
 };
 
-// A started, plain transform move or scale (no curve, no update callback, not incremental, not
-// in a sequence, not paused) takes the short path through the update loop while it stays inside
-// its current loop. Anything that changes one of those conditions calls this again.
+// A started, plain transform move or scale (`fast`) or delayed call (`waiting`), with no curve, no
+// update callback, not incremental, not in a sequence and not paused, takes a short path through
+// the update loop while it stays inside its current loop. Anything that changes one of those
+// conditions calls this again.
 inline void RefreshFast(TweenRecord& r) {
-    r.fast = r.alive && r.started && !r.inSequence && !r.paused && !r.hasCurve && !r.hasOnUpdate &&
-             r.loopType != LoopType::Incremental && r.duration > 0.0f &&
-             (r.kind == TweenKind::LocalMove || r.kind == TweenKind::Move ||
-              r.kind == TweenKind::LocalScale);
+    const bool plain = r.alive && r.started && !r.inSequence && !r.paused && !r.hasCurve &&
+                       !r.hasOnUpdate && r.loopType != LoopType::Incremental && r.duration > 0.0f;
+    r.fast = plain && (r.kind == TweenKind::LocalMove || r.kind == TweenKind::Move ||
+                       r.kind == TweenKind::LocalScale);
+    r.waiting = plain && r.kind == TweenKind::Callback;
+}
+
+// The transform a shortcut drives, or null once it is destroyed.
+inline Transform* TransformOf(const TweenRecord& r) {
+    return static_cast<Transform*>(Object::Resolve(r.subject));
 }
 
 struct TweenEngine::Impl {

@@ -13,7 +13,7 @@ namespace engine {
 
 class Text;
 
-class LocalisedText : public Component {
+class LocalisedText final : public Component {
 public:
     std::string phraseName;  // empty: the text stays as it is
     std::string fallback;    // the English text

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     // Width and height of a run at a font size, in canvas units.
     using Measurer =

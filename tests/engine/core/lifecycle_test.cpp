@@ -218,6 +218,32 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_NE(go.GetComponent<Transform>(), nullptr);
 }
 
+// A final type is found by its own type record, any other by a cast that also finds subclasses;
+// both must find the same components of a mixed object.
+class Base : public Component {};
+class Derived : public Base {};
+class Sealed final : public Component {};
+class SealedUnderBase final : public Base {};
+
+TEST_F(LifecycleTest, GetComponentFindsFinalAndOpenTypesAlike) {
+    GameObject& go = GameObject::Create("go");
+    go.AddComponent<Derived>();
+    Sealed& firstSealed = go.AddComponent<Sealed>();
+    go.AddComponent<SealedUnderBase>();
+    go.AddComponent<Sealed>();
+    EXPECT_EQ(go.GetComponent<Sealed>(), &firstSealed);
+    EXPECT_EQ(go.GetComponents<Sealed>().size(), 2u);
+    EXPECT_EQ(go.GetComponents<Base>().size(), 2u);  // Derived and SealedUnderBase
+    EXPECT_NE(go.GetComponent<SealedUnderBase>(), nullptr);
+    EXPECT_EQ(static_cast<Base*>(go.GetComponent<SealedUnderBase>()), go.GetComponents<Base>()[1]);
+    GameObject& child = GameObject::Create("child", &go.transform());
+    Sealed& inChild = child.AddComponent<Sealed>();
+    EXPECT_EQ(go.GetComponentsInChildren<Sealed>().size(), 3u);
+    EXPECT_EQ(child.GetComponentInParent<SealedUnderBase>(), go.GetComponent<SealedUnderBase>());
+    EXPECT_EQ(child.GetComponent<Sealed>(), &inChild);
+    EXPECT_EQ(child.GetComponent<SealedUnderBase>(), nullptr);
+}
+
 TEST_F(LifecycleTest, DisabledComponentGetsNoUpdate) {
     GameObject& go = GameObject::Create("go");
     Recorder& r = Add(go, "r");

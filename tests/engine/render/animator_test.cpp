@@ -90,6 +90,70 @@ TEST_F(AnimatorTest, PlayJumpsByNameAndUnknownNamesChangeNothing) {
     EXPECT_EQ(animator.currentStateName(), "Die");
 }
 
+// Every condition of a transition must hold, whatever order they are tested in; one that fails
+// leaves its trigger set for a later frame.
+TEST(AnimatorTransitions, FireOnlyWhenEveryConditionHolds) {
+    struct Case {
+        const char* name;
+        AnimatorTransition transition;
+        const char* trigger;  // set before the step ("" for none)
+        float step;           // seconds advanced; the first state lasts 1 s
+        const char* state;    // after the step
+        bool triggerLeft;
+    };
+    const Case cases[] = {
+        {"trigger to a state that does not exist",
+         {"", "Nowhere", "Go", "", true, false},
+         "Go",
+         0.1f,
+         "Idle",
+         true},
+        {"trigger and end, before the end",
+         {"Idle", "Run", "Go", "", true, true},
+         "Go",
+         0.5f,
+         "Idle",
+         true},
+        {"trigger and end, at the end",
+         {"Idle", "Run", "Go", "", true, true},
+         "Go",
+         1.0f,
+         "Run",
+         false},
+        {"end without the trigger", {"Idle", "Run", "Go", "", true, true}, "", 1.0f, "Idle", false},
+        {"from another state", {"Run", "Idle", "Go", "", true, false}, "Go", 0.1f, "Idle", true},
+        {"from any state into the one playing",
+         {"Any", "Idle", "Go", "", true, false},
+         "Go",
+         0.1f,
+         "Idle",
+         true},
+        {"bool that is not set", {"", "Run", "", "Fast", true, false}, "", 0.1f, "Idle", false},
+        {"bool wanted false and unset",
+         {"", "Run", "", "Fast", false, false},
+         "",
+         0.1f,
+         "Run",
+         false},
+        {"no condition at all", {"", "Run", "", "", true, false}, "", 0.1f, "Idle", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        auto controller = std::make_shared<AnimatorController>();
+        controller->states = {{"Idle", 1.0f, false, 1.0f}, {"Run", 1.0f, true, 1.0f}};
+        controller->transitions = {c.transition};
+        Animator& animator = GameObject::Create("a").AddComponent<Animator>();
+        animator.controller = controller;
+        if (*c.trigger) animator.SetTrigger(c.trigger);
+        animator.Advance(c.step);
+        EXPECT_EQ(animator.currentStateName(), c.state);
+        if (*c.trigger) {
+            EXPECT_EQ(animator.IsTriggerSet(Animator::StringToHash(c.trigger)), c.triggerLeft);
+        }
+    }
+}
+
 TEST(AnimatorWithoutController, IgnoresEverything) {
     World world;
     auto& a = GameObject::Create("bare").AddComponent<Animator>();

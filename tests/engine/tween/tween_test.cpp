@@ -240,6 +240,50 @@ TEST_F(TweenTest, RealTimeRunsAtTimeScaleZero) {
     EXPECT_NEAR(real, 0.55f, kEps);
 }
 
+// A waiting delayed call is stepped on the update's short path; what changes its wait (a
+// pause, loops, a delay, a restart, an update callback) must still move the update it fires in.
+TEST_F(TweenTest, ADelayedCallFiresInTheUpdateThatReachesItsTime) {
+    struct Case {
+        const char* name;
+        std::function<void(Tween&)> setUp;              // before the first update
+        std::function<void(Tween&, int update)> after;  // after each update
+        int firesAt;                                    // the update (of 0.1 s each) that runs it
+    };
+    const auto nothing = [](Tween&, int) {};
+    const std::vector<Case> cases = {
+        {"plain", [](Tween&) {}, nothing, 10},
+        {"paused for three updates", [](Tween&) {},
+         [](Tween& h, int update) {
+             if (update == 5) h.Pause();
+             if (update == 8) h.Play();
+         },
+         13},
+        {"three loops", [](Tween& h) { h.SetLoops(3); }, nothing, 29},
+        {"a delay first", [](Tween& h) { h.SetDelay(0.5f); }, nothing, 15},
+        {"restarted", [](Tween&) {},
+         [](Tween& h, int update) {
+             if (update == 5) h.Restart(1.0f);
+         },
+         15},
+        {"with an update callback", [](Tween& h) { h.OnUpdate([] {}); }, nothing, 10},
+        {"in real time at a time scale of 0", [](Tween& h) { h.SetRealTime(); }, nothing, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int firedAt = 0;
+        int update = 0;
+        Tween h = tween::DelayedCall(0.95f, [&] { firedAt = update; });
+        c.setUp(h);
+        const bool real = std::string(c.name).find("real time") != std::string::npos;
+        for (update = 1; update <= 40 && firedAt == 0; ++update) {
+            tweens.Update(real ? 0.0f : 0.1f, 0.1f);
+            c.after(h, update);
+        }
+        EXPECT_EQ(firedAt, c.firesAt);
+        EXPECT_FALSE(h.IsActive());
+    }
+}
+
 TEST_F(TweenTest, ZeroDelayCallRunsOnTheNextUpdateNotInside) {
     std::vector<int> order;
     tween::DelayedCall(0.0f, [&] { order.push_back(1); });
