@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -72,11 +73,12 @@ RoutineScheduler::~RoutineScheduler() {
     if (gCurrent == this) gCurrent = _previous;
 }
 
+void RoutineScheduler::MakeCurrent() { gCurrent = this; }
+
 RoutineScheduler& RoutineScheduler::Current() {
-    if (!gCurrent) {
-        static RoutineScheduler fallback;
-        return fallback;
-    }
+    GAME_ASSERT(gCurrent,
+                "a routine was started with no routine scheduler in force (an "
+                "engine::Engine makes one; a test makes its own)");
     return *gCurrent;
 }
 
@@ -198,7 +200,13 @@ void RoutineScheduler::Sweep() {
 RoutineHandle StartRoutine(Component& owner, Routine routine) {
     return RoutineScheduler::Current().Start(owner, std::move(routine));
 }
-void StopRoutine(RoutineHandle handle) { RoutineScheduler::Current().Stop(handle); }
-void StopAllRoutines(const Component& owner) { RoutineScheduler::Current().StopAll(owner); }
+// With no scheduler nothing can be running: an object's clean-up in a world without routines
+// asks these.
+void StopRoutine(RoutineHandle handle) {
+    if (gCurrent) gCurrent->Stop(handle);
+}
+void StopAllRoutines(const Component& owner) {
+    if (gCurrent) gCurrent->StopAll(owner);
+}
 
 }  // namespace engine

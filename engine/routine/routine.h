@@ -105,7 +105,10 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
+    // The scheduler in force: the last one made, or the one made current since. Starting a
+    // routine with none is a wiring mistake and stops with a message.
     static RoutineScheduler& Current();
+    void MakeCurrent();
 
     RoutineHandle Start(Component& owner, Routine routine);
     void Stop(RoutineHandle handle);

@@ -9,8 +9,7 @@ namespace engine {
 
 Engine::Engine(const EngineOptions& options) {
     _current = this;
-    Time::Reset();
-    Input::Reset();
+    // Time, input and the settings start fresh with the world this engine makes.
     Random::InitState(options.seed);
     _routines = std::make_unique<RoutineScheduler>();
     _tweens = std::make_unique<TweenEngine>();
@@ -27,17 +26,30 @@ Engine::~Engine() {
     // The world goes first: components unsubscribe and stop their routines while the systems
     // they talk to still exist.
     _world.reset();
-    EventSystem::SetCurrent(_previousEventSystem);
+    // What was in force before comes back only where this engine's system is still in force:
+    // with two engines, the other one's stay.
+    if (EventSystem::Current() == _eventSystem.get()) EventSystem::SetCurrent(_previousEventSystem);
     _eventSystem.reset();
-    SetPhysics(nullptr);
+    if (PhysicsInForce() == _physics.get()) SetPhysics(nullptr);
     _physics.reset();
-    SetTweens(_previousTweens);
+    if (TweensInForce() == _tweens.get()) SetTweens(_previousTweens);
     _tweens.reset();
     _routines.reset();
     if (_current == this) _current = nullptr;
 }
 
+void Engine::MakeCurrent() {
+    _current = this;
+    _world->MakeCurrent();
+    _routines->MakeCurrent();
+    SetTweens(_tweens.get());
+    SetPhysics(_physics.get());
+    EventSystem::SetCurrent(_eventSystem.get());
+}
+
 void Engine::Tick(float realDelta) {
+    // A frame runs on this engine's world and systems, whichever engine was made last.
+    MakeCurrent();
     const int steps = Time::stepsPerFrame();
     for (int i = 0; i < steps; ++i) Step(realDelta / static_cast<float>(steps));
     if (_render) _render();

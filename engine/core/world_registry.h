@@ -1,0 +1,54 @@
+#pragma once
+// The live components of one kind in one world (its cameras, lights, renderers, ...), kept in the
+// world's state so that two worlds never see each other's. A component joins the registry of the
+// world it is made in and leaves that same registry, whichever world is current then.
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+template <typename T>
+class WorldRegistry {
+public:
+    using List = std::vector<T*>;
+
+    // The current world's list; empty with no world.
+    static const List& Current() {
+        static const List kNone;
+        World* w = World::Current();
+        return w ? w->State<Items>().list : kNone;
+    }
+    // The list of the given world, to join or leave.
+    static List& Of(World& world) { return world.State<Items>().list; }
+    static List* OfCurrent() {
+        World* w = World::Current();
+        return w ? &Of(*w) : nullptr;
+    }
+
+private:
+    struct Items {
+        List list;
+    };
+};
+
+// A member that keeps its owner in the registry of the world current when it was made.
+template <typename T>
+class RegistryEntry {
+public:
+    explicit RegistryEntry(T* owner) : _owner(owner), _list(WorldRegistry<T>::OfCurrent()) {
+        if (_list) _list->push_back(owner);
+    }
+    ~RegistryEntry() {
+        if (_list) std::erase(*_list, _owner);
+    }
+    RegistryEntry(const RegistryEntry&) = delete;
+    RegistryEntry& operator=(const RegistryEntry&) = delete;
+
+private:
+    T* _owner;
+    typename WorldRegistry<T>::List* _list;
+};
+
+}  // namespace engine
