@@ -9,7 +9,8 @@ namespace engine {
 
 Engine::Engine(const EngineOptions& options) {
     _current = this;
-    // Time, input and the settings start fresh with the world this engine makes.
+    // Time, input, the settings and the random sequence start fresh with this engine's world.
+    _world = std::make_unique<World>();
     Random::InitState(options.seed);
     _routines = std::make_unique<RoutineScheduler>();
     _tweens = std::make_unique<TweenEngine>();
@@ -19,7 +20,6 @@ Engine::Engine(const EngineOptions& options) {
     _previousEventSystem = EventSystem::Current();
     _eventSystem = std::make_unique<EventSystem>();
     EventSystem::SetCurrent(_eventSystem.get());
-    _world = std::make_unique<World>();
 }
 
 Engine::~Engine() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/physics/sphere_collider.h"
@@ -81,6 +82,25 @@ TEST(TwoWorlds, EachEngineAdvancesItsOwnClock) {
     EXPECT_EQ(Time::frameCount(), 3);
     EXPECT_DOUBLE_EQ(Time::time(), 1.5);
     EXPECT_DOUBLE_EQ(Time::unscaledTime(), 0.75);
+}
+
+TEST(TwoWorlds, DrawsFromOneWorldLeaveTheOthersSequenceWhereItWas) {
+    std::vector<uint32_t> alone;
+    {
+        Engine engine({7});
+        for (int i = 0; i < 4; ++i) alone.push_back(Random::NextUInt());
+    }
+    Engine first({7});
+    Engine second({7});
+    std::vector<uint32_t> interleaved;
+    for (int i = 0; i < 4; ++i) {
+        first.MakeCurrent();
+        interleaved.push_back(Random::NextUInt());
+        second.MakeCurrent();
+        Random::NextUInt();
+        Random::NextUInt();
+    }
+    EXPECT_EQ(interleaved, alone);
 }
 
 TEST(TwoWorlds, APointerFedToOneWorldTouchesOnlyIt) {
@@ -172,6 +192,7 @@ TEST_F(MissingWireDeathTest, ASceneUsingASystemNothingInstalledStopsWithAMessage
             tween::Move(GameObject::Create("fade").transform(), glm::vec3(1.0f), 1.0f);
         },
         "no tween engine in force");
+    EXPECT_DEATH(Random::Value(), "random numbers with no world");
     EXPECT_DEATH(
         {
             World world;
