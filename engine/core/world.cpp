@@ -30,6 +30,10 @@ size_t World::NextStateSlot() {
 }
 
 World::~World() {
+    // Current while its objects go, so that their clean-up reaches this world's lists (its bus,
+    // its registries) whichever world was current before.
+    World* before = _current;
+    _current = this;
     // Everything still loaded gets its disable and destroy steps, so that components can
     // unsubscribe from listeners that outlive them.
     for (auto& scene : _scenes) scene->_unloading = true;
@@ -42,7 +46,11 @@ World::~World() {
     _scenes.clear();
     _unloading.clear();
     std::erase(Alive(), this);
-    if (_current == this) _current = Alive().empty() ? nullptr : Alive().back();
+    if (before && before != this) {
+        _current = before;
+    } else {
+        _current = Alive().empty() ? nullptr : Alive().back();
+    }
 }
 
 void World::RegisterScene(const std::string& name, SceneBuilder builder) {
