@@ -17,6 +17,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/world_registry.h"
 #include "engine/events/event.h"
 
 // The battle's sounds follow the screens' first five; stored and asset names never renumber.
@@ -65,7 +66,7 @@ struct AudioSettings {
 
 class AudioController : public engine::Component {
 public:
-    static AudioController* Instance() { return _instance.Get(); }
+    static AudioController* Instance() { return engine::WorldInstance<AudioController>::Get(); }
 
     engine::Ref<engine::AudioSource> testAudioSource;
     AudioDictionary audioInfos;
@@ -95,7 +96,6 @@ public:
 private:
     void OnButtonClicked() { RequestAudio(AudioType::ButtonClick); }
 
-    static inline engine::Ref<AudioController> _instance;
     bool _enabled = false;
     bool _canPlay = true;
     bool _subscribed = false;

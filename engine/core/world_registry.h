@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -49,6 +50,32 @@ public:
 private:
     T* _owner;
     typename WorldRegistry<T>::List* _list;
+};
+
+// The one component of a kind in each world, for the design's singletons (the state machine, the
+// audio controller, the save manager): set by the component in its world, read from the current
+// world, null in a world without one or once it is gone.
+template <typename T>
+class WorldInstance {
+public:
+    static T* Get() {
+        World* w = World::Current();
+        return w ? w->State<Slot>().instance.Get() : nullptr;
+    }
+    static void Set(T& component) { SlotOf(component).instance = &component; }
+    // Only the instance itself clears its place: a newer one stays.
+    static void Clear(T& component) {
+        Ref<T>& instance = SlotOf(component).instance;
+        if (instance.Get() == &component) instance.Reset();
+    }
+
+private:
+    struct Slot {
+        Ref<T> instance;
+    };
+    static Slot& SlotOf(T& component) {
+        return component.gameObject().scene().world().template State<Slot>();
+    }
 };
 
 }  // namespace engine

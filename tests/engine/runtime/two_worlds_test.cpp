@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/core/world_registry.h"
 #include "engine/input/input.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
@@ -22,6 +23,8 @@
 
 namespace engine {
 namespace {
+
+struct Host : Component {};
 
 // A piece of process-wide-looking state: how to change it and how to read it back as text.
 struct Setting {
@@ -140,6 +143,23 @@ TEST(TwoWorlds, ComponentsJoinTheRegistriesOfTheirOwnWorld) {
     EXPECT_TRUE(Camera::All().empty());
 }
 
+TEST(TwoWorlds, EachWorldHasItsOwnSingleInstance) {
+    Engine first;
+    Engine second;
+    first.MakeCurrent();
+    Host& older = GameObject::Create("older").AddComponent<Host>();
+    WorldInstance<Host>::Set(older);
+    Host& newer = GameObject::Create("newer").AddComponent<Host>();
+    WorldInstance<Host>::Set(newer);
+    WorldInstance<Host>::Clear(older);  // a copy that goes leaves the newer one in place
+    EXPECT_EQ(WorldInstance<Host>::Get(), &newer);
+    second.MakeCurrent();
+    EXPECT_EQ(WorldInstance<Host>::Get(), nullptr);
+    first.MakeCurrent();
+    WorldInstance<Host>::Clear(newer);
+    EXPECT_EQ(WorldInstance<Host>::Get(), nullptr);
+}
+
 TEST(TwoWorlds, WhenTheNewerWorldGoesTheOlderOneIsCurrentAgain) {
     World outer;
     Time::SetTimeScale(0.5f);
@@ -170,8 +190,6 @@ TEST(NoWorld, ReadsAreAtRestAndWritesAreDropped) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(Input::screenWidth(), 1080);
 }
-
-struct Host : Component {};
 
 Routine Forever() {
     for (;;) co_await WaitForSeconds{1.0f};
