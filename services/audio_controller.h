@@ -19,6 +19,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world_registry.h"
 #include "engine/events/event.h"
+#include "engine/events/world_event.h"
 
 // The battle's sounds follow the screens' first five; stored and asset names never renumber.
 enum class AudioType {
@@ -61,7 +62,8 @@ using AudioDictionary = std::map<AudioType, AudioClipInfo>;
 // (SettingsPanel::OnAudioSettingChanged names this list); the effect and music controllers re-read
 // the setting.
 struct AudioSettings {
-    static inline engine::Event<> OnAudioSettingChanged;
+    static inline engine::WorldEvent<struct AudioSettingOnAudioSettingChangedList>
+        OnAudioSettingChanged;
 };
 
 class AudioController : public engine::Component {
