@@ -262,9 +262,6 @@ void SceneHarness::Rebuild() {
 void SceneHarness::TearDown() {
     _engine.reset();
     _scene = MainScene{};
-    // Registries the scene fills and nothing empties: the next scene starts without this one's.
-    BattleAssets::Clear();
-    engine::Input::Reset();
 }
 
 void SceneHarness::Step(int frames, float dt) {
