@@ -23,15 +23,10 @@ struct InputHandler::Shared {
 };
 
 const InputHandler::Shared& InputHandler::Read() {
-    static const Shared kNoWorld;
-    engine::World* w = engine::World::Current();
-    return w ? w->State<Shared>() : kNoWorld;
+    return engine::World::CurrentStateOrDefault<Shared>();
 }
 
-InputHandler::Shared* InputHandler::Write() {
-    engine::World* w = engine::World::Current();
-    return w ? &w->State<Shared>() : nullptr;
-}
+InputHandler::Shared* InputHandler::Write() { return engine::World::CurrentState<Shared>(); }
 
 InputHandler::Shared& InputHandler::shared() const {
     return gameObject().scene().world().State<Shared>();

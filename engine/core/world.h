@@ -54,6 +54,17 @@ public:
         if (!state) state = StatePtr(new T(), {[](void* p) { delete static_cast<T*>(p); }});
         return *static_cast<T*>(state.get());
     }
+    // For the static forwarders (Input, QualitySettings, ...): the current world's state to read,
+    // a default one with no world; and to write, null with no world.
+    template <typename T>
+    static const T& CurrentStateOrDefault() {
+        static const T kNoWorld;
+        return _current ? _current->State<T>() : kNoWorld;
+    }
+    template <typename T>
+    static T* CurrentState() {
+        return _current ? &_current->State<T>() : nullptr;
+    }
 
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return _builders.contains(name); }

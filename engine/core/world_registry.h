@@ -16,16 +16,12 @@ public:
     using List = std::vector<T*>;
 
     // The current world's list; empty with no world.
-    static const List& Current() {
-        static const List kNone;
-        World* w = World::Current();
-        return w ? w->State<Items>().list : kNone;
-    }
+    static const List& Current() { return World::CurrentStateOrDefault<Items>().list; }
     // The list of the given world, to join or leave.
     static List& Of(World& world) { return world.State<Items>().list; }
     static List* OfCurrent() {
-        World* w = World::Current();
-        return w ? &Of(*w) : nullptr;
+        Items* items = World::CurrentState<Items>();
+        return items ? &items->list : nullptr;
     }
 
 private:

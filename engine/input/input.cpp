@@ -6,16 +6,9 @@
 
 namespace engine {
 
-const InputState& Input::Read() {
-    static const InputState kNothingFed;
-    World* w = World::Current();
-    return w ? w->State<InputState>() : kNothingFed;
-}
+const InputState& Input::Read() { return World::CurrentStateOrDefault<InputState>(); }
 
-InputState* Input::Write() {
-    World* w = World::Current();
-    return w ? &w->State<InputState>() : nullptr;
-}
+InputState* Input::Write() { return World::CurrentState<InputState>(); }
 
 void Input::SetScreen(int width, int height, float dpi) {
     InputState* state = Write();

@@ -23,15 +23,10 @@ std::vector<std::string> QualitySettings::names() {
 }
 
 const QualityInForce& QualitySettings::Read() {
-    static const QualityInForce kDefault;
-    World* w = World::Current();
-    return w ? w->State<QualityInForce>() : kDefault;
+    return World::CurrentStateOrDefault<QualityInForce>();
 }
 
-QualityInForce* QualitySettings::Write() {
-    World* w = World::Current();
-    return w ? &w->State<QualityInForce>() : nullptr;
-}
+QualityInForce* QualitySettings::Write() { return World::CurrentState<QualityInForce>(); }
 
 void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
     QualityInForce* q = Write();

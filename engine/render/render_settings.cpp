@@ -4,16 +4,9 @@
 
 namespace engine {
 
-const RenderLook& RenderSettings::Read() {
-    static const RenderLook kDefault;
-    World* w = World::Current();
-    return w ? w->State<RenderLook>() : kDefault;
-}
+const RenderLook& RenderSettings::Read() { return World::CurrentStateOrDefault<RenderLook>(); }
 
-RenderLook* RenderSettings::Write() {
-    World* w = World::Current();
-    return w ? &w->State<RenderLook>() : nullptr;
-}
+RenderLook* RenderSettings::Write() { return World::CurrentState<RenderLook>(); }
 
 void RenderSettings::SetSkybox(MaterialPtr material) {
     if (RenderLook* look = Write()) look->skybox = std::move(material);
