@@ -54,10 +54,7 @@ private:
 template <typename T>
 class WorldInstance {
 public:
-    static T* Get() {
-        World* w = World::Current();
-        return w ? w->State<Slot>().instance.Get() : nullptr;
-    }
+    static T* Get() { return World::CurrentStateOrDefault<Slot>().instance.Get(); }
     static void Set(T& component) { SlotOf(component).instance = &component; }
     // Only the instance itself clears its place: a newer one stays.
     static void Clear(T& component) {

@@ -20,35 +20,29 @@ public:
     // Every overload of Event::Subscribe: (target, member), a free function, a function object.
     template <typename... Listener>
     decltype(auto) Subscribe(Listener&&... listener) {
-        World* w = World::Current();
-        GAME_ASSERT(w, "a bus listener subscribed with no world: no world's events would reach it");
-        return Of(*w).Subscribe(std::forward<Listener>(listener)...);
+        Slot* s = World::CurrentState<Slot>();
+        GAME_ASSERT(s, "a bus listener subscribed with no world: no world's events would reach it");
+        return s->event.Subscribe(std::forward<Listener>(listener)...);
     }
     template <typename... Listener>
     void Unsubscribe(Listener&&... listener) {
-        if (World* w = World::Current()) Of(*w).Unsubscribe(std::forward<Listener>(listener)...);
+        if (Slot* s = World::CurrentState<Slot>()) {
+            s->event.Unsubscribe(std::forward<Listener>(listener)...);
+        }
     }
     void Raise(Args... args) const {
-        if (World* w = World::Current()) Of(*w).Raise(args...);
+        if (Slot* s = World::CurrentState<Slot>()) s->event.Raise(args...);
     }
     void operator()(Args... args) const { Raise(args...); }
     size_t ListenerCount() const {
-        World* w = World::Current();
-        return w ? Of(*w).ListenerCount() : 0;
+        return World::CurrentStateOrDefault<Slot>().event.ListenerCount();
     }
     bool IsEmpty() const { return ListenerCount() == 0; }
-    // The current world's list itself, for code written against Event.
-    Event<Args...>& InCurrentWorld() {
-        World* w = World::Current();
-        GAME_ASSERT(w, "a bus event used with no world");
-        return Of(*w);
-    }
 
 private:
     struct Slot {
         Event<Args...> event;
     };
-    static Event<Args...>& Of(World& world) { return world.State<Slot>().event; }
 };
 
 }  // namespace engine
