@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "engine/core/assert.h"
 #include "engine/core/game_object.h"
@@ -11,6 +12,11 @@
 namespace engine {
 namespace {
 RoutineScheduler* gCurrent = nullptr;
+// The schedulers alive, oldest first: when the one in force goes, the newest left takes over.
+std::vector<RoutineScheduler*>& Alive() {
+    static std::vector<RoutineScheduler*> alive;
+    return alive;
+}
 // Frame times summed in floats fall a hair short of the wait (3 × 0.1 < 0.3).
 constexpr float kTimeEpsilon = 1e-5f;
 
@@ -63,14 +69,16 @@ void WaitUntil::await_suspend(Routine::Handle h) {
     h.promise().until = std::move(condition);
 }
 
-RoutineScheduler::RoutineScheduler() : _previous(gCurrent) {
+RoutineScheduler::RoutineScheduler() {
+    Alive().push_back(this);
     gCurrent = this;
     _running.reserve(64);
 }
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& r : _running) r.handle.destroy();
-    if (gCurrent == this) gCurrent = _previous;
+    std::erase(Alive(), this);
+    if (gCurrent == this) gCurrent = Alive().empty() ? nullptr : Alive().back();
 }
 
 void RoutineScheduler::MakeCurrent() { gCurrent = this; }

@@ -136,7 +136,6 @@ private:
     std::vector<Running> _running;
     uint64_t _nextId = 0;
     bool _ticking = false;
-    RoutineScheduler* _previous = nullptr;
 };
 
 // Starts a routine on the component, in the scheduler in force.

@@ -1,5 +1,7 @@
 #include "engine/runtime/engine.h"
 
+#include <vector>
+
 #include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -7,7 +9,19 @@
 
 namespace engine {
 
+namespace {
+// The engines alive, oldest first: when one goes, the newest left is put back in force.
+std::vector<Engine*>& Alive() {
+    static std::vector<Engine*> alive;
+    return alive;
+}
+}  // namespace
+
 Engine::Engine(const EngineOptions& options) {
+    // What a test wired before the first engine comes back when the last one goes; an earlier
+    // engine's systems are not kept, as that engine may go first.
+    const bool first = Alive().empty();
+    Alive().push_back(this);
     _current = this;
     // Time, input, the settings and the random sequence start fresh with this engine's world.
     _world = std::make_unique<World>();
@@ -20,22 +34,30 @@ Engine::Engine(const EngineOptions& options) {
     _previousEventSystem = EventSystem::Current();
     _eventSystem = std::make_unique<EventSystem>();
     EventSystem::SetCurrent(_eventSystem.get());
+    if (!first) {
+        _previousTweens = nullptr;
+        _previousEventSystem = nullptr;
+    }
 }
 
 Engine::~Engine() {
-    // The world goes first: components unsubscribe and stop their routines while the systems
-    // they talk to still exist.
+    // The world goes first, with this engine in force: components unsubscribe and stop their
+    // routines and tweens on the systems they were made with, while those still exist.
+    MakeCurrent();
     _world.reset();
-    // What was in force before comes back only where this engine's system is still in force:
-    // with two engines, the other one's stay.
-    if (EventSystem::Current() == _eventSystem.get()) EventSystem::SetCurrent(_previousEventSystem);
+    std::erase(Alive(), this);
+    if (!Alive().empty()) {
+        Alive().back()->MakeCurrent();
+    } else {
+        _current = nullptr;
+        EventSystem::SetCurrent(_previousEventSystem);
+        SetPhysics(nullptr);
+        SetTweens(_previousTweens);
+    }
     _eventSystem.reset();
-    if (PhysicsInForce() == _physics.get()) SetPhysics(nullptr);
     _physics.reset();
-    if (TweensInForce() == _tweens.get()) SetTweens(_previousTweens);
     _tweens.reset();
     _routines.reset();
-    if (_current == this) _current = nullptr;
 }
 
 void Engine::MakeCurrent() {

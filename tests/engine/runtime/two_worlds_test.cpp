@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,40 @@ TEST(TwoWorlds, EachWorldHasItsOwnSingleInstance) {
     first.MakeCurrent();
     WorldInstance<Host>::Clear(newer);
     EXPECT_EQ(WorldInstance<Host>::Get(), nullptr);
+}
+
+Routine CountFrames(int& frames) {
+    for (;;) {
+        co_await NextFrame{};
+        ++frames;
+    }
+}
+
+TEST(TwoWorlds, TheEngineMadeFirstMayGoFirst) {
+    auto first = std::make_unique<Engine>();
+    auto second = std::make_unique<Engine>();
+    first->MakeCurrent();
+    first.reset();
+    // The survivor is in force with everything it owns, not with what the other left behind.
+    EXPECT_EQ(Engine::Current(), second.get());
+    EXPECT_EQ(World::Current(), &second->world());
+    EXPECT_EQ(&RoutineScheduler::Current(), &second->routines());
+    EXPECT_EQ(TweensInForce(), &second->tweens());
+    EXPECT_EQ(PhysicsInForce(), &second->physics());
+    Host& host = GameObject::Create("host").AddComponent<Host>();
+    int frames = 0;
+    StartRoutine(host, CountFrames(frames));
+    bool called = false;
+    tween::DelayedCall(0.0f, [&] { called = true; });
+    second->Tick(0.1f);
+    second->Tick(0.1f);
+    EXPECT_EQ(frames, 2);
+    EXPECT_TRUE(called);
+    second.reset();
+    EXPECT_EQ(World::Current(), nullptr);
+    EXPECT_EQ(TweensInForce(), nullptr);
+    EXPECT_EQ(PhysicsInForce(), nullptr);
+    EXPECT_EQ(EventSystem::Current(), nullptr);
 }
 
 TEST(TwoWorlds, WhenTheNewerWorldGoesTheOlderOneIsCurrentAgain) {
