@@ -1,5 +1,7 @@
 #include "battle/battle_assets.h"
 
+#include "engine/core/assert.h"
+
 namespace {
 
 struct Registry {
@@ -9,9 +11,18 @@ struct Registry {
     std::map<std::string, engine::MaterialPtr, std::less<>> materials;
 };
 
-Registry& Get() {
-    static Registry registry;
-    return registry;
+// Each world's battlefield registers its own: two worlds may run on different tuning.
+Registry& ToFill() {
+    engine::World* w = engine::World::Current();
+    GAME_ASSERT(w, "battle assets registered with no world to hold them");
+    return w->State<Registry>();
+}
+
+// With no world nothing was registered.
+const Registry& ToRead() {
+    static const Registry kNothing;
+    engine::World* w = engine::World::Current();
+    return w ? w->State<Registry>() : kNothing;
 }
 
 template <typename Map>
@@ -23,31 +34,33 @@ typename Map::mapped_type Find(const Map& map, std::string_view name) {
 }  // namespace
 
 void BattleAssets::RegisterModel(const std::string& name, engine::Prefab<Turret> prefab) {
-    Get().models[name] = std::move(prefab);
+    ToFill().models[name] = std::move(prefab);
 }
 void BattleAssets::RegisterBullet(const std::string& name,
                                   engine::Prefab<BulletController> prefab) {
-    Get().bullets[name] = std::move(prefab);
+    ToFill().bullets[name] = std::move(prefab);
 }
 void BattleAssets::RegisterParticle(const std::string& name,
                                     engine::Prefab<engine::ParticleSystem> prefab) {
-    Get().particles[name] = std::move(prefab);
+    ToFill().particles[name] = std::move(prefab);
 }
 void BattleAssets::RegisterMaterial(const std::string& name, engine::MaterialPtr material) {
-    Get().materials[name] = std::move(material);
+    ToFill().materials[name] = std::move(material);
 }
 
 engine::Prefab<Turret> BattleAssets::Model(std::string_view name) {
-    return Find(Get().models, name);
+    return Find(ToRead().models, name);
 }
 engine::Prefab<BulletController> BattleAssets::Bullet(std::string_view name) {
-    return Find(Get().bullets, name);
+    return Find(ToRead().bullets, name);
 }
 engine::Prefab<engine::ParticleSystem> BattleAssets::Particle(std::string_view name) {
-    return Find(Get().particles, name);
+    return Find(ToRead().particles, name);
 }
 engine::MaterialPtr BattleAssets::Material(std::string_view name) {
-    return Find(Get().materials, name);
+    return Find(ToRead().materials, name);
 }
 
-void BattleAssets::Clear() { Get() = Registry{}; }
+void BattleAssets::Clear() {
+    if (engine::World* w = engine::World::Current()) w->State<Registry>() = Registry{};
+}

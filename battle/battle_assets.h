@@ -1,7 +1,8 @@
 #pragma once
 // BattleAssets: the templates and materials that the tuning tables name (a turret row names its
 // model, bullet, muzzle flash and impact; a zombie row names its material). The battlefield
-// registers its own; turrets, pools and zombies look them up by name when they make things.
+// registers its own; turrets, pools and zombies look them up by name when they make things. The
+// names are the current world's.
 #include <map>
 #include <string>
 #include <string_view>

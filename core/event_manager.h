@@ -4,12 +4,13 @@
 // start and end, the economy and the currency store announce spending and new gold balances,
 // zombies and rewards announce earned currency, the wheel and the login rewards say when their
 // next free reward is ready. Subscribe and unsubscribe on the events directly; raise through the
-// On... operations.
+// On... operations. Each world has its own bus (engine::WorldEvent): the names are static, the
+// listener lists belong to the current world.
 #include <functional>
 
 #include <glm/glm.hpp>
 
-#include "engine/events/event.h"
+#include "engine/events/world_event.h"
 
 namespace Game {
 
@@ -35,20 +36,27 @@ public:
     // covered.
     using FadeCallback = std::function<void()>;
 
-    static inline engine::Event<bool> GameplayFinished;
-    static inline engine::Event<> GameplayStarted;
-    static inline engine::Event<GameState, GameState> GameStateChanged;
-    static inline engine::Event<GameState, FadeCallback> GameStateFaded;
+    static inline engine::WorldEvent<struct GameplayFinishedBus, bool> GameplayFinished;
+    static inline engine::WorldEvent<struct GameplayStartedBus> GameplayStarted;
+    static inline engine::WorldEvent<struct GameStateChangedBus, GameState, GameState>
+        GameStateChanged;
+    static inline engine::WorldEvent<struct GameStateFadedBus, GameState, FadeCallback>
+        GameStateFaded;
     // Coins appearing at a viewport point (0..1, origin bottom left): rewards of the menu.
-    static inline engine::Event<CurrencyType, glm::vec2, int, float> GameCurrencyEarned;
+    static inline engine::WorldEvent<struct GameCurrencyEarnedBus, CurrencyType, glm::vec2, int,
+                                     float>
+        GameCurrencyEarned;
     // Coins appearing at a world point: a killed zombie.
-    static inline engine::Event<CurrencyType, glm::vec3, int, float> GameCurrencyEarnedWorld;
+    static inline engine::WorldEvent<struct GameCurrencyEarnedWorldBus, CurrencyType, glm::vec3,
+                                     int, float>
+        GameCurrencyEarnedWorld;
     // The amount spent (a price), not a number of coins.
-    static inline engine::Event<CurrencyType, float> GameCurrencySpent;
-    static inline engine::Event<float> GoldCurrencyUpdated;
+    static inline engine::WorldEvent<struct GameCurrencySpentBus, CurrencyType, float>
+        GameCurrencySpent;
+    static inline engine::WorldEvent<struct GoldCurrencyUpdatedBus, float> GoldCurrencyUpdated;
     // Time until the reward is ready again: x hours + y minutes + z seconds.
-    static inline engine::Event<glm::vec3> FreeSpinReadyWhen;
-    static inline engine::Event<glm::vec3> LoginRewardWhen;
+    static inline engine::WorldEvent<struct FreeSpinReadyWhenBus, glm::vec3> FreeSpinReadyWhen;
+    static inline engine::WorldEvent<struct LoginRewardWhenBus, glm::vec3> LoginRewardWhen;
 
     static void OnGameplayFinished(bool isSuccessful) { GameplayFinished.Raise(isSuccessful); }
     static void OnGameplayStarted() { GameplayStarted.Raise(); }

@@ -40,7 +40,7 @@ void GameManager::SetIsAudioEnabled(bool enabled) {
 }
 
 void GameManager::Awake() {
-    _instance = this;
+    engine::WorldInstance<GameManager>::Set(*this);
     engine::Time::SetTargetFrameRate(60);
     CurrentGameState = GameState::None;
     engine::AudioListener::SetPause(!IsAudioEnabled());
@@ -56,9 +56,7 @@ void GameManager::OnDestroy() {
     // The bus outlives the scene; a destroyed manager must not be called again.
     EventManager::GameplayFinished.Unsubscribe(this, &GameManager::OnGameplayFinished);
     _connectionTween.Kill();
-    if (_instance.Get() == this) {
-        _instance.Reset();
-    }
+    engine::WorldInstance<GameManager>::Clear(*this);
 }
 
 void GameManager::ChangeCurrentGameState(GameState newGameState, Callback onCompleteCallBack) {

@@ -12,6 +12,7 @@
 #include "core/gameplay_flow.h"
 #include "core/panel_transition.h"
 #include "engine/core/component.h"
+#include "engine/core/world_registry.h"
 #include "engine/tween/tween.h"
 
 namespace Game {
@@ -22,7 +23,7 @@ public:
 
     // The design's one global entry point, set while a GameManager lives. The game's own objects
     // get their state machine wired when the scene is built and do not read it.
-    static GameManager* Instance() { return _instance.Get(); }
+    static GameManager* Instance() { return engine::WorldInstance<GameManager>::Get(); }
 
     engine::Ref<GameplayFlow> gameplayController;
     // The panel manager; ui/ reads its gameplay panel through it.
@@ -65,7 +66,6 @@ public:
 private:
     Callback NextLevelCallback();
 
-    static inline engine::Ref<GameManager> _instance;
     engine::Tween _connectionTween;
 };
 

@@ -8,12 +8,14 @@
 
 #include "engine/core/component.h"
 #include "engine/events/event.h"
+#include "engine/events/world_event.h"
 
 class SceneLevelController : public engine::Component {
 public:
-    static inline engine::Event<> OnPreLevelDestroyed;
-    static inline engine::Event<std::string> OnLevelCompleted;
-    static inline engine::Event<std::string> OnLevelLoaded;
+    static inline engine::WorldEvent<struct LevelSceneOnPreLevelDestroyedList> OnPreLevelDestroyed;
+    static inline engine::WorldEvent<struct LevelSceneOnLevelCompletedList, std::string>
+        OnLevelCompleted;
+    static inline engine::WorldEvent<struct LevelSceneOnLevelLoadedList, std::string> OnLevelLoaded;
 
     std::vector<std::string> levels;
     int levelCount = 0;

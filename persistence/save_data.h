@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/events/event.h"
+#include "engine/events/world_event.h"
 
 namespace Save {
 
@@ -46,9 +47,9 @@ FieldInfo Field(std::string name, T& /*field*/, NotSaved) {
 class SaveData : public engine::Component {
 public:
     // Raised when a saveable component is destroyed, and by Save().
-    static inline engine::Event<SaveData*> OnDestroyed;
+    static inline engine::WorldEvent<struct SaveDataOnDestroyedList, SaveData*> OnDestroyed;
     // Raised when a saveable component is created.
-    static inline engine::Event<SaveData*> OnCreated;
+    static inline engine::WorldEvent<struct SaveDataOnCreatedList, SaveData*> OnCreated;
 
     // Writes the component now (through the save manager's subscription).
     void Save();

@@ -7,7 +7,7 @@ namespace Save {
 void SaveManager::Awake() {
     Save::SaveData::OnDestroyed.Subscribe(this, &SaveManager::SaveData);
     Save::SaveData::OnCreated.Subscribe(&SaveManager::LoadSaveData);
-    _instance = this;
+    engine::WorldInstance<SaveManager>::Set(*this);
 }
 
 void SaveManager::OnDestroy() {
@@ -15,9 +15,7 @@ void SaveManager::OnDestroy() {
     // destroyed after it are not saved; the game's save manager lives as long as the game.
     Save::SaveData::OnDestroyed.Unsubscribe(this, &SaveManager::SaveData);
     Save::SaveData::OnCreated.Unsubscribe(&SaveManager::LoadSaveData);
-    if (_instance.Get() == this) {
-        _instance.Reset();
-    }
+    engine::WorldInstance<SaveManager>::Clear(*this);
 }
 
 std::string SaveManager::KeyOf(const Save::SaveData& saveData, const std::string& fieldName) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/world_registry.h"
 #include "engine/platform/serialization_store.h"
 #include "persistence/save_data.h"
 
@@ -14,7 +15,7 @@ namespace Save {
 
 class SaveManager : public engine::Component {
 public:
-    static SaveManager* Instance() { return _instance.Get(); }
+    static SaveManager* Instance() { return engine::WorldInstance<SaveManager>::Get(); }
 
     void Awake() override;
     void OnDestroy() override;
@@ -44,7 +45,6 @@ public:
 
 private:
     static void WarnUnreadable(const std::string& key, const char* what);
-    static inline engine::Ref<SaveManager> _instance;
 };
 
 }  // namespace Save

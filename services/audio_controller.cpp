@@ -142,7 +142,7 @@ int AudioController::BattleVoices() const {
 }
 
 void AudioController::Awake() {
-    _instance = this;
+    engine::WorldInstance<AudioController>::Set(*this);
     if (!_canPlay) {
         gameObject().SetActive(false);
         return;
@@ -171,7 +171,7 @@ void AudioController::OnDestroy() {
         AudioSettings::OnAudioSettingChanged.Unsubscribe(this, &AudioController::CheckAudioEnabled);
         engine::AudioDevice::OnMuteChanged().Unsubscribe(this, &AudioController::CheckAudioEnabled);
     }
-    if (_instance.Get() == this) _instance.Reset();
+    engine::WorldInstance<AudioController>::Clear(*this);
 }
 
 void AudioController::CheckAudioEnabled() {

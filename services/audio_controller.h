@@ -17,7 +17,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/world_registry.h"
 #include "engine/events/event.h"
+#include "engine/events/world_event.h"
 
 // The battle's sounds follow the screens' first five; stored and asset names never renumber.
 enum class AudioType {
@@ -60,12 +62,13 @@ using AudioDictionary = std::map<AudioType, AudioClipInfo>;
 // (SettingsPanel::OnAudioSettingChanged names this list); the effect and music controllers re-read
 // the setting.
 struct AudioSettings {
-    static inline engine::Event<> OnAudioSettingChanged;
+    static inline engine::WorldEvent<struct AudioSettingOnAudioSettingChangedList>
+        OnAudioSettingChanged;
 };
 
 class AudioController : public engine::Component {
 public:
-    static AudioController* Instance() { return _instance.Get(); }
+    static AudioController* Instance() { return engine::WorldInstance<AudioController>::Get(); }
 
     engine::Ref<engine::AudioSource> testAudioSource;
     AudioDictionary audioInfos;
@@ -95,7 +98,6 @@ public:
 private:
     void OnButtonClicked() { RequestAudio(AudioType::ButtonClick); }
 
-    static inline engine::Ref<AudioController> _instance;
     bool _enabled = false;
     bool _canPlay = true;
     bool _subscribed = false;

@@ -4,6 +4,7 @@
 // sound effects answer with the click sound. It sits with the sound services rather than with the
 // screens so that pop-ups below the screens (the reward multiplier) can register their buttons.
 #include "engine/events/event.h"
+#include "engine/events/world_event.h"
 
 namespace engine {
 class Button;
@@ -11,7 +12,7 @@ class Button;
 
 class ExtensionMethod {
 public:
-    static inline engine::Event<> OnButtonClicked;
+    static inline engine::WorldEvent<struct ExtensionMethodOnButtonClickedList> OnButtonClicked;
 
     // Registering the same button twice makes one click raise OnButtonClicked twice.
     static void PlayButtonClickSound(engine::Button& button);

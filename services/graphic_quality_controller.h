@@ -7,13 +7,15 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/events/event.h"
+#include "engine/events/world_event.h"
 #include "engine/ui/dropdown.h"
 
 enum class GraphicQuality { Low = 0, Mid = 1, High = 2 };
 
 class GraphicQualityController : public engine::Component {
 public:
-    static inline engine::Event<GraphicQuality> OnGraphicQualitySet;
+    static inline engine::WorldEvent<struct GraphicQualityOnGraphicQualitySetList, GraphicQuality>
+        OnGraphicQualitySet;
 
     engine::Ref<engine::Dropdown> dropdown;
 

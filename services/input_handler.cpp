@@ -1,6 +1,8 @@
 #include "services/input_handler.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 
 namespace {
@@ -11,8 +13,41 @@ bool IsReleased(engine::TouchPhase phase) {
 
 }  // namespace
 
+struct InputHandler::Shared {
+    float screenDpi = kFallbackDpi;
+    glm::vec2 deltaMousePosition{0.0f};
+    engine::Ref<engine::Camera> gameCamera;
+    glm::vec3 lastMousePosition{0.0f};
+    glm::vec3 firstMousePosition{0.0f};
+    const std::vector<engine::Touch>* touchOverride = nullptr;
+};
+
+const InputHandler::Shared& InputHandler::Read() {
+    return engine::World::CurrentStateOrDefault<Shared>();
+}
+
+InputHandler::Shared* InputHandler::Write() { return engine::World::CurrentState<Shared>(); }
+
+InputHandler::Shared& InputHandler::shared() const {
+    return gameObject().scene().world().State<Shared>();
+}
+
 const std::vector<engine::Touch>& InputHandler::Touches() {
-    return _touchOverride != nullptr ? *_touchOverride : engine::Input::touches();
+    const Shared& s = Read();
+    return s.touchOverride != nullptr ? *s.touchOverride : engine::Input::touches();
+}
+
+glm::vec2 InputHandler::DeltaMousePosition() { return Read().deltaMousePosition; }
+
+glm::vec2 InputHandler::DeltaMouseInchesPosition() {
+    const Shared& s = Read();
+    return s.deltaMousePosition / s.screenDpi;
+}
+
+float InputHandler::GetScreenDPI() { return Read().screenDpi; }
+
+void InputHandler::UseTouches(const std::vector<engine::Touch>* touches) {
+    if (Shared* s = Write()) s->touchOverride = touches;
 }
 
 bool InputHandler::GetMouseButtonDown() {
@@ -39,33 +74,37 @@ glm::vec3 InputHandler::GetMousePosition() {
     return glm::vec3(touches.front().position, 0.0f);
 }
 
-engine::Camera* InputHandler::GameCamera() { return _gameCamera.Get(); }
+engine::Camera* InputHandler::GameCamera() { return Read().gameCamera.Get(); }
 
-void InputHandler::SetGameCamera(engine::Camera* camera) { _gameCamera = camera; }
+void InputHandler::SetGameCamera(engine::Camera* camera) {
+    if (Shared* s = Write()) s->gameCamera = camera;
+}
 
 void InputHandler::Awake() {
-    _gameCamera = engine::Camera::main();
+    Shared& s = shared();
+    s.gameCamera = engine::Camera::main();
     const float dpi = engine::Input::screenDpi();
     if (dpi > 0.0f) {
-        _screenDpi = dpi;
+        s.screenDpi = dpi;
     } else {
         // Dividing movement by 0 dpi would give infinite inches.
-        _screenDpi = kFallbackDpi;
+        s.screenDpi = kFallbackDpi;
         engine::Log::Info("the screen reports no density; touch movement assumes ", kFallbackDpi,
                           " dpi");
     }
 }
 
 void InputHandler::Update() {
+    Shared& s = shared();
     if (GetMouseButtonDown()) {
-        _firstMousePosition = GetMousePosition();
-        _lastMousePosition = _firstMousePosition;
-        _deltaMousePosition = glm::vec2(0.0f);
+        s.firstMousePosition = GetMousePosition();
+        s.lastMousePosition = s.firstMousePosition;
+        s.deltaMousePosition = glm::vec2(0.0f);
     } else if (GetMouseButton() || GetMouseButtonUp()) {
         const glm::vec3 p = GetMousePosition();
-        _deltaMousePosition = glm::vec2(p.x - _lastMousePosition.x, p.y - _lastMousePosition.y);
-        _lastMousePosition = p;
+        s.deltaMousePosition = glm::vec2(p.x - s.lastMousePosition.x, p.y - s.lastMousePosition.y);
+        s.lastMousePosition = p;
     } else {
-        _deltaMousePosition = glm::vec2(0.0f);
+        s.deltaMousePosition = glm::vec2(0.0f);
     }
 }

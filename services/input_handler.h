@@ -2,7 +2,8 @@
 // InputHandler: the touch screen as a one-pointer mouse. Only the first touch counts. One
 // component in the main scene updates the shared movement once per frame; everything else reads
 // the static operations (the turret card's drop, the tutorial hand, the runner's steering).
-// Positions are pixels from the bottom left; movement is also given in inches.
+// Positions are pixels from the bottom left; movement is also given in inches. The shared state
+// is the current world's (engine::World::State): two worlds never move each other's pointer.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -26,26 +27,23 @@ public:
     // The first touch's position with z = 0 while any of the three is true; else zero.
     static glm::vec3 GetMousePosition();
 
-    static glm::vec2 DeltaMousePosition() { return _deltaMousePosition; }
-    static glm::vec2 DeltaMouseInchesPosition() { return _deltaMousePosition / _screenDpi; }
-    static float GetScreenDPI() { return _screenDpi; }
+    static glm::vec2 DeltaMousePosition();
+    static glm::vec2 DeltaMouseInchesPosition();
+    static float GetScreenDPI();
 
     static engine::Camera* GameCamera();
     static void SetGameCamera(engine::Camera* camera);
 
     // The touches read instead of the device's (scripted input, tests); null restores the device.
-    static void UseTouches(const std::vector<engine::Touch>* touches) { _touchOverride = touches; }
+    static void UseTouches(const std::vector<engine::Touch>* touches);
 
     void Awake() override;
     void Update() override;
 
 private:
+    struct Shared;
     static const std::vector<engine::Touch>& Touches();
-
-    static inline float _screenDpi = kFallbackDpi;
-    static inline glm::vec2 _deltaMousePosition{0.0f};
-    static inline engine::Ref<engine::Camera> _gameCamera;
-    static inline glm::vec3 _lastMousePosition{0.0f};
-    static inline glm::vec3 _firstMousePosition{0.0f};
-    static inline const std::vector<engine::Touch>* _touchOverride = nullptr;
+    static const Shared& Read();
+    static Shared* Write();
+    Shared& shared() const;
 };

@@ -69,6 +69,7 @@ private:
     std::vector<Voice> _oneShots;
     bool _paused = false;
     int _systemIndex = -1;
+    std::vector<AudioSource*>* _playingIn = nullptr;  // the list of its world while playing
 };
 
 }  // namespace engine

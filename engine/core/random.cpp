@@ -1,8 +1,20 @@
 #include "engine/core/random.h"
 
+#include "engine/core/assert.h"
+#include "engine/core/world.h"
+
 namespace engine {
 namespace {
-uint32_t gState[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x1234567u};
+// One world's sequence: a world's seeded battle repeats whatever else the process runs.
+struct RandomState {
+    uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x1234567u};
+};
+
+uint32_t* State() {
+    World* w = World::Current();
+    GAME_ASSERT(w, "random numbers with no world: the sequence belongs to the current world");
+    return w->State<RandomState>().s;
+}
 
 uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
@@ -17,21 +29,23 @@ uint64_t SplitMix(uint64_t& x) {
 void Random::InitState(uint64_t seed) {
     uint64_t a = SplitMix(seed);
     uint64_t b = SplitMix(seed);
-    gState[0] = static_cast<uint32_t>(a);
-    gState[1] = static_cast<uint32_t>(a >> 32);
-    gState[2] = static_cast<uint32_t>(b);
-    gState[3] = static_cast<uint32_t>(b >> 32) | 1u;
+    uint32_t* s = State();
+    s[0] = static_cast<uint32_t>(a);
+    s[1] = static_cast<uint32_t>(a >> 32);
+    s[2] = static_cast<uint32_t>(b);
+    s[3] = static_cast<uint32_t>(b >> 32) | 1u;
 }
 
 uint32_t Random::NextUInt() {
-    const uint32_t result = Rotl(gState[1] * 5, 7) * 9;
-    const uint32_t t = gState[1] << 9;
-    gState[2] ^= gState[0];
-    gState[3] ^= gState[1];
-    gState[1] ^= gState[2];
-    gState[0] ^= gState[3];
-    gState[2] ^= t;
-    gState[3] = Rotl(gState[3], 11);
+    uint32_t* s = State();
+    const uint32_t result = Rotl(s[1] * 5, 7) * 9;
+    const uint32_t t = s[1] << 9;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 11);
     return result;
 }
 

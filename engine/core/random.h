@@ -1,6 +1,9 @@
 #pragma once
 // The game's one source of randomness. Seeded, and the same sequence on every platform
-// (xoshiro128** with our own range mapping), so a seeded headless battle repeats exactly.
+// (xoshiro128** with our own range mapping), so a seeded headless battle repeats exactly. Each
+// world has its own sequence (the current world's is drawn from; drawing with no world is a
+// wiring mistake and stops with a message), so two battles in one process do not disturb each
+// other.
 #include <cstdint>
 
 namespace engine {

@@ -3,21 +3,18 @@
 namespace engine {
 
 void Time::BeginFrame(float realDelta) {
+    TimeState* t = Write();
+    if (!t) return;
     if (realDelta < 0.0f) realDelta = 0.0f;
-    _unscaledDeltaTime = realDelta;
-    _deltaTime = realDelta * _timeScale;
-    _unscaledTime += realDelta;
-    _time += _deltaTime;
-    ++_frameCount;
+    t->unscaledDeltaTime = realDelta;
+    t->deltaTime = realDelta * t->timeScale;
+    t->unscaledTime += realDelta;
+    t->time += t->deltaTime;
+    ++t->frameCount;
 }
 
 void Time::Reset() {
-    _deltaTime = _unscaledDeltaTime = 0.0f;
-    _time = _unscaledTime = 0.0;
-    _timeScale = 1.0f;
-    _stepsPerFrame = 1;
-    _frameCount = 0;
-    _targetFrameRate = 60;
+    if (TimeState* t = Write()) *t = TimeState{};
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/assert.h"
 #include "engine/core/game_object.h"
@@ -8,9 +9,31 @@
 
 namespace engine {
 
-World::World() { _current = this; }
+namespace {
+// The worlds alive, oldest first: when the current one goes, the one made before it (still
+// alive) takes over, as a test's second world hands back to the first.
+std::vector<World*>& Alive() {
+    static std::vector<World*> alive;
+    return alive;
+}
+}  // namespace
+
+World::World() {
+    Alive().push_back(this);
+    _current = this;
+}
+
+size_t World::NextStateSlot() {
+    // One number per state type for the whole process; the states themselves are per world.
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 World::~World() {
+    // Current while its objects go, so that their clean-up reaches this world's lists (its bus,
+    // its registries) whichever world was current before.
+    World* before = _current;
+    _current = this;
     // Everything still loaded gets its disable and destroy steps, so that components can
     // unsubscribe from listeners that outlive them.
     for (auto& scene : _scenes) scene->_unloading = true;
@@ -22,7 +45,12 @@ World::~World() {
     }
     _scenes.clear();
     _unloading.clear();
-    if (_current == this) _current = nullptr;
+    std::erase(Alive(), this);
+    if (before && before != this) {
+        _current = before;
+    } else {
+        _current = Alive().empty() ? nullptr : Alive().back();
+    }
 }
 
 void World::RegisterScene(const std::string& name, SceneBuilder builder) {

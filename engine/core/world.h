@@ -11,6 +11,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/time_state.h"
 
 namespace engine {
 
@@ -32,8 +33,38 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that game objects without a parent are created in.
+    // The world that game objects without a parent are created in, and whose time, input and
+    // settings the engine's static forwarders (Time, Input, QualitySettings, ...) read.
     static World* Current() { return _current; }
+    // Makes this world the one in force (a second world in the same process, for a while).
+    void MakeCurrent() { _current = this; }
+
+    // This world's clock, advanced by its frame loop.
+    TimeState& time() { return _time; }
+    const TimeState& time() const { return _time; }
+
+    // The state a subsystem above the core keeps per world (its input, settings, registries of
+    // live components): made on first use, destroyed after the world's objects. Two worlds never
+    // share it.
+    template <typename T>
+    T& State() {
+        const size_t slot = StateSlot<T>();
+        if (slot >= _states.size()) _states.resize(slot + 1);
+        StatePtr& state = _states[slot];
+        if (!state) state = StatePtr(new T(), {[](void* p) { delete static_cast<T*>(p); }});
+        return *static_cast<T*>(state.get());
+    }
+    // For the static forwarders (Input, QualitySettings, ...): the current world's state to read,
+    // a default one with no world; and to write, null with no world.
+    template <typename T>
+    static const T& CurrentStateOrDefault() {
+        static const T kNoWorld;
+        return _current ? _current->State<T>() : kNoWorld;
+    }
+    template <typename T>
+    static T* CurrentState() {
+        return _current ? &_current->State<T>() : nullptr;
+    }
 
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return _builders.contains(name); }
@@ -119,7 +150,23 @@ private:
                     int& bucket, int& index);
     static void Compact(Buckets& buckets, bool late);
 
+    struct StateDeleter {
+        void (*destroy)(void*) = nullptr;
+        void operator()(void* p) const { destroy(p); }
+    };
+    using StatePtr = std::unique_ptr<void, StateDeleter>;
+    static size_t NextStateSlot();
+    template <typename T>
+    static size_t StateSlot() {
+        static const size_t slot = NextStateSlot();
+        return slot;
+    }
+
     static inline World* _current = nullptr;
+    TimeState _time;
+    // Declared before the scenes so that it outlives them: components leave its registries as
+    // they are destroyed.
+    std::vector<StatePtr> _states;
     std::map<std::string, SceneBuilder> _builders;
     std::vector<std::unique_ptr<Scene>> _scenes;
     std::vector<std::unique_ptr<Scene>> _unloading;

@@ -2,100 +2,119 @@
 
 #include <utility>
 
+#include "engine/core/world.h"
+
 namespace engine {
 
+const InputState& Input::Read() { return World::CurrentStateOrDefault<InputState>(); }
+
+InputState* Input::Write() { return World::CurrentState<InputState>(); }
+
 void Input::SetScreen(int width, int height, float dpi) {
-    _screenWidth = width;
-    _screenHeight = height;
-    _dpi = dpi;
+    InputState* state = Write();
+    if (!state) return;
+    InputState& s = *state;
+    s.screenWidth = width;
+    s.screenHeight = height;
+    s.dpi = dpi;
 }
 
 void Input::FeedPointer(bool down, glm::vec2 position) {
+    InputState* state = Write();
+    if (!state) return;
+    InputState& s = *state;
     // A press and release inside one frame still makes a tap: remember both edges.
-    if (down && !_fedDown) _pressedThisFrame = true;
-    if (!down && _fedDown) _releasedThisFrame = true;
-    _fedDown = down;
-    _fedPosition = position;
+    if (down && !s.fedDown) s.pressedThisFrame = true;
+    if (!down && s.fedDown) s.releasedThisFrame = true;
+    s.fedDown = down;
+    s.fedPosition = position;
 }
 
-void Input::FeedCancel() { _fedCancel = true; }
+void Input::FeedCancel() {
+    if (InputState* s = Write()) s->fedCancel = true;
+}
 
-void Input::FeedKeyDown(Key key) { _fedKeys[static_cast<size_t>(key)] = true; }
+void Input::FeedKeyDown(Key key) {
+    if (InputState* s = Write()) s->fedKeys[static_cast<size_t>(key)] = true;
+}
 
-void Input::FeedTextEdit(TextEdit edit) { _fedTextEdits.push_back(std::move(edit)); }
+void Input::FeedTextEdit(TextEdit edit) {
+    if (InputState* s = Write()) s->fedTextEdits.push_back(std::move(edit));
+}
+
+void Input::FeedFocusLost() {
+    if (InputState* s = Write()) s->fedFocusLost = true;
+}
 
 FedInput Input::PendingFeed() {
-    return {_fedDown,     _pressedThisFrame, _releasedThisFrame, _fedCancel,
-            _fedPosition, _fedKeys,          _fedTextEdits,      _fedFocusLost};
+    const InputState& s = Read();
+    return {s.fedDown,     s.pressedThisFrame, s.releasedThisFrame, s.fedCancel,
+            s.fedPosition, s.fedKeys,          s.fedTextEdits,      s.fedFocusLost};
 }
 
 void Input::RestoreFeed(const FedInput& fed) {
-    _fedDown = fed.down;
-    _pressedThisFrame = fed.pressed;
-    _releasedThisFrame = fed.released;
-    _fedCancel = fed.cancel;
-    _fedPosition = fed.position;
-    _fedKeys = fed.keys;
-    _fedTextEdits = fed.textEdits;
-    _fedFocusLost = fed.focusLost;
+    InputState* state = Write();
+    if (!state) return;
+    InputState& s = *state;
+    s.fedDown = fed.down;
+    s.pressedThisFrame = fed.pressed;
+    s.releasedThisFrame = fed.released;
+    s.fedCancel = fed.cancel;
+    s.fedPosition = fed.position;
+    s.fedKeys = fed.keys;
+    s.fedTextEdits = fed.textEdits;
+    s.fedFocusLost = fed.focusLost;
 }
 
 void Input::BeginFrame() {
-    _touches.clear();
-    _textEdits.swap(_fedTextEdits);
-    _fedTextEdits.clear();
-    _keysDown = _fedKeys;
-    _fedKeys = {};
-    _focusLost = _fedFocusLost;
-    _fedFocusLost = false;
+    InputState* state = Write();
+    if (!state) return;
+    InputState& s = *state;
+    s.touches.clear();
+    s.textEdits.swap(s.fedTextEdits);
+    s.fedTextEdits.clear();
+    s.keysDown = s.fedKeys;
+    s.fedKeys = {};
+    s.focusLost = s.fedFocusLost;
+    s.fedFocusLost = false;
     Touch t;
-    t.position = _fedPosition;
-    if (_fedCancel && _wasDown) {
+    t.position = s.fedPosition;
+    if (s.fedCancel && s.wasDown) {
         t.phase = TouchPhase::Canceled;
-        t.deltaPosition = _fedPosition - _lastPosition;
-        _touches.push_back(t);
-        _wasDown = false;
-        _fedDown = false;
-    } else if (!_wasDown && (_pressedThisFrame || _fedDown)) {
+        t.deltaPosition = s.fedPosition - s.lastPosition;
+        s.touches.push_back(t);
+        s.wasDown = false;
+        s.fedDown = false;
+    } else if (!s.wasDown && (s.pressedThisFrame || s.fedDown)) {
         // Began this frame; a release in the same frame ends it on the next one.
         t.phase = TouchPhase::Began;
-        _touches.push_back(t);
-        _wasDown = true;
-        if (!_fedDown) _releasedThisFrame = true;
-        _pressedThisFrame = false;
-        _lastPosition = _fedPosition;
-        _fedCancel = false;
+        s.touches.push_back(t);
+        s.wasDown = true;
+        if (!s.fedDown) s.releasedThisFrame = true;
+        s.pressedThisFrame = false;
+        s.lastPosition = s.fedPosition;
+        s.fedCancel = false;
         return;
-    } else if (_wasDown && (_releasedThisFrame || !_fedDown)) {
+    } else if (s.wasDown && (s.releasedThisFrame || !s.fedDown)) {
         t.phase = TouchPhase::Ended;
-        t.deltaPosition = _fedPosition - _lastPosition;
-        _touches.push_back(t);
-        _wasDown = false;
+        t.deltaPosition = s.fedPosition - s.lastPosition;
+        s.touches.push_back(t);
+        s.wasDown = false;
         // Pressed again after the release in this frame: begins next frame.
-        if (_fedDown) _pressedThisFrame = true;
-    } else if (_wasDown) {
-        t.deltaPosition = _fedPosition - _lastPosition;
+        if (s.fedDown) s.pressedThisFrame = true;
+    } else if (s.wasDown) {
+        t.deltaPosition = s.fedPosition - s.lastPosition;
         t.phase = (t.deltaPosition == glm::vec2(0.0f)) ? TouchPhase::Stationary : TouchPhase::Moved;
-        _touches.push_back(t);
+        s.touches.push_back(t);
     }
-    _releasedThisFrame = false;
-    if (!(_fedDown && !_wasDown)) _pressedThisFrame = _pressedThisFrame && _fedDown;
-    _lastPosition = _fedPosition;
-    _fedCancel = false;
+    s.releasedThisFrame = false;
+    if (!(s.fedDown && !s.wasDown)) s.pressedThisFrame = s.pressedThisFrame && s.fedDown;
+    s.lastPosition = s.fedPosition;
+    s.fedCancel = false;
 }
 
 void Input::Reset() {
-    _touches.clear();
-    _fedDown = _wasDown = _fedCancel = _pressedThisFrame = _releasedThisFrame = false;
-    _fedPosition = _lastPosition = glm::vec2(0.0f);
-    _keysDown = {};
-    _fedKeys = {};
-    _textEdits.clear();
-    _fedTextEdits.clear();
-    _focusLost = _fedFocusLost = false;
-    _screenWidth = 1080;
-    _screenHeight = 1920;
-    _dpi = 160.0f;
+    if (InputState* s = Write()) *s = InputState{};
 }
 
 }  // namespace engine

@@ -44,21 +44,47 @@ struct FedInput {
     bool operator==(const FedInput&) const = default;
 };
 
+// One world's pointer, keyboard and screen state (World::State), what Input reports while that
+// world is the current one.
+struct InputState {
+    std::vector<Touch> touches;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    float dpi = 160.0f;
+    bool fedDown = false;
+    bool wasDown = false;
+    bool fedCancel = false;
+    bool pressedThisFrame = false;
+    bool releasedThisFrame = false;
+    glm::vec2 fedPosition{0.0f};
+    glm::vec2 lastPosition{0.0f};
+    std::array<bool, static_cast<size_t>(Key::Count)> keysDown{};
+    std::array<bool, static_cast<size_t>(Key::Count)> fedKeys{};
+    std::vector<TextEdit> textEdits;
+    std::vector<TextEdit> fedTextEdits;
+    bool focusLost = false;
+    bool fedFocusLost = false;
+};
+
+// The current world's input. With no world nothing is fed and nothing reads: reads give a
+// default screen without touches and feeds are dropped.
 class Input {
 public:
-    static int touchCount() { return static_cast<int>(_touches.size()); }
-    static const Touch& GetTouch(int index) { return _touches.at(static_cast<size_t>(index)); }
-    static const std::vector<Touch>& touches() { return _touches; }
+    static int touchCount() { return static_cast<int>(Read().touches.size()); }
+    static const Touch& GetTouch(int index) {
+        return Read().touches.at(static_cast<size_t>(index));
+    }
+    static const std::vector<Touch>& touches() { return Read().touches; }
 
-    static int screenWidth() { return _screenWidth; }
-    static int screenHeight() { return _screenHeight; }
+    static int screenWidth() { return Read().screenWidth; }
+    static int screenHeight() { return Read().screenHeight; }
     // Dots per inch the screen reports; 0 when it does not know.
-    static float screenDpi() { return _dpi; }
+    static float screenDpi() { return Read().dpi; }
 
-    static bool GetKeyDown(Key key) { return _keysDown[static_cast<size_t>(key)]; }
-    static const std::vector<TextEdit>& textEdits() { return _textEdits; }
+    static bool GetKeyDown(Key key) { return Read().keysDown[static_cast<size_t>(key)]; }
+    static const std::vector<TextEdit>& textEdits() { return Read().textEdits; }
     // The window lost the focus since the last frame (another window came in front).
-    static bool focusLost() { return _focusLost; }
+    static bool focusLost() { return Read().focusLost; }
 
     // Fed by backends, once per frame before the frame runs.
     static void SetScreen(int width, int height, float dpi);
@@ -68,7 +94,7 @@ public:
     static void FeedCancel();
     static void FeedKeyDown(Key key);
     static void FeedTextEdit(TextEdit edit);
-    static void FeedFocusLost() { _fedFocusLost = true; }
+    static void FeedFocusLost();
     static FedInput PendingFeed();
     static void RestoreFeed(const FedInput& fed);
     // Turns the fed samples into this frame's touches. Called by the frame loop.
@@ -76,23 +102,8 @@ public:
     static void Reset();
 
 private:
-    static inline std::vector<Touch> _touches;
-    static inline int _screenWidth = 1080;
-    static inline int _screenHeight = 1920;
-    static inline float _dpi = 160.0f;
-    static inline bool _fedDown = false;
-    static inline bool _wasDown = false;
-    static inline bool _fedCancel = false;
-    static inline bool _pressedThisFrame = false;
-    static inline bool _releasedThisFrame = false;
-    static inline glm::vec2 _fedPosition{0.0f};
-    static inline glm::vec2 _lastPosition{0.0f};
-    static inline std::array<bool, static_cast<size_t>(Key::Count)> _keysDown{};
-    static inline std::array<bool, static_cast<size_t>(Key::Count)> _fedKeys{};
-    static inline std::vector<TextEdit> _textEdits;
-    static inline std::vector<TextEdit> _fedTextEdits;
-    static inline bool _focusLost = false;
-    static inline bool _fedFocusLost = false;
+    static const InputState& Read();
+    static InputState* Write();
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/broad_phase.h"
 #include "engine/physics/collider.h"
@@ -50,11 +51,14 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& Physics() {
-    if (PhysicsWorld* w = Current()) return *w;
-    // Never destroyed, so colliders that outlive everything else still find it.
-    static PhysicsWorld* fallback = new PhysicsWorld();
-    return *fallback;
+    PhysicsWorld* w = Current();
+    GAME_ASSERT(w,
+                "a collider, body or physics query with no physics world in force (an "
+                "engine::Engine installs one; a test wires its own with SetPhysics)");
+    return *w;
 }
+
+PhysicsWorld* PhysicsInForce() { return Current(); }
 
 void SetPhysics(PhysicsWorld* world) { Current() = world; }
 

@@ -191,10 +191,13 @@ private:
     std::vector<RaycastHit> _scratchHits;
 };
 
-// The world in force: the one set with SetPhysics, or a default instance.
+// The world in force: the one set with SetPhysics. A collider, body or query with none in force
+// is a wiring mistake and stops with a message; there is no default world to leak into.
 PhysicsWorld& Physics();
-// Makes `world` the one in force (null goes back to the default). Colliders join the world in
-// force when they are made.
+// The world in force, or null.
+PhysicsWorld* PhysicsInForce();
+// Makes `world` the one in force (null: none). Colliders join the world in force when they are
+// made.
 void SetPhysics(PhysicsWorld* world);
 
 }  // namespace engine

@@ -9,20 +9,13 @@
 #include "engine/input/input.h"
 
 namespace engine {
-namespace {
-std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-}  // namespace
+Camera::Camera() = default;
+Camera::~Camera() = default;
 
-Camera::Camera() { Registry().push_back(this); }
-Camera::~Camera() { std::erase(Registry(), this); }
-
-const std::vector<Camera*>& Camera::All() { return Registry(); }
+const std::vector<Camera*>& Camera::All() { return WorldRegistry<Camera>::Current(); }
 
 Camera* Camera::main() {
-    for (Camera* c : Registry()) {
+    for (Camera* c : All()) {
         if (c->isMainCamera && c->isActiveAndEnabled()) return c;
     }
     return nullptr;

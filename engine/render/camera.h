@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/world_registry.h"
 #include "engine/physics/ray.h"
 
 namespace engine {
@@ -54,6 +55,7 @@ public:
 
 private:
     glm::vec3 ViewportToCameraSpace(const glm::vec3& viewport) const;
+    RegistryEntry<Camera> _entry{this};  // in the world it was made in
 };
 
 }  // namespace engine

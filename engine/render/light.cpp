@@ -3,15 +3,8 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-std::vector<Light*>& Registry() {
-    static std::vector<Light*> all;
-    return all;
-}
-}  // namespace
-
-Light::Light() { Registry().push_back(this); }
-Light::~Light() { std::erase(Registry(), this); }
-const std::vector<Light*>& Light::All() { return Registry(); }
+Light::Light() = default;
+Light::~Light() = default;
+const std::vector<Light*>& Light::All() { return WorldRegistry<Light>::Current(); }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/world_registry.h"
 
 namespace engine {
 
@@ -25,6 +26,9 @@ public:
     float shadowStrength = 1.0f;
 
     static const std::vector<Light*>& All();
+
+private:
+    RegistryEntry<Light> _entry{this};  // in the world it was made in
 };
 
 }  // namespace engine

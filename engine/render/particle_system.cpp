@@ -9,11 +9,11 @@
 
 namespace engine {
 namespace {
-std::vector<ParticleSystem*>& Registry() {
-    static std::vector<ParticleSystem*> all;
-    return all;
-}
-uint32_t gSeedCounter = 0;
+// Systems without a seed of their own take the next of their world's, so a world's particles
+// repeat whatever other worlds ran before it in the process.
+struct UnseededCount {
+    uint32_t made = 0;
+};
 constexpr float kGravity = 9.81f;
 
 // Every particle system below (not including) the transform, depth first, without allocating.
@@ -27,16 +27,21 @@ void ForEachBelow(Transform& t, Fn&& fn) {
 }
 }  // namespace
 
-ParticleSystem::ParticleSystem() { Registry().push_back(this); }
-ParticleSystem::~ParticleSystem() { std::erase(Registry(), this); }
-const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry(); }
+ParticleSystem::ParticleSystem() = default;
+ParticleSystem::~ParticleSystem() = default;
+const std::vector<ParticleSystem*>& ParticleSystem::All() {
+    return WorldRegistry<ParticleSystem>::Current();
+}
 
 void ParticleSystem::Reserve() {
     if (maxParticles < 0) maxParticles = 0;
     if (_particles.size() < static_cast<size_t>(maxParticles))
         _particles.resize(static_cast<size_t>(maxParticles));
     if (_rng == 0) {
-        const uint32_t seed = randomSeed != 0 ? randomSeed : (++gSeedCounter) * 0x9E3779B9u;
+        const uint32_t seed =
+            randomSeed != 0
+                ? randomSeed
+                : (++gameObject().scene().world().State<UnseededCount>().made) * 0x9E3779B9u;
         _rng = seed != 0 ? seed : 1u;
     }
 }

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/world_registry.h"
 
 namespace engine {
 
@@ -99,6 +100,7 @@ private:
     float _emitCarry = 0.0f;
     size_t _nextBurst = 0;
     uint32_t _rng = 0;
+    RegistryEntry<ParticleSystem> _entry{this};  // in the world it was made in
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
+
 namespace engine {
 
 const std::vector<QualityPreset>& QualitySettings::presets() {
@@ -20,18 +22,37 @@ std::vector<std::string> QualitySettings::names() {
     return out;
 }
 
+const QualityInForce& QualitySettings::Read() {
+    return World::CurrentStateOrDefault<QualityInForce>();
+}
+
+QualityInForce* QualitySettings::Write() { return World::CurrentState<QualityInForce>(); }
+
 void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
+    QualityInForce* q = Write();
+    if (!q) return;
     const int last = static_cast<int>(presets().size()) - 1;
-    _level = std::clamp(index, 0, last);
-    const QualityPreset& p = presets()[static_cast<size_t>(_level)];
-    _shadows = p.shadows;
-    _shadowDistance = p.shadowDistance;
-    if (applyExpensiveChanges) _antiAliasing = p.antiAliasing;
+    q->level = std::clamp(index, 0, last);
+    const QualityPreset& p = presets()[static_cast<size_t>(q->level)];
+    q->shadows = p.shadows;
+    q->shadowDistance = p.shadowDistance;
+    if (applyExpensiveChanges) q->antiAliasing = p.antiAliasing;
+}
+
+void QualitySettings::SetShadows(ShadowQuality s) {
+    if (QualityInForce* q = Write()) q->shadows = s;
+}
+
+void QualitySettings::SetShadowDistance(float d) {
+    if (QualityInForce* q = Write()) q->shadowDistance = d < 0.0f ? 0.0f : d;
+}
+
+void QualitySettings::SetFarClipOverride(float d) {
+    if (QualityInForce* q = Write()) q->farClipOverride = d;
 }
 
 void QualitySettings::Reset() {
-    _farClipOverride = 0.0f;
-    SetQualityLevel(2, true);
+    if (QualityInForce* q = Write()) *q = QualityInForce{};
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // QualitySettings: the engine's graphics presets, chosen by index ("Very Low", "Low", "Mid",
 // "High"). A preset sets the shadow mode and distance; the draw layer reads the values in force.
-// A far-clip override above 0 caps every camera's far plane (the brain applies it).
+// A far-clip override above 0 caps every camera's far plane (the brain applies it). Each world
+// has its own values in force (World::State); the static calls read and set the current world's,
+// and with no world they read the defaults and set nothing.
 #include <string>
 #include <vector>
 
@@ -16,31 +18,37 @@ struct QualityPreset {
     int antiAliasing = 0;
 };
 
+// The values in force in one world: the "Mid" preset until one is chosen.
+struct QualityInForce {
+    int level = 2;
+    ShadowQuality shadows = ShadowQuality::HardOnly;
+    float shadowDistance = 40.0f;
+    int antiAliasing = 2;
+    float farClipOverride = 0.0f;
+};
+
 class QualitySettings {
 public:
     static const std::vector<QualityPreset>& presets();
     static std::vector<std::string> names();
-    static int GetQualityLevel() { return _level; }
+    static int GetQualityLevel() { return Read().level; }
     // Out-of-range indexes are clamped. applyExpensiveChanges: whether anti-aliasing follows the
     // preset now (otherwise it keeps its value).
     static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
 
-    static ShadowQuality shadows() { return _shadows; }
-    static void SetShadows(ShadowQuality s) { _shadows = s; }
-    static float shadowDistance() { return _shadowDistance; }
-    static void SetShadowDistance(float d) { _shadowDistance = d < 0.0f ? 0.0f : d; }
-    static int antiAliasing() { return _antiAliasing; }
-    static float farClipOverride() { return _farClipOverride; }
-    static void SetFarClipOverride(float d) { _farClipOverride = d; }
+    static ShadowQuality shadows() { return Read().shadows; }
+    static void SetShadows(ShadowQuality s);
+    static float shadowDistance() { return Read().shadowDistance; }
+    static void SetShadowDistance(float d);
+    static int antiAliasing() { return Read().antiAliasing; }
+    static float farClipOverride() { return Read().farClipOverride; }
+    static void SetFarClipOverride(float d);
 
     static void Reset();
 
 private:
-    static inline int _level = 2;
-    static inline ShadowQuality _shadows = ShadowQuality::HardOnly;
-    static inline float _shadowDistance = 40.0f;
-    static inline int _antiAliasing = 2;
-    static inline float _farClipOverride = 0.0f;
+    static const QualityInForce& Read();
+    static QualityInForce* Write();
 };
 
 }  // namespace engine

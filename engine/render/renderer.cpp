@@ -7,10 +7,6 @@
 
 namespace engine {
 namespace {
-std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> all;
-    return all;
-}
 
 Bounds Combine(const std::vector<Renderer*>& renderers) {
     if (renderers.empty()) return {};
@@ -26,10 +22,10 @@ void GatherBelow(const GameObject& object, std::vector<Renderer*>& out) {
 }
 }  // namespace
 
-Renderer::Renderer() { Registry().push_back(this); }
-Renderer::~Renderer() { std::erase(Registry(), this); }
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
 
-const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+const std::vector<Renderer*>& Renderer::All() { return WorldRegistry<Renderer>::Current(); }
 
 void Renderer::SetSharedMaterial(MaterialPtr material) {
     _sharedMaterial = std::move(material);

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/world_registry.h"
 #include "engine/physics/bounds.h"
 #include "engine/render/material.h"
 
@@ -49,6 +50,7 @@ public:
 private:
     MaterialPtr _sharedMaterial;
     bool _ownsMaterial = false;
+    RegistryEntry<Renderer> _entry{this};  // in the world it was made in
 };
 
 // Combined world bounds of renderers, enabled or not, on active objects.

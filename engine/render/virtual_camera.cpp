@@ -6,29 +6,41 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/render/camera_noise.h"
 
 namespace engine {
 namespace {
-std::vector<VirtualCamera*>& LiveList() {
-    static std::vector<VirtualCamera*> live;
-    return live;
-}
-uint64_t gActivations = 0;
+// One world's live cameras and the count of activations that orders them.
+struct LiveCameras {
+    std::vector<VirtualCamera*> live;
+    uint64_t activations = 0;
+};
+const std::vector<VirtualCamera*> kNoCameras;
 }  // namespace
 
 VirtualCamera::VirtualCamera() = default;
-VirtualCamera::~VirtualCamera() { std::erase(LiveList(), this); }
+VirtualCamera::~VirtualCamera() { Leave(); }
 
-const std::vector<VirtualCamera*>& VirtualCamera::Live() { return LiveList(); }
-
-void VirtualCamera::OnEnable() {
-    std::erase(LiveList(), this);
-    LiveList().push_back(this);
-    _activationSerial = ++gActivations;
+const std::vector<VirtualCamera*>& VirtualCamera::Live() {
+    World* w = World::Current();
+    return w ? w->State<LiveCameras>().live : kNoCameras;
 }
 
-void VirtualCamera::OnDisable() { std::erase(LiveList(), this); }
+void VirtualCamera::OnEnable() {
+    Leave();
+    LiveCameras& cameras = gameObject().scene().world().State<LiveCameras>();
+    cameras.live.push_back(this);
+    _liveIn = &cameras.live;
+    _activationSerial = ++cameras.activations;
+}
+
+void VirtualCamera::OnDisable() { Leave(); }
+
+void VirtualCamera::Leave() {
+    if (_liveIn) std::erase(*_liveIn, this);
+    _liveIn = nullptr;
+}
 
 CameraNoise* VirtualCamera::noise() const { return GetComponent<CameraNoise>(); }
 

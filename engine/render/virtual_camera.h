@@ -59,7 +59,10 @@ public:
     uint64_t activationSerial() const { return _activationSerial; }
 
 private:
+    void Leave();
+
     uint64_t _activationSerial = 0;
+    std::vector<VirtualCamera*>* _liveIn = nullptr;  // the live list of the world it is enabled in
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -10,6 +12,11 @@
 namespace engine {
 namespace {
 RoutineScheduler* gCurrent = nullptr;
+// The schedulers alive, oldest first: when the one in force goes, the newest left takes over.
+std::vector<RoutineScheduler*>& Alive() {
+    static std::vector<RoutineScheduler*> alive;
+    return alive;
+}
 // Frame times summed in floats fall a hair short of the wait (3 × 0.1 < 0.3).
 constexpr float kTimeEpsilon = 1e-5f;
 
@@ -62,21 +69,24 @@ void WaitUntil::await_suspend(Routine::Handle h) {
     h.promise().until = std::move(condition);
 }
 
-RoutineScheduler::RoutineScheduler() : _previous(gCurrent) {
+RoutineScheduler::RoutineScheduler() {
+    Alive().push_back(this);
     gCurrent = this;
     _running.reserve(64);
 }
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& r : _running) r.handle.destroy();
-    if (gCurrent == this) gCurrent = _previous;
+    std::erase(Alive(), this);
+    if (gCurrent == this) gCurrent = Alive().empty() ? nullptr : Alive().back();
 }
 
+void RoutineScheduler::MakeCurrent() { gCurrent = this; }
+
 RoutineScheduler& RoutineScheduler::Current() {
-    if (!gCurrent) {
-        static RoutineScheduler fallback;
-        return fallback;
-    }
+    GAME_ASSERT(gCurrent,
+                "a routine was started with no routine scheduler in force (an "
+                "engine::Engine makes one; a test makes its own)");
     return *gCurrent;
 }
 
@@ -198,7 +208,13 @@ void RoutineScheduler::Sweep() {
 RoutineHandle StartRoutine(Component& owner, Routine routine) {
     return RoutineScheduler::Current().Start(owner, std::move(routine));
 }
-void StopRoutine(RoutineHandle handle) { RoutineScheduler::Current().Stop(handle); }
-void StopAllRoutines(const Component& owner) { RoutineScheduler::Current().StopAll(owner); }
+// With no scheduler nothing can be running: an object's clean-up in a world without routines
+// asks these.
+void StopRoutine(RoutineHandle handle) {
+    if (gCurrent) gCurrent->Stop(handle);
+}
+void StopAllRoutines(const Component& owner) {
+    if (gCurrent) gCurrent->StopAll(owner);
+}
 
 }  // namespace engine

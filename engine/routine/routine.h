@@ -105,7 +105,10 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
+    // The scheduler in force: the last one made, or the one made current since. Starting a
+    // routine with none is a wiring mistake and stops with a message.
     static RoutineScheduler& Current();
+    void MakeCurrent();
 
     RoutineHandle Start(Component& owner, Routine routine);
     void Stop(RoutineHandle handle);
@@ -133,7 +136,6 @@ private:
     std::vector<Running> _running;
     uint64_t _nextId = 0;
     bool _ticking = false;
-    RoutineScheduler* _previous = nullptr;
 };
 
 // Starts a routine on the component, in the scheduler in force.

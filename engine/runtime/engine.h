@@ -26,6 +26,9 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine* Current() { return _current; }
+    // Puts this engine's world, routines, tweens, physics and event system in force (Tick does it
+    // first), for a process that holds two engines and builds or reads one of them.
+    void MakeCurrent();
 
     World& world() { return *_world; }
     RoutineScheduler& routines() { return *_routines; }

@@ -11,6 +11,14 @@ namespace {
 
 TweenEngine::Impl& Engine() { return Tweens().impl(); }
 
+// A handle's record, or null. With no engine in force no handle has one, so the clean-up of an
+// object in a world without tweens finds nothing to stop.
+template <typename Handle>
+TweenRecord* FindRecord(const Handle& handle) {
+    TweenEngine* e = TweensInForce();
+    return e ? e->impl().Find(handle) : nullptr;
+}
+
 template <typename T>
 constexpr TweenValueType ValueTypeOf() {
     if constexpr (std::is_same_v<T, float>)
@@ -65,36 +73,36 @@ Tween Shake(TweenKind kind, Transform& t, float duration, glm::vec3 strength, in
 
 }  // namespace
 
-bool Tween::IsActive() const { return Engine().Find(*this) != nullptr; }
+bool Tween::IsActive() const { return FindRecord(*this) != nullptr; }
 
 bool Tween::IsPlaying() const {
-    const TweenRecord* r = Engine().Find(*this);
+    const TweenRecord* r = FindRecord(*this);
     return r && !r->paused;
 }
 
 void Tween::Kill(bool complete) {
-    if (Engine().Find(*this)) Engine().Kill(_index, complete);
+    if (FindRecord(*this)) Engine().Kill(_index, complete);
 }
 
 bool Tween::Restart(float duration) { return Engine().Restart(*this, nullptr, duration); }
 bool Tween::Restart(glm::vec3 to, float duration) { return Engine().Restart(*this, &to, duration); }
 
 void Tween::Pause() {
-    if (TweenRecord* r = Engine().Find(*this)) {
+    if (TweenRecord* r = FindRecord(*this)) {
         r->paused = true;
         RefreshFast(*r);
     }
 }
 
 void Tween::Play() {
-    if (TweenRecord* r = Engine().Find(*this)) {
+    if (TweenRecord* r = FindRecord(*this)) {
         r->paused = false;
         RefreshFast(*r);
     }
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    if (TweenRecord* r = Engine().Find(*this)) {
+    if (TweenRecord* r = FindRecord(*this)) {
         r->ease = ease;
         r->hasCurve = false;
         RefreshFast(*r);
@@ -103,7 +111,7 @@ Tween& Tween::SetEase(Ease ease) {
 }
 
 Tween& Tween::SetEase(const AnimationCurve& curve) {
-    if (TweenRecord* r = Engine().Find(*this)) {
+    if (TweenRecord* r = FindRecord(*this)) {
         r->curve = curve;
         r->hasCurve = !curve.empty();
         RefreshFast(*r);
@@ -112,12 +120,12 @@ Tween& Tween::SetEase(const AnimationCurve& curve) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (TweenRecord* r = Engine().Find(*this); r && !r->started) r->delay = SafeSeconds(seconds);
+    if (TweenRecord* r = FindRecord(*this); r && !r->started) r->delay = SafeSeconds(seconds);
     return *this;
 }
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
-    if (TweenRecord* r = Engine().Find(*this)) {
+    if (TweenRecord* r = FindRecord(*this)) {
         r->loops = loops < 0 ? -1 : std::max(1, loops);
         r->loopType = type;
         RefreshFast(*r);
@@ -126,29 +134,29 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 
 Tween& Tween::SetRealTime(bool realTime) {
-    if (TweenRecord* r = Engine().Find(*this)) r->realTime = realTime;
+    if (TweenRecord* r = FindRecord(*this)) r->realTime = realTime;
     return *this;
 }
 
 Tween& Tween::SetRelative(bool relative) {
-    if (TweenRecord* r = Engine().Find(*this); r && !r->started) r->relative = relative;
+    if (TweenRecord* r = FindRecord(*this); r && !r->started) r->relative = relative;
     return *this;
 }
 
 Tween& Tween::SetTarget(ObjectId target) {
-    if (TweenRecord* r = Engine().Find(*this))
+    if (TweenRecord* r = FindRecord(*this))
         Engine().SetTargets(_index, target, r->subject, r->targetPointer);
     return *this;
 }
 
 Tween& Tween::SetTarget(const void* target) {
-    if (TweenRecord* r = Engine().Find(*this))
+    if (TweenRecord* r = FindRecord(*this))
         Engine().SetTargets(_index, r->target, r->subject, target);
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (TweenRecord* r = Engine().Find(*this)) {
+    if (TweenRecord* r = FindRecord(*this)) {
         r->hasOnUpdate = static_cast<bool>(callback);
         r->onUpdate = std::move(callback);
         RefreshFast(*r);
@@ -157,27 +165,27 @@ Tween& Tween::OnUpdate(std::function<void()> callback) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (TweenRecord* r = Engine().Find(*this)) r->onComplete = std::move(callback);
+    if (TweenRecord* r = FindRecord(*this)) r->onComplete = std::move(callback);
     return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> callback) {
-    if (TweenRecord* r = Engine().Find(*this)) r->onKill = std::move(callback);
+    if (TweenRecord* r = FindRecord(*this)) r->onKill = std::move(callback);
     return *this;
 }
 
 float Tween::Duration() const {
-    const TweenRecord* r = Engine().Find(*this);
+    const TweenRecord* r = FindRecord(*this);
     return r ? r->duration : 0.0f;
 }
 
 float Tween::Elapsed() const {
-    const TweenRecord* r = Engine().Find(*this);
+    const TweenRecord* r = FindRecord(*this);
     return r ? static_cast<float>(std::max(0.0, r->time - r->delay)) : 0.0f;
 }
 
 int Tween::CompletedLoops() const {
-    const TweenRecord* r = Engine().Find(*this);
+    const TweenRecord* r = FindRecord(*this);
     if (!r || r->duration <= 0.0f) return 0;
     const int done = static_cast<int>(Elapsed() / r->duration);
     return r->loops > 0 ? std::min(done, r->loops) : done;
@@ -221,12 +229,12 @@ Sequence& Sequence::Insert(float atSeconds, Tween tween) {
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-    if (TweenRecord* r = Engine().Find(*this)) r->duration += SafeSeconds(seconds);
+    if (TweenRecord* r = FindRecord(*this)) r->duration += SafeSeconds(seconds);
     return *this;
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
-    if (Engine().Find(*this)) Engine().SequencePrepend(_index, SafeSeconds(seconds));
+    if (FindRecord(*this)) Engine().SequencePrepend(_index, SafeSeconds(seconds));
     return *this;
 }
 
@@ -329,11 +337,28 @@ Sequence NewSequence() {
     return e.SequenceHandle(index);
 }
 
-int Kill(ObjectId target, bool complete) { return Engine().KillTarget(target, nullptr, complete); }
-int Kill(const void* target, bool complete) { return Engine().KillTarget({}, target, complete); }
-bool IsTweening(ObjectId target) { return Engine().HasTarget(target, nullptr); }
-bool IsTweening(const void* target) { return Engine().HasTarget({}, target); }
-int KillAll(bool complete) { return Engine().KillAll(complete); }
+// With no engine in force nothing can be tweening: these answer so, as an object's clean-up in
+// a world without tweens asks them.
+int Kill(ObjectId target, bool complete) {
+    TweenEngine* e = TweensInForce();
+    return e ? e->impl().KillTarget(target, nullptr, complete) : 0;
+}
+int Kill(const void* target, bool complete) {
+    TweenEngine* e = TweensInForce();
+    return e ? e->impl().KillTarget({}, target, complete) : 0;
+}
+bool IsTweening(ObjectId target) {
+    TweenEngine* e = TweensInForce();
+    return e && e->impl().HasTarget(target, nullptr);
+}
+bool IsTweening(const void* target) {
+    TweenEngine* e = TweensInForce();
+    return e && e->impl().HasTarget({}, target);
+}
+int KillAll(bool complete) {
+    TweenEngine* e = TweensInForce();
+    return e ? e->impl().KillAll(complete) : 0;
+}
 
 }  // namespace tween
 

@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
 #include "engine/tween/tween_engine_impl.h"
 
 namespace engine {
 namespace {
 
 TweenEngine* gInstalled = nullptr;
-
-TweenEngine& DefaultEngine() {
-    static TweenEngine engine;
-    return engine;
-}
 
 }  // namespace
 
@@ -39,10 +35,17 @@ void TweenEngine::Reserve(size_t records) { _impl->Reserve(records); }
 Ease TweenEngine::DefaultEase() const { return _impl->defaultEase; }
 void TweenEngine::SetDefaultEase(Ease ease) { _impl->defaultEase = ease; }
 
-TweenEngine& Tweens() { return gInstalled ? *gInstalled : DefaultEngine(); }
+TweenEngine* TweensInForce() { return gInstalled; }
+
+TweenEngine& Tweens() {
+    GAME_ASSERT(gInstalled,
+                "a tween was made with no tween engine in force (an engine::Engine installs one; "
+                "a test wires its own with SetTweens)");
+    return *gInstalled;
+}
 
 TweenEngine* SetTweens(TweenEngine* engine) {
-    TweenEngine* previous = &Tweens();
+    TweenEngine* previous = gInstalled;
     gInstalled = engine;
     return previous;
 }

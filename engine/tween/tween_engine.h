@@ -35,9 +35,12 @@ private:
     std::unique_ptr<Impl> _impl;
 };
 
-// The engine in force: the one the runtime installed, or a default one.
+// The engine in force: the one the runtime installed. Making a tween with none in force is a
+// wiring mistake and stops with a message; there is no default engine to leak tweens into.
 TweenEngine& Tweens();
-// Installs `engine` (null restores the default); returns the one in force before.
+// The engine in force, or null.
+TweenEngine* TweensInForce();
+// Installs `engine` (null: none); returns the one in force before.
 TweenEngine* SetTweens(TweenEngine* engine);
 
 }  // namespace engine

@@ -194,16 +194,26 @@ void Canvas::Awake() {
     rt->_drivingCanvas = this;
 }
 
+struct Canvas::Lists {
+    std::vector<Canvas*> enabled;
+    std::vector<Canvas*> sorted;
+    int nextSequence = 0;
+    glm::vec2 screenOverride{0.0f};
+};
+
+Canvas::Lists& Canvas::lists() const { return gameObject().scene().world().State<Lists>(); }
+
 void Canvas::OnEnable() {
     _layoutSettled = false;
-    _enableSequence = ++_nextSequence;
-    _enabled.push_back(this);
+    Lists& l = lists();
+    _enableSequence = ++l.nextSequence;
+    l.enabled.push_back(this);
 }
 
-void Canvas::OnDisable() { std::erase(_enabled, this); }
+void Canvas::OnDisable() { std::erase(lists().enabled, this); }
 
 void Canvas::OnDestroy() {
-    std::erase(_enabled, this);
+    std::erase(lists().enabled, this);
     if (RectTransform* rt = GetComponent<RectTransform>(); rt && rt->_drivingCanvas == this) {
         rt->_drivingCanvas = nullptr;
     }
@@ -231,7 +241,8 @@ Canvas& Canvas::rootCanvas() {
 }
 
 glm::vec2 Canvas::screenSize() const {
-    if (_screenOverride.x > 0.0f && _screenOverride.y > 0.0f) return _screenOverride;
+    const glm::vec2 over = lists().screenOverride;
+    if (over.x > 0.0f && over.y > 0.0f) return over;
     return {static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight())};
 }
 
@@ -293,16 +304,24 @@ void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : RootCanvasesInDrawOrder()) c->UpdateLayout();
 }
 
+void Canvas::SetScreenSizeOverride(glm::vec2 size) {
+    if (World* w = World::Current()) w->State<Lists>().screenOverride = size;
+}
+
 const std::vector<Canvas*>& Canvas::RootCanvasesInDrawOrder() {
-    _sorted.clear();
-    for (Canvas* c : _enabled) {
-        if (c->isRootCanvas()) _sorted.push_back(c);
+    static const std::vector<Canvas*> kNone;
+    World* w = World::Current();
+    if (!w) return kNone;
+    Lists& l = w->State<Lists>();
+    l.sorted.clear();
+    for (Canvas* c : l.enabled) {
+        if (c->isRootCanvas()) l.sorted.push_back(c);
     }
-    std::sort(_sorted.begin(), _sorted.end(), [](const Canvas* a, const Canvas* b) {
+    std::sort(l.sorted.begin(), l.sorted.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
         return a->_enableSequence < b->_enableSequence;
     });
-    return _sorted;
+    return l.sorted;
 }
 
 }  // namespace engine

@@ -11,7 +11,8 @@
 // to the draw layer, which decides how it composes the canvas with the world.
 //
 // Who calls what: the frame loop's LateUpdate runs layout for every root canvas; the EventSystem
-// walks canvases for pointer rays; the draw layer calls CollectAllDrawItems once per frame.
+// walks canvases for pointer rays; the draw layer calls CollectAllDrawItems once per frame. The
+// static calls walk the current world's canvases.
 #include <cstdint>
 #include <vector>
 
@@ -66,8 +67,9 @@ public:
     // Enabled root canvases, back to front.
     static const std::vector<Canvas*>& RootCanvasesInDrawOrder();
 
-    static void SetScreenSizeOverride(glm::vec2 size) { _screenOverride = size; }
-    static void ClearScreenSizeOverride() { _screenOverride = glm::vec2(0.0f); }
+    // For the current world's canvases.
+    static void SetScreenSizeOverride(glm::vec2 size);
+    static void ClearScreenSizeOverride() { SetScreenSizeOverride(glm::vec2(0.0f)); }
 
 private:
     friend class RectTransform;
@@ -79,10 +81,9 @@ private:
     uint64_t _laidOutStamp = 0;
     glm::vec2 _laidOutScreen{0.0f};
     float _laidOutScale = 0.0f;
-    static inline std::vector<Canvas*> _enabled;
-    static inline std::vector<Canvas*> _sorted;
-    static inline int _nextSequence = 0;
-    static inline glm::vec2 _screenOverride{0.0f};
+    // One world's enabled canvases (World::State).
+    struct Lists;
+    Lists& lists() const;
 };
 
 }  // namespace engine

@@ -2,20 +2,17 @@
 
 #include <utility>
 
+#include "engine/core/world_registry.h"
 #include "engine/ui/text.h"
 
 namespace engine {
 
 namespace {
 
+// The platform's one keyboard, for the whole process; the focused field is each world's.
 InputField::KeyboardHook& Hook() {
     static InputField::KeyboardHook hook;
     return hook;
-}
-
-Ref<InputField>& FocusedRef() {
-    static Ref<InputField> focused;
-    return focused;
 }
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -68,14 +65,14 @@ void InputField::ActivateInputField() {
     if (_focused) return;
     if (InputField* other = Focused(); other && other != this) other->DeactivateInputField();
     _focused = true;
-    FocusedRef() = this;
+    WorldInstance<InputField>::Set(*this);
     if (Hook().open) Hook().open(_text);
 }
 
 void InputField::DeactivateInputField() {
     if (!_focused) return;
     _focused = false;
-    if (FocusedRef().Get() == this) FocusedRef().Reset();
+    WorldInstance<InputField>::Clear(*this);
     if (Hook().close) Hook().close();
     onEndEdit.Raise(_text);
 }
@@ -92,7 +89,7 @@ void InputField::OnPointerClick(PointerEventData&) {
 
 void InputField::SetKeyboardHook(KeyboardHook hook) { Hook() = std::move(hook); }
 
-InputField* InputField::Focused() { return FocusedRef().Get(); }
+InputField* InputField::Focused() { return WorldInstance<InputField>::Get(); }
 
 void InputField::FeedText(std::string_view utf8) {
     if (InputField* f = Focused()) f->SetText(f->_text + std::string(utf8));

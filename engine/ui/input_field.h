@@ -45,6 +45,7 @@ public:
     void OnPointerClick(PointerEventData& eventData) override;
 
     static void SetKeyboardHook(KeyboardHook hook);
+    // The current world's focused field, or null.
     static InputField* Focused();
     // What the platform reports, for the focused field.
     static void FeedText(std::string_view utf8);

@@ -37,23 +37,20 @@ class GameplayControllerTest : public battle_test::BattleFixture {
 protected:
     GameplayControllerTest() {
         settings.startMoney = 7.0f;
-        finished = EventManager::GameplayFinished.Subscribe([this](bool success) {
-            results.push_back(success);
-            levelAtAnnouncement = LevelSaveData::GetLevel();
+        // Heard from the first frame of every build; the listeners go with the harness's world.
+        harness.onEngineMade.push_back([this] {
+            EventManager::GameplayFinished.Subscribe([this](bool success) {
+                results.push_back(success);
+                levelAtAnnouncement = LevelSaveData::GetLevel();
+            });
+            EventManager::GoldCurrencyUpdated.Subscribe(
+                [this](float amount) { balances.push_back(amount); });
         });
-        gold = EventManager::GoldCurrencyUpdated.Subscribe(
-            [this](float amount) { balances.push_back(amount); });
-    }
-    ~GameplayControllerTest() override {
-        EventManager::GameplayFinished.Unsubscribe(finished);
-        EventManager::GoldCurrencyUpdated.Unsubscribe(gold);
     }
 
     GameplayController& controller() { return *field.gameplayController; }
     float StoredGold() { return CurrencySaveController::GetCurrentAmount(CurrencyType::Gold); }
 
-    engine::ListenerHandle finished;
-    engine::ListenerHandle gold;
     std::vector<bool> results;
     std::vector<float> balances;
     int levelAtAnnouncement = 0;

@@ -1,4 +1,5 @@
 #include "core/event_manager.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,10 @@
 namespace Game {
 namespace {
 
-// The bus is static: every test leaves it as it found it.
+// The bus is the world's: every test listens in a world of its own.
 class EventManagerTest : public ::testing::Test {
 protected:
+    engine::World scene;  // whose bus the test listens to
     void TearDown() override {
         EventManager::GameCurrencyEarned.Unsubscribe(_viewportHandle);
         EventManager::GameCurrencyEarnedWorld.Unsubscribe(_worldHandle);

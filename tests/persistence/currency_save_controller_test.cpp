@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/world.h"
 #include "engine/platform/memory_stores.h"
 
 namespace {
@@ -22,6 +23,7 @@ protected:
         Game::EventManager::GoldCurrencyUpdated.Unsubscribe(_handle);
     }
 
+    engine::World world;  // whose bus announces the balances
     std::vector<float> announced;
 
 private:

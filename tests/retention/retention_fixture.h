@@ -38,19 +38,19 @@ protected:
         _previousSink = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
             if (level >= engine::LogLevel::Warning) warnings.emplace_back(line);
         });
+        runtime = std::make_unique<engine::Engine>();  // first: the bus is its world's
         _payments = Game::EventManager::GameCurrencyEarned.Subscribe(
             [this](Game::CurrencyType type, glm::vec2 at, int coins, float amount) {
                 payments.push_back({type, at, coins, amount});
             });
         _reminders = Game::EventManager::LoginRewardWhen.Subscribe(
             [this](glm::vec3 when) { reminders.push_back(when); });
-        runtime = std::make_unique<engine::Engine>();
     }
 
     ~RetentionTest() override {
-        runtime.reset();
         Game::EventManager::GameCurrencyEarned.Unsubscribe(_payments);
         Game::EventManager::LoginRewardWhen.Unsubscribe(_reminders);
+        runtime.reset();
         engine::Log::SetSink(_previousSink);
         engine::SetClockService(std::move(_previousClock));
         engine::SetAnalyticsService(nullptr);

@@ -126,4 +126,20 @@ TEST_F(InputHandlerTest, ReadsTheDevicesTouchesByDefault) {
     EXPECT_EQ(InputHandler::GetMousePosition(), glm::vec3(40.0f, 50.0f, 0.0f));
 }
 
+TEST_F(InputHandlerTest, ASecondWorldHasItsOwnPointerAndDensity) {
+    Frame({At(TouchPhase::Began, 0.0f, 0.0f)});
+    Frame({At(TouchPhase::Moved, 32.0f, 0.0f)});
+    {
+        engine::World other;
+        engine::Input::SetScreen(1080, 1920, 0.0f);
+        engine::GameObject::Create("Input").AddComponent<InputHandler>();
+        EXPECT_EQ(InputHandler::DeltaMousePosition(), glm::vec2(0.0f));
+        EXPECT_FLOAT_EQ(InputHandler::GetScreenDPI(), InputHandler::kFallbackDpi);
+        EXPECT_FALSE(InputHandler::GetMouseButton()) << "the first world's touches leaked";
+    }
+    EXPECT_EQ(InputHandler::DeltaMousePosition(), glm::vec2(32.0f, 0.0f));
+    EXPECT_FLOAT_EQ(InputHandler::GetScreenDPI(), 320.0f);
+    EXPECT_TRUE(InputHandler::GetMouseButton());
+}
+
 }  // namespace

@@ -40,8 +40,9 @@ std::string SceneHarness::AssetsDirectory() {
 
 namespace {
 
-// Listener counts of the bus events the scene's components subscribe to: a component that
-// forgets to unsubscribe in OnDestroy shows as a count that grew once its scene is gone.
+// Listener counts of the current world's bus events the scene's components subscribe to: a
+// component that forgets to unsubscribe in OnDestroy shows as a count that grew once its scene
+// is gone.
 std::vector<size_t> BusListenerCounts() {
     using Game::EventManager;
     return {EventManager::GameplayFinished.ListenerCount(),
@@ -131,13 +132,19 @@ SceneHarness::SceneHarness(SceneHarnessOptions harnessOptions)
         }
     }
     EXPECT_EQ(loadError, "") << "the shipped assets did not load";
-    _busListeners = BusListenerCounts();
     InstallServices();
 }
 
 SceneHarness::~SceneHarness() {
+    if (_engine) {
+        // The bus belongs to the world: its lists are compared once the scenes are gone and
+        // before the world goes with them.
+        engine::World& world = _engine->world();
+        for (engine::Scene* scene : world.LoadedScenes()) world.UnloadScene(scene->name());
+        world.ProcessDestroys();
+        EXPECT_EQ(BusListenerCounts(), _busListeners) << "a bus listener outlived its scene";
+    }
     TearDown();
-    EXPECT_EQ(BusListenerCounts(), _busListeners) << "a bus listener outlived its scene";
     RestoreServices();
 }
 
@@ -214,6 +221,8 @@ void SceneHarness::Build() {
     ASSERT_FALSE(built()) << "the scene is built already; Rebuild starts it again";
     if (options.startLevel > 0) Save::LevelSaveData::SetLevel(options.startLevel);
     _engine = std::make_unique<engine::Engine>(engine::EngineOptions{options.seed});
+    for (const auto& made : onEngineMade) made();
+    _busListeners = BusListenerCounts();
     // The engine starts the input afresh; the screen is the backend's to report.
     engine::Input::SetScreen(options.screen.x, options.screen.y, 160.0f);
     MainSceneOptions sceneOptions;
@@ -253,9 +262,6 @@ void SceneHarness::Rebuild() {
 void SceneHarness::TearDown() {
     _engine.reset();
     _scene = MainScene{};
-    // Registries the scene fills and nothing empties: the next scene starts without this one's.
-    BattleAssets::Clear();
-    engine::Input::Reset();
 }
 
 void SceneHarness::Step(int frames, float dt) {

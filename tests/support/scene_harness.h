@@ -96,6 +96,9 @@ public:
     SceneHarnessOptions options;
     // Why the shipped data did not load (the harness has then failed the test).
     std::string loadError;
+    // Run by every Build once the engine is made, before the scene loads: the bus belongs to
+    // the engine's world, so a test listens to what the scene raises while it builds from here.
+    std::vector<std::function<void()>> onEngineMade;
 
     // Registers the scenes, loads the main scene and runs its first frame: the state machine is
     // in Intro. Preferences written before stay; the level is set from options.startLevel.

@@ -35,7 +35,7 @@ struct SpriteLook {
 class SettingsPanel : public UIPanel {
 public:
     // The sound setting's change signal that the sound services listen to.
-    static inline engine::Event<>& OnAudioSettingChanged = AudioSettings::OnAudioSettingChanged;
+    static inline auto& OnAudioSettingChanged = AudioSettings::OnAudioSettingChanged;
 
     engine::Ref<engine::Button> openButton;
     engine::Ref<engine::Button> vibrationButton;

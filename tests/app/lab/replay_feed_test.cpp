@@ -78,7 +78,7 @@ TEST(ReplayFeed, TextEditsAndALostFocusPlayBackFrameByFrame) {
     Scratch dir;
     const std::string path = (dir / "feed.replay").string();
     std::vector<std::string> recorded;
-    Input::Reset();
+    engine::World world;  // whose input is recorded and played back
     {
         std::string error;
         auto recorder = ReplayRecorder::Open(path, Header(), error);

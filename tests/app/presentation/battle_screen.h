@@ -119,9 +119,6 @@ protected:
         engine::SetPrefs(std::make_unique<engine::MemoryPreferenceStore>());
         engine::SetAnalyticsService(std::make_unique<engine::RecordingAnalytics>());
         engine::SetHapticsService(std::make_unique<engine::RecordingHaptics>());
-        engine::Time::SetTimeScale(1.0f);
-        engine::RenderSettings::Reset();
-        engine::QualitySettings::Reset();
         dir = fs::temp_directory_path() /
               ("md_present_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -129,11 +126,7 @@ protected:
     }
 
     ~PresentationFixture() override {
-        runtime.reset();
-        BattleAssets::Clear();
-        engine::RenderSettings::Reset();
-        engine::QualitySettings::Reset();
-        engine::Input::SetScreen(1080, 1920, 160.0f);
+        runtime.reset();  // its world's time, settings, input and battle assets go with it
         std::error_code ec;
         fs::remove_all(dir, ec);
     }

@@ -72,10 +72,12 @@ protected:
         test_support::SceneHarness harness(options);
         harness.screensAssets.settings.loadingHalfSeconds = 0.0f;
         double spent = 0.0;
-        const auto spending = EventManager::GameCurrencySpent.Subscribe(
-            std::function<void(CurrencyType, float)>([&](CurrencyType type, float price) {
-                if (type == CurrencyType::Gold) spent += price;
-            }));
+        harness.onEngineMade.push_back([&] {
+            EventManager::GameCurrencySpent.Subscribe(
+                std::function<void(CurrencyType, float)>([&](CurrencyType type, float price) {
+                    if (type == CurrencyType::Gold) spent += price;
+                }));
+        });
         Outcome out;
         [&] {
             harness.Build();
@@ -111,8 +113,7 @@ protected:
             out.earned = field.stats->goldEarned();
             out.kills = field.stats->kills();
         }();
-        out.spent = spent;
-        EventManager::GameCurrencySpent.Unsubscribe(spending);
+        out.spent = spent;  // the listener went with the harness's world
         return out;
     }
 };

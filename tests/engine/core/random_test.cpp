@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/core/world.h"
 
 namespace engine {
 namespace {
 
 TEST(RandomTest, IntRangeExcludesItsEnd) {
+    World world;  // whose sequence this is
     Random::InitState(42);
     bool sawMin = false;
     bool sawLast = false;
@@ -25,6 +27,7 @@ TEST(RandomTest, IntRangeExcludesItsEnd) {
 }
 
 TEST(RandomTest, FloatRangeStaysBetweenBothEnds) {
+    World world;  // whose sequence this is
     Random::InitState(7);
     float low = 1e9f;
     float high = -1e9f;
@@ -44,6 +47,7 @@ TEST(RandomTest, FloatRangeStaysBetweenBothEnds) {
 }
 
 TEST(RandomTest, SameSeedSameSequenceOtherSeedOtherSequence) {
+    World world;  // whose sequence this is
     auto draw = [](uint64_t seed) {
         Random::InitState(seed);
         std::vector<uint32_t> out;
@@ -55,6 +59,7 @@ TEST(RandomTest, SameSeedSameSequenceOtherSeedOtherSequence) {
 }
 
 TEST(RandomTest, IntRangeCoversAWideSpanWithoutOverflow) {
+    World world;  // whose sequence this is
     Random::InitState(3);
     bool negative = false;
     bool positive = false;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -9,8 +10,7 @@ namespace {
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
+    World world;  // whose input the frames read
 
     // The phase of the one touch this frame, or none.
     std::optional<TouchPhase> Frame() {

@@ -148,6 +148,7 @@ TEST_F(CameraRig, FarClipComesFromTheLensUnlessOverridden) {
 }
 
 TEST(QualitySettingsTest, PresetsSetShadowsAndClampTheIndex) {
+    World world;  // whose settings are in force
     EXPECT_EQ(QualitySettings::names(),
               (std::vector<std::string>{"Very Low", "Low", "Mid", "High"}));
     QualitySettings::SetQualityLevel(1);
@@ -159,7 +160,6 @@ TEST(QualitySettingsTest, PresetsSetShadowsAndClampTheIndex) {
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 3);
     QualitySettings::SetQualityLevel(-1);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
-    QualitySettings::Reset();
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ TEST(MaterialTest, NamedParametersReadBackOrDefault) {
 }
 
 TEST(RenderSettingsTest, SkyComesFromTheSkyMaterial) {
+    World world;  // whose look this is
     RenderSettings::SetSkyColor({0, 0, 1, 1});
     EXPECT_EQ(RenderSettings::skyColor(), glm::vec4(0, 0, 1, 1));
     RenderSettings::SetSkybox(std::make_shared<Material>("Dusk", glm::vec4(1, 0.5f, 0, 1)));

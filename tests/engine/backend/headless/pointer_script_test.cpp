@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -127,7 +128,7 @@ TEST(PointerScriptParse, BadLinesNameTheirLine) {
 
 class PlayerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
+    World world;  // whose input the scripts feed
     static TapTarget At(glm::vec2 p) { return {TapStatus::Tappable, p, {}}; }
     std::map<std::string, TapTarget> elements{
         {"button", At({100, 200})},

@@ -10,6 +10,7 @@
 
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -20,7 +21,6 @@ class SdlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        Input::Reset();
         WindowConfig config;
         config.width = 270;  // the portrait shape the game lays out for
         config.height = 480;
@@ -30,7 +30,6 @@ protected:
         window.PumpEvents();
         Input::BeginFrame();
     }
-    void TearDown() override { Input::Reset(); }
 
     void PushMouse(Uint32 type, int x, int y) {
         SDL_Event e{};
@@ -61,6 +60,7 @@ protected:
         return quit;
     }
 
+    World world;  // whose input the window feeds; made before the window so it outlives it
     SdlWindow window;
 };
 
