@@ -1,5 +1,7 @@
 #pragma once
-// SdlAudioDevice: the audio device for the desktop game, mixing voices with SDL_mixer. Clips are
+// SdlAudioDevice: the audio device for the desktop game: SDL's audio output, fed by our own
+// VoiceMixer on SDL's audio thread (a mixing library would bring dozens of decoders' libraries
+// into the process for clips that are all made in memory). Clips are
 // converted to the output format the first time they play (resampled for pitch) and kept. A
 // long clip whose samples are not made yet (music, ambience) is made on a worker thread and its
 // voice starts when it is ready, so no frame waits for it; short ones are made on the spot.
@@ -14,8 +16,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
-
-struct Mix_Chunk;
+#include "engine/backend/sdl/voice_mixer.h"
 
 namespace engine {
 
@@ -55,8 +56,7 @@ private:
         bool paused = false;
     };
     struct Converted {
-        std::vector<int16_t> pcm;
-        Mix_Chunk* chunk = nullptr;
+        std::vector<int16_t> pcm;  // interleaved stereo at the output rate
     };
 
     struct Waiting {
@@ -71,10 +71,13 @@ private:
     void StartNow(VoiceId id, const AudioClip& clip, float volume, float pitch, bool loop,
                   bool paused);
     void StopMakers();
-    Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
+    const std::vector<int16_t>* ChunkFor(const AudioClip& clip, float pitch);
     int ChannelOf(VoiceId voice) const;
+    // With the audio thread locked out.
     void ApplyVolume(int channel);
-    void FreeChunks();
+    void CloseOutput();
+    // SDL's audio thread asks for the next samples.
+    static void Fill(void* self, uint8_t* stream, int bytes);
 
     bool _audioStarted = false;
     bool _open = false;
@@ -83,6 +86,8 @@ private:
     float _master = 1.0f;
     int _rate = 44100;
     VoiceId _next = 0;
+    uint32_t _device = 0;  // SDL's id of the open output
+    VoiceMixer _mixer;     // touched with the audio thread locked out
     std::vector<Channel> _channels;
     std::vector<Waiting> _waiting;
     // One per clip being made; joined on Close.
