@@ -19,13 +19,16 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, FontPaths fonts, int
     Make(width, height);
 }
 
-bool OffscreenRenderer::Make(int width, int height) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+bool OffscreenRenderer::Make(int width, int height, void* pixels, int pitch) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
+        (pixels && pitch < width * 4)) {
         Log::Error("offscreen renderer: bad picture size ", width, "x", height);
         return false;
     }
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch,
+                                                    SDL_PIXELFORMAT_ARGB8888)
+               : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Log::Error("offscreen renderer: no ", width, "x", height, " picture: ", SDL_GetError());
         return false;
@@ -43,6 +46,7 @@ bool OffscreenRenderer::Make(int width, int height) {
     _renderer = renderer;
     _width = width;
     _height = height;
+    _borrowed = pixels != nullptr;
     _inner = std::make_unique<SdlRenderer>(
         _renderer, _fonts, _triangles == OffscreenTriangles::Rasterizer ? _surface : nullptr,
         _bands);
@@ -50,8 +54,13 @@ bool OffscreenRenderer::Make(int width, int height) {
 }
 
 bool OffscreenRenderer::Resize(int width, int height) {
-    if (_inner && width == _width && height == _height) return true;
+    if (_inner && !_borrowed && width == _width && height == _height) return true;
     return Make(width, height);
+}
+
+bool OffscreenRenderer::DrawInto(void* pixels, int width, int height, int pitch) {
+    if (!pixels) return false;
+    return Make(width, height, pixels, pitch);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -42,6 +42,11 @@ public:
     // A new picture of another size (the window's software path follows the window with it);
     // false with a log line when it cannot be made, and the old one stays.
     bool Resize(int width, int height);
+    // Draws from now on into pixels it does not own, ARGB8888 (or the same layout with the top
+    // byte unused), `pitch` bytes a row: the window's own surface, so the screen is not held
+    // twice. The caller keeps them alive until the next Resize or DrawInto. False with a log
+    // line when it cannot, and the old picture stays.
+    bool DrawInto(void* pixels, int width, int height, int pitch);
 
     // The colour at a pixel, counted from the bottom left like the draw list.
     Rgba8 PixelAt(int x, int y);
@@ -50,7 +55,8 @@ public:
     int pitch() const;
 
 private:
-    bool Make(int width, int height);
+    // Own pixels when `pixels` is null.
+    bool Make(int width, int height, void* pixels = nullptr, int pitch = 0);
 
     FontPaths _fonts;
     int _bands;
@@ -60,6 +66,7 @@ private:
     std::unique_ptr<SdlRenderer> _inner;
     int _width;
     int _height;
+    bool _borrowed = false;
 };
 
 }  // namespace engine

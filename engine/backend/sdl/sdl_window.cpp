@@ -144,9 +144,35 @@ bool SdlWindow::Open(const WindowConfig& config) {
     return true;
 }
 
+namespace {
+// A surface our rasterizer can draw on as it is: 32-bit pixels with red, green and blue where
+// ARGB8888 has them (the top byte, alpha or unused, is not shown).
+bool DrawableAsIs(const SDL_Surface* screen) {
+    const SDL_PixelFormat* f = screen->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u &&
+           f->Bmask == 0x000000FFu && screen->pixels != nullptr;
+}
+}  // namespace
+
 bool SdlWindow::MakeSoftwareTarget() {
     const glm::ivec2 size = glm::max(drawableSize(), glm::ivec2(1));
-    if (_software && _software->OutputSize() == size) return true;
+    // The window's own surface when the picture can be drawn straight onto it: then the screen
+    // is in memory once. SDL remakes that surface after a resize, here and nowhere else.
+    SDL_Surface* screen = SDL_GetWindowSurface(_window);
+    const bool fits = screen && _view.x >= 0 && _view.y >= 0 && _view.x + size.x <= screen->w &&
+                      _view.y + size.y <= screen->h;
+    if (fits && DrawableAsIs(screen)) {
+        if (_software && _direct == screen && _software->OutputSize() == size) return true;
+        uint8_t* corner = static_cast<uint8_t*>(screen->pixels) +
+                          static_cast<ptrdiff_t>(_view.y) * screen->pitch +
+                          static_cast<ptrdiff_t>(_view.x) * 4;
+        if (!_software) _software = std::make_unique<OffscreenRenderer>(1, 1, _fonts);
+        if (_software->DrawInto(corner, size.x, size.y, screen->pitch)) {
+            _direct = screen;
+            return true;
+        }
+    }
+    _direct = nullptr;
     // One picture for the whole run: text measurers keep pointing at it across a resize.
     const bool made =
         _software ? _software->Resize(size.x, size.y)
@@ -377,8 +403,13 @@ void SdlWindow::Present() {
     if (!_software) return;
     // The window's surface is remade by SDL after a resize, so it is asked for every frame.
     SDL_Surface* screen = SDL_GetWindowSurface(_window);
-    SDL_Surface* picture = ShownPicture();
-    if (!screen || !picture) {
+    if (_direct && screen != _direct) {
+        // Remade just now: this frame went to the old one. The next is drawn on the new.
+        MakeSoftwareTarget();
+        return;
+    }
+    SDL_Surface* picture = _direct ? nullptr : ShownPicture();
+    if (!screen || (!_direct && !picture)) {
         if (!_toldNoSurface) {
             Log::Error("window: nothing to show the picture on (", SDL_GetError(), ")");
             _toldNoSurface = true;
@@ -395,11 +426,15 @@ void SdlWindow::Present() {
     for (const SDL_Rect& bar : bars) {
         if (bar.w > 0 && bar.h > 0) SDL_FillRect(screen, &bar, SDL_MapRGB(screen->format, 0, 0, 0));
     }
-    SDL_Rect view{_view.x, _view.y, _view.w, _view.h};
-    if (picture->w == _view.w && picture->h == _view.h) {
-        SDL_BlitSurface(picture, nullptr, screen, &view);
+    if (_direct) {
+        _software->Pixels();  // text still queued reaches the surface
     } else {
-        SDL_BlitScaled(picture, nullptr, screen, &view);
+        SDL_Rect view{_view.x, _view.y, _view.w, _view.h};
+        if (picture->w == _view.w && picture->h == _view.h) {
+            SDL_BlitSurface(picture, nullptr, screen, &view);
+        } else {
+            SDL_BlitScaled(picture, nullptr, screen, &view);
+        }
     }
     SDL_UpdateWindowSurface(_window);
 }

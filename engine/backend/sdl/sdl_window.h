@@ -99,7 +99,8 @@ public:
 private:
     void HandleEvent(const SDL_Event& event, bool& quit);
     void RefreshSize();
-    // The software path's picture at the drawable size; false when there is no memory for it.
+    // The software path's picture at the drawable size, on the window's surface when it can be;
+    // false when there is no memory for it.
     bool MakeSoftwareTarget();
     // The software picture wrapped as a surface SDL can copy from (no pixels of its own).
     SDL_Surface* ShownPicture();
@@ -109,10 +110,12 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
-    // Software drawing: frames are drawn here and copied onto the window's surface. No SDL
-    // renderer or texture sits in between: a texture would be one more copy of the screen in
-    // memory and one more copy of its pixels a frame.
+    // Software drawing: frames are drawn here, straight onto the window's surface when its
+    // pixels are laid out as ours (`_direct` is then that surface), else into a picture of its
+    // own that Present() copies there. No SDL renderer or texture sits in between: each would
+    // be one more copy of the screen in memory and of its pixels a frame.
     std::unique_ptr<OffscreenRenderer> _software;
+    SDL_Surface* _direct = nullptr;
     SDL_Surface* _shown = nullptr;
     bool _toldNoSurface = false;
     FontPaths _fonts;

@@ -208,8 +208,8 @@ int ShownRedAt(SDL_Window* window, int x, int y) {
     return r;
 }
 
-// The software picture lands on the window's surface unscaled, in the portrait view, with black
-// bars around it painted over whatever the surface held.
+// The software picture is drawn on the window's own surface, unscaled, in the portrait view, with
+// black bars around it painted over whatever the surface held.
 TEST(SdlWindowSoftwareTest, ThePictureIsShownOnTheWindowsSurfaceBetweenBars) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     struct Case {
@@ -243,6 +243,14 @@ TEST(SdlWindowSoftwareTest, ThePictureIsShownOnTheWindowsSurfaceBetweenBars) {
         window.BeginFrame(Color::Black());
         window.Render(dl);
         window.Present();
+        // Drawn on the window's surface itself: the screen is in memory once.
+        auto* picture = dynamic_cast<OffscreenRenderer*>(&window.renderer());
+        ASSERT_NE(picture, nullptr);
+        const uint8_t* base = static_cast<const uint8_t*>(screen->pixels);
+        const uint8_t* drawn = picture->Pixels().data();
+        EXPECT_TRUE(drawn >= base &&
+                    drawn < base + static_cast<ptrdiff_t>(screen->h) * screen->pitch)
+            << "the picture is a copy of its own";
         EXPECT_EQ(ShownRedAt(window.sdlWindow(), c.inside.x, c.inside.y), 255);
         EXPECT_EQ(ShownRedAt(window.sdlWindow(), c.black.x, c.black.y), 0);
         if (c.bar.x >= 0) {
