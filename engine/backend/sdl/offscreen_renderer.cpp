@@ -19,6 +19,16 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, FontPaths fonts, int
     Make(width, height);
 }
 
+OffscreenRenderer::OffscreenRenderer(void* pixels, int width, int height, int pitch,
+                                     FontPaths fonts, int bands)
+    : _fonts(std::move(fonts)),
+      _bands(bands),
+      _triangles(OffscreenTriangles::Rasterizer),
+      _width(width),
+      _height(height) {
+    if (pixels) Make(width, height, pixels, pitch);
+}
+
 bool OffscreenRenderer::Make(int width, int height, void* pixels, int pitch) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
         (pixels && pitch < width * 4)) {

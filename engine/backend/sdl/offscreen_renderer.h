@@ -23,6 +23,9 @@ public:
     // picture is the same for every count.
     OffscreenRenderer(int width, int height, FontPaths fonts = {}, int bands = 0,
                       OffscreenTriangles triangles = OffscreenTriangles::Rasterizer);
+    // Drawing from the start into pixels it does not own (see DrawInto).
+    OffscreenRenderer(void* pixels, int width, int height, int pitch, FontPaths fonts = {},
+                      int bands = 0);
     ~OffscreenRenderer() override;
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

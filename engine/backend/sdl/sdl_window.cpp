@@ -166,8 +166,11 @@ bool SdlWindow::MakeSoftwareTarget() {
         uint8_t* corner = static_cast<uint8_t*>(screen->pixels) +
                           static_cast<ptrdiff_t>(_view.y) * screen->pitch +
                           static_cast<ptrdiff_t>(_view.x) * 4;
-        if (!_software) _software = std::make_unique<OffscreenRenderer>(1, 1, _fonts);
-        if (_software->DrawInto(corner, size.x, size.y, screen->pitch)) {
+        const bool drawing = _software ? _software->DrawInto(corner, size.x, size.y, screen->pitch)
+                                       : (_software = std::make_unique<OffscreenRenderer>(
+                                              corner, size.x, size.y, screen->pitch, _fonts))
+                                             ->ok();
+        if (drawing) {
             _direct = screen;
             return true;
         }
