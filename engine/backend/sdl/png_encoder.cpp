@@ -98,9 +98,10 @@ std::string EncodePng(const uint8_t* pixels, int width, int height, int pitch) {
     std::string png("\x89PNG\r\n\x1a\n", 8);
     std::array<uint8_t, 13> header{};
     const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
-    for (int i = 0; i < 4; ++i) {
-        header[static_cast<size_t>(i)] = static_cast<uint8_t>(w >> (24 - 8 * i));
-        header[static_cast<size_t>(4 + i)] = static_cast<uint8_t>(h >> (24 - 8 * i));
+    for (size_t i = 0; i < 4; ++i) {
+        const auto shift = static_cast<uint32_t>(24 - 8 * i);
+        header[i] = static_cast<uint8_t>(w >> shift);
+        header[4 + i] = static_cast<uint8_t>(h >> shift);
     }
     header[8] = 8;  // bits a channel
     header[9] = 6;  // RGBA
