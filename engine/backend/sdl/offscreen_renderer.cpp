@@ -29,7 +29,19 @@ OffscreenRenderer::OffscreenRenderer(void* pixels, int width, int height, int pi
     if (pixels) Make(width, height, pixels, pitch);
 }
 
+void OffscreenRenderer::Release() {
+    _inner.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    _renderer = nullptr;
+    _surface = nullptr;
+    _borrowed = false;
+}
+
 bool OffscreenRenderer::Make(int width, int height, void* pixels, int pitch) {
+    // Borrowed pixels may be gone by now (the window's surface is remade before it is asked
+    // for again): they are never drawn into again, even when the new picture cannot be made.
+    if (_borrowed) Release();
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
         (pixels && pitch < width * 4)) {
         Log::Error("offscreen renderer: bad picture size ", width, "x", height);
@@ -73,11 +85,7 @@ bool OffscreenRenderer::DrawInto(void* pixels, int width, int height, int pitch)
     return Make(width, height, pixels, pitch);
 }
 
-OffscreenRenderer::~OffscreenRenderer() {
-    _inner.reset();
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_surface) SDL_FreeSurface(_surface);
-}
+OffscreenRenderer::~OffscreenRenderer() { Release(); }
 
 void OffscreenRenderer::BeginFrame(Color clear) {
     if (_inner) _inner->BeginFrame(clear);

@@ -48,7 +48,8 @@ public:
     // Draws from now on into pixels it does not own, ARGB8888 (or the same layout with the top
     // byte unused), `pitch` bytes a row: the window's own surface, so the screen is not held
     // twice. The caller keeps them alive until the next Resize or DrawInto. False with a log
-    // line when it cannot, and the old picture stays.
+    // line when it cannot; the old picture stays if it was its own, borrowed pixels do not
+    // (drawing then does nothing until a Resize or DrawInto succeeds).
     bool DrawInto(void* pixels, int width, int height, int pitch);
 
     // The colour at a pixel, counted from the bottom left like the draw list.
@@ -60,6 +61,7 @@ public:
 private:
     // Own pixels when `pixels` is null.
     bool Make(int width, int height, void* pixels = nullptr, int pitch = 0);
+    void Release();
 
     FontPaths _fonts;
     int _bands;
