@@ -575,6 +575,9 @@ int RunGameWithStopSignals(const LaunchOptions& given) {
         }
         displayMode = std::make_unique<WindowDisplayMode>(*window);
         audio = std::make_unique<engine::SdlAudioDevice>();
+        // Opened now: the device-added events that would open it later come only from an audio
+        // system that is running. Without an output it says so once and plays silently.
+        audio->Open();
         window->SetAudioDevice(audio.get());
         engine::AudioDevice::SetCurrent(audio.get());
     }
