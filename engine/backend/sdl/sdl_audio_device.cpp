@@ -123,40 +123,43 @@ void SdlAudioDevice::HandleDeviceChange(bool added) {
     }
 }
 
-const std::vector<int16_t>* SdlAudioDevice::ChunkFor(const AudioClip& clip, float pitch) {
+SdlAudioDevice::Samples SdlAudioDevice::ChunkFor(const AudioClip& clip, float pitch) {
     const int pitchKey = std::clamp(static_cast<int>(std::lround(pitch * 100.0f)), 10, 400);
+    const int ch = clip.channels();
+    if (clip.frameCount() == 0 || (ch != 1 && ch != 2)) return {};
+    // A clip at the output's rate and its own pitch plays from its own samples: a copy would
+    // hold the music twice.
+    if (clip.sampleRate() == _rate && pitchKey == 100) return {clip.pcm(), ch};
     const auto key = std::make_pair(clip.id(), pitchKey);
-    if (auto it = _chunks.find(key); it != _chunks.end()) return &it->second->pcm;
+    if (auto it = _chunks.find(key); it != _chunks.end()) {
+        return {it->second->pcm, it->second->channels};
+    }
 
     // Resampling by the pitch ratio plays it faster and higher, as pitch does.
     const double step = static_cast<double>(clip.sampleRate()) / static_cast<double>(_rate) *
                         static_cast<double>(pitchKey) / 100.0;
     const auto samples = clip.pcm();
     const size_t frames = clip.frameCount();
-    if (frames == 0) return nullptr;
     const size_t outFrames = static_cast<size_t>(static_cast<double>(frames) / step);
+    if (outFrames == 0) return {};
     auto converted = std::make_unique<Converted>();
-    converted->pcm.resize(outFrames * 2);
-    const int ch = clip.channels();
-    auto at = [&](size_t frame, int side) {
-        return static_cast<float>(
-            samples[frame * static_cast<size_t>(ch) + static_cast<size_t>(ch == 2 ? side : 0)]);
-    };
+    converted->channels = ch;
+    const auto sides = static_cast<size_t>(ch);
+    converted->pcm.resize(outFrames * sides);
     for (size_t i = 0; i < outFrames; ++i) {
         const double pos = static_cast<double>(i) * step;
         const size_t f0 = std::min(static_cast<size_t>(pos), frames - 1);
         const size_t f1 = std::min(f0 + 1, frames - 1);
         const float t = static_cast<float>(pos - static_cast<double>(f0));
-        for (int side = 0; side < 2; ++side) {
-            const float a = at(f0, side), b = at(f1, side);
-            converted->pcm[i * 2 + static_cast<size_t>(side)] =
-                static_cast<int16_t>(std::lround(a + (b - a) * t));
+        for (size_t side = 0; side < sides; ++side) {
+            const auto a = static_cast<float>(samples[f0 * sides + side]);
+            const auto b = static_cast<float>(samples[f1 * sides + side]);
+            converted->pcm[i * sides + side] = static_cast<int16_t>(std::lround(a + (b - a) * t));
         }
     }
-    if (converted->pcm.empty()) return nullptr;
-    const std::vector<int16_t>* pcm = &converted->pcm;
+    const Samples made{converted->pcm, ch};
     _chunks.emplace(key, std::move(converted));
-    return pcm;
+    return made;
 }
 
 int SdlAudioDevice::ChannelOf(VoiceId voice) const {
@@ -201,15 +204,15 @@ void SdlAudioDevice::Poll() {
 
 void SdlAudioDevice::StartNow(VoiceId id, const AudioClip& clip, float volume, float pitch,
                               bool loop, bool paused) {
-    const std::vector<int16_t>* pcm = ChunkFor(clip, pitch);
-    if (!pcm) return;
+    const Samples samples = ChunkFor(clip, pitch);
+    if (samples.pcm.empty()) return;
     const AudioLock lock(_device);
-    int channel = _mixer.Play(*pcm, loop);
+    int channel = _mixer.Play(samples.pcm, loop, samples.channels);
     if (channel < 0 && static_cast<int>(_channels.size()) < kMaxChannels) {
         const int more = static_cast<int>(_channels.size()) * 2;
         _mixer.Resize(more);
         _channels.resize(static_cast<size_t>(more));
-        channel = _mixer.Play(*pcm, loop);
+        channel = _mixer.Play(samples.pcm, loop, samples.channels);
     }
     if (channel < 0) return;  // everything busy: this one is not heard
     Channel& c = _channels[static_cast<size_t>(channel)];

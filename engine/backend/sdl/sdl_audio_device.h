@@ -1,8 +1,9 @@
 #pragma once
 // SdlAudioDevice: the audio device for the desktop game: SDL's audio output, fed by our own
 // VoiceMixer on SDL's audio thread (a mixing library would bring dozens of decoders' libraries
-// into the process for clips that are all made in memory). Clips are
-// converted to the output format the first time they play (resampled for pitch) and kept. A
+// into the process for clips that are all made in memory). A clip at the output's rate and its
+// own pitch plays from its own samples; one that needs resampling (another rate, a pitch) is
+// converted the first time it plays at that pitch and the copy kept. A
 // long clip whose samples are not made yet (music, ambience) is made on a worker thread and its
 // voice starts when it is ready, so no frame waits for it; short ones are made on the spot.
 // Without an output device it logs one line and stays silent; the device then reports muted
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -47,6 +49,7 @@ public:
     void SetMasterVolume(float volume) override;
 
     int channelCount() const { return static_cast<int>(_channels.size()); }
+    // Converted copies kept (clips played as they are need none).
     size_t cachedClipCount() const { return _chunks.size(); }
 
 private:
@@ -56,7 +59,12 @@ private:
         bool paused = false;
     };
     struct Converted {
-        std::vector<int16_t> pcm;  // interleaved stereo at the output rate
+        std::vector<int16_t> pcm;  // at the output rate, interleaved when stereo
+        int channels = 1;
+    };
+    struct Samples {
+        std::span<const int16_t> pcm;  // empty: nothing to play
+        int channels = 1;
     };
 
     struct Waiting {
@@ -71,7 +79,10 @@ private:
     void StartNow(VoiceId id, const AudioClip& clip, float volume, float pitch, bool loop,
                   bool paused);
     void StopMakers();
-    const std::vector<int16_t>* ChunkFor(const AudioClip& clip, float pitch);
+    // The clip's samples at the output rate and the pitch: its own when they already are
+    // (clips outlive their voices, as the sources that start them assume), else a converted copy
+    // kept for the next voice.
+    Samples ChunkFor(const AudioClip& clip, float pitch);
     int ChannelOf(VoiceId voice) const;
     // With the audio thread locked out.
     void ApplyVolume(int channel);

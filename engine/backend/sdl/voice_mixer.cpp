@@ -5,16 +5,23 @@
 
 namespace engine {
 
+namespace {
+int32_t Scaled(int16_t sample, int32_t gain) {
+    return static_cast<int32_t>((static_cast<int64_t>(sample) * gain) >> 16);
+}
+}  // namespace
+
 void VoiceMixer::Resize(int channels) {
     _channels.resize(static_cast<size_t>(std::max(0, channels)));
 }
 
-int VoiceMixer::Play(std::span<const int16_t> stereo, bool loop) {
-    const size_t frames = stereo.size() / 2;
+int VoiceMixer::Play(std::span<const int16_t> samples, bool loop, int channels) {
+    if (channels != 1 && channels != 2) return -1;
+    const size_t frames = samples.size() / static_cast<size_t>(channels);
     if (frames == 0) return -1;
     for (size_t i = 0; i < _channels.size(); ++i) {
         if (_channels[i].samples) continue;
-        _channels[i] = Channel{stereo.data(), frames, 0, 1.0f, loop, false};
+        _channels[i] = Channel{samples.data(), frames, 0, channels, 1.0f, loop, false};
         return static_cast<int>(i);
     }
     return -1;
@@ -48,10 +55,17 @@ void VoiceMixer::Mix(std::span<int16_t> out) {
         size_t done = 0;
         while (done < frames && c.samples) {
             const size_t run = std::min(frames - done, c.frames - c.position);
-            const int16_t* from = c.samples + c.position * 2;
             int32_t* to = _sum.data() + done * 2;
-            for (size_t i = 0; i < run * 2; ++i) {
-                to[i] += static_cast<int32_t>((static_cast<int64_t>(from[i]) * gain) >> 16);
+            if (c.channels == 2) {
+                const int16_t* from = c.samples + c.position * 2;
+                for (size_t i = 0; i < run * 2; ++i) to[i] += Scaled(from[i], gain);
+            } else {
+                const int16_t* from = c.samples + c.position;
+                for (size_t i = 0; i < run; ++i) {
+                    const int32_t v = Scaled(from[i], gain);
+                    to[i * 2] += v;
+                    to[i * 2 + 1] += v;
+                }
             }
             done += run;
             c.position += run;

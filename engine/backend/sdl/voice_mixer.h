@@ -1,9 +1,9 @@
 #pragma once
 // VoiceMixer: the sum the audio device hands to the sound card, interleaved 16-bit stereo at the
-// output rate. Each channel plays one clip already converted to that format (resampled for its
-// pitch), at its own gain, once or looping, and can be paused; a channel whose clip has ended is
-// free for the next voice. The sum is clipped once, after every channel is added, so voices
-// that together pass full scale clip as one sound rather than each against the running sum.
+// output rate. Each channel plays one clip at that rate (resampled for its pitch beforehand),
+// mono or stereo, at its own gain, once or looping, and can be paused; a channel whose clip has
+// ended is free for the next voice. The sum is clipped once, after every channel is added, so
+// voices that together pass full scale clip as one sound rather than each against the running sum.
 // Not thread-safe: the device calls it with the audio thread locked out.
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +20,10 @@ public:
     void Resize(int channels);
     int channelCount() const { return static_cast<int>(_channels.size()); }
 
-    // The first free channel starts `frames` stereo frames from the start; -1 when all are busy.
-    // The samples must outlive the channel's play (until it ends, is stopped or halted).
-    int Play(std::span<const int16_t> stereo, bool loop);
+    // The first free channel starts the samples (interleaved stereo, or mono heard on both
+    // sides) from the start; -1 when all are busy. The samples must outlive the channel's play
+    // (until it ends, is stopped or halted).
+    int Play(std::span<const int16_t> samples, bool loop, int channels = 2);
     bool IsPlaying(int channel) const;
     void Stop(int channel);
     void StopAll();
@@ -37,6 +38,7 @@ private:
         const int16_t* samples = nullptr;  // null: free
         size_t frames = 0;
         size_t position = 0;
+        int channels = 2;
         float gain = 1.0f;
         bool loop = false;
         bool paused = false;

@@ -78,6 +78,18 @@ TEST(VoiceMixerTest, AClipPlaysOnceOrLoopsAndAnEndedOneFreesItsChannel) {
     EXPECT_EQ(MixFrames(mixer, 1), (std::vector<int16_t>{0, 0}));
 }
 
+TEST(VoiceMixerTest, AMonoClipIsHeardOnBothSidesAndAddsToAStereoOne) {
+    const std::vector<int16_t> mono = {100, 200, 300};
+    const std::vector<int16_t> stereo = {1, 2, 3, 4};
+    VoiceMixer mixer(2);
+    const int channel = mixer.Play(mono, false, 1);
+    ASSERT_GE(channel, 0);
+    mixer.SetGain(channel, 0.5f);
+    ASSERT_GE(mixer.Play(stereo, false, 2), 0);
+    EXPECT_EQ(MixFrames(mixer, 4), (std::vector<int16_t>{51, 52, 103, 104, 150, 150, 0, 0}));
+    EXPECT_EQ(mixer.Play(mono, false, 3), -1) << "one or two channels only";
+}
+
 TEST(VoiceMixerTest, APausedChannelIsSilentAndResumesWhereItWas) {
     const std::vector<int16_t> ramp = {1, 1, 2, 2, 3, 3, 4, 4};
     VoiceMixer mixer(2);
