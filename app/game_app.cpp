@@ -275,6 +275,9 @@ private:
         engine::Log::Info("window frames: ", sorted.size(), ", mean ", mean, " ms, p50 ",
                           sorted[sorted.size() / 2], " ms, p99 ", sorted[p99],
                           " ms of update and drawing (", _window->rendererName(), ")");
+        // The picture cache's pages are sized to the screen, not to the game's state: memory
+        // figures of the window are judged without them.
+        engine::Log::Info("picture pages: ", _presenter.world().pictures().bytes(), " bytes");
     }
 
     bool LoadScript() {

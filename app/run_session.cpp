@@ -58,6 +58,9 @@ std::string RunDevices::OpenWindow(const LaunchOptions& options) {
     _window = std::move(window);
     _displayMode = std::make_unique<WindowDisplayMode>(*_window);
     _audio = std::make_unique<engine::SdlAudioDevice>();
+    // Opened now: the device-added events that would open it later come only from an audio
+    // system that is running. Without an output it says so once and plays silently.
+    _audio->Open();
     _window->SetAudioDevice(_audio.get());
     engine::AudioDevice::SetCurrent(_audio.get());
     return "";

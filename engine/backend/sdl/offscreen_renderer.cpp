@@ -19,13 +19,38 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, FontPaths fonts, int
     Make(width, height);
 }
 
-bool OffscreenRenderer::Make(int width, int height) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+OffscreenRenderer::OffscreenRenderer(void* pixels, int width, int height, int pitch,
+                                     FontPaths fonts, int bands)
+    : _fonts(std::move(fonts)),
+      _bands(bands),
+      _triangles(OffscreenTriangles::Rasterizer),
+      _width(width),
+      _height(height) {
+    if (pixels) Make(width, height, pixels, pitch);
+}
+
+void OffscreenRenderer::Release() {
+    _inner.reset();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    _renderer = nullptr;
+    _surface = nullptr;
+    _borrowed = false;
+}
+
+bool OffscreenRenderer::Make(int width, int height, void* pixels, int pitch) {
+    // Borrowed pixels may be gone by now (the window's surface is remade before it is asked
+    // for again): they are never drawn into again, even when the new picture cannot be made.
+    if (_borrowed) Release();
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
+        (pixels && pitch < width * 4)) {
         Log::Error("offscreen renderer: bad picture size ", width, "x", height);
         return false;
     }
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch,
+                                                    SDL_PIXELFORMAT_ARGB8888)
+               : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Log::Error("offscreen renderer: no ", width, "x", height, " picture: ", SDL_GetError());
         return false;
@@ -43,6 +68,7 @@ bool OffscreenRenderer::Make(int width, int height) {
     _renderer = renderer;
     _width = width;
     _height = height;
+    _borrowed = pixels != nullptr;
     _inner = std::make_unique<SdlRenderer>(
         _renderer, _fonts, _triangles == OffscreenTriangles::Rasterizer ? _surface : nullptr,
         _bands);
@@ -50,15 +76,16 @@ bool OffscreenRenderer::Make(int width, int height) {
 }
 
 bool OffscreenRenderer::Resize(int width, int height) {
-    if (_inner && width == _width && height == _height) return true;
+    if (_inner && !_borrowed && width == _width && height == _height) return true;
     return Make(width, height);
 }
 
-OffscreenRenderer::~OffscreenRenderer() {
-    _inner.reset();
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_surface) SDL_FreeSurface(_surface);
+bool OffscreenRenderer::DrawInto(void* pixels, int width, int height, int pitch) {
+    if (!pixels) return false;
+    return Make(width, height, pixels, pitch);
 }
+
+OffscreenRenderer::~OffscreenRenderer() { Release(); }
 
 void OffscreenRenderer::BeginFrame(Color clear) {
     if (_inner) _inner->BeginFrame(clear);

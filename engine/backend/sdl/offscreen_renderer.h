@@ -23,6 +23,9 @@ public:
     // picture is the same for every count.
     OffscreenRenderer(int width, int height, FontPaths fonts = {}, int bands = 0,
                       OffscreenTriangles triangles = OffscreenTriangles::Rasterizer);
+    // Drawing from the start into pixels it does not own (see DrawInto).
+    OffscreenRenderer(void* pixels, int width, int height, int pitch, FontPaths fonts = {},
+                      int bands = 0);
     ~OffscreenRenderer() override;
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -42,6 +45,12 @@ public:
     // A new picture of another size (the window's software path follows the window with it);
     // false with a log line when it cannot be made, and the old one stays.
     bool Resize(int width, int height);
+    // Draws from now on into pixels it does not own, ARGB8888 (or the same layout with the top
+    // byte unused), `pitch` bytes a row: the window's own surface, so the screen is not held
+    // twice. The caller keeps them alive until the next Resize or DrawInto. False with a log
+    // line when it cannot; the old picture stays if it was its own, borrowed pixels do not
+    // (drawing then does nothing until a Resize or DrawInto succeeds).
+    bool DrawInto(void* pixels, int width, int height, int pitch);
 
     // The colour at a pixel, counted from the bottom left like the draw list.
     Rgba8 PixelAt(int x, int y);
@@ -50,7 +59,9 @@ public:
     int pitch() const;
 
 private:
-    bool Make(int width, int height);
+    // Own pixels when `pixels` is null.
+    bool Make(int width, int height, void* pixels = nullptr, int pitch = 0);
+    void Release();
 
     FontPaths _fonts;
     int _bands;
@@ -60,6 +71,7 @@ private:
     std::unique_ptr<SdlRenderer> _inner;
     int _width;
     int _height;
+    bool _borrowed = false;
 };
 
 }  // namespace engine

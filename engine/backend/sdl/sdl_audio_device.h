@@ -1,6 +1,9 @@
 #pragma once
-// SdlAudioDevice: the audio device for the desktop game, mixing voices with SDL_mixer. Clips are
-// converted to the output format the first time they play (resampled for pitch) and kept. A
+// SdlAudioDevice: the audio device for the desktop game: SDL's audio output, fed by our own
+// VoiceMixer on SDL's audio thread (a mixing library would bring dozens of decoders' libraries
+// into the process for clips that are all made in memory). A clip at the output's rate and its
+// own pitch plays from its own samples; one that needs resampling (another rate, a pitch) is
+// converted the first time it plays at that pitch and the copy kept. A
 // long clip whose samples are not made yet (music, ambience) is made on a worker thread and its
 // voice starts when it is ready, so no frame waits for it; short ones are made on the spot.
 // Without an output device it logs one line and stays silent; the device then reports muted
@@ -9,13 +12,13 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
-
-struct Mix_Chunk;
+#include "engine/backend/sdl/voice_mixer.h"
 
 namespace engine {
 
@@ -46,6 +49,7 @@ public:
     void SetMasterVolume(float volume) override;
 
     int channelCount() const { return static_cast<int>(_channels.size()); }
+    // Converted copies kept (clips played as they are need none).
     size_t cachedClipCount() const { return _chunks.size(); }
 
 private:
@@ -55,8 +59,12 @@ private:
         bool paused = false;
     };
     struct Converted {
-        std::vector<int16_t> pcm;
-        Mix_Chunk* chunk = nullptr;
+        std::vector<int16_t> pcm;  // at the output rate, interleaved when stereo
+        int channels = 1;
+    };
+    struct Samples {
+        std::span<const int16_t> pcm;  // empty: nothing to play
+        int channels = 1;
     };
 
     struct Waiting {
@@ -71,10 +79,16 @@ private:
     void StartNow(VoiceId id, const AudioClip& clip, float volume, float pitch, bool loop,
                   bool paused);
     void StopMakers();
-    Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
+    // The clip's samples at the output rate and the pitch: its own when they already are
+    // (clips outlive their voices, as the sources that start them assume), else a converted copy
+    // kept for the next voice.
+    Samples ChunkFor(const AudioClip& clip, float pitch);
     int ChannelOf(VoiceId voice) const;
+    // With the audio thread locked out.
     void ApplyVolume(int channel);
-    void FreeChunks();
+    void CloseOutput();
+    // SDL's audio thread asks for the next samples.
+    static void Fill(void* self, uint8_t* stream, int bytes);
 
     bool _audioStarted = false;
     bool _open = false;
@@ -83,6 +97,8 @@ private:
     float _master = 1.0f;
     int _rate = 44100;
     VoiceId _next = 0;
+    uint32_t _device = 0;  // SDL's id of the open output
+    VoiceMixer _mixer;     // touched with the audio thread locked out
     std::vector<Channel> _channels;
     std::vector<Waiting> _waiting;
     // One per clip being made; joined on Close.

@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/backend/sdl/png_encoder.h"
 #include "engine/core/log.h"
 #include "engine/core/plain_file.h"
 #include "engine/draw/band_workers.h"
@@ -284,48 +284,6 @@ void SdlRenderer::DrawPictures(std::span<const DrawQuad> quads, float height) {
 
 void SdlRenderer::Present() { SDL_RenderPresent(_renderer); }
 
-namespace {
-// An SDL stream that appends to a string, so an encoder can write into memory of any size.
-SDL_RWops* MemoryWriter(std::string& bytes) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &bytes;
-    rw->hidden.unknown.data2 = nullptr;  // the position, as a count of bytes
-    rw->size = [](SDL_RWops* self) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
-        auto* text = static_cast<std::string*>(self->hidden.unknown.data1);
-        const auto at = reinterpret_cast<std::intptr_t>(self->hidden.unknown.data2);
-        Sint64 to = offset;
-        if (whence == RW_SEEK_CUR) to += at;
-        if (whence == RW_SEEK_END) to += static_cast<Sint64>(text->size());
-        if (to < 0) return -1;
-        // SDL's user slot holds the position; NOLINTNEXTLINE(performance-no-int-to-ptr)
-        self->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<std::intptr_t>(to));
-        return to;
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-        auto* text = static_cast<std::string*>(self->hidden.unknown.data1);
-        const auto at =
-            static_cast<size_t>(reinterpret_cast<std::intptr_t>(self->hidden.unknown.data2));
-        const size_t bytes = size * count;
-        if (text->size() < at + bytes) text->resize(at + bytes);
-        std::memcpy(text->data() + at, data, bytes);
-        self->hidden.unknown.data2 =
-            reinterpret_cast<void*>(static_cast<std::intptr_t>(at + bytes));  // NOLINT: as above
-        return count;
-    };
-    rw->close = [](SDL_RWops* self) -> int {
-        SDL_FreeRW(self);
-        return 0;
-    };
-    return rw;
-}
-}  // namespace
-
 bool SdlRenderer::SaveScreenshot(const std::string& path) {
     const glm::ivec2 size = OutputSize();
     SDL_Surface* surface =
@@ -341,10 +299,10 @@ bool SdlRenderer::SaveScreenshot(const std::string& path) {
     } else {
         // Encoded in memory, then written as one checked file: the encoder would not tell a
         // full disk from a written picture, and must never write into a device or a pipe.
-        std::string png;
-        SDL_RWops* out = MemoryWriter(png);
-        if (!out || IMG_SavePNG_RW(surface, out, 1) != 0) {
-            Log::Error("screenshot: could not encode ", path, ": ", IMG_GetError());
+        const std::string png =
+            EncodePng(static_cast<const uint8_t*>(surface->pixels), size.x, size.y, surface->pitch);
+        if (png.empty()) {
+            Log::Error("screenshot: could not encode ", path);
             ok = false;
         } else if (const std::string problem = WritePlainFile(path, png); !problem.empty()) {
             Log::Error("screenshot: could not write ", path, ": it ", problem);

@@ -81,8 +81,8 @@ SdlWindow::SdlWindow() = default;
 SdlWindow::~SdlWindow() {
     if (_window) InputField::SetKeyboardHook({});
     _renderer.reset();
+    if (_shown) SDL_FreeSurface(_shown);
     _software.reset();
-    if (_stream) SDL_DestroyTexture(_stream);
     if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
     if (_window) SDL_DestroyWindow(_window);
     if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -121,18 +121,8 @@ bool SdlWindow::Open(const WindowConfig& config) {
         _sdlRenderer = SDL_CreateRenderer(_window, -1, rflags);
     }
     const bool software = !_sdlRenderer;
-    if (software) {
-        if (!config.softwareRenderer) {
-            Log::Info("window: no hardware renderer (", SDL_GetError(), "); drawing in software");
-        }
-        // SDL only shows the finished picture; our rasterizer draws it.
-        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!_sdlRenderer) {
-        Log::Error("window: no renderer at all (", SDL_GetError(), ")");
-        SDL_DestroyWindow(_window);
-        _window = nullptr;
-        return false;
+    if (software && !config.softwareRenderer) {
+        Log::Info("window: no hardware renderer (", SDL_GetError(), "); drawing in software");
     }
     _fonts = config.fonts;
     if (!software) _renderer = std::make_unique<SdlRenderer>(_sdlRenderer, config.fonts);
@@ -147,8 +137,6 @@ bool SdlWindow::Open(const WindowConfig& config) {
     RefreshSize();
     if (software && !MakeSoftwareTarget()) {
         _software.reset();
-        SDL_DestroyRenderer(_sdlRenderer);
-        _sdlRenderer = nullptr;
         SDL_DestroyWindow(_window);
         _window = nullptr;
         return false;
@@ -156,32 +144,72 @@ bool SdlWindow::Open(const WindowConfig& config) {
     return true;
 }
 
+namespace {
+// A surface our rasterizer can draw on as it is: 32-bit pixels with red, green and blue where
+// ARGB8888 has them (the top byte, alpha or unused, is not shown).
+bool DrawableAsIs(const SDL_Surface* screen) {
+    const SDL_PixelFormat* f = screen->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u &&
+           f->Bmask == 0x000000FFu && screen->pixels != nullptr;
+}
+}  // namespace
+
 bool SdlWindow::MakeSoftwareTarget() {
     const glm::ivec2 size = glm::max(drawableSize(), glm::ivec2(1));
-    if (_software && _stream && _software->OutputSize() == size) return true;
-    SDL_Texture* stream = SDL_CreateTexture(_sdlRenderer, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
-    if (!stream) {
-        Log::Error("window: no ", size.x, "x", size.y, " texture to show the picture in (",
-                   SDL_GetError(), ")");
-        return false;
+    // The window's own surface when the picture can be drawn straight onto it: then the screen
+    // is in memory once. SDL remakes that surface after a resize, here and nowhere else.
+    SDL_Surface* screen = SDL_GetWindowSurface(_window);
+    const bool fits = screen && _view.x >= 0 && _view.y >= 0 && _view.x + size.x <= screen->w &&
+                      _view.y + size.y <= screen->h;
+    if (fits && DrawableAsIs(screen)) {
+        if (_software && _direct == screen && _software->OutputSize() == size) return true;
+        uint8_t* corner = static_cast<uint8_t*>(screen->pixels) +
+                          static_cast<ptrdiff_t>(_view.y) * screen->pitch +
+                          static_cast<ptrdiff_t>(_view.x) * 4;
+        const bool drawing = _software ? _software->DrawInto(corner, size.x, size.y, screen->pitch)
+                                       : (_software = std::make_unique<OffscreenRenderer>(
+                                              corner, size.x, size.y, screen->pitch, _fonts))
+                                             ->ok();
+        if (drawing) {
+            _direct = screen;
+            return true;
+        }
     }
+    _direct = nullptr;
     // One picture for the whole run: text measurers keep pointing at it across a resize.
     const bool made =
         _software ? _software->Resize(size.x, size.y)
                   : (_software = std::make_unique<OffscreenRenderer>(size.x, size.y, _fonts))->ok();
     if (!made) {
-        SDL_DestroyTexture(stream);
-        return false;
+        Log::Error("window: no ", size.x, "x", size.y, " picture to draw in (", SDL_GetError(),
+                   ")");
     }
-    if (_stream) SDL_DestroyTexture(_stream);
-    _stream = stream;
-    return true;
+    return made;
+}
+
+SDL_Surface* SdlWindow::ShownPicture() {
+    const auto pixels = _software->Pixels();
+    if (pixels.empty()) return nullptr;
+    const glm::ivec2 size = _software->OutputSize();
+    // A resize gives the picture new pixels; the wrapper follows them.
+    if (_shown && _shown->pixels == pixels.data() && _shown->w == size.x && _shown->h == size.y) {
+        return _shown;
+    }
+    if (_shown) SDL_FreeSurface(_shown);
+    _shown = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), size.x, size.y,
+                                                32, _software->pitch(), SDL_PIXELFORMAT_ARGB8888);
+    // The picture is opaque as drawn: copied, not blended over what the window showed.
+    if (_shown) SDL_SetSurfaceBlendMode(_shown, SDL_BLENDMODE_NONE);
+    return _shown;
 }
 
 void SdlWindow::RefreshSize() {
     SDL_GetWindowSize(_window, &_windowSize.x, &_windowSize.y);
-    SDL_GetRendererOutputSize(_sdlRenderer, &_drawable.x, &_drawable.y);
+    if (_sdlRenderer) {
+        SDL_GetRendererOutputSize(_sdlRenderer, &_drawable.x, &_drawable.y);
+    } else {
+        SDL_GetWindowSizeInPixels(_window, &_drawable.x, &_drawable.y);
+    }
     float ddpi = 0.0f;
     const int display = SDL_GetWindowDisplayIndex(_window);
     if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) ddpi = 0.0f;
@@ -397,15 +425,43 @@ void SdlWindow::Present() {
         _renderer->Present();
         return;
     }
-    if (!_software || !_stream) return;
-    const auto pixels = _software->Pixels();
-    if (pixels.empty()) return;
-    SDL_UpdateTexture(_stream, nullptr, pixels.data(), _software->pitch());
-    const SDL_Rect view{_view.x, _view.y, _view.w, _view.h};
-    SDL_SetRenderDrawColor(_sdlRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(_sdlRenderer);
-    SDL_RenderCopy(_sdlRenderer, _stream, nullptr, &view);
-    SDL_RenderPresent(_sdlRenderer);
+    if (!_software) return;
+    // The window's surface is remade by SDL after a resize, so it is asked for every frame.
+    SDL_Surface* screen = SDL_GetWindowSurface(_window);
+    if (_direct && screen != _direct) {
+        // Remade just now: this frame went to the old one. The next is drawn on the new.
+        MakeSoftwareTarget();
+        return;
+    }
+    SDL_Surface* picture = _direct ? nullptr : ShownPicture();
+    if (!screen || (!_direct && !picture)) {
+        if (!_toldNoSurface) {
+            Log::Error("window: nothing to show the picture on (", SDL_GetError(), ")");
+            _toldNoSurface = true;
+        }
+        return;
+    }
+    // Black bars around the portrait view, then the picture into it, pixel for pixel.
+    const int right = _view.x + _view.w;
+    const int bottom = _view.y + _view.h;
+    const SDL_Rect bars[] = {{0, 0, screen->w, _view.y},
+                             {0, bottom, screen->w, screen->h - bottom},
+                             {0, _view.y, _view.x, _view.h},
+                             {right, _view.y, screen->w - right, _view.h}};
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(screen, &bar, SDL_MapRGB(screen->format, 0, 0, 0));
+    }
+    if (_direct) {
+        _software->Pixels();  // text still queued reaches the surface
+    } else {
+        SDL_Rect view{_view.x, _view.y, _view.w, _view.h};
+        if (picture->w == _view.w && picture->h == _view.h) {
+            SDL_BlitSurface(picture, nullptr, screen, &view);
+        } else {
+            SDL_BlitScaled(picture, nullptr, screen, &view);
+        }
+    }
+    SDL_UpdateWindowSurface(_window);
 }
 
 std::string SdlWindow::rendererName() const {

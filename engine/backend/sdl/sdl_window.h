@@ -21,7 +21,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 struct SDL_KeyboardEvent;
 struct SDL_TouchFingerEvent;
@@ -73,7 +73,7 @@ public:
     void Present();
 
     // What a frame draws with: the GPU renderer, or in software our rasterizer into a picture
-    // in memory that Present() streams to the window.
+    // in memory that Present() copies onto the window's own surface.
     DrawBackend& renderer();
     // Full screen on the window's display (its desktop mode), or back to the window.
     void SetFullscreen(bool on);
@@ -86,7 +86,7 @@ public:
     glm::ivec2 drawableSize() const { return {_view.w, _view.h}; }
     float dpi() const { return _dpi; }
     // The SDL renderer's name ("opengl", "software", ...), for frame-time reports; "raster" when
-    // our own rasterizer draws and SDL only shows the picture.
+    // our own rasterizer draws and the window's surface only shows the picture.
     std::string rendererName() const;
     SDL_Window* sdlWindow() const { return _window; }
     // The part of a drawable the game's portrait screen takes, in drawable pixels: all of it
@@ -107,17 +107,25 @@ private:
     void HandleFinger(uint32_t type, const SDL_TouchFingerEvent& f);
     void HandleKeyDown(const SDL_KeyboardEvent& k);
     void RefreshSize();
-    // The software path's picture and texture at the drawable size; false when SDL has none.
+    // The software path's picture at the drawable size, on the window's surface when it can be;
+    // false when there is no memory for it.
     bool MakeSoftwareTarget();
+    // The software picture wrapped as a surface SDL can copy from (no pixels of its own).
+    SDL_Surface* ShownPicture();
     glm::vec2 WindowToDrawable(float x, float y) const;
     void RememberWindowedPlacement();
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
-    // Software drawing: frames are drawn here and streamed to `_stream`.
+    // Software drawing: frames are drawn here, straight onto the window's surface when its
+    // pixels are laid out as ours (`_direct` is then that surface), else into a picture of its
+    // own that Present() copies there. No SDL renderer or texture sits in between: each would
+    // be one more copy of the screen in memory and of its pixels a frame.
     std::unique_ptr<OffscreenRenderer> _software;
-    SDL_Texture* _stream = nullptr;
+    SDL_Surface* _direct = nullptr;
+    SDL_Surface* _shown = nullptr;
+    bool _toldNoSurface = false;
     FontPaths _fonts;
     FrameLimiter _limiter;
     glm::ivec2 _drawable{0};

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -218,6 +219,38 @@ TEST_F(OffscreenRendererTest, BadSizesAndPathsFailCleanly) {
     OffscreenRenderer good(10, 10);
     good.BeginFrame(Color::Black());
     EXPECT_FALSE(good.SaveScreenshot((dir / "missing_dir" / "x.png").string()));
+    Log::SetSink(previous);
+}
+
+// Borrowed pixels (the window's surface) are drawn into where they lie, rows `pitch` apart; once
+// another target is asked for they are never written again, even when that target fails.
+TEST_F(OffscreenRendererTest, BorrowedPixelsAreDrawnInPlaceAndLetGo) {
+    const Log::Sink previous = Log::SetSink([](LogLevel, std::string_view) {});
+    constexpr int kW = 8, kH = 6, kPitch = 48;  // 16 bytes past each row
+    std::vector<uint8_t> screen(static_cast<size_t>(kPitch * kH), 0x11);
+    OffscreenRenderer picture(screen.data(), kW, kH, kPitch);
+    ASSERT_TRUE(picture.ok());
+    EXPECT_EQ(picture.Pixels().data(), screen.data());
+    EXPECT_EQ(picture.pitch(), kPitch);
+    picture.BeginFrame(Color::Hex(0xFF0000));
+    picture.Pixels();
+    uint32_t first = 0;
+    std::memcpy(&first, screen.data(), 4);
+    EXPECT_EQ(first & 0x00FFFFFFu, 0xFF0000u) << "drawn into the borrowed row";
+    EXPECT_EQ(screen[kW * 4], 0x11) << "the bytes past a row are not the picture's";
+
+    const std::vector<uint8_t> before = screen;
+    EXPECT_FALSE(picture.DrawInto(screen.data(), 20000, kH, kPitch)) << "no such picture";
+    EXPECT_FALSE(picture.ok());
+    EXPECT_TRUE(picture.Pixels().empty());
+    picture.BeginFrame(Color::Hex(0x00FF00));
+    picture.Render(DrawList{});
+    EXPECT_EQ(screen, before) << "let go: not written after the failed switch";
+
+    EXPECT_TRUE(picture.Resize(kW, kH));  // back to a picture of its own
+    picture.BeginFrame(Color::Hex(0x0000FF));
+    EXPECT_NE(picture.Pixels().data(), screen.data());
+    EXPECT_EQ(screen, before);
     Log::SetSink(previous);
 }
 

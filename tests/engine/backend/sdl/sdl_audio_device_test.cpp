@@ -61,9 +61,13 @@ TEST_F(SdlAudioDeviceTest, MixesVoicesOnTheDummyOutput) {
     // More voices than the first channel allotment: the device grows its channels.
     for (int i = 0; i < 40; ++i) voices.push_back(device.StartVoice(clip, 0.5f, 1.0f, true));
     EXPECT_GE(device.channelCount(), 40);
-    // One conversion per clip and pitch.
+    // At the output's rate and its own pitch a clip plays from its own samples; otherwise one
+    // conversion per clip and pitch.
+    EXPECT_EQ(device.cachedClipCount(), 0u);
+    device.StartVoice(clip, 0.5f, 1.5f, false);
     EXPECT_EQ(device.cachedClipCount(), 1u);
     device.StartVoice(clip, 0.5f, 1.5f, false);
+    device.StartVoice(clip, 0.5f, 0.75f, false);
     EXPECT_EQ(device.cachedClipCount(), 2u);
     device.SetOutputPaused(true);
     device.SetVoicePaused(voices[0], true);
@@ -88,14 +92,15 @@ TEST_F(SdlAudioDeviceTest, ALongClipNotYetMadeIsMadeAsideAndItsVoiceStartsWhenRe
     const AudioClip beep =
         AudioClip::Lazy("beep", 1, 441, [] { return std::vector<float>(441, 0.2f); });
     // Short clips are made on the spot.
-    device.StartVoice(beep, 1.0f, 1.0f, false);
+    device.StartVoice(beep, 1.0f, 1.25f, false);
     EXPECT_TRUE(beep.ready());
     EXPECT_EQ(device.waitingVoiceCount(), 0u);
 
     // The long one does not hold the caller up: its maker is stuck until released.
-    const VoiceId first = device.StartVoice(song, 1.0f, 1.0f, true);
-    const VoiceId second = device.StartVoice(song, 0.4f, 1.0f, true);
-    const VoiceId dropped = device.StartVoice(song, 0.4f, 1.0f, false);
+    // Pitched, so that a conversion shows each voice that started.
+    const VoiceId first = device.StartVoice(song, 1.0f, 1.25f, true);
+    const VoiceId second = device.StartVoice(song, 0.4f, 1.25f, true);
+    const VoiceId dropped = device.StartVoice(song, 0.4f, 1.25f, false);
     EXPECT_EQ(device.waitingVoiceCount(), 3u);
     device.StopVoice(dropped);
     device.SetVoicePaused(second, true);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -193,6 +194,69 @@ TEST(SdlWindowSoftwareTest, OurRasterizerDrawsTheFrameAndFollowsTheWindowsSize) 
     EXPECT_EQ(&window.renderer(), measurer);
     EXPECT_GT(measurer->MeasureText("abc", 20.0f, FontWeight::Regular).x, 0.0f);
     std::filesystem::remove(png);
+}
+
+// Red of the window's own surface at a pixel: what the player sees on the software path.
+int ShownRedAt(SDL_Window* window, int x, int y) {
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    if (!screen || x >= screen->w || y >= screen->h) return -1;
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch + x * 4,
+                sizeof pixel);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(pixel, screen->format, &r, &g, &b);
+    return r;
+}
+
+// The software picture is drawn on the window's own surface, unscaled, in the portrait view, with
+// black bars around it painted over whatever the surface held.
+TEST(SdlWindowSoftwareTest, ThePictureIsShownOnTheWindowsSurfaceBetweenBars) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    struct Case {
+        glm::ivec2 window;
+        glm::ivec2 inside;  // a pixel of the picture's red left half
+        glm::ivec2 black;   // of its right half, or of a bar
+        glm::ivec2 bar;     // a pixel of a bar (none: -1)
+    };
+    const Case cases[] = {
+        {{117, 208}, {10, 100}, {100, 100}, {-1, -1}},    // the portrait shape: no bars
+        {{300, 208}, {100, 100}, {171, 100}, {20, 100}},  // wide: the picture spans x 91 to 208
+        {{117, 400}, {10, 200}, {100, 200}, {58, 20}},    // tall: bars above and below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.x) + "x" + std::to_string(c.window.y));
+        SdlWindow window;
+        WindowConfig config;
+        config.width = c.window.x;
+        config.height = c.window.y;
+        config.vsync = false;
+        config.softwareRenderer = true;
+        if (!window.Open(config)) GTEST_SKIP() << "SDL's dummy video driver is not available";
+        window.PumpEvents();
+        SDL_Surface* screen = SDL_GetWindowSurface(window.sdlWindow());
+        ASSERT_NE(screen, nullptr);
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
+        const glm::ivec2 size = window.drawableSize();
+        DrawList dl;
+        dl.Rect({0, 0, static_cast<float>(size.x) / 2.0f, static_cast<float>(size.y)},
+                Color::Hex(0xFF0000));
+        window.BeginFrame(Color::Black());
+        window.Render(dl);
+        window.Present();
+        // Drawn on the window's surface itself: the screen is in memory once.
+        auto* picture = dynamic_cast<OffscreenRenderer*>(&window.renderer());
+        ASSERT_NE(picture, nullptr);
+        const uint8_t* base = static_cast<const uint8_t*>(screen->pixels);
+        const uint8_t* drawn = picture->Pixels().data();
+        EXPECT_TRUE(drawn >= base &&
+                    drawn < base + static_cast<ptrdiff_t>(screen->h) * screen->pitch)
+            << "the picture is a copy of its own";
+        EXPECT_EQ(ShownRedAt(window.sdlWindow(), c.inside.x, c.inside.y), 255);
+        EXPECT_EQ(ShownRedAt(window.sdlWindow(), c.black.x, c.black.y), 0);
+        if (c.bar.x >= 0) {
+            EXPECT_EQ(ShownRedAt(window.sdlWindow(), c.bar.x, c.bar.y), 0);
+        }
+    }
 }
 
 TEST(SdlWindowViewTest, ThePictureKeepsAPortraitShapeBetweenBars) {
