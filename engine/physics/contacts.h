@@ -37,6 +37,14 @@ public:
     uint32_t TakeEntryIndex() { return _entryCount++; }
     // What a crowd member on `layer` was at the step before, from its record there.
     void DescribeBefore(uint32_t previous, int layer, Crowd& crowd) const;
+    // Whether a pair of two crowd members that stand exactly where they stood at the step before
+    // is told nothing now: the layer matrix and the margin are those of that step, and neither
+    // member had a begin dropped in its delivery (a dropped begin comes again).
+    bool SameRulesAsBefore(float margin) const;
+    bool HadBeginDropped(uint32_t serial) const {
+        return !_unbegunSerials.empty() && _unbegunSerials.contains(serial);
+    }
+    const uint32_t* ignoreMatrix() const { return _ignoreMatrix; }
 
     // One step: the pairs the broad phase and the crowd found, then the changes since the step
     // before, then their delivery.
@@ -100,6 +108,7 @@ private:
     // Entry-only pairs whose begin was dropped in the last delivery (one side switched off by an
     // earlier callback): they never touched, whatever their shapes said.
     std::unordered_set<uint64_t> _unbegun;
+    std::unordered_set<uint32_t> _unbegunSerials;  // both sides of each
     std::vector<Contact> _entered;
     int _lastEntryOnlyTouches = 0;
     int _lastBegins = 0;

@@ -9,10 +9,75 @@
 
 namespace engine::physics {
 
+namespace {
+
+// What narrow::Overlap works out for two spheres, in the same order.
+inline bool SpheresMeet(const glm::vec4& a, const glm::vec4& b, float margin) {
+    const float r = a.w + b.w + margin;
+    const glm::vec3 d = glm::vec3(a) - glm::vec3(b);
+    return glm::dot(d, d) <= r * r;
+}
+
+}  // namespace
+
+template <typename Visit>
+void CrowdPairs::ForEachRun(bool still, Visit&& visit) const {
+    const int32_t* dims = _dims;
+    for (int32_t z = 0; z < dims[2]; ++z)
+        for (int32_t y = 0; y < dims[1]; ++y)
+            for (int32_t x = 0; x < dims[0]; ++x) {
+                const auto c = static_cast<uint32_t>((z * dims[1] + y) * dims[0] + x);
+                const uint32_t start = _cellStart[c];
+                const uint32_t end = _cellStart[c + 1];
+                if (start == end) continue;
+                const uint32_t split = start + _cellMoved[c];
+                // Within the cell: a moved member with every one after it; a still one only with
+                // the still ones after it (the moved ones all come before it).
+                if (still) {
+                    for (uint32_t e = split; e + 1 < end; ++e) visit(e, e + 1, end);
+                } else {
+                    for (uint32_t e = start; e < split; ++e) visit(e, e + 1, end);
+                }
+                // The neighbours ahead of this cell: the rest of the 3×3×3 block around it pairs
+                // up from theirs.
+                for (int32_t dz = 0; dz <= 1; ++dz)
+                    for (int32_t dy = dz == 0 ? 0 : -1; dy <= 1; ++dy)
+                        for (int32_t dx = dz == 0 && dy == 0 ? 1 : -1; dx <= 1; ++dx) {
+                            const int32_t nx = x + dx, ny = y + dy, nz = z + dz;
+                            if (nx < 0 || ny < 0 || nx >= dims[0] || ny >= dims[1] ||
+                                nz >= dims[2]) {
+                                continue;
+                            }
+                            const auto o =
+                                static_cast<uint32_t>((nz * dims[1] + ny) * dims[0] + nx);
+                            const uint32_t oStart = _cellStart[o];
+                            const uint32_t oEnd = _cellStart[o + 1];
+                            if (oStart == oEnd) continue;
+                            const uint32_t oSplit = oStart + _cellMoved[o];
+                            if (still) {
+                                if (oSplit == oEnd) continue;
+                                for (uint32_t e = split; e < end; ++e) visit(e, oSplit, oEnd);
+                            } else {
+                                for (uint32_t e = start; e < split; ++e) visit(e, oStart, oEnd);
+                                if (oSplit == oStart) continue;
+                                for (uint32_t e = split; e < end; ++e) visit(e, oStart, oSplit);
+                            }
+                        }
+            }
+}
+
 // Each pair once, from the cell of the one that comes first, tested as the broad phase's pairs
 // are (boxes, then the spheres with the margin), so the same pairs touch.
 void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts) {
     _boxes.clear();
+    _sorted.clear();
+    _dims[0] = _dims[1] = _dims[2] = 0;
+    _stillMembers = 0;
+    _stillTouches = 0;
+    _margin = margin;
+    std::copy_n(contacts.ignoreMatrix(), 32, _ignore);
+    // Standing still counts only under the rules the step before was tested with.
+    const bool rulesKept = contacts.SameRulesAsBefore(margin);
     glm::vec3 lo(std::numeric_limits<float>::max());
     glm::vec3 hi(std::numeric_limits<float>::lowest());
     float widest = 0.0f;
@@ -27,7 +92,10 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
         lo = glm::min(lo, c.center);
         hi = glm::max(hi, c.center);
         widest = std::max({widest, e.x, e.y, e.z});
-        _boxes.push_back(CrowdBox{h.lo, i, h.hi, 0});
+        const bool still = rulesKept && c.state == kBeforeSphere && c.center == c.before &&
+                           c.radius == c.beforeRadius && h.lo == c.beforeLo && h.hi == c.beforeHi &&
+                           !contacts.HadBeginDropped(c.serial);
+        _boxes.push_back(CrowdBox{h.lo, i, h.hi, still ? kStill : 0u});
     }
     const size_t n = _boxes.size();
     if (n < 2) return;
@@ -53,12 +121,20 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
     const size_t cellCount =
         static_cast<size_t>(dims[0]) * static_cast<size_t>(dims[1]) * static_cast<size_t>(dims[2]);
     Reserve(_cellStart, cellCount + 1);
+    Reserve(_cellMoved, cellCount);
     _cellStart.assign(cellCount + 1, 0);
+    _cellMoved.assign(cellCount, 0);
     for (CrowdBox& b : _boxes) {
         const glm::vec3& c = _crowd[b.proxy].center;
-        b.cell = static_cast<uint32_t>((cellOf(c.z, 2) * dims[1] + cellOf(c.y, 1)) * dims[0] +
-                                       cellOf(c.x, 0));
-        ++_cellStart[b.cell + 1];
+        const auto at = static_cast<uint32_t>(
+            (cellOf(c.z, 2) * dims[1] + cellOf(c.y, 1)) * dims[0] + cellOf(c.x, 0));
+        ++_cellStart[at + 1];
+        if ((b.cell & kStill) == 0) {
+            ++_cellMoved[at];
+        } else {
+            ++_stillMembers;
+        }
+        b.cell |= at;
     }
     for (size_t c = 0; c < cellCount; ++c) _cellStart[c + 1] += _cellStart[c];
     Reserve(_sorted, n);
@@ -67,35 +143,38 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
     _sorted.resize(n);
     _spheres.resize(n);
     _records.resize(n);
-    uint32_t fullest = 0;
-    for (const CrowdBox& b : _boxes) {
-        const uint32_t at = _cellStart[b.cell]++;
-        _sorted[at] = b;
-        const Crowd& c = _crowd[b.proxy];
-        _spheres[at] = glm::vec4(c.center, c.radius);
-        _records[at] = c;
+    // The moved members of a cell first, then the still ones, so that each is one run.
+    for (int still = 0; still < 2; ++still) {
+        for (const CrowdBox& b : _boxes) {
+            if (((b.cell & kStill) != 0) != (still != 0)) continue;
+            const uint32_t cellIndex = b.cell & ~kStill;
+            const uint32_t at = _cellStart[cellIndex]++;
+            _sorted[at] = b;
+            const Crowd& c = _crowd[b.proxy];
+            _spheres[at] = glm::vec4(c.center, c.radius);
+            _records[at] = c;
+        }
     }
+    uint32_t fullest = 0;
     for (size_t c = cellCount; c > 0; --c) {
         _cellStart[c] = _cellStart[c - 1];
         fullest = std::max(fullest, _cellStart[c] - (c > 1 ? _cellStart[c - 2] : 0u));
     }
     _cellStart[0] = 0;
+    std::copy_n(dims, 3, _dims);
+    _stillTouches = -1;
     _hits.resize(fullest + 1);
     const CrowdBox* boxes = _sorted.data();
     const glm::vec4* spheres = _spheres.data();
     const Crowd* records = _records.data();
     uint32_t* hits = _hits.data();
-    auto pairUp = [&](uint32_t e, uint32_t fFirst, uint32_t fEnd) {
+    ForEachRun(false, [&](uint32_t e, uint32_t fFirst, uint32_t fEnd) {
         const glm::vec4 sa = spheres[e];
         // Without a branch per candidate: in a dense crowd whether two meet is a coin toss.
         uint32_t count = 0;
         for (uint32_t f = fFirst; f < fEnd; ++f) {
-            const glm::vec4 sb = spheres[f];
-            // What narrow::Overlap works out for two spheres, in the same order.
-            const float r = sa.w + sb.w + margin;
-            const glm::vec3 d = glm::vec3(sa) - glm::vec3(sb);
             hits[count] = f;
-            count += glm::dot(d, d) <= r * r ? 1u : 0u;
+            count += SpheresMeet(sa, spheres[f], margin) ? 1u : 0u;
         }
         const CrowdBox& a = boxes[e];
         for (uint32_t k = 0; k < count; ++k) {
@@ -104,33 +183,32 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
             if (BoxesMeet(a.lo, a.hi, b.lo, b.hi))
                 contacts.CrowdPair(broad, records[e], records[f], a.proxy, b.proxy);
         }
-    };
-    for (int32_t z = 0; z < dims[2]; ++z)
-        for (int32_t y = 0; y < dims[1]; ++y)
-            for (int32_t x = 0; x < dims[0]; ++x) {
-                const auto c = static_cast<uint32_t>((z * dims[1] + y) * dims[0] + x);
-                const uint32_t start = _cellStart[c];
-                const uint32_t end = _cellStart[c + 1];
-                if (start == end) continue;
-                for (uint32_t e = start; e + 1 < end; ++e) pairUp(e, e + 1, end);
-                // The neighbours ahead of this cell: the rest of the 3×3×3 block around it pairs
-                // up from theirs.
-                for (int32_t dz = 0; dz <= 1; ++dz)
-                    for (int32_t dy = dz == 0 ? 0 : -1; dy <= 1; ++dy)
-                        for (int32_t dx = dz == 0 && dy == 0 ? 1 : -1; dx <= 1; ++dx) {
-                            const int32_t nx = x + dx, ny = y + dy, nz = z + dz;
-                            if (nx < 0 || ny < 0 || nx >= dims[0] || ny >= dims[1] ||
-                                nz >= dims[2]) {
-                                continue;
-                            }
-                            const auto o =
-                                static_cast<uint32_t>((nz * dims[1] + ny) * dims[0] + nx);
-                            const uint32_t oStart = _cellStart[o];
-                            const uint32_t oEnd = _cellStart[o + 1];
-                            if (oStart == oEnd) continue;
-                            for (uint32_t e = start; e < end; ++e) pairUp(e, oStart, oEnd);
-                        }
+    });
+}
+
+// The same tests CrowdPair makes before it counts a pair, on the still pairs the walk skipped.
+int CrowdPairs::StillTouches() const {
+    if (_stillTouches >= 0) return _stillTouches;
+    int touches = 0;
+    if (!_sorted.empty()) {
+        const CrowdBox* boxes = _sorted.data();
+        const glm::vec4* spheres = _spheres.data();
+        const Crowd* records = _records.data();
+        ForEachRun(true, [&](uint32_t e, uint32_t fFirst, uint32_t fEnd) {
+            const Crowd& ce = records[e];
+            const uint32_t ignore = _ignore[ce.layer];
+            for (uint32_t f = fFirst; f < fEnd; ++f) {
+                const Crowd& cf = records[f];
+                touches += SpheresMeet(spheres[e], spheres[f], _margin) &&
+                                   BoxesMeet(boxes[e].lo, boxes[e].hi, boxes[f].lo, boxes[f].hi) &&
+                                   (ignore >> cf.layer & 1u) == 0 && ce.object != cf.object
+                               ? 1
+                               : 0;
             }
+        });
+    }
+    _stillTouches = touches;
+    return touches;
 }
 
 }  // namespace engine::physics

@@ -158,11 +158,13 @@ INSTANTIATE_TEST_SUITE_P(All, EntryOnlyGone,
 struct MixCase {
     const char* name;
     int members;
-    int boxEvery;     // every n-th member is a box instead of a sphere (0: none)
-    int bodyEvery;    // every n-th moves by a rigid body, so its contacts are swept
-    int plainEvery;   // every n-th sits on a layer that keeps its contacts
-    int switchEvery;  // every n-th is switched off for a step now and then
-    bool offOnEnter;  // some switch themselves off at their first contact
+    int boxEvery;              // every n-th member is a box instead of a sphere (0: none)
+    int bodyEvery;             // every n-th moves by a rigid body, so its contacts are swept
+    int plainEvery;            // every n-th sits on a layer that keeps its contacts
+    int switchEvery;           // every n-th is switched off for a step now and then
+    bool offOnEnter;           // some switch themselves off at their first contact
+    bool mostStill = false;    // three in four stand still each step (else one in four)
+    bool rulesChange = false;  // the layer matrix and the margin change between some steps
 };
 
 void PrintTo(const MixCase& c, std::ostream* os) { *os << c.name; }
@@ -242,7 +244,7 @@ TEST_P(EntryOnlyMatchesFullContacts, SameEntriesInTheSameOrder) {
                 // Members that switched themselves off come back before the next step.
                 m->SetEnabled(true);
                 Transform& t = m->transform();
-                if (n % 4 != 0) {
+                if (c.mostStill ? n % 4 == 1 : n % 4 != 0) {
                     t.SetPosition(t.position() + glm::vec3(shuffle(moves), shuffle(moves), 0.0f) +
                                   drift * 0.1f);
                 }
@@ -267,6 +269,14 @@ TEST_P(EntryOnlyMatchesFullContacts, SameEntriesInTheSameOrder) {
         }
         world.ProcessDestroys();
         for (Scene* scene : {&full, &entry}) {
+            if (c.rulesChange) {
+                // Pairs that stood still through a change of the rules are told as the new rules
+                // have them: all end while the crowd ignores itself, all begin again after.
+                if (step == 12 || step == 14)
+                    scene->physics.IgnoreLayerCollision(kCrowdLayer, kCrowdLayer, step == 12);
+                if (step == 20 || step == 23)
+                    scene->physics.settings.defaultContactOffset = step == 20 ? 0.2f : 0.01f;
+            }
             SetPhysics(&scene->physics);
             scene->physics.Step(1.0f / 60.0f);
             SetPhysics(nullptr);
@@ -300,7 +310,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MixCase{"WithBoxesAndSweptBodies", 120, 5, 7, 0, 0, false},
                       MixCase{"WithPlainLayerMembers", 120, 0, 0, 6, 0, false},
                       MixCase{"SwitchedAndDestroyed", 120, 0, 0, 6, 11, false},
-                      MixCase{"SwitchingThemselvesOffOnEntry", 150, 5, 7, 6, 11, true}),
+                      MixCase{"SwitchingThemselvesOffOnEntry", 150, 5, 7, 6, 11, true},
+                      MixCase{"MostStandingStill", 150, 0, 0, 0, 0, false, true},
+                      MixCase{"StillThroughRuleChanges", 150, 5, 7, 6, 0, false, true, true},
+                      MixCase{"StillAndSwitchingOffOnEntry", 150, 5, 7, 6, 11, true, true}),
     [](const ::testing::TestParamInfo<MixCase>& info) { return info.param.name; });
 
 }  // namespace
