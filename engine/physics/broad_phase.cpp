@@ -199,6 +199,17 @@ void BroadPhase::FillCells() {
             *to = moved;
         }
     }
+    Reserve(_nextPlain, entryTotal + 1);
+    _nextPlain.resize(entryTotal + 1);
+    // The entry after a cell's last is the next cell's first: its value is past this cell too.
+    _nextPlain[entryTotal] = static_cast<uint32_t>(entryTotal);
+    for (size_t c = 0; c < cellCount; ++c) {
+        uint32_t next = _cellStart[c + 1];
+        for (uint32_t e = _cellStart[c + 1]; e-- > _cellStart[c];) {
+            if ((entries[e].cellLo & kCellCrowd) == 0) next = e;
+            _nextPlain[e] = next;
+        }
+    }
 }
 
 }  // namespace engine::physics

@@ -45,6 +45,16 @@ public:
         return !_unbegunSerials.empty() && _unbegunSerials.contains(serial);
     }
     const uint32_t* ignoreMatrix() const { return _ignoreMatrix; }
+    // Whether pairs of two members of `layer` meet under the layer matrix now and did at the
+    // step before, and the margin that step tested with.
+    bool LayerMeetsItselfNowAndBefore(int layer) const {
+        return (_ignoreMatrix[layer] >> layer & 1u) == 0 &&
+               (_previousIgnore[layer] >> layer & 1u) == 0;
+    }
+    float previousMargin() const { return _previousMargin; }
+    // Crowd pairs that touch now and surely touched at the step before (so begin nothing), counted
+    // by the crowd's walk without a call per pair.
+    void AddStayingCrowdTouches(int count) { _lastEntryOnlyTouches += count; }
 
     // One step: the pairs the broad phase and the crowd found, then the changes since the step
     // before, then their delivery.

@@ -18,6 +18,23 @@ inline bool SpheresMeet(const glm::vec4& a, const glm::vec4& b, float margin) {
     return glm::dot(d, d) <= r * r;
 }
 
+constexpr float kNothing = -std::numeric_limits<float>::infinity();
+
+// What a member's own numbers say for the shortcut of the pair walk: its radius now and its
+// radius at the step before less how far it moved since, each less a bound of the rounding the
+// exact tests could make at its coordinates (a hundred times a float's precision there and more).
+// A pair whose squared distance now is within the square of the sum of its members' first
+// numbers plus the margin has boxes that meet; within that of their second numbers plus the last
+// step's margin it stood within touching distance then too.
+glm::vec2 InnerRadii(const Crowd& c, bool droppedBegin) {
+    const glm::vec3 reach = glm::max(glm::abs(c.center), glm::abs(c.before));
+    const float slack = 1e-5f + 1e-6f * std::max({reach.x, reach.y, reach.z});
+    glm::vec2 inner(c.radius >= 0.0f ? c.radius - slack : kNothing, kNothing);
+    if (c.state == kBeforeSphere && !droppedBegin && c.beforeRadius >= 0.0f)
+        inner.y = c.beforeRadius - glm::length(c.center - c.before) - slack;
+    return inner;
+}
+
 }  // namespace
 
 template <typename Visit>
@@ -81,6 +98,7 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
     glm::vec3 lo(std::numeric_limits<float>::max());
     glm::vec3 hi(std::numeric_limits<float>::lowest());
     float widest = 0.0f;
+    int oneLayer = -1;  // the members' layer while they share one, else -2
     const Hot* hot = broad.hotData();
     for (uint32_t i = 0; i < broad.size(); ++i) {
         const Hot& h = hot[i];
@@ -92,6 +110,7 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
         lo = glm::min(lo, c.center);
         hi = glm::max(hi, c.center);
         widest = std::max({widest, e.x, e.y, e.z});
+        oneLayer = oneLayer == -1 || oneLayer == c.layer ? c.layer : -2;
         const bool still = rulesKept && c.state == kBeforeSphere && c.center == c.before &&
                            c.radius == c.beforeRadius && h.lo == c.beforeLo && h.hi == c.beforeHi &&
                            !contacts.HadBeginDropped(c.serial);
@@ -140,9 +159,13 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
     Reserve(_sorted, n);
     Reserve(_spheres, n);
     Reserve(_records, n);
+    Reserve(_inner, n);
+    Reserve(_objects, n);
     _sorted.resize(n);
     _spheres.resize(n);
     _records.resize(n);
+    _inner.resize(n);
+    _objects.resize(n);
     // The moved members of a cell first, then the still ones, so that each is one run.
     for (int still = 0; still < 2; ++still) {
         for (const CrowdBox& b : _boxes) {
@@ -153,6 +176,8 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
             const Crowd& c = _crowd[b.proxy];
             _spheres[at] = glm::vec4(c.center, c.radius);
             _records[at] = c;
+            _inner[at] = InnerRadii(c, contacts.HadBeginDropped(c.serial));
+            _objects[at] = c.object;
         }
     }
     uint32_t fullest = 0;
@@ -164,26 +189,55 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
     std::copy_n(dims, 3, _dims);
     _stillTouches = -1;
     _hits.resize(fullest + 1);
+    _hitDistances.resize(fullest + 1);
     const CrowdBox* boxes = _sorted.data();
     const glm::vec4* spheres = _spheres.data();
     const Crowd* records = _records.data();
+    const glm::vec2* inner = _inner.data();
+    const void* const* objects = _objects.data();
     uint32_t* hits = _hits.data();
+    float* hitDistances = _hitDistances.data();
+    // Most touching pairs of a crowd stand well inside touching distance, now and at the step
+    // before; when the layer matrix lets the crowd's layer meet itself, then and now, those are
+    // only counted. The rest take the exact tests.
+    const bool shortcut = oneLayer >= 0 && contacts.LayerMeetsItselfNowAndBefore(oneLayer);
+    const float marginBefore = contacts.previousMargin();
+    int staying = 0;
     ForEachRun(false, [&](uint32_t e, uint32_t fFirst, uint32_t fEnd) {
         const glm::vec4 sa = spheres[e];
         // Without a branch per candidate: in a dense crowd whether two meet is a coin toss.
         uint32_t count = 0;
         for (uint32_t f = fFirst; f < fEnd; ++f) {
+            const glm::vec4 sb = spheres[f];
+            // What narrow::Overlap works out for two spheres, in the same order.
+            const float r = sa.w + sb.w + margin;
+            const glm::vec3 d = glm::vec3(sa) - glm::vec3(sb);
+            const float dd = glm::dot(d, d);
             hits[count] = f;
-            count += SpheresMeet(sa, spheres[f], margin) ? 1u : 0u;
+            hitDistances[count] = dd;
+            count += dd <= r * r ? 1u : 0u;
         }
         const CrowdBox& a = boxes[e];
+        const glm::vec2 ia = inner[e];
+        const void* objectA = objects[e];
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t f = hits[k];
+            if (shortcut) {
+                const float dd = hitDistances[k];
+                const glm::vec2 ib = inner[f];
+                const float now = ia.x + ib.x + margin;
+                const float before = ia.y + ib.y + marginBefore;
+                if (now > 0.0f && before > 0.0f && dd <= now * now && dd <= before * before) {
+                    staying += objectA != objects[f] ? 1 : 0;
+                    continue;
+                }
+            }
             const CrowdBox& b = boxes[f];
             if (BoxesMeet(a.lo, a.hi, b.lo, b.hi))
                 contacts.CrowdPair(broad, records[e], records[f], a.proxy, b.proxy);
         }
     });
+    contacts.AddStayingCrowdTouches(staying);
 }
 
 // The same tests CrowdPair makes before it counts a pair, on the still pairs the walk skipped.

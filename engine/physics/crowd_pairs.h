@@ -74,8 +74,14 @@ private:
     std::vector<CrowdBox> _boxes;
     std::vector<CrowdBox> _sorted;
     std::vector<glm::vec4> _spheres;  // centre and radius, in _sorted's order
-    std::vector<Crowd> _records;      // the same order
-    std::vector<uint32_t> _hits;      // candidates whose spheres meet, of one member
+    // The same order: the radius now and the radius of the step before less the member's move
+    // since then, each less a bound of rounding (below 0 when it says nothing; see Find), and
+    // the member's object.
+    std::vector<glm::vec2> _inner;
+    std::vector<const void*> _objects;
+    std::vector<float> _hitDistances;  // squared, of _hits
+    std::vector<Crowd> _records;       // the same order
+    std::vector<uint32_t> _hits;       // candidates whose spheres meet, of one member
     std::vector<uint32_t> _cellStart;
     std::vector<uint32_t> _cellMoved;  // per cell, its moved members (they come first in it)
     int32_t _dims[3] = {0, 0, 0};
