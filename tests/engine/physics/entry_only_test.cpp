@@ -165,6 +165,7 @@ struct MixCase {
     bool offOnEnter;           // some switch themselves off at their first contact
     bool mostStill = false;    // three in four stand still each step (else one in four)
     bool rulesChange = false;  // the layer matrix and the margin change between some steps
+    float spread = 4.0f;       // the side of the square they start in
 };
 
 void PrintTo(const MixCase& c, std::ostream* os) { *os << c.name; }
@@ -185,7 +186,7 @@ protected:
         scene.physics.settings.defaultContactOffset = 0.01f;
         if (entryOnly) scene.physics.SetEntryOnlyLayer(kCrowdLayer);
         std::mt19937 rng(5);
-        std::uniform_real_distribution<float> spot(0.0f, 4.0f);
+        std::uniform_real_distribution<float> spot(0.0f, c.spread);
         for (int i = 0; i < c.members; ++i) {
             GameObject& go = GameObject::Create("m" + std::to_string(i));
             go.SetLayer(c.plainEvery > 0 && i % c.plainEvery == 1 ? kPlainLayer : kCrowdLayer);
@@ -249,7 +250,8 @@ TEST_P(EntryOnlyMatchesFullContacts, SameEntriesInTheSameOrder) {
                                   drift * 0.1f);
                 }
                 // A member drifting away from the crowd is brought back into it.
-                if (glm::length(t.position()) > 8.0f) t.SetPosition(glm::vec3(2.0f, 2.0f, 0.0f));
+                if (glm::length(t.position()) > 2.0f * c.spread)
+                    t.SetPosition(glm::vec3(c.spread * 0.5f, c.spread * 0.5f, 0.0f));
                 if (c.switchEvery > 0 && n % c.switchEvery == switched % c.switchEvery) {
                     // Off for this step, or off and on again before it (which changes nothing).
                     if (step % 2 == 0) {
@@ -313,7 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MixCase{"SwitchingThemselvesOffOnEntry", 150, 5, 7, 6, 11, true},
                       MixCase{"MostStandingStill", 150, 0, 0, 0, 0, false, true},
                       MixCase{"StillThroughRuleChanges", 150, 5, 7, 6, 0, false, true, true},
-                      MixCase{"StillAndSwitchingOffOnEntry", 150, 5, 7, 6, 11, true, true}),
+                      MixCase{"StillAndSwitchingOffOnEntry", 150, 5, 7, 6, 11, true, true},
+                      // A crowd big enough for the main grid to index past its members.
+                      MixCase{"BigCrowdWithOthers", 2400, 5, 7, 6, 11, true, false, false, 14.0f}),
     [](const ::testing::TestParamInfo<MixCase>& info) { return info.param.name; });
 
 }  // namespace
