@@ -40,6 +40,30 @@ glm::vec2 InnerRadii(const Crowd& c, bool droppedBegin) {
 template <typename Visit>
 void CrowdPairs::ForEachRun(bool still, Visit&& visit) const {
     const int32_t* dims = _dims;
+    const CrowdBox* boxes = _sorted.data();
+    const float reach = _reachX;
+    // Each member of one run with the members of another whose boxes can meet its own along x:
+    // both runs go by their boxes' low x, so the window moves only forwards.
+    auto across = [&](uint32_t eFirst, uint32_t eEnd, uint32_t fFirst, uint32_t fEnd) {
+        if (eFirst == eEnd || fFirst == fEnd) return;
+        uint32_t from = fFirst, to = fFirst;
+        for (uint32_t e = eFirst; e < eEnd; ++e) {
+            const float x = boxes[e].lo.x;
+            while (from < fEnd && boxes[from].lo.x < x - reach) ++from;
+            to = std::max(to, from);
+            while (to < fEnd && boxes[to].lo.x <= x + reach) ++to;
+            if (from < to) visit(e, from, to);
+        }
+    };
+    // Each member of a run with the ones after it in the run whose boxes can meet its own.
+    auto within = [&](uint32_t first, uint32_t end) {
+        uint32_t to = first;
+        for (uint32_t e = first; e + 1 < end; ++e) {
+            to = std::max(to, e + 1);
+            while (to < end && boxes[to].lo.x <= boxes[e].lo.x + reach) ++to;
+            if (e + 1 < to) visit(e, e + 1, to);
+        }
+    };
     for (int32_t z = 0; z < dims[2]; ++z)
         for (int32_t y = 0; y < dims[1]; ++y)
             for (int32_t x = 0; x < dims[0]; ++x) {
@@ -47,13 +71,14 @@ void CrowdPairs::ForEachRun(bool still, Visit&& visit) const {
                 const uint32_t start = _cellStart[c];
                 const uint32_t end = _cellStart[c + 1];
                 if (start == end) continue;
+                // A cell's moved members are one run and its still ones another. Pairs with a
+                // moved member, or (when `still`) pairs of two still ones.
                 const uint32_t split = start + _cellMoved[c];
-                // Within the cell: a moved member with every one after it; a still one only with
-                // the still ones after it (the moved ones all come before it).
                 if (still) {
-                    for (uint32_t e = split; e + 1 < end; ++e) visit(e, e + 1, end);
+                    within(split, end);
                 } else {
-                    for (uint32_t e = start; e < split; ++e) visit(e, e + 1, end);
+                    within(start, split);
+                    across(start, split, split, end);
                 }
                 // The neighbours ahead of this cell: the rest of the 3×3×3 block around it pairs
                 // up from theirs.
@@ -72,12 +97,11 @@ void CrowdPairs::ForEachRun(bool still, Visit&& visit) const {
                             if (oStart == oEnd) continue;
                             const uint32_t oSplit = oStart + _cellMoved[o];
                             if (still) {
-                                if (oSplit == oEnd) continue;
-                                for (uint32_t e = split; e < end; ++e) visit(e, oSplit, oEnd);
+                                across(split, end, oSplit, oEnd);
                             } else {
-                                for (uint32_t e = start; e < split; ++e) visit(e, oStart, oEnd);
-                                if (oSplit == oStart) continue;
-                                for (uint32_t e = split; e < end; ++e) visit(e, oStart, oSplit);
+                                across(start, split, oStart, oSplit);
+                                across(start, split, oSplit, oEnd);
+                                across(split, end, oStart, oSplit);
                             }
                         }
             }
@@ -166,27 +190,43 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
     _records.resize(n);
     _inner.resize(n);
     _objects.resize(n);
-    // The moved members of a cell first, then the still ones, so that each is one run.
+    // The moved members of a cell first, then the still ones, so that each is one run; each run
+    // by its boxes' low x (a few members a cell: insertion sort).
     for (int still = 0; still < 2; ++still) {
         for (const CrowdBox& b : _boxes) {
             if (((b.cell & kStill) != 0) != (still != 0)) continue;
-            const uint32_t cellIndex = b.cell & ~kStill;
-            const uint32_t at = _cellStart[cellIndex]++;
-            _sorted[at] = b;
-            const Crowd& c = _crowd[b.proxy];
-            _spheres[at] = glm::vec4(c.center, c.radius);
-            _records[at] = c;
-            _inner[at] = InnerRadii(c, contacts.HadBeginDropped(c.serial));
-            _objects[at] = c.object;
+            _sorted[_cellStart[b.cell & ~kStill]++] = b;
         }
     }
-    uint32_t fullest = 0;
-    for (size_t c = cellCount; c > 0; --c) {
-        _cellStart[c] = _cellStart[c - 1];
-        fullest = std::max(fullest, _cellStart[c] - (c > 1 ? _cellStart[c - 2] : 0u));
-    }
+    for (size_t c = cellCount; c > 0; --c) _cellStart[c] = _cellStart[c - 1];
     _cellStart[0] = 0;
+    auto sortRun = [](CrowdBox* first, CrowdBox* last) {
+        for (CrowdBox* e = first + 1; e < last; ++e) {
+            const CrowdBox moved = *e;
+            CrowdBox* to = e;
+            for (; to > first && moved.lo.x < (to - 1)->lo.x; --to) *to = *(to - 1);
+            *to = moved;
+        }
+    };
+    uint32_t fullest = 0;
+    for (size_t c = 0; c < cellCount; ++c) {
+        CrowdBox* first = _sorted.data() + _cellStart[c];
+        CrowdBox* split = first + _cellMoved[c];
+        CrowdBox* last = _sorted.data() + _cellStart[c + 1];
+        sortRun(first, split);
+        sortRun(split, last);
+        fullest = std::max(fullest, static_cast<uint32_t>(last - first));
+    }
+    for (size_t at = 0; at < n; ++at) {
+        const Crowd& c = _crowd[_sorted[at].proxy];
+        _spheres[at] = glm::vec4(c.center, c.radius);
+        _records[at] = c;
+        _inner[at] = InnerRadii(c, contacts.HadBeginDropped(c.serial));
+        _objects[at] = c.object;
+    }
     std::copy_n(dims, 3, _dims);
+    // Boxes that meet start within the widest box of each other along x.
+    _reachX = widest * 1.001f;
     _stillTouches = -1;
     _hits.resize(fullest + 1);
     _hitDistances.resize(fullest + 1);

@@ -86,6 +86,7 @@ private:
     std::vector<uint32_t> _cellMoved;  // per cell, its moved members (they come first in it)
     int32_t _dims[3] = {0, 0, 0};
     float _margin = 0.0f;
+    float _reachX = 0.0f;
     uint32_t _ignore[32] = {};
     size_t _stillMembers = 0;
     mutable int _stillTouches = -1;  // counted at the first ask after a Find
