@@ -204,6 +204,7 @@ void Contacts::RememberEntryOnly(const BroadPhase& broad, float margin) {
     _previousMargin = margin;
     _unbegun.clear();
     _unbegunSerials.clear();
+    std::fill(std::begin(_unbegunBits), std::end(_unbegunBits), uint64_t{0});
 }
 
 float Contacts::TimeOfImpact(const BroadPhase& broad, const Contact& k, float margin) const {
@@ -265,8 +266,11 @@ void Contacts::Deliver(bool reportStay) {
         if (!k.a->isActiveAndEnabled() || !k.b->isActiveAndEnabled()) {
             if (k.entryOnly) {
                 _unbegun.insert(k.key);
-                _unbegunSerials.insert(static_cast<uint32_t>(k.key >> 32));
-                _unbegunSerials.insert(static_cast<uint32_t>(k.key));
+                for (const auto serial :
+                     {static_cast<uint32_t>(k.key >> 32), static_cast<uint32_t>(k.key)}) {
+                    _unbegunSerials.insert(serial);
+                    _unbegunBits[serial >> 6 & 15u] |= uint64_t{1} << (serial & 63u);
+                }
             } else {
                 auto it =
                     std::lower_bound(_contacts.begin(), _contacts.end(), k.key,

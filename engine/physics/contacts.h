@@ -42,7 +42,9 @@ public:
     // member had a begin dropped in its delivery (a dropped begin comes again).
     bool SameRulesAsBefore(float margin) const;
     bool HadBeginDropped(uint32_t serial) const {
-        return !_unbegunSerials.empty() && _unbegunSerials.contains(serial);
+        // Asked for every crowd member of a step: the bits rule out nearly all without a lookup.
+        return (_unbegunBits[serial >> 6 & 15u] >> (serial & 63u) & 1u) != 0 &&
+               _unbegunSerials.contains(serial);
     }
     const uint32_t* ignoreMatrix() const { return _ignoreMatrix; }
     // Whether pairs of two members of `layer` meet under the layer matrix now and did at the
@@ -119,6 +121,7 @@ private:
     // earlier callback): they never touched, whatever their shapes said.
     std::unordered_set<uint64_t> _unbegun;
     std::unordered_set<uint32_t> _unbegunSerials;  // both sides of each
+    uint64_t _unbegunBits[16] = {};                // serials of _unbegunSerials, modulo 1024
     std::vector<Contact> _entered;
     int _lastEntryOnlyTouches = 0;
     int _lastBegins = 0;

@@ -44,8 +44,14 @@ void CrowdPairs::ForEachRun(bool still, Visit&& visit) const {
     const float reach = _reachX;
     // Each member of one run with the members of another whose boxes can meet its own along x:
     // both runs go by their boxes' low x, so the window moves only forwards.
+    // A short run is cheaper taken whole than windowed.
+    constexpr uint32_t kWindowFrom = 8;
     auto across = [&](uint32_t eFirst, uint32_t eEnd, uint32_t fFirst, uint32_t fEnd) {
         if (eFirst == eEnd || fFirst == fEnd) return;
+        if (fEnd - fFirst < kWindowFrom) {
+            for (uint32_t e = eFirst; e < eEnd; ++e) visit(e, fFirst, fEnd);
+            return;
+        }
         uint32_t from = fFirst, to = fFirst;
         for (uint32_t e = eFirst; e < eEnd; ++e) {
             const float x = boxes[e].lo.x;
@@ -57,6 +63,10 @@ void CrowdPairs::ForEachRun(bool still, Visit&& visit) const {
     };
     // Each member of a run with the ones after it in the run whose boxes can meet its own.
     auto within = [&](uint32_t first, uint32_t end) {
+        if (end - first < kWindowFrom) {
+            for (uint32_t e = first; e + 1 < end; ++e) visit(e, e + 1, end);
+            return;
+        }
         uint32_t to = first;
         for (uint32_t e = first; e + 1 < end; ++e) {
             to = std::max(to, e + 1);
@@ -75,6 +85,7 @@ void CrowdPairs::ForEachRun(bool still, Visit&& visit) const {
                 // moved member, or (when `still`) pairs of two still ones.
                 const uint32_t split = start + _cellMoved[c];
                 if (still) {
+                    if (split == end) continue;
                     within(split, end);
                 } else {
                     within(start, split);
@@ -217,11 +228,17 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
         sortRun(split, last);
         fullest = std::max(fullest, static_cast<uint32_t>(last - first));
     }
+    // Most touching pairs of a crowd stand well inside touching distance, now and at the step
+    // before; when the layer matrix lets the crowd's layer meet itself, then and now, those are
+    // only counted. The rest take the exact tests. A small crowd has too few pairs to pay for the
+    // members' inner radii.
+    const bool shortcut =
+        n >= kShortcutFrom && oneLayer >= 0 && contacts.LayerMeetsItselfNowAndBefore(oneLayer);
     for (size_t at = 0; at < n; ++at) {
         const Crowd& c = _crowd[_sorted[at].proxy];
         _spheres[at] = glm::vec4(c.center, c.radius);
         _records[at] = c;
-        _inner[at] = InnerRadii(c, contacts.HadBeginDropped(c.serial));
+        if (shortcut) _inner[at] = InnerRadii(c, contacts.HadBeginDropped(c.serial));
         _objects[at] = c.object;
     }
     std::copy_n(dims, 3, _dims);
@@ -237,10 +254,6 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
     const void* const* objects = _objects.data();
     uint32_t* hits = _hits.data();
     float* hitDistances = _hitDistances.data();
-    // Most touching pairs of a crowd stand well inside touching distance, now and at the step
-    // before; when the layer matrix lets the crowd's layer meet itself, then and now, those are
-    // only counted. The rest take the exact tests.
-    const bool shortcut = oneLayer >= 0 && contacts.LayerMeetsItselfNowAndBefore(oneLayer);
     const float marginBefore = contacts.previousMargin();
     int staying = 0;
     ForEachRun(false, [&](uint32_t e, uint32_t fFirst, uint32_t fEnd) {
@@ -284,7 +297,7 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
 int CrowdPairs::StillTouches() const {
     if (_stillTouches >= 0) return _stillTouches;
     int touches = 0;
-    if (!_sorted.empty()) {
+    if (_stillMembers >= 2) {
         const CrowdBox* boxes = _sorted.data();
         const glm::vec4* spheres = _spheres.data();
         const Crowd* records = _records.data();

@@ -63,6 +63,7 @@ private:
         glm::vec3 hi;
         uint32_t cell;
     };
+    static constexpr size_t kShortcutFrom = 256;  // members, for the walk's shortcut (Find)
     static constexpr uint32_t kStill =
         1u << 31;  // in CrowdBox::cell: stood still since the step before
     // Every (member, run of candidates) of the last Find's grid: all of a cell's pairs with one

@@ -308,16 +308,21 @@ TEST_P(EntryOnlyMatchesFullContacts, SameEntriesInTheSameOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mixes, EntryOnlyMatchesFullContacts,
-    ::testing::Values(MixCase{"SpheresOnly", 120, 0, 0, 0, 0, false},
-                      MixCase{"WithBoxesAndSweptBodies", 120, 5, 7, 0, 0, false},
-                      MixCase{"WithPlainLayerMembers", 120, 0, 0, 6, 0, false},
-                      MixCase{"SwitchedAndDestroyed", 120, 0, 0, 6, 11, false},
-                      MixCase{"SwitchingThemselvesOffOnEntry", 150, 5, 7, 6, 11, true},
-                      MixCase{"MostStandingStill", 150, 0, 0, 0, 0, false, true},
-                      MixCase{"StillThroughRuleChanges", 150, 5, 7, 6, 0, false, true, true},
-                      MixCase{"StillAndSwitchingOffOnEntry", 150, 5, 7, 6, 11, true, true},
-                      // A crowd big enough for the main grid to index past its members.
-                      MixCase{"BigCrowdWithOthers", 2400, 5, 7, 6, 11, true, false, false, 14.0f}),
+    ::testing::Values(
+        MixCase{"SpheresOnly", 120, 0, 0, 0, 0, false},
+        MixCase{"WithBoxesAndSweptBodies", 120, 5, 7, 0, 0, false},
+        MixCase{"WithPlainLayerMembers", 120, 0, 0, 6, 0, false},
+        MixCase{"SwitchedAndDestroyed", 120, 0, 0, 6, 11, false},
+        MixCase{"SwitchingThemselvesOffOnEntry", 150, 5, 7, 6, 11, true},
+        MixCase{"MostStandingStill", 150, 0, 0, 0, 0, false, true},
+        MixCase{"StillThroughRuleChanges", 150, 5, 7, 6, 0, false, true, true},
+        MixCase{"StillAndSwitchingOffOnEntry", 150, 5, 7, 6, 11, true, true},
+        // Crowds big enough for the pair walk's shortcut.
+        MixCase{"CrowdOfThreeHundred", 330, 0, 0, 0, 0, false, false, false, 6.0f},
+        MixCase{"ThreeHundredThroughRuleChanges", 600, 5, 7, 6, 0, false, true, true, 8.0f},
+        MixCase{"ThreeHundredSwitchingOff", 600, 5, 7, 6, 11, true, true, false, 8.0f},
+        // A crowd big enough for the main grid to index past its members.
+        MixCase{"BigCrowdWithOthers", 2400, 5, 7, 6, 11, true, false, false, 14.0f}),
     [](const ::testing::TestParamInfo<MixCase>& info) { return info.param.name; });
 
 }  // namespace
