@@ -37,8 +37,8 @@ glm::vec2 InnerRadii(const Crowd& c, bool droppedBegin) {
 
 }  // namespace
 
-template <typename Visit>
-void CrowdPairs::ForEachRun(bool still, Visit&& visit) const {
+template <bool still, typename Visit>
+void CrowdPairs::ForEachRun(Visit&& visit) const {
     const int32_t* dims = _dims;
     const CrowdBox* boxes = _sorted.data();
     const float reach = _reachX;
@@ -84,7 +84,7 @@ void CrowdPairs::ForEachRun(bool still, Visit&& visit) const {
                 // A cell's moved members are one run and its still ones another. Pairs with a
                 // moved member, or (when `still`) pairs of two still ones.
                 const uint32_t split = start + _cellMoved[c];
-                if (still) {
+                if constexpr (still) {
                     if (split == end) continue;
                     within(split, end);
                 } else {
@@ -107,8 +107,10 @@ void CrowdPairs::ForEachRun(bool still, Visit&& visit) const {
                             const uint32_t oEnd = _cellStart[o + 1];
                             if (oStart == oEnd) continue;
                             const uint32_t oSplit = oStart + _cellMoved[o];
-                            if (still) {
+                            if constexpr (still) {
                                 across(split, end, oSplit, oEnd);
+                            } else if (split == end && oSplit == oEnd) {
+                                across(start, end, oStart, oEnd);  // no still member either side
                             } else {
                                 across(start, split, oStart, oSplit);
                                 across(start, split, oSplit, oEnd);
@@ -224,6 +226,7 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
         CrowdBox* first = _sorted.data() + _cellStart[c];
         CrowdBox* split = first + _cellMoved[c];
         CrowdBox* last = _sorted.data() + _cellStart[c + 1];
+        if (last - first < 2) continue;
         sortRun(first, split);
         sortRun(split, last);
         fullest = std::max(fullest, static_cast<uint32_t>(last - first));
@@ -256,7 +259,7 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
     float* hitDistances = _hitDistances.data();
     const float marginBefore = contacts.previousMargin();
     int staying = 0;
-    ForEachRun(false, [&](uint32_t e, uint32_t fFirst, uint32_t fEnd) {
+    ForEachRun<false>([&](uint32_t e, uint32_t fFirst, uint32_t fEnd) {
         const glm::vec4 sa = spheres[e];
         // Without a branch per candidate: in a dense crowd whether two meet is a coin toss.
         uint32_t count = 0;
@@ -301,7 +304,7 @@ int CrowdPairs::StillTouches() const {
         const CrowdBox* boxes = _sorted.data();
         const glm::vec4* spheres = _spheres.data();
         const Crowd* records = _records.data();
-        ForEachRun(true, [&](uint32_t e, uint32_t fFirst, uint32_t fEnd) {
+        ForEachRun<true>([&](uint32_t e, uint32_t fFirst, uint32_t fEnd) {
             const Crowd& ce = records[e];
             const uint32_t ignore = _ignore[ce.layer];
             for (uint32_t f = fFirst; f < fEnd; ++f) {

@@ -68,8 +68,8 @@ private:
         1u << 31;  // in CrowdBox::cell: stood still since the step before
     // Every (member, run of candidates) of the last Find's grid: all of a cell's pairs with one
     // moved member when `still` is false, those of two still members when it is true.
-    template <typename Visit>
-    void ForEachRun(bool still, Visit&& visit) const;
+    template <bool still, typename Visit>
+    void ForEachRun(Visit&& visit) const;
 
     std::vector<Crowd> _crowd;
     std::vector<CrowdBox> _boxes;
