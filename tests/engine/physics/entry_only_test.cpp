@@ -166,6 +166,7 @@ struct MixCase {
     bool mostStill = false;    // three in four stand still each step (else one in four)
     bool rulesChange = false;  // the layer matrix and the margin change between some steps
     float spread = 4.0f;       // the side of the square they start in
+    float far = 0.0f;          // how far from the origin the square is (coarser floats there)
 };
 
 void PrintTo(const MixCase& c, std::ostream* os) { *os << c.name; }
@@ -190,7 +191,7 @@ protected:
         for (int i = 0; i < c.members; ++i) {
             GameObject& go = GameObject::Create("m" + std::to_string(i));
             go.SetLayer(c.plainEvery > 0 && i % c.plainEvery == 1 ? kPlainLayer : kCrowdLayer);
-            go.transform().SetPosition({spot(rng), spot(rng), 0.0f});
+            go.transform().SetPosition({c.far + spot(rng), c.far + spot(rng), 0.0f});
             Collider* collider;
             if (c.boxEvery > 0 && i % c.boxEvery == 2) {
                 auto& box = go.AddComponent<BoxCollider>();
@@ -250,8 +251,9 @@ TEST_P(EntryOnlyMatchesFullContacts, SameEntriesInTheSameOrder) {
                                   drift * 0.1f);
                 }
                 // A member drifting away from the crowd is brought back into it.
-                if (glm::length(t.position()) > 2.0f * c.spread)
-                    t.SetPosition(glm::vec3(c.spread * 0.5f, c.spread * 0.5f, 0.0f));
+                const glm::vec3 corner(c.far, c.far, 0.0f);
+                if (glm::length(t.position() - corner) > 2.0f * c.spread)
+                    t.SetPosition(corner + glm::vec3(c.spread * 0.5f, c.spread * 0.5f, 0.0f));
                 if (c.switchEvery > 0 && n % c.switchEvery == switched % c.switchEvery) {
                     // Off for this step, or off and on again before it (which changes nothing).
                     if (step % 2 == 0) {
@@ -321,6 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
         MixCase{"CrowdOfThreeHundred", 330, 0, 0, 0, 0, false, false, false, 6.0f},
         MixCase{"ThreeHundredThroughRuleChanges", 600, 5, 7, 6, 0, false, true, true, 8.0f},
         MixCase{"ThreeHundredSwitchingOff", 600, 5, 7, 6, 11, true, true, false, 8.0f},
+        // Far from the origin, where a float's step is a thousandth.
+        MixCase{"ThreeHundredFarOut", 330, 0, 0, 0, 0, false, false, false, 6.0f, 8192.0f},
         // A crowd big enough for the main grid to index past its members.
         MixCase{"BigCrowdWithOthers", 2400, 5, 7, 6, 11, true, false, false, 14.0f}),
     [](const ::testing::TestParamInfo<MixCase>& info) { return info.param.name; });
