@@ -521,12 +521,16 @@ BENCHMARK(BM_MainSceneOpening)
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 
+// Level 2's spawn formula reaches bursts of a thousand, the crowd of thousands that its long
+// battles build up, at about 80 upgrades.
 BENCHMARK(BM_SpawnRateUpgrades)
     ->ArgName("upgrades")
     ->Arg(0)
     ->Arg(30)
     ->Arg(40)
     ->Arg(50)
+    ->Arg(65)
+    ->Arg(80)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

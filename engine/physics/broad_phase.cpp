@@ -136,6 +136,7 @@ void BroadPhase::FillCells() {
     Reserve(_cellStart, cellCount + 1);
     _cellStart.assign(cellCount + 1, 0);
     size_t entryTotal = 0;
+    size_t crowdCount = 0;
     const auto nx = static_cast<uint32_t>(_dims[0]);
     const auto nxy = nx * static_cast<uint32_t>(_dims[1]);
     for (uint32_t i = 0; i < n; ++i) {
@@ -144,6 +145,7 @@ void BroadPhase::FillCells() {
         const uint32_t y0 = CellOf(h.lo.y, 1), y1 = CellOf(h.hi.y, 1);
         const uint32_t z0 = CellOf(h.lo.z, 2), z1 = CellOf(h.hi.z, 2);
         h.cellLo = PackCell(x0, y0, z0) | ((h.info & kInfoCrowd) != 0 ? kCellCrowd : 0u);
+        crowdCount += (h.info & kInfoCrowd) != 0 ? 1u : 0u;
         const uint64_t cells = uint64_t{x1 - x0 + 1} * (y1 - y0 + 1) * (z1 - z0 + 1);
         if (cells > kLargeCellLimit) {
             h.info |= kInfoLarge;
@@ -197,6 +199,19 @@ void BroadPhase::FillCells() {
             Entry* to = e;
             for (; to > first && startsLeftOf(moved, *(to - 1)); --to) *to = *(to - 1);
             *to = moved;
+        }
+    }
+    _nextPlain.clear();
+    if (crowdCount < kIndexedCrowd) return;
+    Reserve(_nextPlain, entryTotal + 1);
+    _nextPlain.resize(entryTotal + 1);
+    // The entry after a cell's last is the next cell's first: its value is past this cell too.
+    _nextPlain[entryTotal] = static_cast<uint32_t>(entryTotal);
+    for (size_t c = 0; c < cellCount; ++c) {
+        uint32_t next = _cellStart[c + 1];
+        for (uint32_t e = next; e-- > _cellStart[c];) {
+            if ((entries[e].cellLo & kCellCrowd) == 0) next = e;
+            _nextPlain[e] = next;
         }
     }
 }

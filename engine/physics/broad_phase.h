@@ -88,6 +88,11 @@ private:
     std::vector<Hot> _hot;
     std::vector<uint32_t> _cellStart;  // per cell, into _entries; one more at the end
     std::vector<Entry> _entries;       // cell by cell, each cell by its boxes' low x
+    // Per entry, and one more at the end: the first entry at or after it in its cell that is not
+    // a crowd member's, or the cell's end. Kept only for a big crowd (kIndexedCrowd members or
+    // more): a few hundred members cost less stepped over in the pair walk than indexed.
+    static constexpr size_t kIndexedCrowd = 1024;
+    std::vector<uint32_t> _nextPlain;
     std::vector<uint32_t> _large;      // too big for the grid, tested against everything
     std::vector<uint32_t> _extras;     // added since the grid was built, tested against everything
     std::vector<uint32_t> _stamp;      // per proxy, so that a ray visits each once
@@ -107,6 +112,7 @@ void BroadPhase::ForEachPair(OnPair&& onPair) const {
     const auto ny = static_cast<uint32_t>(_dims[1]);
     const auto nz = static_cast<uint32_t>(_dims[2]);
     const Entry* entries = _entries.data();
+    const uint32_t* plain = _nextPlain.empty() ? nullptr : _nextPlain.data();
     uint32_t cell = 0;
     for (uint32_t z = 0; z < nz; ++z) {
         for (uint32_t y = 0; y < ny; ++y) {
@@ -116,22 +122,31 @@ void BroadPhase::ForEachPair(OnPair&& onPair) const {
                 if (end - start < 2) continue;
                 for (uint32_t e = start; e + 1 < end; ++e) {
                     const Entry& a = entries[e];
-                    const uint32_t crowd = a.cellLo & kCellCrowd;
                     const bool ax = CellX(a.cellLo) == x, ay = CellY(a.cellLo) == y,
                                az = CellZ(a.cellLo) == z;
                     // The cell runs by low x: every later box starts at or right of a's start,
                     // and from the first that starts past a's end none meets it.
-                    for (uint32_t f = e + 1; f < end && entries[f].lo.x <= a.hi.x; ++f) {
-                        const Entry& b = entries[f];
-                        if ((b.cellLo & crowd) != 0) continue;
-                        // A pair that shares several cells is tested in the one holding the low
-                        // corner of their common box only: there one of the two starts on every
-                        // axis.
-                        if (!(ax || CellX(b.cellLo) == x) || !(ay || CellY(b.cellLo) == y) ||
-                            !(az || CellZ(b.cellLo) == z)) {
-                            continue;
+                    const uint32_t crowd = a.cellLo & kCellCrowd;
+                    auto pairUp = [&](uint32_t f, auto&& next) {
+                        for (; f < end && entries[f].lo.x <= a.hi.x; f = next(f + 1)) {
+                            const Entry& b = entries[f];
+                            if ((b.cellLo & crowd) != 0) continue;
+                            // A pair that shares several cells is tested in the one holding the
+                            // low corner of their common box only: there one of the two starts
+                            // on every axis.
+                            if (!(ax || CellX(b.cellLo) == x) || !(ay || CellY(b.cellLo) == y) ||
+                                !(az || CellZ(b.cellLo) == z)) {
+                                continue;
+                            }
+                            if (BoxesMeet(a.lo, a.hi, b.lo, b.hi)) onPair(a.proxy, b.proxy);
                         }
-                        if (BoxesMeet(a.lo, a.hi, b.lo, b.hi)) onPair(a.proxy, b.proxy);
+                    };
+                    // A crowd member pairs here only with what is not one: in a big crowd it
+                    // skips the crowd that follows it.
+                    if (crowd != 0 && plain) {
+                        pairUp(plain[e + 1], [plain](uint32_t f) { return plain[f]; });
+                    } else {
+                        pairUp(e + 1, [](uint32_t f) { return f; });
                     }
                 }
             }

@@ -88,6 +88,12 @@ void Contacts::DescribeBefore(uint32_t previous, int layer, Crowd& crowd) const 
     }
 }
 
+bool Contacts::SameRulesAsBefore(float margin) const {
+    return margin == _previousMargin &&
+           std::equal(std::begin(_ignoreMatrix), std::end(_ignoreMatrix),
+                      std::begin(_previousIgnore));
+}
+
 void Contacts::BeginStep() {
     _found.clear();
     _entered.clear();
@@ -197,6 +203,8 @@ void Contacts::RememberEntryOnly(const BroadPhase& broad, float margin) {
     std::copy(std::begin(_ignoreMatrix), std::end(_ignoreMatrix), std::begin(_previousIgnore));
     _previousMargin = margin;
     _unbegun.clear();
+    _unbegunSerials.clear();
+    std::fill(std::begin(_unbegunBits), std::end(_unbegunBits), uint64_t{0});
 }
 
 float Contacts::TimeOfImpact(const BroadPhase& broad, const Contact& k, float margin) const {
@@ -258,6 +266,11 @@ void Contacts::Deliver(bool reportStay) {
         if (!k.a->isActiveAndEnabled() || !k.b->isActiveAndEnabled()) {
             if (k.entryOnly) {
                 _unbegun.insert(k.key);
+                for (const auto serial :
+                     {static_cast<uint32_t>(k.key >> 32), static_cast<uint32_t>(k.key)}) {
+                    _unbegunSerials.insert(serial);
+                    _unbegunBits[serial >> 6 & 15u] |= uint64_t{1} << (serial & 63u);
+                }
             } else {
                 auto it =
                     std::lower_bound(_contacts.begin(), _contacts.end(), k.key,

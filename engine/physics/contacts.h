@@ -37,6 +37,26 @@ public:
     uint32_t TakeEntryIndex() { return _entryCount++; }
     // What a crowd member on `layer` was at the step before, from its record there.
     void DescribeBefore(uint32_t previous, int layer, Crowd& crowd) const;
+    // Whether a pair of two crowd members that stand exactly where they stood at the step before
+    // is told nothing now: the layer matrix and the margin are those of that step, and neither
+    // member had a begin dropped in its delivery (a dropped begin comes again).
+    bool SameRulesAsBefore(float margin) const;
+    bool HadBeginDropped(uint32_t serial) const {
+        // Asked for every crowd member of a step: the bits rule out nearly all without a lookup.
+        return (_unbegunBits[serial >> 6 & 15u] >> (serial & 63u) & 1u) != 0 &&
+               _unbegunSerials.contains(serial);
+    }
+    const uint32_t* ignoreMatrix() const { return _ignoreMatrix; }
+    // Whether pairs of two members of `layer` meet under the layer matrix now and did at the
+    // step before, and the margin that step tested with.
+    bool LayerMeetsItselfNowAndBefore(int layer) const {
+        return (_ignoreMatrix[layer] >> layer & 1u) == 0 &&
+               (_previousIgnore[layer] >> layer & 1u) == 0;
+    }
+    float previousMargin() const { return _previousMargin; }
+    // Crowd pairs that touch now and surely touched at the step before (so begin nothing), counted
+    // by the crowd's walk without a call per pair.
+    void AddStayingCrowdTouches(int count) { _lastEntryOnlyTouches += count; }
 
     // One step: the pairs the broad phase and the crowd found, then the changes since the step
     // before, then their delivery.
@@ -100,6 +120,8 @@ private:
     // Entry-only pairs whose begin was dropped in the last delivery (one side switched off by an
     // earlier callback): they never touched, whatever their shapes said.
     std::unordered_set<uint64_t> _unbegun;
+    std::unordered_set<uint32_t> _unbegunSerials;  // both sides of each
+    uint64_t _unbegunBits[16] = {};                // serials of _unbegunSerials, modulo 1024
     std::vector<Contact> _entered;
     int _lastEntryOnlyTouches = 0;
     int _lastBegins = 0;

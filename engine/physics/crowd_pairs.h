@@ -3,7 +3,11 @@
 // member of a crowd). They pair up in a grid of their own, one cell per member (at its centre) and
 // cells at least as wide as the widest box, so two members whose boxes meet are in the same or
 // neighbouring cells; each member tests the rest of its cell and the 13 cells ahead of it. The
-// broad phase skips pairs of two members. Internal to engine/physics.
+// broad phase skips pairs of two members.
+//
+// A pair of two members that stand exactly where they stood at the step before (same sphere, same
+// box, same rules) touches now exactly when it touched then, so it can begin nothing: the walk
+// skips it, and how many such pairs touch is counted only when asked. Internal to engine/physics.
 #include <cstdint>
 #include <vector>
 
@@ -43,8 +47,14 @@ public:
     const Crowd& record(uint32_t proxy) const { return _crowd[proxy]; }
 
     // Each pair of members whose boxes and spheres meet (with the margin, as the broad phase's
-    // pairs are tested), once, to contacts.CrowdPair.
+    // pairs are tested) and one of which moved since the step before, once, to
+    // contacts.CrowdPair.
     void Find(const BroadPhase& broad, float margin, Contacts& contacts);
+    // The pairs of the last Find that touch and that it skipped (both members stood still).
+    int StillTouches() const;
+    // Members of the last Find, and how many of them stood still.
+    size_t memberCount() const { return _sorted.size(); }
+    size_t stillCount() const { return _stillMembers; }
 
 private:
     struct CrowdBox {
@@ -53,13 +63,34 @@ private:
         glm::vec3 hi;
         uint32_t cell;
     };
+    static constexpr size_t kShortcutFrom = 256;  // members, for the walk's shortcut (Find)
+    static constexpr uint32_t kStill =
+        1u << 31;  // in CrowdBox::cell: stood still since the step before
+    // Every (member, run of candidates) of the last Find's grid: all of a cell's pairs with one
+    // moved member when `still` is false, those of two still members when it is true.
+    template <bool still, typename Visit>
+    void ForEachRun(Visit&& visit) const;
+
     std::vector<Crowd> _crowd;
     std::vector<CrowdBox> _boxes;
     std::vector<CrowdBox> _sorted;
     std::vector<glm::vec4> _spheres;  // centre and radius, in _sorted's order
-    std::vector<Crowd> _records;      // the same order
-    std::vector<uint32_t> _hits;      // candidates whose spheres meet, of one member
+    // The same order: the radius now and the radius of the step before less the member's move
+    // since then, each less a bound of rounding (below 0 when it says nothing; see Find), and
+    // the member's object.
+    std::vector<glm::vec2> _inner;
+    std::vector<const void*> _objects;
+    std::vector<float> _hitDistances;  // squared, of _hits
+    std::vector<Crowd> _records;       // the same order
+    std::vector<uint32_t> _hits;       // candidates whose spheres meet, of one member
     std::vector<uint32_t> _cellStart;
+    std::vector<uint32_t> _cellMoved;  // per cell, its moved members (they come first in it)
+    int32_t _dims[3] = {0, 0, 0};
+    float _margin = 0.0f;
+    float _reachX = 0.0f;
+    uint32_t _ignore[32] = {};
+    size_t _stillMembers = 0;
+    mutable int _stillTouches = -1;  // counted at the first ask after a Find
 };
 
 }  // namespace engine::physics

@@ -142,7 +142,9 @@ void PhysicsWorld::CancelAfterDelivery(const TriggerListener& listener) {
 }
 
 int PhysicsWorld::contactCount() const { return _contacts->contactCount(); }
-int PhysicsWorld::lastStepEntryOnlyTouchCount() const { return _contacts->lastEntryOnlyTouches(); }
+int PhysicsWorld::lastStepEntryOnlyTouchCount() const {
+    return _contacts->lastEntryOnlyTouches() + _crowd->StillTouches();
+}
 int PhysicsWorld::lastStepBeginCount() const { return _contacts->lastBegins(); }
 int PhysicsWorld::lastStepEndCount() const { return _contacts->lastEnds(); }
 

@@ -158,11 +158,15 @@ INSTANTIATE_TEST_SUITE_P(All, EntryOnlyGone,
 struct MixCase {
     const char* name;
     int members;
-    int boxEvery;     // every n-th member is a box instead of a sphere (0: none)
-    int bodyEvery;    // every n-th moves by a rigid body, so its contacts are swept
-    int plainEvery;   // every n-th sits on a layer that keeps its contacts
-    int switchEvery;  // every n-th is switched off for a step now and then
-    bool offOnEnter;  // some switch themselves off at their first contact
+    int boxEvery;              // every n-th member is a box instead of a sphere (0: none)
+    int bodyEvery;             // every n-th moves by a rigid body, so its contacts are swept
+    int plainEvery;            // every n-th sits on a layer that keeps its contacts
+    int switchEvery;           // every n-th is switched off for a step now and then
+    bool offOnEnter;           // some switch themselves off at their first contact
+    bool mostStill = false;    // three in four stand still each step (else one in four)
+    bool rulesChange = false;  // the layer matrix and the margin change between some steps
+    float spread = 4.0f;       // the side of the square they start in
+    float far = 0.0f;          // how far from the origin the square is (coarser floats there)
 };
 
 void PrintTo(const MixCase& c, std::ostream* os) { *os << c.name; }
@@ -183,11 +187,11 @@ protected:
         scene.physics.settings.defaultContactOffset = 0.01f;
         if (entryOnly) scene.physics.SetEntryOnlyLayer(kCrowdLayer);
         std::mt19937 rng(5);
-        std::uniform_real_distribution<float> spot(0.0f, 4.0f);
+        std::uniform_real_distribution<float> spot(0.0f, c.spread);
         for (int i = 0; i < c.members; ++i) {
             GameObject& go = GameObject::Create("m" + std::to_string(i));
             go.SetLayer(c.plainEvery > 0 && i % c.plainEvery == 1 ? kPlainLayer : kCrowdLayer);
-            go.transform().SetPosition({spot(rng), spot(rng), 0.0f});
+            go.transform().SetPosition({c.far + spot(rng), c.far + spot(rng), 0.0f});
             Collider* collider;
             if (c.boxEvery > 0 && i % c.boxEvery == 2) {
                 auto& box = go.AddComponent<BoxCollider>();
@@ -242,12 +246,14 @@ TEST_P(EntryOnlyMatchesFullContacts, SameEntriesInTheSameOrder) {
                 // Members that switched themselves off come back before the next step.
                 m->SetEnabled(true);
                 Transform& t = m->transform();
-                if (n % 4 != 0) {
+                if (c.mostStill ? n % 4 == 1 : n % 4 != 0) {
                     t.SetPosition(t.position() + glm::vec3(shuffle(moves), shuffle(moves), 0.0f) +
                                   drift * 0.1f);
                 }
                 // A member drifting away from the crowd is brought back into it.
-                if (glm::length(t.position()) > 8.0f) t.SetPosition(glm::vec3(2.0f, 2.0f, 0.0f));
+                const glm::vec3 corner(c.far, c.far, 0.0f);
+                if (glm::length(t.position() - corner) > 2.0f * c.spread)
+                    t.SetPosition(corner + glm::vec3(c.spread * 0.5f, c.spread * 0.5f, 0.0f));
                 if (c.switchEvery > 0 && n % c.switchEvery == switched % c.switchEvery) {
                     // Off for this step, or off and on again before it (which changes nothing).
                     if (step % 2 == 0) {
@@ -267,6 +273,14 @@ TEST_P(EntryOnlyMatchesFullContacts, SameEntriesInTheSameOrder) {
         }
         world.ProcessDestroys();
         for (Scene* scene : {&full, &entry}) {
+            if (c.rulesChange) {
+                // Pairs that stood still through a change of the rules are told as the new rules
+                // have them: all end while the crowd ignores itself, all begin again after.
+                if (step == 12 || step == 14)
+                    scene->physics.IgnoreLayerCollision(kCrowdLayer, kCrowdLayer, step == 12);
+                if (step == 20 || step == 23)
+                    scene->physics.settings.defaultContactOffset = step == 20 ? 0.2f : 0.01f;
+            }
             SetPhysics(&scene->physics);
             scene->physics.Step(1.0f / 60.0f);
             SetPhysics(nullptr);
@@ -296,11 +310,23 @@ TEST_P(EntryOnlyMatchesFullContacts, SameEntriesInTheSameOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mixes, EntryOnlyMatchesFullContacts,
-    ::testing::Values(MixCase{"SpheresOnly", 120, 0, 0, 0, 0, false},
-                      MixCase{"WithBoxesAndSweptBodies", 120, 5, 7, 0, 0, false},
-                      MixCase{"WithPlainLayerMembers", 120, 0, 0, 6, 0, false},
-                      MixCase{"SwitchedAndDestroyed", 120, 0, 0, 6, 11, false},
-                      MixCase{"SwitchingThemselvesOffOnEntry", 150, 5, 7, 6, 11, true}),
+    ::testing::Values(
+        MixCase{"SpheresOnly", 120, 0, 0, 0, 0, false},
+        MixCase{"WithBoxesAndSweptBodies", 120, 5, 7, 0, 0, false},
+        MixCase{"WithPlainLayerMembers", 120, 0, 0, 6, 0, false},
+        MixCase{"SwitchedAndDestroyed", 120, 0, 0, 6, 11, false},
+        MixCase{"SwitchingThemselvesOffOnEntry", 150, 5, 7, 6, 11, true},
+        MixCase{"MostStandingStill", 150, 0, 0, 0, 0, false, true},
+        MixCase{"StillThroughRuleChanges", 150, 5, 7, 6, 0, false, true, true},
+        MixCase{"StillAndSwitchingOffOnEntry", 150, 5, 7, 6, 11, true, true},
+        // Crowds big enough for the pair walk's shortcut.
+        MixCase{"CrowdOfThreeHundred", 330, 0, 0, 0, 0, false, false, false, 6.0f},
+        MixCase{"ThreeHundredThroughRuleChanges", 600, 5, 7, 6, 0, false, true, true, 8.0f},
+        MixCase{"ThreeHundredSwitchingOff", 600, 5, 7, 6, 11, true, true, false, 8.0f},
+        // Far from the origin, where a float's step is a thousandth.
+        MixCase{"ThreeHundredFarOut", 330, 0, 0, 0, 0, false, false, false, 6.0f, 8192.0f},
+        // A crowd big enough for the main grid to index past its members.
+        MixCase{"BigCrowdWithOthers", 2400, 5, 7, 6, 11, true, false, false, 14.0f}),
     [](const ::testing::TestParamInfo<MixCase>& info) { return info.param.name; });
 
 }  // namespace
