@@ -159,6 +159,12 @@ void ReportCrowd(const bench::CrowdFigures& f) {
                 static_cast<unsigned long long>(f.paintedWhileTimed));
     std::printf("  also %d bullets, %d particles, %d turrets, %d box faces, %d other shapes\n",
                 f.bullets, f.particles, f.turrets, f.boxFaces, f.shapes);
+    std::printf(
+        "  scenery: %d items from %d layers, %d items live (%d of them as drawn the frame "
+        "before); %llu layers painted during the timed frames, %.1f MB of layer pages\n",
+        f.sceneryItems, f.layers, f.liveItems, f.repeated,
+        static_cast<unsigned long long>(f.layersPaintedWhileTimed),
+        static_cast<double>(f.layerBytes) / (1024.0 * 1024.0));
     const bench::DrawerFigures* peer = nullptr;
     const bench::DrawerFigures* one = nullptr;
     for (const bench::DrawerFigures& d : f.drawers) {
