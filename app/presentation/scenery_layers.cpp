@@ -20,23 +20,9 @@ using engine::Renderer;
 constexpr uint32_t kReach = 96;
 // A scenery item joins a layer once it has held still this many frames: what moves now and then
 // (a flag in the wind) stays live instead of painting its layers again each time.
-constexpr uint64_t kSettleFrames = 30;
-// Live items of fewer triangles are drawn as they are: a picture would not pay.
-constexpr uint32_t kRepeatTriangles = 24;
+constexpr uint64_t kSettleFrames = RepeatedDrawing::kSettleFrames;
 // Entries of items not seen for this many frames are dropped.
-constexpr uint64_t kForgetAfter = 240;
-
-struct Hasher {
-    uint64_t value = 1469598103934665603ull;
-    void Bytes(const void* data, size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void Add(const T& v) {
-        Bytes(&v, sizeof(v));
-    }
-};
+constexpr uint64_t kForgetItemsAfter = 240;
 
 const Renderer* RendererOf(const WorldItem& item) {
     const auto* r = std::get_if<const Renderer*>(&item.source);
@@ -51,7 +37,7 @@ bool IsScenery(const WorldItem& item) {
 }
 
 uint64_t Identity(const WorldItem& item) {
-    Hasher h;
+    DrawingHasher h;
     h.Add(RendererOf(item));
     h.Add(item.kind);
     h.Add(item.face);
@@ -61,7 +47,7 @@ uint64_t Identity(const WorldItem& item) {
 // Everything the item's painter reads: a change anywhere gives another signature.
 uint64_t Signature(const WorldItem& item, uint64_t frameKey) {
     const Renderer& r = *RendererOf(item);
-    Hasher h;
+    DrawingHasher h;
     h.Add(frameKey);
     h.Add(&r);
     h.Add(item.kind);
@@ -121,14 +107,12 @@ void SceneryLayers::Paint(DrawList& out, std::span<const WorldItem> items, glm::
                   static_cast<size_t>(std::max(0, screen.y));
         Forget();
     }
-    if (_frame % kForgetAfter == 0) {
+    if (_frame % kForgetItemsAfter == 0) {
         std::erase_if(_known, [this](const auto& entry) {
-            return entry.second.seenFrame + kForgetAfter < _frame;
-        });
-        std::erase_if(_drawn, [this](const auto& entry) {
-            return entry.second.seenFrame + kForgetAfter < _frame;
+            return entry.second.seenFrame + kForgetItemsAfter < _frame;
         });
     }
+    _repeated.BeginFrame();
     SortOut(items, frameKey);
     PaintLive(items, out, stats);
     FindBounds(items);
@@ -150,71 +134,14 @@ void SceneryLayers::Paint(DrawList& out, std::span<const WorldItem> items, glm::
     _figures.live = static_cast<int>(_live.size());
 }
 
-bool SceneryLayers::Repeatable(const Live& live) const {
-    if (live.end.indices - live.begin.indices < kRepeatTriangles * 3) return false;
-    if (live.end.quads != live.begin.quads) return false;
-    const auto commands = _liveList.CommandsAsAdded();
-    bool text = false;
-    for (uint32_t c = live.begin.commands > 0 ? live.begin.commands - 1 : 0; c < live.end.commands;
-         ++c) {
-        const engine::DrawCommand& cmd = commands[c];
-        const bool mine = cmd.kind == engine::DrawCommandKind::Text
-                              ? cmd.first >= live.begin.texts && cmd.first < live.end.texts
-                              : cmd.kind == engine::DrawCommandKind::Triangles &&
-                                    cmd.first + cmd.count > live.begin.indices &&
-                                    cmd.first < live.end.indices;
-        if (!mine) continue;
-        if (cmd.clipped || (text && cmd.kind == engine::DrawCommandKind::Triangles)) return false;
-        text = text || cmd.kind == engine::DrawCommandKind::Text;
-    }
-    return true;
-}
-
 void SceneryLayers::DrawLive(DrawList& out, const WorldItem& item, const Live& live,
                              engine::PictureCache* pictures) {
-    if (!pictures || live.bounds.IsEmpty() || !Repeatable(live)) {
-        out.Append(_liveList, live.begin, live.end);
-        return;
-    }
-    Hasher geometry;
-    const auto vertices = _liveList.vertices();
-    const auto indices = _liveList.indices();
-    geometry.Bytes(vertices.data() + live.begin.vertices,
-                   (live.end.vertices - live.begin.vertices) * sizeof(engine::DrawVertex));
-    for (uint32_t i = live.begin.indices; i < live.end.indices; ++i)
-        geometry.Add(indices[i] - live.begin.vertices);
-    Hasher who;
+    DrawingHasher who;
     who.Add(item.kind);
     who.Add(item.source.index());
     who.Add(item.object());
-    Drawn& drawn = _drawn[who.value];
-    if (drawn.geometry != geometry.value || drawn.seenFrame + 1 != _frame) {
-        drawn.geometry = geometry.value;
-        drawn.sameSince = _frame;
-    }
-    drawn.seenFrame = _frame;
-    const bool again = _frame - drawn.sameSince >= kSettleFrames;
-    const uint64_t key = (geometry.value >> 2) | (uint64_t{3} << 62);
-    const engine::Picture* picture = again ? pictures->Find(key) : nullptr;
-    if (again && !picture) {
-        picture = pictures->Paint(key, live.bounds, [&](DrawList& into) {
-            // Only the triangles: the text stays text.
-            engine::DrawMark shapes = live.end;
-            shapes.texts = live.begin.texts;
-            into.Append(_liveList, live.begin, shapes, into.transform().Apply(glm::vec2(0.0f)));
-        });
-    }
-    if (!picture) {
-        out.Append(_liveList, live.begin, live.end);
-        return;
-    }
-    ++_figures.repeated;
-    out.DrawPicture(*picture, glm::vec2(0.0f));
-    engine::DrawMark texts = live.begin;
-    texts.vertices = live.end.vertices;
-    texts.indices = live.end.indices;
-    texts.quads = live.end.quads;
-    out.Append(_liveList, texts, live.end);
+    if (_repeated.Draw(out, _liveList, live.begin, live.end, who.value, pictures))
+        ++_figures.repeated;
 }
 
 void SceneryLayers::SortOut(std::span<const WorldItem> items, uint64_t frameKey) {
@@ -326,7 +253,7 @@ uint32_t SceneryLayers::Choose(uint32_t lo, uint32_t hi) const {
 
 void SceneryLayers::DrawRun(DrawList& out, std::span<const WorldItem> items, uint32_t first,
                             uint32_t end, WorldPaintStats& stats) {
-    Hasher h;
+    DrawingHasher h;
     Box bounds;
     for (uint32_t i = first; i < end; ++i) {
         h.Add(_still[i].signature);

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/presentation/repeated_drawing.h"
 #include "app/presentation/world_paint_stats.h"
 #include "engine/draw/box.h"
 #include "engine/draw/draw_list.h"
@@ -96,8 +97,6 @@ private:
     void Forget();
     void DrawLive(engine::DrawList& out, const WorldItem& item, const Live& live,
                   engine::PictureCache* pictures);
-    // Whether the live item drew triangles alone (text after them at most) without a clip.
-    bool Repeatable(const Live& live) const;
     // A layer of the run painted, or null when it does not fit the budget.
     Layer* PaintLayer(uint64_t key, const engine::Box& bounds, std::span<const WorldItem> items,
                       uint32_t first, uint32_t end);
@@ -108,13 +107,7 @@ private:
     size_t _bytes = 0;
     size_t _budget = 0;
     std::unordered_map<uint64_t, Known> _known;
-    // By live item: what its triangles were last frame.
-    struct Drawn {
-        uint64_t geometry = 0;
-        uint64_t seenFrame = 0;
-        uint64_t sameSince = 0;
-    };
-    std::unordered_map<uint64_t, Drawn> _drawn;
+    RepeatedDrawing _repeated;
     std::vector<Still> _still;
     std::vector<Live> _live;
     std::vector<uint32_t> _cuts, _previousCuts;

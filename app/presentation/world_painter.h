@@ -117,8 +117,14 @@ public:
     // by default); off, everything is painted shape by shape every frame, as the pictures
     // themselves are painted.
     void SetUsePictures(bool on) { _usePictures = on; }
-    // The scenery's layers alone (on by default; they need the pictures on too).
+    // The scenery's layers and the pictures of items that draw the same frame after frame, here
+    // and in the HUD (on by default; they need the pictures on too).
     void SetUseSceneryLayers(bool on) { _useSceneryLayers = on; }
+    // Where the HUD keeps the pictures of its still items this frame: null when the pictures or
+    // the layers are off or no world was painted (the pages are only prepared with the world).
+    engine::PictureCache* stillPictures() {
+        return _hasView && _usePictures && _useSceneryLayers ? &_pictures : nullptr;
+    }
     const engine::PictureCache& pictures() const { return _pictures; }
     const SceneryLayers& sceneryLayers() const { return _scenery; }
 

@@ -195,9 +195,12 @@ int main(int argc, char** argv) {
     Content::RegisterSprites();
     int frames = 240;
 #ifdef MD_RECORDED_BATTLE
-    std::vector<bench::CrowdRecipe> crowds = {{"crowd_40", 2, 3.0f, 60.0f},
-                                              {"crowd_460", 2, 22.0f, 60.0f},
-                                              {"crowd_1400", 2, 31.0f, 60.0f}};
+    // The upgrades that give about 40, 460 and 1,400 zombies after a minute of today's play
+    // (42, 494 and 1,447 when last checked): the crowd follows the balance, so recheck the
+    // counts the report prints when the spawn rules change.
+    std::vector<bench::CrowdRecipe> crowds = {{"crowd_40", 2, 8.0f, 60.0f},
+                                              {"crowd_460", 2, 41.0f, 60.0f},
+                                              {"crowd_1400", 2, 56.0f, 60.0f}};
     std::vector<glm::ivec2> crowdSizes = {{540, 960}, {1080, 1920}};
     std::string drawerNames;
     std::string comparePrefix;
