@@ -21,6 +21,9 @@ constexpr uint32_t kReach = 96;
 // A scenery item joins a layer once it has held still this many frames: what moves now and then
 // (a flag in the wind) stays live instead of painting its layers again each time.
 constexpr uint64_t kSettleFrames = RepeatedDrawing::kSettleFrames;
+// A cut no live item needed for this many frames goes, joining the layers on either side: until
+// then the layers stay as they are while the crowd moves about.
+constexpr uint64_t kKeepCutFrames = 600;
 // Entries of items not seen for this many frames are dropped.
 constexpr uint64_t kForgetItemsAfter = 240;
 
@@ -93,7 +96,7 @@ SceneryLayers::SceneryLayers(PaintItem paint) : _paint(std::move(paint)) {
 void SceneryLayers::Forget() {
     _layers.clear();
     _bytes = 0;
-    _previousCuts.clear();
+    _cuts.clear();
 }
 
 void SceneryLayers::Paint(DrawList& out, std::span<const WorldItem> items, glm::ivec2 screen,
@@ -118,18 +121,24 @@ void SceneryLayers::Paint(DrawList& out, std::span<const WorldItem> items, glm::
     FindBounds(items);
     ChooseCuts();
 
+    // The scenery up to `to`, as the layers between the kept cuts.
     uint32_t next = 0;
-    for (size_t i = 0; i < _live.size(); ++i) {
-        const uint32_t cut = _cutOf[i];
-        if (cut > next) {
-            DrawRun(out, items, next, cut, stats);
-            next = cut;
+    size_t kept = 0;
+    auto drawTo = [&](uint32_t to) {
+        while (next < to) {
+            while (kept < _cuts.size() && _cuts[kept].gap <= next) ++kept;
+            const uint32_t stop =
+                kept < _cuts.size() && _cuts[kept].gap < to ? _cuts[kept].gap : to;
+            DrawRun(out, items, next, stop, stats);
+            next = stop;
         }
+    };
+    for (size_t i = 0; i < _live.size(); ++i) {
+        drawTo(_cutOf[i]);
         DrawLive(out, items[_live[i].item], _live[i], pictures);
     }
-    if (next < _still.size())
-        DrawRun(out, items, next, static_cast<uint32_t>(_still.size()), stats);
-    _previousCuts.swap(_cuts);
+    drawTo(static_cast<uint32_t>(_still.size()));
+    std::erase_if(_cuts, [this](const Cut& cut) { return cut.needed + kKeepCutFrames < _frame; });
     _figures.scenery = static_cast<int>(_still.size());
     _figures.live = static_cast<int>(_live.size());
 }
@@ -216,14 +225,16 @@ void SceneryLayers::ChooseCuts() {
         live.hi = hi;
     }
     // Runs of live items that can share one cut, in order, each cut past the one before.
-    _cuts.clear();
+    if (n != _cutsFor) {
+        _cuts.clear();
+        _cutsFor = n;
+    }
     _cutOf.resize(_live.size());
     size_t groupStart = 0;
     uint32_t lo = 0, hi = n, floor = 0;
     auto close = [&](size_t end) {
         const uint32_t cut = Choose(std::max(lo, floor), hi);
         for (size_t k = groupStart; k < end; ++k) _cutOf[k] = cut;
-        if (cut > 0 && cut < n && (_cuts.empty() || _cuts.back() != cut)) _cuts.push_back(cut);
         floor = cut;
     };
     for (size_t i = 0; i < _live.size(); ++i) {
@@ -241,14 +252,17 @@ void SceneryLayers::ChooseCuts() {
     if (!_live.empty()) close(_live.size());
 }
 
-uint32_t SceneryLayers::Choose(uint32_t lo, uint32_t hi) const {
-    // No cut at all when the group can go before or after all the scenery; then last frame's.
+uint32_t SceneryLayers::Choose(uint32_t lo, uint32_t hi) {
+    // No cut at all when the group can go before or after all the scenery; else a cut kept from
+    // the frames before, so the layers between them stay as they are; else a new one.
     const auto n = static_cast<uint32_t>(_still.size());
     if (hi == n) return n;
     if (lo == 0) return 0;
-    const auto it = std::lower_bound(_previousCuts.begin(), _previousCuts.end(), lo);
-    if (it != _previousCuts.end() && *it <= hi) return *it;
-    return hi;
+    auto it = std::lower_bound(_cuts.begin(), _cuts.end(), lo,
+                               [](const Cut& cut, uint32_t gap) { return cut.gap < gap; });
+    if (it == _cuts.end() || it->gap > hi) it = _cuts.insert(it, Cut{hi, _frame});
+    it->needed = _frame;
+    return it->gap;
 }
 
 void SceneryLayers::DrawRun(DrawList& out, std::span<const WorldItem> items, uint32_t first,

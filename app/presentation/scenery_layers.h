@@ -6,8 +6,9 @@
 //
 // The order is kept where it shows: a live item may move past a scenery item in the order only
 // when their boxes on screen do not touch, which leaves every pixel as it was. So the scenery is
-// cut into layers only where a live item must sit between two scenery items; the cuts of the last
-// frame are preferred, so a steady battle finds the same layers frame after frame. A layer is
+// cut into layers only where a live item must sit between two scenery items; a cut is kept for
+// ten seconds after it was last needed and preferred to a new one, so a battle finds the same
+// layers frame after frame. A layer is
 // named by everything it holds (each item's look and place, the camera and the fog), so a
 // moved camera, a new screen size or a changed item simply makes new layers; a scenery item is
 // only laid into a layer once it has held still for a frame, so a moving camera costs no
@@ -91,7 +92,7 @@ private:
                    WorldPaintStats& stats);
     void FindBounds(std::span<const WorldItem> items);
     void ChooseCuts();
-    uint32_t Choose(uint32_t lo, uint32_t hi) const;
+    uint32_t Choose(uint32_t lo, uint32_t hi);
     void DrawRun(engine::DrawList& out, std::span<const WorldItem> items, uint32_t first,
                  uint32_t end, WorldPaintStats& stats);
     void Forget();
@@ -110,7 +111,14 @@ private:
     RepeatedDrawing _repeated;
     std::vector<Still> _still;
     std::vector<Live> _live;
-    std::vector<uint32_t> _cuts, _previousCuts;
+    // Where the scenery is cut into layers, in order: the cuts of the last frames, each kept a
+    // while after a live item last needed it.
+    struct Cut {
+        uint32_t gap;
+        uint64_t needed;
+    };
+    std::vector<Cut> _cuts;
+    uint32_t _cutsFor = 0;  // the count of scenery items the cuts are for
     // Per live item, the cut it is drawn at.
     std::vector<uint32_t> _cutOf;
     engine::DrawList _liveList;

@@ -31,13 +31,17 @@ void BandWorkers::Run(const std::function<void(int)>& job) {
     {
         const std::lock_guard lock(_mutex);
         _job = &job;
-        _pending = _bands - 1;
+        _open = true;
         ++_generation;
     }
     _start.notify_all();
     job(0);
+    // The job hands out its work to whoever comes: when this thread finds none left, what is
+    // not done is in the hands of the workers that joined. One the machine has not run yet is
+    // not waited for; it finds the job closed when it wakes.
     std::unique_lock lock(_mutex);
-    _done.wait(lock, [this] { return _pending == 0; });
+    _open = false;
+    _done.wait(lock, [this] { return _active == 0; });
     _job = nullptr;
 }
 
@@ -48,11 +52,13 @@ void BandWorkers::Loop(int band) {
         _start.wait(lock, [&] { return _stop || _generation != seen; });
         if (_stop) return;
         seen = _generation;
+        if (!_open) continue;
+        ++_active;
         const std::function<void(int)>* job = _job;
         lock.unlock();
         (*job)(band);
         lock.lock();
-        if (--_pending == 0) _done.notify_one();
+        if (--_active == 0) _done.notify_one();
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// BandWorkers: a few long-lived threads that each run one band of a job at the caller's request;
-// the calling thread runs band 0 itself and Run returns when every band is done. The software
-// rasterizer splits a frame into horizontal bands with it; starting threads per batch would
-// cost more than a small batch takes to draw.
+// BandWorkers: a few long-lived threads that join a job at the caller's request; the calling
+// thread runs it as band 0 itself. The job shares its work out among whoever runs it (the
+// software rasterizer hands out horizontal bands from a counter), so Run returns once the caller
+// is done and every worker that joined is: a worker the machine has not run by then skips the
+// job, and a loaded machine costs no wait for it. Starting threads per batch would cost more
+// than a small batch takes to draw.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -21,7 +23,8 @@ public:
     BandWorkers& operator=(const BandWorkers&) = delete;
 
     int bands() const { return _bands; }
-    // Calls job(band) for every band in 0..bands()-1, band 0 on this thread.
+    // Calls job(0) on this thread and job(band) on each worker that wakes before this thread is
+    // done: the job must share its work out itself, not count on every band running.
     void Run(const std::function<void(int band)>& job);
 
     // The bands a machine's cores make worthwhile: one per core, at most eight.
@@ -37,7 +40,8 @@ private:
     std::condition_variable _done;
     const std::function<void(int)>* _job = nullptr;
     uint64_t _generation = 0;
-    int _pending = 0;
+    bool _open = false;  // workers may still join the job
+    int _active = 0;     // workers inside it
     bool _stop = false;
 };
 
