@@ -1,10 +1,20 @@
 #include "engine/draw/band_workers.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
-BandWorkers::BandWorkers(int bands) : _bands(std::clamp(bands, 1, 64)) {
+namespace {
+// Jobs in a row whose workers kept up before one more band is tried, and jobs the caller runs
+// alone before two are tried again.
+constexpr int kGrowAfter = 16;
+constexpr int kRetryAfter = 120;
+// Waits shorter than this are a worker's wake-up, not a machine too busy to run it.
+constexpr std::chrono::microseconds kSlack{300};
+}  // namespace
+
+BandWorkers::BandWorkers(int bands) : _bands(std::clamp(bands, 1, 64)), _useful(_bands) {
     _threads.reserve(static_cast<size_t>(_bands - 1));
     for (int band = 1; band < _bands; ++band) _threads.emplace_back([this, band] { Loop(band); });
 }
@@ -32,10 +42,14 @@ void BandWorkers::Run(const std::function<void(int)>& job) {
         const std::lock_guard lock(_mutex);
         _job = &job;
         _open = true;
+        _joined = 0;
         ++_generation;
     }
     _start.notify_all();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point begin = Clock::now();
     job(0);
+    const Clock::time_point worked = Clock::now();
     // The job hands out its work to whoever comes: when this thread finds none left, what is
     // not done is in the hands of the workers that joined. One the machine has not run yet is
     // not waited for; it finds the job closed when it wakes.
@@ -43,6 +57,30 @@ void BandWorkers::Run(const std::function<void(int)>& job) {
     _open = false;
     _done.wait(lock, [this] { return _active == 0; });
     _job = nullptr;
+    Adapt(worked - begin, Clock::now() - worked);
+}
+
+// Called with the lock held: the workers read _useful when they wake.
+void BandWorkers::Adapt(std::chrono::steady_clock::duration worked,
+                        std::chrono::steady_clock::duration waited) {
+    if (waited > worked + kSlack) {
+        // A worker that took a band was not run for longer than the job took: on a machine this
+        // busy the bands cost more than they share.
+        _useful = std::max(1, _useful / 2);
+        _keptUp = 0;
+    } else if (++_keptUp >= kGrowAfter && _useful < _bands) {
+        _useful = std::min(_bands, _useful * 2);
+        _keptUp = 0;
+    }
+}
+
+void BandWorkers::RanAlone() {
+    if (_bands == 1) return;
+    const std::lock_guard lock(_mutex);
+    if (++_alone >= kRetryAfter) {
+        _useful = 2;
+        _alone = 0;
+    }
 }
 
 void BandWorkers::Loop(int band) {
@@ -52,7 +90,8 @@ void BandWorkers::Loop(int band) {
         _start.wait(lock, [&] { return _stop || _generation != seen; });
         if (_stop) return;
         seen = _generation;
-        if (!_open) continue;
+        if (!_open || _joined + 1 >= _useful) continue;
+        ++_joined;
         ++_active;
         const std::function<void(int)>* job = _job;
         lock.unlock();

@@ -5,6 +5,7 @@
 // is done and every worker that joined is: a worker the machine has not run by then skips the
 // job, and a loaded machine costs no wait for it. Starting threads per batch would cost more
 // than a small batch takes to draw.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,16 @@ public:
     BandWorkers& operator=(const BandWorkers&) = delete;
 
     int bands() const { return _bands; }
+    // How many bands are worth running now, the caller's included: all while the workers keep
+    // up; fewer, down to the caller alone, while the machine is too busy to run them when asked
+    // (the caller waited on them longer than it worked itself), and more again once they keep
+    // up. Run lets no more than this many join.
+    int useful() {
+        const std::lock_guard lock(_mutex);
+        return _useful;
+    }
+    // The caller drew a job alone because useful() was 1; now and then that tries two again.
+    void RanAlone();
     // Calls job(0) on this thread and job(band) on each worker that wakes before this thread is
     // done: the job must share its work out itself, not count on every band running.
     void Run(const std::function<void(int band)>& job);
@@ -32,6 +43,8 @@ public:
 
 private:
     void Loop(int band);
+    void Adapt(std::chrono::steady_clock::duration worked,
+               std::chrono::steady_clock::duration waited);
 
     int _bands;
     std::vector<std::thread> _threads;
@@ -42,6 +55,10 @@ private:
     uint64_t _generation = 0;
     bool _open = false;  // workers may still join the job
     int _active = 0;     // workers inside it
+    int _joined = 0;     // workers that joined it
+    int _useful;
+    int _keptUp = 0;  // jobs in a row whose workers kept up
+    int _alone = 0;   // jobs in a row the caller ran alone
     bool _stop = false;
 };
 

@@ -263,9 +263,10 @@ void SoftwareRasterizer::DrawBatches(std::span<const DrawVertex> vertices,
                                      std::span<const RasterBatch> batches,
                                      std::span<const DrawQuad> quads) {
     if (!_pixels || batches.empty() || _height <= 0) return;
-    const int bands = std::min(_workers->bands(), _height);
+    const int bands = std::min(_workers->useful(), _height);
     if (bands <= 1) {
         DrawBand(vertices, indices, batches, quads, 0, _height);
+        _workers->RanAlone();
         return;
     }
     // More bands than threads, taken in turn: the busy middle of a frame (the tower, the crowd)

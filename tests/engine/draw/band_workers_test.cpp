@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/draw/band_workers.h"
@@ -42,6 +44,31 @@ TEST(BandWorkersTest, TheCallerRunsBandZeroAndWorkersOnlyTheOthers) {
         EXPECT_LE(others.load(), 3);
         EXPECT_EQ(outOfRange.load(), 0);
     }
+}
+
+// A worker that is slow to take its share (a machine too busy to run it) makes the caller wait
+// longer than it works: the pool falls back towards the caller alone, and comes back once the
+// workers keep up.
+TEST(BandWorkersTest, BandsThatMakeTheCallerWaitAreDroppedAndTriedAgainLater) {
+    BandWorkers workers(4);
+    ASSERT_EQ(workers.useful(), 4);
+    // A few runs: a worker the machine did not wake in time never joined and cost no wait.
+    for (int run = 0; run < 40 && workers.useful() > 1; ++run) {
+        workers.Run([](int band) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(band == 0 ? 5 : 40));
+        });
+    }
+    EXPECT_EQ(workers.useful(), 1);
+    int alone = 0;
+    while (workers.useful() == 1 && alone < 1000) {
+        workers.RanAlone();
+        ++alone;
+    }
+    EXPECT_EQ(workers.useful(), 2);
+    EXPECT_GT(alone, 10) << "tried again at once";
+    // Workers that keep up (nothing to wait for) earn their bands back.
+    for (int run = 0; run < 2000 && workers.useful() < 4; ++run) workers.Run([](int) {});
+    EXPECT_EQ(workers.useful(), 4);
 }
 
 }  // namespace
