@@ -414,7 +414,7 @@ bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::v
     }
     DrawList::LayerScope layer(dl, engine::draw_layer::World);
     if (_usePictures && _useSceneryLayers) {
-        _scenery.Paint(dl, _items, glm::ivec2(_view.screen), SceneryKey(), &_pictures, _stats);
+        _scenery.Paint(dl, _items, glm::ivec2(_view.screen), SceneryKey(), &_stillPictures, _stats);
     } else {
         for (const WorldItem& item : _items) DrawItem(dl, item, _usePictures, _stats);
     }
@@ -427,22 +427,29 @@ bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::v
 void WorldPainter::PreparePictures() {
     // Pictures are painted for one screen size, one shadow quality and one fog colour; a change
     // of any of them paints them again. Two pages sized to the screen: 1024 x 960 texels each
-    // (7.9 MB) up to 1100 pixels, 2048 x 1440 (23.6 MB) above.
+    // (7.9 MB) up to 1100 pixels, 2048 x 1440 (23.6 MB) above. The pictures of still items (the
+    // board's slots, idle turrets, the HUD) have pages of their own, so they never push the
+    // zombies' looks out: two of 512 x 1024 (4 MB), or 2048 x 1024 (16 MB) above 1100 pixels;
+    // a battle's still items fit one (2 and 8 MB).
     const glm::ivec2 screen(_view.screen);
     const int quality = static_cast<int>(engine::QualitySettings::shadows());
     const Color fog = Color::From(engine::RenderSettings::fogColor());
     if (screen != _picturesScreen || quality != _picturesQuality || !(fog == _picturesFog)) {
         _pictures.Clear();
+        _stillPictures.Clear();
         _picturesScreen = screen;
         _picturesQuality = quality;
         _picturesFog = fog;
     }
     if (std::max(screen.x, screen.y) > 1100) {
         _pictures.SetPageSize(2048, 1440);
+        _stillPictures.SetPageSize(2048, 1024);
     } else {
         _pictures.SetPageSize(1024, 960);
+        _stillPictures.SetPageSize(512, 1024);
     }
     _pictures.BeginFrame();
+    _stillPictures.BeginFrame();
 }
 
 void WorldPainter::Collect() {

@@ -123,8 +123,10 @@ public:
     // Where the HUD keeps the pictures of its still items this frame: null when the pictures or
     // the layers are off or no world was painted (the pages are only prepared with the world).
     engine::PictureCache* stillPictures() {
-        return _hasView && _usePictures && _useSceneryLayers ? &_pictures : nullptr;
+        return _hasView && _usePictures && _useSceneryLayers ? &_stillPictures : nullptr;
     }
+    // The still items' pictures' pages, apart from the actors' looks.
+    const engine::PictureCache& stillPictureCache() const { return _stillPictures; }
     const engine::PictureCache& pictures() const { return _pictures; }
     const SceneryLayers& sceneryLayers() const { return _scenery; }
 
@@ -154,6 +156,7 @@ private:
     engine::Box _boardRect;
     uint32_t _sequence = 0;
     engine::PictureCache _pictures;
+    engine::PictureCache _stillPictures{512, 1024};
     bool _usePictures = true;
     bool _useSceneryLayers = true;
     SceneryLayers _scenery;

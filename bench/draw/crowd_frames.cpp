@@ -189,6 +189,7 @@ CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames
     presenter.world().SetUsePictures(true);
     out.pictureBytes = presenter.world().pictures().bytes();
     out.layerBytes = presenter.world().sceneryLayers().bytes();
+    out.stillPictureBytes = presenter.world().stillPictureCache().bytes();
     out.pictures = presenter.world().pictures().pictureCount();
     out.paintedWhileTimed = presenter.world().pictures().painted() - paintedBefore;
     for (const Drawer& d : drawers) {

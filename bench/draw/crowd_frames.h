@@ -39,6 +39,7 @@ struct CrowdFigures {
     int repeated = 0;  // live items drawn from a picture of what they drew the frame before
     uint64_t layersPaintedWhileTimed = 0;
     size_t layerBytes = 0;
+    size_t stillPictureBytes = 0;  // the pages of the pictures of still items
     std::vector<DrawerFigures> drawers;
 };
 

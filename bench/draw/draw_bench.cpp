@@ -162,10 +162,12 @@ void ReportCrowd(const bench::CrowdFigures& f) {
                 f.bullets, f.particles, f.turrets, f.boxFaces, f.shapes);
     std::printf(
         "  scenery: %d items from %d layers, %d items live (%d of them as drawn the frame "
-        "before); %llu layers painted during the timed frames, %.1f MB of layer pages\n",
+        "before); %llu layers painted during the timed frames, %.1f MB of layer pages, %.1f MB "
+        "of still items' pictures\n",
         f.sceneryItems, f.layers, f.liveItems, f.repeated,
         static_cast<unsigned long long>(f.layersPaintedWhileTimed),
-        static_cast<double>(f.layerBytes) / (1024.0 * 1024.0));
+        static_cast<double>(f.layerBytes) / (1024.0 * 1024.0),
+        static_cast<double>(f.stillPictureBytes) / (1024.0 * 1024.0));
     const bench::DrawerFigures* peer = nullptr;
     const bench::DrawerFigures* one = nullptr;
     for (const bench::DrawerFigures& d : f.drawers) {
