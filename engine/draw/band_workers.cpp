@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace engine {
 
@@ -10,8 +11,15 @@ namespace {
 // alone before two are tried again.
 constexpr int kGrowAfter = 16;
 constexpr int kRetryAfter = 120;
-// Waits shorter than this are a worker's wake-up, not a machine too busy to run it.
-constexpr std::chrono::microseconds kSlack{300};
+// Jobs this much slower than their work are a worker's wake-up, not a machine too busy to run it.
+constexpr int64_t kSlackNs = 300'000;
+
+// The processor time this thread has had: what a job cost, apart from the waits for a core.
+int64_t ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 }  // namespace
 
 BandWorkers::BandWorkers(int bands) : _bands(std::clamp(bands, 1, 64)), _useful(_bands) {
@@ -43,13 +51,14 @@ void BandWorkers::Run(const std::function<void(int)>& job) {
         _job = &job;
         _open = true;
         _joined = 0;
+        _workedNs = 0;
         ++_generation;
     }
     _start.notify_all();
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point begin = Clock::now();
+    const auto begin = std::chrono::steady_clock::now();
+    const int64_t cpu = ThreadCpuNs();
     job(0);
-    const Clock::time_point worked = Clock::now();
+    const int64_t worked = ThreadCpuNs() - cpu;
     // The job hands out its work to whoever comes: when this thread finds none left, what is
     // not done is in the hands of the workers that joined. One the machine has not run yet is
     // not waited for; it finds the job closed when it wakes.
@@ -57,15 +66,15 @@ void BandWorkers::Run(const std::function<void(int)>& job) {
     _open = false;
     _done.wait(lock, [this] { return _active == 0; });
     _job = nullptr;
-    Adapt(worked - begin, Clock::now() - worked);
+    const auto wall = std::chrono::steady_clock::now() - begin;
+    Adapt(std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count(), worked + _workedNs);
 }
 
 // Called with the lock held: the workers read _useful when they wake.
-void BandWorkers::Adapt(std::chrono::steady_clock::duration worked,
-                        std::chrono::steady_clock::duration waited) {
-    if (waited > worked + kSlack) {
-        // A worker that took a band was not run for longer than the job took: on a machine this
-        // busy the bands cost more than they share.
+void BandWorkers::Adapt(int64_t wallNs, int64_t workNs) {
+    if (wallNs > workNs * 9 / 10 + kSlackNs) {
+        // The job took about as long as its work on one thread would have: the workers waited
+        // for cores (a machine busier than its cores), and the bands only added their hand-overs.
         _useful = std::max(1, _useful / 2);
         _keptUp = 0;
     } else if (++_keptUp >= kGrowAfter && _useful < _bands) {
@@ -95,8 +104,11 @@ void BandWorkers::Loop(int band) {
         ++_active;
         const std::function<void(int)>* job = _job;
         lock.unlock();
+        const int64_t cpu = ThreadCpuNs();
         (*job)(band);
+        const int64_t worked = ThreadCpuNs() - cpu;
         lock.lock();
+        _workedNs += worked;
         if (--_active == 0) _done.notify_one();
     }
 }

@@ -5,7 +5,6 @@
 // is done and every worker that joined is: a worker the machine has not run by then skips the
 // job, and a loaded machine costs no wait for it. Starting threads per batch would cost more
 // than a small batch takes to draw.
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -24,10 +23,11 @@ public:
     BandWorkers& operator=(const BandWorkers&) = delete;
 
     int bands() const { return _bands; }
-    // How many bands are worth running now, the caller's included: all while the workers keep
-    // up; fewer, down to the caller alone, while the machine is too busy to run them when asked
-    // (the caller waited on them longer than it worked itself), and more again once they keep
-    // up. Run lets no more than this many join.
+    // How many bands are worth running now, the caller's included: all while they finish a job
+    // sooner than one thread would; fewer, down to the caller alone, while the machine is too
+    // busy to run them when asked (a job took about as long as the processor time all its
+    // threads spent in it), and more again once they keep up. Run lets no more than this many
+    // join.
     int useful() {
         const std::lock_guard lock(_mutex);
         return _useful;
@@ -43,8 +43,8 @@ public:
 
 private:
     void Loop(int band);
-    void Adapt(std::chrono::steady_clock::duration worked,
-               std::chrono::steady_clock::duration waited);
+    // `wallNs` the job took, `workNs` the processor time all its threads spent in it.
+    void Adapt(int64_t wallNs, int64_t workNs);
 
     int _bands;
     std::vector<std::thread> _threads;
@@ -53,9 +53,10 @@ private:
     std::condition_variable _done;
     const std::function<void(int)>* _job = nullptr;
     uint64_t _generation = 0;
-    bool _open = false;  // workers may still join the job
-    int _active = 0;     // workers inside it
-    int _joined = 0;     // workers that joined it
+    bool _open = false;     // workers may still join the job
+    int _active = 0;        // workers inside it
+    int _joined = 0;        // workers that joined it
+    int64_t _workedNs = 0;  // their processor time in it
     int _useful;
     int _keptUp = 0;  // jobs in a row whose workers kept up
     int _alone = 0;   // jobs in a row the caller ran alone
