@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <string_view>
+#include <string>
 
 #include "app/presentation/world_painter.h"
 #include "engine/core/game_object.h"
@@ -311,6 +310,10 @@ bool SceneryLayers::MakeRoom(size_t bytes) {
 SceneryLayers::Layer* SceneryLayers::PaintLayer(uint64_t key, const Box& bounds,
                                                 std::span<const WorldItem> items, uint32_t first,
                                                 uint32_t end) {
+    // A renderer gone wrong (an infinite or undefined place) draws as it always did.
+    if (!std::isfinite(bounds.min().x) || !std::isfinite(bounds.min().y) ||
+        !std::isfinite(bounds.max().x) || !std::isfinite(bounds.max().y))
+        return nullptr;
     const float left = std::floor(bounds.min().x), bottom = std::floor(bounds.min().y);
     const int w = static_cast<int>(std::ceil(bounds.max().x) - left);
     const int h = static_cast<int>(std::ceil(bounds.max().y) - bottom);

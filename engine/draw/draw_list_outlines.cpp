@@ -129,12 +129,16 @@ void DrawList::StrokeScratch(bool closed, float thickness, Rgba8 color) {
 }
 
 int DrawList::SegmentsFor(float radius, float sweep) const {
-    const float r = std::max(radius * _transforms.back().UniformScale(), 0.5f);
+    // An undefined or endless radius or sweep (a broken transform upstream) gets a bounded count:
+    // the shape is nonsense, the count must not be.
+    float r = radius * _transforms.back().UniformScale();
+    r = r > 0.5f ? std::min(r, 1e6f) : 0.5f;
     // Keep the chord within a quarter pixel of the true curve.
     const float step = 2.0f * std::acos(std::max(1.0f - 0.25f / r, -1.0f));
-    const int full = std::clamp(static_cast<int>(std::ceil(kTwoPi / step)), 8, 256);
-    return std::max(
-        2, static_cast<int>(std::ceil(static_cast<float>(full) * std::abs(sweep) / kTwoPi)));
+    const int full = static_cast<int>(std::clamp(std::ceil(kTwoPi / step), 8.0f, 256.0f));
+    const float turns = std::abs(sweep) / kTwoPi;
+    const float part = turns <= 4.0f ? turns : 4.0f;  // NaN too
+    return std::max(2, static_cast<int>(std::ceil(static_cast<float>(full) * part)));
 }
 
 void DrawList::EllipsePath(glm::vec2 center, glm::vec2 radii, float rotation, float from, float to,

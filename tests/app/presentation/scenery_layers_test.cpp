@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -158,6 +159,22 @@ TEST_F(SceneryLayersTest, LayersPastTheBudgetAreDrawnAsShapes) {
     EXPECT_EQ(figures().layers, 4);
     EXPECT_LE(painter.sceneryLayers().layerCount(), 2u);
     EXPECT_GE(painter.sceneryLayers().layerCount(), 1u);
+}
+
+// A renderer at an undefined place (a broken transform) must not stop the frame or the layers.
+TEST_F(SceneryLayersTest, ARendererAtAnUndefinedPlaceIsDrawnAsItAlwaysWas) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Build([&](engine::Scene& scene) {
+        Add(scene, "Wall", RenderShape::Box, {0, 0, 20}, {14, 14, 1}, {0.8f, 0.3f, 0.2f, 1});
+        Add(scene, "Lost", RenderShape::Box, {nan, 0, 12}, {2, 2, 1}, {0.2f, 0.3f, 0.9f, 1});
+        Add(scene, "Far", RenderShape::Sphere, {0, 0, 1e30f}, glm::vec3(1.0f), {1, 1, 1, 1});
+    });
+    int largest = 0;
+    for (int frame = 0; frame <= static_cast<int>(RepeatedDrawing::kSettleFrames) + 5; ++frame)
+        largest = std::max(largest, Frame());
+    EXPECT_LE(largest, kRounding);
+    EXPECT_GE(figures().scenery, 1);
+    EXPECT_LE(painter.sceneryLayers().bytes(), painter.sceneryLayers().budget());
 }
 
 // The real battle held still: the scenery from layers, the board's slots, the turrets and the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -348,6 +349,23 @@ TEST(DrawListAppendTest, WhatWasDrawnBetweenTwoMarksIsCopiedWhole) {
             // The text comes after the circle's triangles, as it was drawn.
             EXPECT_EQ(to.Commands().back().kind, DrawCommandKind::Text);
         }
+    }
+}
+
+// Sizes from a broken transform: undefined or endless. The list stays sound (bounded, no
+// undefined conversions, which the sanitizer build catches).
+TEST_F(DrawListTest, RoundShapesOfUndefinedOrEndlessSizeKeepTheListBounded) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float r : {nan, inf, -inf, 1e30f}) {
+        SCOPED_TRACE(r);
+        dl.Clear();
+        dl.Circle({10, 10}, r, Color::White());
+        dl.Ring({10, 10}, r, 2.0f, Color::White());
+        dl.Pie({10, 10}, 5.0f, 0.0f, r, Color::White());
+        dl.Arc({10, 10}, r, 1.0f, 0.0f, r, Color::White());
+        dl.RoundRect({0, 0, 10, 10}, r, Color::White());
+        EXPECT_LT(dl.vertices().size(), 20000u);
     }
 }
 
