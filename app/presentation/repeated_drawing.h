@@ -48,4 +48,9 @@ struct DrawingHasher {
     void Add(const T& v) {
         Bytes(&v, sizeof(v));
     }
+    // A pointer by its value: which object, not what it holds.
+    template <class T>
+    void Add(T* p) {
+        Word(reinterpret_cast<std::uintptr_t>(p));
+    }
 };
