@@ -30,6 +30,7 @@ void Presenter::Draw(engine::DrawList& out, glm::vec2 screen) {
     _world.PaintSky(out, screen);
     _world.PaintWorld(out, engine::Camera::main(), screen);
     _world.PaintLabels(out, hitTextPool.Get());
+    _ui.SetPictures(_world.stillPictures());
     _ui.Paint(out, screen);
 }
 

@@ -77,8 +77,26 @@ void UIPainter::Paint(DrawList& dl, glm::vec2 screen) {
 void UIPainter::PaintItems(DrawList& dl, std::span<const engine::UIDrawItem> items,
                            glm::vec2 screen) {
     _stats = {};
+    _repeatedCount = 0;
     DrawList::LayerScope layer(dl, engine::draw_layer::Ui);
-    for (const engine::UIDrawItem& item : items) PaintItem(dl, item, screen);
+    if (!_pictures) {
+        for (const engine::UIDrawItem& item : items) PaintItem(dl, item, screen);
+        return;
+    }
+    // Each item apart, so one that draws as it did the frame before comes from its picture.
+    _repeated.BeginFrame();
+    _scratch.Clear();
+    _scratch.SetTextMeasurer(&dl.textMeasurer());
+    _scratch.SetLayer(dl.layer());
+    for (const engine::UIDrawItem& item : items) {
+        const engine::DrawMark begin = _scratch.Mark();
+        PaintItem(_scratch, item, screen);
+        DrawingHasher who;
+        who.Add(item.graphic);
+        who.Add(item.kind);
+        if (_repeated.Draw(dl, _scratch, begin, _scratch.Mark(), who.value, _pictures))
+            ++_repeatedCount;
+    }
 }
 
 void UIPainter::PaintItem(DrawList& dl, const engine::UIDrawItem& item, glm::vec2 screen) {

@@ -9,7 +9,9 @@
 
 #include <glm/glm.hpp>
 
+#include "app/presentation/repeated_drawing.h"
 #include "engine/draw/draw_list.h"
+#include "engine/draw/picture_cache.h"
 #include "engine/ui/ui_draw_item.h"
 
 struct UIPaintStats {
@@ -30,6 +32,12 @@ public:
     void PaintItems(engine::DrawList& dl, std::span<const engine::UIDrawItem> items,
                     glm::vec2 screen);
 
+    // Where items that draw the same frame after frame keep their pictures this frame; null (the
+    // default) fills every item's triangles.
+    void SetPictures(engine::PictureCache* pictures) { _pictures = pictures; }
+    // Items drawn from their picture in the last Paint.
+    int repeated() const { return _repeatedCount; }
+
     std::span<const engine::UIDrawItem> items() const { return _items; }
     const UIPaintStats& stats() const { return _stats; }
 
@@ -38,4 +46,8 @@ private:
 
     std::vector<engine::UIDrawItem> _items;
     UIPaintStats _stats;
+    engine::DrawList _scratch;
+    RepeatedDrawing _repeated;
+    engine::PictureCache* _pictures = nullptr;
+    int _repeatedCount = 0;
 };

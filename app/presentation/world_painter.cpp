@@ -372,7 +372,10 @@ public:
 
 }  // namespace
 
-WorldPainter::WorldPainter() {
+WorldPainter::WorldPainter()
+    : _scenery([this](DrawList& dl, const WorldItem& item, bool pictures, WorldPaintStats& stats) {
+          DrawItem(dl, item, pictures, stats);
+      }) {
     _items.reserve(1024);
     Register(WorldItemKind::BoxFace, std::make_unique<BoxFaceItems>());
     Register(WorldItemKind::Shape, std::make_unique<ShapeItems>());
@@ -410,7 +413,11 @@ bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::v
         if (painter) painter->BeginFrame();
     }
     DrawList::LayerScope layer(dl, engine::draw_layer::World);
-    for (const WorldItem& item : _items) DrawItem(dl, item);
+    if (_usePictures && _useSceneryLayers) {
+        _scenery.Paint(dl, _items, glm::ivec2(_view.screen), SceneryKey(), &_stillPictures, _stats);
+    } else {
+        for (const WorldItem& item : _items) DrawItem(dl, item, _usePictures, _stats);
+    }
     for (const auto& painter : _painters) {
         if (painter) painter->EndFrame();
     }
@@ -420,22 +427,29 @@ bool WorldPainter::PaintWorld(DrawList& dl, const engine::Camera* camera, glm::v
 void WorldPainter::PreparePictures() {
     // Pictures are painted for one screen size, one shadow quality and one fog colour; a change
     // of any of them paints them again. Two pages sized to the screen: 1024 x 960 texels each
-    // (7.9 MB) up to 1100 pixels, 2048 x 1440 (23.6 MB) above.
+    // (7.9 MB) up to 1100 pixels, 2048 x 1440 (23.6 MB) above. The pictures of still items (the
+    // board's slots, idle turrets, the HUD) have pages of their own, so they never push the
+    // zombies' looks out: two of 512 x 1024 (4 MB), or 2048 x 1024 (16 MB) above 1100 pixels;
+    // a battle's still items fit one (2 and 8 MB).
     const glm::ivec2 screen(_view.screen);
     const int quality = static_cast<int>(engine::QualitySettings::shadows());
     const Color fog = Color::From(engine::RenderSettings::fogColor());
     if (screen != _picturesScreen || quality != _picturesQuality || !(fog == _picturesFog)) {
         _pictures.Clear();
+        _stillPictures.Clear();
         _picturesScreen = screen;
         _picturesQuality = quality;
         _picturesFog = fog;
     }
     if (std::max(screen.x, screen.y) > 1100) {
         _pictures.SetPageSize(2048, 1440);
+        _stillPictures.SetPageSize(2048, 1024);
     } else {
         _pictures.SetPageSize(1024, 960);
+        _stillPictures.SetPageSize(512, 1024);
     }
     _pictures.BeginFrame();
+    _stillPictures.BeginFrame();
 }
 
 void WorldPainter::Collect() {
@@ -617,10 +631,33 @@ void WorldPainter::AddShadow(ItemSource source, glm::vec3 worldCenter, glm::vec3
     _items.push_back(item);
 }
 
-void WorldPainter::DrawItem(DrawList& dl, const WorldItem& item) {
+uint64_t WorldPainter::SceneryKey() const {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&h](const auto& v) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof(v); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    add(_view.position);
+    add(_view.inverseRotation);
+    add(_view.screen);
+    add(_view.tanHalfFov);
+    add(_view.nearClip);
+    add(_view.orthographic);
+    add(_view.orthographicSize);
+    add(engine::RenderSettings::fog());
+    add(engine::RenderSettings::fogStartDistance());
+    add(engine::RenderSettings::fogEndDistance());
+    add(engine::RenderSettings::fogColor());
+    add(engine::QualitySettings::shadows());
+    add(engine::QualitySettings::shadowDistance());
+    return h;
+}
+
+void WorldPainter::DrawItem(DrawList& dl, const WorldItem& item, bool pictures,
+                            WorldPaintStats& stats) {
     ItemPainter* painter = _painters[static_cast<size_t>(item.kind)].get();
     if (!painter) return;
-    ItemFrame frame{_view, _stats, _usePictures ? &_pictures : nullptr, FogAmount(item.depth),
+    ItemFrame frame{_view, stats, pictures ? &_pictures : nullptr, FogAmount(item.depth),
                     Color::From(engine::RenderSettings::fogColor()).WithAlpha(1.0f)};
     if (painter->carriesFog()) {
         painter->Paint(dl, item, frame);

@@ -19,6 +19,8 @@
 #include <glm/glm.hpp>
 
 #include "app/presentation/item_painter.h"
+#include "app/presentation/scenery_layers.h"
+#include "app/presentation/world_paint_stats.h"
 #include "app/presentation/world_view.h"
 #include "battle/zombie_controller.h"
 #include "engine/draw/draw_list.h"
@@ -85,23 +87,6 @@ struct WorldItem {
     const engine::Component* object() const;
 };
 
-struct WorldPaintStats {
-    int boxFaces = 0;
-    int shapes = 0;
-    int zombies = 0;
-    int turrets = 0;
-    int bullets = 0;
-    int slots = 0;
-    int particles = 0;
-    int shadows = 0;         // casters that got a shadow
-    int shadowEllipses = 0;  // ellipses drawn for them (soft shadows stack several)
-    int labels = 0;
-    int zombiesOverBoard = 0;  // drawn see-through
-    int priceTags = 0;
-    int affordableTags = 0;  // of them, with the coin that says the gold covers the price
-    int slotPlates = 0;      // slots drawn again over the crowd
-};
-
 class WorldPainter {
 public:
     // The painters of every kind registered: the scenery's here, the actors' from actor_items.
@@ -128,10 +113,22 @@ public:
     // The board's slots on screen in the last PaintWorld (empty without slots).
     const engine::Box& boardRect() const { return _boardRect; }
 
-    // Zombies and shadows come from cached pictures (on by default); off, they are painted
-    // shape by shape every frame, as the pictures themselves are painted.
+    // Zombies and shadows come from cached pictures and the still scenery from cached layers (on
+    // by default); off, everything is painted shape by shape every frame, as the pictures
+    // themselves are painted.
     void SetUsePictures(bool on) { _usePictures = on; }
+    // The scenery's layers and the pictures of items that draw the same frame after frame, here
+    // and in the HUD (on by default; they need the pictures on too).
+    void SetUseSceneryLayers(bool on) { _useSceneryLayers = on; }
+    // Where the HUD keeps the pictures of its still items this frame: null when the pictures or
+    // the layers are off or no world was painted (the pages are only prepared with the world).
+    engine::PictureCache* stillPictures() {
+        return _hasView && _usePictures && _useSceneryLayers ? &_stillPictures : nullptr;
+    }
+    // The still items' pictures' pages, apart from the actors' looks.
+    const engine::PictureCache& stillPictureCache() const { return _stillPictures; }
     const engine::PictureCache& pictures() const { return _pictures; }
+    const SceneryLayers& sceneryLayers() const { return _scenery; }
 
 private:
     void Collect();
@@ -142,7 +139,11 @@ private:
     // A renderer's shadow sorts with its renderer; the painted actors' shadows sort at 0.
     void AddShadow(ItemSource source, glm::vec3 worldCenter, glm::vec3 worldSize, float depth,
                    int sortingOrder = 0);
-    void DrawItem(engine::DrawList& dl, const WorldItem& item);
+    void DrawItem(engine::DrawList& dl, const WorldItem& item, bool pictures,
+                  WorldPaintStats& stats);
+    // What the scenery's look depends on besides its own items: the camera, the fog, the
+    // shadows' quality.
+    uint64_t SceneryKey() const;
     // Forgets the pictures when the screen, the shadow quality or the fog colour changed.
     void PreparePictures();
 
@@ -155,7 +156,10 @@ private:
     engine::Box _boardRect;
     uint32_t _sequence = 0;
     engine::PictureCache _pictures;
+    engine::PictureCache _stillPictures{512, 1024};
     bool _usePictures = true;
+    bool _useSceneryLayers = true;
+    SceneryLayers _scenery;
     glm::ivec2 _picturesScreen{0};
     int _picturesQuality = -1;
     engine::Color _picturesFog;

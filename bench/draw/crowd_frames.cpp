@@ -9,6 +9,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "app/presentation/presenter.h"
 #include "bench/common/alloc_counter.h"
@@ -73,6 +74,27 @@ struct Drawer {
     uint64_t allocations = 0;
     uint64_t buildAllocations = 0;
 };
+
+void ReportDifference(const char* what, const CrowdRecipe& recipe, glm::ivec2 size, int zombies,
+                      std::span<const uint8_t> a, std::span<const uint8_t> b) {
+    int largest = 0;
+    size_t differ = 0, far = 0;
+    double sum = 0.0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        int d = 0;
+        for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int{a[i + k]} - int{b[i + k]}));
+        largest = std::max(largest, d);
+        sum += d;
+        if (d > 0) ++differ;
+        if (d > 32) ++far;
+    }
+    const int pixels = size.x * size.y;
+    std::printf(
+        "%s %dx%d, %s: %d zombies; largest channel difference %d, mean %.2f; %zu of %d "
+        "pixels differ, %zu (%.2f%%) by more than 32\n",
+        recipe.name, size.x, size.y, what, zombies, largest, sum / pixels, differ, pixels, far,
+        100.0 * static_cast<double>(far) / pixels);
+}
 
 }  // namespace
 
@@ -155,11 +177,19 @@ CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames
                 out.turrets = stats.turrets;
                 out.boxFaces = stats.boxFaces;
                 out.shapes = stats.shapes;
+                const SceneryLayers::Figures& scenery = presenter.world().sceneryLayers().figures();
+                out.sceneryItems = scenery.scenery;
+                out.liveItems = scenery.live;
+                out.layers = scenery.layers;
+                out.repeated = scenery.repeated;
+                if (timed) out.layersPaintedWhileTimed += static_cast<uint64_t>(scenery.painted);
             }
         }
     }
     presenter.world().SetUsePictures(true);
     out.pictureBytes = presenter.world().pictures().bytes();
+    out.layerBytes = presenter.world().sceneryLayers().bytes();
+    out.stillPictureBytes = presenter.world().stillPictureCache().bytes();
     out.pictures = presenter.world().pictures().pictureCount();
     out.paintedWhileTimed = presenter.world().pictures().painted() - paintedBefore;
     for (const Drawer& d : drawers) {
@@ -181,18 +211,32 @@ bool SaveCrowdPictures(const CrowdRecipe& recipe, glm::ivec2 size, const std::st
     Presenter& presenter = battle.presenter();
     engine::OffscreenRenderer shapes(size.x, size.y, {}, 1);
     engine::OffscreenRenderer pictures(size.x, size.y, {}, 1);
+    engine::OffscreenRenderer unlayered(size.x, size.y, {}, 1);
     presenter.SetTextMeasurer(&shapes);
     engine::DrawList list;
     bool ok = true;
-    for (int pass = 0; pass < 2; ++pass) {
-        engine::OffscreenRenderer& r = pass == 0 ? shapes : pictures;
-        presenter.world().SetUsePictures(pass == 1);
-        list.Clear();
-        presenter.Draw(list, glm::vec2(size));
+    // The scenery's layers and the repeated items' pictures are made once things have held
+    // still for a while: the same frame is drawn until they are.
+    for (int pass = 0; pass < 3; ++pass) {
+        engine::OffscreenRenderer& r = pass == 0 ? shapes : pass == 1 ? unlayered : pictures;
+        presenter.world().SetUsePictures(pass > 0);
+        presenter.world().SetUseSceneryLayers(pass == 2);
+        for (int frame = 0; frame < (pass == 2 ? 40 : 1); ++frame) {
+            list.Clear();
+            presenter.Draw(list, glm::vec2(size));
+        }
         r.BeginFrame(Content::Palette::SkyBottom);
         r.Render(list);
-        ok = r.SaveScreenshot(pass == 0 ? shapesPng : picturesPng) && ok;
+        const std::string unlayeredPng =
+            picturesPng.substr(0, picturesPng.size() - 4) + "_unlayered.png";
+        ok = r.SaveScreenshot(pass == 0 ? shapesPng : pass == 1 ? unlayeredPng : picturesPng) && ok;
     }
+    const SceneryLayers::Figures& scenery = presenter.world().sceneryLayers().figures();
+    std::printf(
+        "%s %dx%d: %d scenery items in %d layers, %d live items drawn as the frame before\n",
+        recipe.name, size.x, size.y, scenery.scenery, scenery.layers, scenery.repeated);
+    ReportDifference("without the scenery's layers against with them", recipe, size,
+                     battle.zombies(), unlayered.Pixels(), pictures.Pixels());
     presenter.world().SetUsePictures(true);
     // The GPU path's picture of the same list: its pages as textures through SDL's geometry.
     {
@@ -204,24 +248,8 @@ bool SaveCrowdPictures(const CrowdRecipe& recipe, glm::ivec2 size, const std::st
             ok = queued.renderer->SaveScreenshot(gpuPng) && ok;
         }
     }
-    const auto a = shapes.Pixels(), b = pictures.Pixels();
-    int largest = 0;
-    size_t differ = 0, far = 0;
-    double sum = 0.0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
-        int d = 0;
-        for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int{a[i + k]} - int{b[i + k]}));
-        largest = std::max(largest, d);
-        sum += d;
-        if (d > 0) ++differ;
-        if (d > 32) ++far;
-    }
-    const int pixels = size.x * size.y;
-    std::printf(
-        "%s %dx%d: %d zombies; largest channel difference %d, mean %.2f; %zu of %d "
-        "pixels differ, %zu (%.2f%%) by more than 32\n",
-        recipe.name, size.x, size.y, battle.zombies(), largest, sum / pixels, differ, pixels, far,
-        100.0 * static_cast<double>(far) / pixels);
+    ReportDifference("shape by shape against pictures and layers", recipe, size, battle.zombies(),
+                     shapes.Pixels(), pictures.Pixels());
     presenter.SetTextMeasurer(nullptr);
     return ok;
 }

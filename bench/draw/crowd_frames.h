@@ -33,6 +33,13 @@ struct CrowdFigures {
     size_t pictures = 0;
     uint64_t paintedWhileTimed = 0;  // looks painted into the pages during the timed frames
     int bullets = 0, particles = 0, turrets = 0, boxFaces = 0, shapes = 0;
+    // The still scenery: items drawn from layers and live, layers a frame, layers painted
+    // during the timed frames, and the layers' pages.
+    int sceneryItems = 0, liveItems = 0, layers = 0;
+    int repeated = 0;  // live items drawn from a picture of what they drew the frame before
+    uint64_t layersPaintedWhileTimed = 0;
+    size_t layerBytes = 0;
+    size_t stillPictureBytes = 0;  // the pages of the pictures of still items
     std::vector<DrawerFigures> drawers;
 };
 
@@ -41,8 +48,9 @@ struct CrowdFigures {
 CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames, int warmFrames,
                           int bands, const std::string& only = {});
 
-// One frame of the crowd drawn shape by shape, from pictures and from pictures on the GPU path,
-// written as three PNGs;
+// One frame of the crowd drawn shape by shape, from pictures without the scenery's layers
+// (..._unlayered.png), from pictures and layers, and the last on the GPU path, written as four
+// PNGs;
 // prints the largest difference of a channel and how many pixels differ at all.
 bool SaveCrowdPictures(const CrowdRecipe& recipe, glm::ivec2 size, const std::string& shapesPng,
                        const std::string& picturesPng);

@@ -7,7 +7,8 @@
 // and the GPU path's submission. Each reports p50 and p99, the list's share and the
 // allocations per frame. The hand-made stress frame (300 zombies, 50 turrets, 2,000 bullets)
 // follows, drawn from a list built in advance.
-//   bench_draw [--save-frame=FILE.png] [--frames=N] [--crowds=NAME:LEVEL:UPGRADES:SECONDS,...]
+//   bench_draw [--save-frame=FILE.png] [--frames=N] [--bands=N]
+//              [--crowds=NAME:LEVEL:UPGRADES:SECONDS,...]
 //              [--crowd-sizes=WxH,...] [--drawers=NAME,...] [benchmark flags]
 //   bench_draw --save-crowds=PREFIX [--crowds=...] [--crowd-sizes=...]: each crowd's frame drawn
 //              shape by shape and from pictures, as PREFIX<crowd>_<size>_{shapes,pictures}.png,
@@ -159,6 +160,14 @@ void ReportCrowd(const bench::CrowdFigures& f) {
                 static_cast<unsigned long long>(f.paintedWhileTimed));
     std::printf("  also %d bullets, %d particles, %d turrets, %d box faces, %d other shapes\n",
                 f.bullets, f.particles, f.turrets, f.boxFaces, f.shapes);
+    std::printf(
+        "  scenery: %d items from %d layers, %d items live (%d of them as drawn the frame "
+        "before); %llu layers painted during the timed frames, %.1f MB of layer pages, %.1f MB "
+        "of still items' pictures\n",
+        f.sceneryItems, f.layers, f.liveItems, f.repeated,
+        static_cast<unsigned long long>(f.layersPaintedWhileTimed),
+        static_cast<double>(f.layerBytes) / (1024.0 * 1024.0),
+        static_cast<double>(f.stillPictureBytes) / (1024.0 * 1024.0));
     const bench::DrawerFigures* peer = nullptr;
     const bench::DrawerFigures* one = nullptr;
     for (const bench::DrawerFigures& d : f.drawers) {
@@ -188,10 +197,14 @@ void ReportCrowd(const bench::CrowdFigures& f) {
 int main(int argc, char** argv) {
     Content::RegisterSprites();
     int frames = 240;
+    int bands = 0;  // the machine's own when not given
 #ifdef MD_RECORDED_BATTLE
-    std::vector<bench::CrowdRecipe> crowds = {{"crowd_40", 2, 3.0f, 60.0f},
-                                              {"crowd_460", 2, 22.0f, 60.0f},
-                                              {"crowd_1400", 2, 31.0f, 60.0f}};
+    // The upgrades that give about 40, 460 and 1,400 zombies after a minute of today's play
+    // (42, 494 and 1,447 when last checked): the crowd follows the balance, so recheck the
+    // counts the report prints when the spawn rules change.
+    std::vector<bench::CrowdRecipe> crowds = {{"crowd_40", 2, 8.0f, 60.0f},
+                                              {"crowd_460", 2, 41.0f, 60.0f},
+                                              {"crowd_1400", 2, 56.0f, 60.0f}};
     std::vector<glm::ivec2> crowdSizes = {{540, 960}, {1080, 1920}};
     std::string drawerNames;
     std::string comparePrefix;
@@ -199,6 +212,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         constexpr const char* kSave = "--save-frame=";
         constexpr const char* kFrames = "--frames=";
+        constexpr const char* kBands = "--bands=";
         constexpr const char* kCrowds = "--crowds=";
         constexpr const char* kSizes = "--crowd-sizes=";
         constexpr const char* kDrawers = "--drawers=";
@@ -209,6 +223,10 @@ int main(int argc, char** argv) {
         bool ours = false;
         if (std::strncmp(argv[i], kFrames, std::strlen(kFrames)) == 0) {
             frames = std::max(1, std::atoi(argv[i] + std::strlen(kFrames)));
+            ours = true;
+        }
+        if (std::strncmp(argv[i], kBands, std::strlen(kBands)) == 0) {
+            bands = std::clamp(std::atoi(argv[i] + std::strlen(kBands)), 1, 64);
             ours = true;
         }
 #ifdef MD_RECORDED_BATTLE
@@ -249,7 +267,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     const std::vector<glm::ivec2> sizes = {{540, 960}, {1080, 1920}};
-    const int machineBands = engine::BandWorkers::DefaultBands();
+    const int machineBands = bands > 0 ? bands : engine::BandWorkers::DefaultBands();
     const std::vector<Drawer> drawers = {
         {"ours_bands", machineBands, engine::OffscreenTriangles::Rasterizer},
         {"ours_one_band", 1, engine::OffscreenTriangles::Rasterizer},

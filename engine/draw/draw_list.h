@@ -82,6 +82,16 @@ struct DrawCommand {
     uint32_t count = 0;
 };
 
+// Where a list stood at one moment: what was drawn between two marks can be measured or copied
+// into another list.
+struct DrawMark {
+    uint32_t commands = 0;
+    uint32_t vertices = 0;
+    uint32_t indices = 0;
+    uint32_t quads = 0;
+    uint32_t texts = 0;
+};
+
 class DrawList {
 public:
     DrawList();
@@ -163,6 +173,16 @@ public:
         return std::string_view(_chars).substr(run.offset, run.length);
     }
     bool IsEmpty() const { return _commands.empty(); }
+    DrawMark Mark() const;
+    // The commands in the order added, which marks count (Commands() sorts them by layer).
+    std::span<const DrawCommand> CommandsAsAdded() const { return _commands; }
+    // Copies what `from` drew between two of its marks to the end of this list, in its order,
+    // with the layers and clips it was drawn with, moved by `offset`.
+    void Append(const DrawList& from, const DrawMark& begin, const DrawMark& end,
+                glm::vec2 offset = glm::vec2(0.0f));
+    // What was drawn between two marks covers this box (triangles, quads and text lines); empty
+    // when nothing was.
+    Box BoundsBetween(const DrawMark& begin, const DrawMark& end) const;
     size_t triangleCount() const { return _indices.size() / 3; }
 
     // RAII helpers for the state stacks.
@@ -221,6 +241,10 @@ private:
     Rgba8 Shade(const Color& c) const;
     // Starts or continues a triangles command for the current layer and clip.
     void BeginTriangles();
+    // The command that takes what is added next: the last one when it is of the same kind, layer
+    // and clip (text never continues), or a new one starting at `first`.
+    DrawCommand& OpenCommand(DrawCommandKind kind, int layer, bool clipped, const Box& clip,
+                             uint32_t first);
     uint32_t AddVertex(glm::vec2 p, Rgba8 c);
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
     // Builds from `_scratch` (already in screen space).

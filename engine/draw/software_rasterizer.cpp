@@ -192,11 +192,18 @@ void CopyOver(uint32_t* __restrict row, const uint32_t* __restrict src, int n, c
         static_cast<int16_t>(tint.a), static_cast<int16_t>(tint.r), static_cast<int16_t>(tint.g),
         static_cast<int16_t>(tint.b), static_cast<int16_t>(tint.a), static_cast<int16_t>(tint.r),
         static_cast<int16_t>(tint.g), static_cast<int16_t>(tint.b));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; i + 4 <= n; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
-        if (!tint.identity) s = TintX4(s, tintLanes);
         auto* at = reinterpret_cast<__m128i*>(row + i);
+        // Four opaque texels untinted cover the pixels: "over" would give them as they are.
+        if (tint.identity &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xFFFF) {
+            _mm_storeu_si128(at, s);
+            continue;
+        }
+        if (!tint.identity) s = TintX4(s, tintLanes);
         _mm_storeu_si128(at, OverX4(_mm_loadu_si128(at), s));
     }
 #endif
@@ -263,9 +270,10 @@ void SoftwareRasterizer::DrawBatches(std::span<const DrawVertex> vertices,
                                      std::span<const RasterBatch> batches,
                                      std::span<const DrawQuad> quads) {
     if (!_pixels || batches.empty() || _height <= 0) return;
-    const int bands = std::min(_workers->bands(), _height);
+    const int bands = std::min(_workers->useful(), _height);
     if (bands <= 1) {
         DrawBand(vertices, indices, batches, quads, 0, _height);
+        _workers->RanAlone();
         return;
     }
     // More bands than threads, taken in turn: the busy middle of a frame (the tower, the crowd)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -274,6 +275,108 @@ TEST(DrawListDeathTest, UnbalancedPopsAreCaught) {
     EXPECT_DEATH(DrawList().PopClip(), "PopClip");
     EXPECT_DEATH(DrawList().PopTransform(), "PopTransform");
     EXPECT_DEATH(DrawList().PopColor(), "PopColor");
+}
+
+// What one painter drew, cut out of a shared list by its marks and appended elsewhere, is what it
+// drew: the same corners (moved by the offset), colours, clips, layers and text.
+TEST(DrawListAppendTest, WhatWasDrawnBetweenTwoMarksIsCopiedWhole) {
+    struct Case {
+        const char* name;
+        glm::vec2 offset;
+        bool clipped;
+        bool text;
+    };
+    const Case cases[] = {
+        {"triangles", {0.0f, 0.0f}, false, false},
+        {"moved", {3.0f, -2.0f}, false, false},
+        {"clipped", {0.0f, 0.0f}, true, false},
+        {"with text after", {5.0f, 1.0f}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList from;
+        from.Rect({0, 0, 4, 4}, Color::Hex(0x102030));  // before the mark: not copied
+        const DrawMark begin = from.Mark();
+        {
+            // Continues the command the rectangle opened, unless clipped.
+            if (c.clipped) from.PushClip({1, 1, 20, 20});
+            from.Circle({10, 10}, 5, Color::Hex(0x405060));
+            if (c.text) from.Text("42", glm::vec2(10, 10), TextStyle{});
+            if (c.clipped) from.PopClip();
+        }
+        const DrawMark end = from.Mark();
+        from.Rect({30, 30, 4, 4}, Color::Hex(0x708090));  // after: not copied either
+
+        DrawList to;
+        to.Rect({-5, -5, 1, 1}, Color::White());
+        const DrawMark at = to.Mark();
+        to.Append(from, begin, end, c.offset);
+        const DrawMark after = to.Mark();
+
+        ASSERT_EQ(after.indices - at.indices, end.indices - begin.indices);
+        EXPECT_EQ(after.vertices - at.vertices, end.vertices - begin.vertices);
+        EXPECT_EQ(after.texts - at.texts, end.texts - begin.texts);
+        for (uint32_t i = 0; i < end.indices - begin.indices; ++i) {
+            const DrawVertex& a = from.vertices()[from.indices()[begin.indices + i]];
+            const DrawVertex& b = to.vertices()[to.indices()[at.indices + i]];
+            EXPECT_EQ(b.position, a.position + c.offset);
+            EXPECT_EQ(b.color, a.color);
+        }
+        const Box drawn = from.BoundsBetween(begin, end);
+        const Box copied = to.BoundsBetween(at, after);
+        EXPECT_EQ(copied.position, drawn.position + c.offset);
+        EXPECT_EQ(copied.size, drawn.size);
+        if (c.text) {
+            EXPECT_TRUE(drawn.Contains(from.textRuns()[begin.texts].position));
+        } else {
+            // The circle reaches 5 pixels and its soft edge about one more, no further.
+            EXPECT_LE(drawn.min().x, 5.0f);
+            EXPECT_GE(drawn.min().x, 3.5f);
+            EXPECT_LE(drawn.max().x, 16.5f);
+        }
+        bool clipSeen = false;
+        for (const DrawCommand& cmd : to.Commands()) {
+            if (cmd.clipped) {
+                clipSeen = true;
+                EXPECT_EQ(cmd.clip, Box(1, 1, 20, 20));
+            }
+        }
+        EXPECT_EQ(clipSeen, c.clipped);
+        if (c.text) {
+            const TextRun& run = to.textRuns()[at.texts];
+            EXPECT_EQ(to.TextOf(run), "42");
+            EXPECT_EQ(run.position, from.textRuns()[begin.texts].position + c.offset);
+            // The text comes after the circle's triangles, as it was drawn.
+            EXPECT_EQ(to.Commands().back().kind, DrawCommandKind::Text);
+        }
+    }
+}
+
+// Sizes from a broken transform: undefined or endless. The list stays sound (bounded, no
+// undefined conversions, which the sanitizer build catches).
+TEST_F(DrawListTest, RoundShapesOfUndefinedOrEndlessSizeKeepTheListBounded) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float r : {nan, inf, -inf, 1e30f}) {
+        SCOPED_TRACE(r);
+        dl.Clear();
+        dl.Circle({10, 10}, r, Color::White());
+        dl.Ring({10, 10}, r, 2.0f, Color::White());
+        dl.Pie({10, 10}, 5.0f, 0.0f, r, Color::White());
+        dl.Arc({10, 10}, r, 1.0f, 0.0f, r, Color::White());
+        dl.RoundRect({0, 0, 10, 10}, r, Color::White());
+        EXPECT_LT(dl.vertices().size(), 20000u);
+    }
+}
+
+TEST(DrawListAppendTest, NothingDrawnBetweenTheMarksAppendsNothing) {
+    DrawList from;
+    from.Rect({0, 0, 4, 4}, Color::White());
+    const DrawMark mark = from.Mark();
+    DrawList to;
+    to.Append(from, mark, mark);
+    EXPECT_TRUE(to.IsEmpty());
+    EXPECT_TRUE(from.BoundsBetween(mark, mark).IsEmpty());
 }
 
 }  // namespace

@@ -82,10 +82,11 @@ TEST(PictureTest, APictureLooksLikeItsShapesDrawnStraightOntoTheScreen) {
 }
 
 TEST(PictureTest, TexelsArePremultipliedAndTheTintIsExactAtItsEnds) {
-    // A page of texels of every alpha (colour never above alpha, as premultiplied texels are).
-    PicturePage page(16, 4);
-    for (int i = 0; i < 64; ++i) {
-        const uint32_t a = static_cast<uint32_t>(i * 37 % 256);
+    // A page of texels of every alpha (colour never above alpha, as premultiplied texels are),
+    // and a last row of opaque ones, which cover the pixels four at a time.
+    PicturePage page(16, 5);
+    for (int i = 0; i < 80; ++i) {
+        const uint32_t a = i < 64 ? static_cast<uint32_t>(i * 37 % 256) : 255u;
         const uint32_t r = a * (i % 5) / 4, g = a * (i % 3) / 2, b = a * (i % 7) / 6;
         page.pixels()[i] = (a << 24) | (r << 16) | (g << 8) | b;
     }
@@ -99,16 +100,16 @@ TEST(PictureTest, TexelsArePremultipliedAndTheTintIsExactAtItsEnds) {
         DrawQuad q;
         q.page = &page;
         q.w = static_cast<uint16_t>(c.width);
-        q.h = 4;
-        q.bottomLeft = {3.0f, 10.0f};
-        q.bottomRight = {3.0f + static_cast<float>(c.width), 10.0f};
+        q.h = 5;
+        q.bottomLeft = {3.0f, 9.0f};
+        q.bottomRight = {3.0f + static_cast<float>(c.width), 9.0f};
         q.topLeft = {3.0f, 14.0f};
         q.tint[3] = c.alpha;
         SoftwareRasterizer raster;
         raster.SetTarget(pixels.data(), kSize, kSize, kSize);
         const RasterBatch batch{0, 0, kSize, kSize, 0, 1, true};
         raster.DrawBatches({}, {}, std::span(&batch, 1), std::span(&q, 1));
-        for (int row = 0; row < 4; ++row) {
+        for (int row = 0; row < 5; ++row) {
             for (int x = 0; x < c.width; ++x) {
                 const size_t at = static_cast<size_t>((kSize - 14 + row) * kSize + 3 + x);
                 const uint32_t t = page.pixels()[row * 16 + x], d = before[at];
