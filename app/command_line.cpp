@@ -93,10 +93,11 @@ CLI::Validator SeedNumber() {
 
 std::string BuildName() { return std::string(MD_VERSION) + " " + MD_BUILD_COMMIT; }
 
-ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
-    LaunchOptions o;
-    CLI::App app{"Merge Defence: merge turrets, hold the tower."};
-    app.name("merge-defence");
+namespace {
+
+// The options in the order --help and the manual page list them: how long and how a run plays,
+// the device it pretends to be, what it plays and writes, the window, recordings and the lab.
+void AddRunOptions(CLI::App& app, LaunchOptions& o) {
     app.add_flag("--headless", o.headless, "Run without a window, with a fixed time step");
     auto* seconds =
         app.add_option(
@@ -115,6 +116,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--seed", o.seed, "Seed of the game's random numbers")
         ->type_name("K")
         ->check(SeedNumber());
+}
+
+void AddDeviceOptions(CLI::App& app, LaunchOptions& o) {
     app.set_version_flag(
         "--version",
         std::string("merge-defence ") + MD_VERSION + " (commit " + MD_BUILD_COMMIT + ")",
@@ -137,6 +141,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--until-level", o.untilLevel, "Stop once the menu of this level shows")
         ->type_name("N")
         ->check(WholeNumber(1, 1000000, "levels"));
+}
+
+void AddPlayOptions(CLI::App& app, LaunchOptions& o) {
     app.add_option("--script", o.scriptFile, "Play timed pointer events from this file")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
@@ -156,6 +163,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
                    "its localisation switch is on)")
         ->type_name("LANG")
         ->check(CLI::IsMember({"de", "fr", "en"}));
+}
+
+void AddWindowOptions(CLI::App& app, LaunchOptions& o) {
     app.add_flag("--software-renderer", o.softwareRenderer,
                  "Window: draw with the software renderer instead of the graphics card");
     app.add_option("--width", o.windowWidth, "Window width in pixels")
@@ -164,6 +174,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--height", o.windowHeight, "Window height in pixels")
         ->type_name("H")
         ->check(WholeNumber(160, 8192, "pixels"));
+}
+
+void AddRecordingOptions(CLI::App& app, LaunchOptions& o) {
     app.add_option("--record", o.recordFile,
                    "Write a replay of this run: the seed, the settings and every input")
         ->type_name("FILE");
@@ -173,7 +186,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
             ->check(CLI::ExistingFile);
     replay->excludes("--record")->excludes("--autoplay")->excludes("--script");
     replay->excludes("--seed")->excludes("--dt")->excludes("--clock");
-    replay->excludes("--seconds")->excludes(frames);
+    replay->excludes("--seconds")->excludes("--frames");
     app.add_option("--lab-report", o.labReportFile,
                    "Write the balance lab's figures of this run as JSON (used by sim)")
         ->type_name("FILE")
@@ -188,6 +201,19 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::IsMember({"scene", "runner"}));
     // A replay plays with the level type and the hand it was recorded with.
     replay->excludes("--level-type")->excludes("--show-hand");
+}
+
+}  // namespace
+
+ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
+    LaunchOptions o;
+    CLI::App app{"Merge Defence: merge turrets, hold the tower."};
+    app.name("merge-defence");
+    AddRunOptions(app, o);
+    AddDeviceOptions(app, o);
+    AddPlayOptions(app, o);
+    AddWindowOptions(app, o);
+    AddRecordingOptions(app, o);
     // The build writes the installed manual page with this, from the table above.
     bool manualPage = false;
     app.add_flag("--manual-page", manualPage, "Print the manual page (roff) and exit")->group("");
