@@ -234,6 +234,121 @@ inline uint32_t Bilinear(const uint32_t* cell, int pitch, int w, int h, float u,
     return out;
 }
 
+// A triangle's corner, flipped to rows counted from the top.
+struct ScreenPoint {
+    float x, y;
+};
+
+// How a triangle's colour varies: its value at corner a and its change a pixel along x and y.
+struct ColourPlane {
+    float at[4] = {0, 0, 0, 0};  // r, g, b, a
+    float dx[4] = {0, 0, 0, 0};
+    float dy[4] = {0, 0, 0, 0};
+};
+
+// False for a triangle too thin to carry a gradient (it draws nothing).
+bool MakeColourPlane(ScreenPoint a, ScreenPoint b, ScreenPoint c, Rgba8 ca, Rgba8 cb, Rgba8 cc,
+                     bool uniform, ColourPlane& plane) {
+    const float fa[4] = {static_cast<float>(ca.r), static_cast<float>(ca.g),
+                         static_cast<float>(ca.b), static_cast<float>(ca.a)};
+    for (int k = 0; k < 4; ++k) plane.at[k] = fa[k];
+    if (uniform) return true;
+    const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (std::abs(area) < 1e-8f) return false;
+    const float inv = 1.0f / area;
+    const float fb[4] = {static_cast<float>(cb.r), static_cast<float>(cb.g),
+                         static_cast<float>(cb.b), static_cast<float>(cb.a)};
+    const float fc[4] = {static_cast<float>(cc.r), static_cast<float>(cc.g),
+                         static_cast<float>(cc.b), static_cast<float>(cc.a)};
+    for (int k = 0; k < 4; ++k) {
+        const float e1 = fb[k] - fa[k], e2 = fc[k] - fa[k];
+        plane.dx[k] = (e1 * (c.y - a.y) - e2 * (b.y - a.y)) * inv;
+        plane.dy[k] = (e2 * (b.x - a.x) - e1 * (c.x - a.x)) * inv;
+    }
+    return true;
+}
+
+// One colour along the whole span (the plane does not change along x), filled or blended.
+inline void FlatSpan(uint32_t* __restrict row, int x0, int x1, const ColourPlane& p, float fx,
+                     float fy) {
+    const Rgba8 rc{static_cast<uint8_t>(Channel(p.at[0] + p.dx[0] * fx + p.dy[0] * fy)),
+                   static_cast<uint8_t>(Channel(p.at[1] + p.dx[1] * fx + p.dy[1] * fy)),
+                   static_cast<uint8_t>(Channel(p.at[2] + p.dx[2] * fx + p.dy[2] * fy)),
+                   static_cast<uint8_t>(Channel(p.at[3] + p.dx[3] * fx + p.dy[3] * fy))};
+    if (rc.a == 255) {
+        std::fill(row + x0, row + x1,
+                  0xFF000000u | (static_cast<uint32_t>(rc.r) << 16) |
+                      (static_cast<uint32_t>(rc.g) << 8) | rc.b);
+    } else {
+        FillBlend(row, x0, x1, rc);
+    }
+}
+
+// An opaque colour gradient: written, not blended.
+inline void OpaqueGradientSpan(uint32_t* __restrict row, int x0, int x1, const ColourPlane& p,
+                               float fx, float fy) {
+    float col[3];
+    for (int k = 0; k < 3; ++k) col[k] = p.at[k] + p.dx[k] * fx + p.dy[k] * fy;
+#if defined(__SSE2__)
+    // The three channels side by side in one register, stepped and rounded as the scalar loop
+    // does them one by one.
+    __m128 lanes = _mm_set_ps(0.0f, col[0], col[1], col[2]);
+    const __m128 step = _mm_set_ps(0.0f, p.dx[0], p.dx[1], p.dx[2]);
+    for (int x = x0; x < x1; ++x) {
+        row[x] = 0xFF000000u | ChannelsX4(lanes);
+        lanes = _mm_add_ps(lanes, step);
+    }
+#else
+    for (int x = x0; x < x1; ++x) {
+        row[x] = 0xFF000000u | (Channel(col[0]) << 16) | (Channel(col[1]) << 8) | Channel(col[2]);
+        for (int k = 0; k < 3; ++k) col[k] += p.dx[k];
+    }
+#endif
+}
+
+// One colour whose alpha fades along the span (soft edges).
+inline void AlphaRampSpan(uint32_t* __restrict row, int x0, int x1, Rgba8 colour,
+                          const ColourPlane& p, float fx, float fy) {
+    float alpha = p.at[3] + p.dx[3] * fx + p.dy[3] * fy;
+    const float step = p.dx[3];
+#if defined(__SSE2__)
+    const __m128i lanes = _mm_set_epi16(0, 0, 0, 0, 255, colour.r, colour.g, colour.b);
+    for (int x = x0; x < x1; ++x) {
+        row[x] = BlendX1(row[x], lanes, Channel(alpha));
+        alpha += step;
+    }
+#else
+    for (int x = x0; x < x1; ++x) {
+        row[x] = Blend(row[x], colour.r, colour.g, colour.b, Channel(alpha));
+        alpha += step;
+    }
+#endif
+}
+
+// Every channel, alpha too, changing along the span.
+inline void BlendedGradientSpan(uint32_t* __restrict row, int x0, int x1, const ColourPlane& p,
+                                float fx, float fy) {
+    float col[4];
+    for (int k = 0; k < 4; ++k) col[k] = p.at[k] + p.dx[k] * fx + p.dy[k] * fy;
+#if defined(__SSE2__)
+    __m128 lanes = _mm_set_ps(col[3], col[0], col[1], col[2]);
+    const __m128 step = _mm_set_ps(p.dx[3], p.dx[0], p.dx[1], p.dx[2]);
+    for (int x = x0; x < x1; ++x) {
+        const uint32_t c = ChannelsX4(lanes);
+        const uint32_t a = c >> 24;
+        const __m128i colour = _mm_unpacklo_epi8(
+            _mm_cvtsi32_si128(static_cast<int>(c | 0xFF000000u)), _mm_setzero_si128());
+        row[x] = BlendX1(row[x], colour, a);
+        lanes = _mm_add_ps(lanes, step);
+    }
+#else
+    for (int x = x0; x < x1; ++x) {
+        row[x] = Blend(row[x], Channel(col[0]), Channel(col[1]), Channel(col[2]), Channel(col[3]));
+        for (int k = 0; k < 4; ++k) col[k] += p.dx[k];
+    }
+#endif
+}
+
 }  // namespace
 
 SoftwareRasterizer::SoftwareRasterizer(int bands)
@@ -341,16 +456,13 @@ void SoftwareRasterizer::DrawBand(std::span<const DrawVertex> vertices,
 
 void SoftwareRasterizer::Triangle(const DrawVertex& va, const DrawVertex& vb, const DrawVertex& vc,
                                   const Clip& clip) const {
-    struct P {
-        float x, y;
-    };
     const float h = static_cast<float>(_height);
-    const P a{va.position.x, h - va.position.y};
-    const P b{vb.position.x, h - vb.position.y};
-    const P c{vc.position.x, h - vc.position.y};
-    const P* v0 = &a;
-    const P* v1 = &b;
-    const P* v2 = &c;
+    const ScreenPoint a{va.position.x, h - va.position.y};
+    const ScreenPoint b{vb.position.x, h - vb.position.y};
+    const ScreenPoint c{vc.position.x, h - vc.position.y};
+    const ScreenPoint* v0 = &a;
+    const ScreenPoint* v1 = &b;
+    const ScreenPoint* v2 = &c;
     if (v1->y < v0->y) std::swap(v0, v1);
     if (v2->y < v1->y) std::swap(v1, v2);
     if (v1->y < v0->y) std::swap(v0, v1);
@@ -365,28 +477,14 @@ void SoftwareRasterizer::Triangle(const DrawVertex& va, const DrawVertex& vb, co
     // Soft edges: one colour, alpha fading. Only alpha is interpolated.
     const bool flatRgb = uniform || (ca.r == cb.r && ca.r == cc.r && ca.g == cb.g && ca.g == cc.g &&
                                      ca.b == cb.b && ca.b == cc.b);
-    const float fa[4] = {static_cast<float>(ca.r), static_cast<float>(ca.g),
-                         static_cast<float>(ca.b), static_cast<float>(ca.a)};
-    float dx[4] = {0, 0, 0, 0}, dy[4] = {0, 0, 0, 0};
-    if (!uniform) {
-        const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-        if (std::abs(area) < 1e-8f) return;
-        const float inv = 1.0f / area;
-        const float fb[4] = {static_cast<float>(cb.r), static_cast<float>(cb.g),
-                             static_cast<float>(cb.b), static_cast<float>(cb.a)};
-        const float fc[4] = {static_cast<float>(cc.r), static_cast<float>(cc.g),
-                             static_cast<float>(cc.b), static_cast<float>(cc.a)};
-        for (int k = 0; k < 4; ++k) {
-            const float e1 = fb[k] - fa[k], e2 = fc[k] - fa[k];
-            dx[k] = (e1 * (c.y - a.y) - e2 * (b.y - a.y)) * inv;
-            dy[k] = (e2 * (b.x - a.x) - e1 * (c.x - a.x)) * inv;
-        }
-    }
+    ColourPlane plane;
+    if (!MakeColourPlane(a, b, c, ca, cb, cc, uniform, plane)) return;
     const uint32_t solid = 0xFF000000u | (static_cast<uint32_t>(ca.r) << 16) |
                            (static_cast<uint32_t>(ca.g) << 8) | ca.b;
     // Colour the same all along a row: stepping by zero changes nothing, so one value per row
     // is the very value every pixel would get.
-    const bool rowFlat = dx[0] == 0.0f && dx[1] == 0.0f && dx[2] == 0.0f && dx[3] == 0.0f;
+    const bool rowFlat =
+        plane.dx[0] == 0.0f && plane.dx[1] == 0.0f && plane.dx[2] == 0.0f && plane.dx[3] == 0.0f;
     // Alpha 255 at every corner is 255 everywhere inside: the blend is a plain write.
     const bool opaque = ca.a == 255 && cb.a == 255 && cc.a == 255;
 
@@ -413,77 +511,14 @@ void SoftwareRasterizer::Triangle(const DrawVertex& va, const DrawVertex& vb, co
         const float fx = static_cast<float>(x0) + 0.5f - a.x, fy = yc - a.y;
         if (rowFlat) {
             // Vertical gradients (the sky, bars, buttons): one colour per row, filled as a span.
-            const Rgba8 rc{static_cast<uint8_t>(Channel(fa[0] + dx[0] * fx + dy[0] * fy)),
-                           static_cast<uint8_t>(Channel(fa[1] + dx[1] * fx + dy[1] * fy)),
-                           static_cast<uint8_t>(Channel(fa[2] + dx[2] * fx + dy[2] * fy)),
-                           static_cast<uint8_t>(Channel(fa[3] + dx[3] * fx + dy[3] * fy))};
-            if (rc.a == 255) {
-                std::fill(row + x0, row + x1,
-                          0xFF000000u | (static_cast<uint32_t>(rc.r) << 16) |
-                              (static_cast<uint32_t>(rc.g) << 8) | rc.b);
-            } else {
-                FillBlend(row, x0, x1, rc);
-            }
-            continue;
+            FlatSpan(row, x0, x1, plane, fx, fy);
+        } else if (opaque) {
+            OpaqueGradientSpan(row, x0, x1, plane, fx, fy);
+        } else if (flatRgb) {
+            AlphaRampSpan(row, x0, x1, ca, plane, fx, fy);
+        } else {
+            BlendedGradientSpan(row, x0, x1, plane, fx, fy);
         }
-        if (opaque) {
-            float col[3];
-            for (int k = 0; k < 3; ++k) col[k] = fa[k] + dx[k] * fx + dy[k] * fy;
-#if defined(__SSE2__)
-            // The three channels side by side in one register, stepped and rounded as the
-            // scalar loop does them one by one.
-            __m128 lanes = _mm_set_ps(0.0f, col[0], col[1], col[2]);
-            const __m128 step = _mm_set_ps(0.0f, dx[0], dx[1], dx[2]);
-            for (int x = x0; x < x1; ++x) {
-                row[x] = 0xFF000000u | ChannelsX4(lanes);
-                lanes = _mm_add_ps(lanes, step);
-            }
-#else
-            for (int x = x0; x < x1; ++x) {
-                row[x] = 0xFF000000u | (Channel(col[0]) << 16) | (Channel(col[1]) << 8) |
-                         Channel(col[2]);
-                for (int k = 0; k < 3; ++k) col[k] += dx[k];
-            }
-#endif
-            continue;
-        }
-        if (flatRgb) {
-            float alpha = fa[3] + dx[3] * fx + dy[3] * fy;
-            const float step = dx[3];
-#if defined(__SSE2__)
-            const __m128i colour = _mm_set_epi16(0, 0, 0, 0, 255, ca.r, ca.g, ca.b);
-            for (int x = x0; x < x1; ++x) {
-                row[x] = BlendX1(row[x], colour, Channel(alpha));
-                alpha += step;
-            }
-#else
-            for (int x = x0; x < x1; ++x) {
-                row[x] = Blend(row[x], ca.r, ca.g, ca.b, Channel(alpha));
-                alpha += step;
-            }
-#endif
-            continue;
-        }
-        float col[4];
-        for (int k = 0; k < 4; ++k) col[k] = fa[k] + dx[k] * fx + dy[k] * fy;
-#if defined(__SSE2__)
-        __m128 lanes = _mm_set_ps(col[3], col[0], col[1], col[2]);
-        const __m128 step = _mm_set_ps(dx[3], dx[0], dx[1], dx[2]);
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t c = ChannelsX4(lanes);
-            const uint32_t a = c >> 24;
-            const __m128i colour = _mm_unpacklo_epi8(
-                _mm_cvtsi32_si128(static_cast<int>(c | 0xFF000000u)), _mm_setzero_si128());
-            row[x] = BlendX1(row[x], colour, a);
-            lanes = _mm_add_ps(lanes, step);
-        }
-#else
-        for (int x = x0; x < x1; ++x) {
-            row[x] =
-                Blend(row[x], Channel(col[0]), Channel(col[1]), Channel(col[2]), Channel(col[3]));
-            for (int k = 0; k < 4; ++k) col[k] += dx[k];
-        }
-#endif
     }
 }
 
