@@ -267,103 +267,136 @@ public:
     }
 };
 
+// What every round or flat shape's painting starts from.
+struct ShapeFrame {
+    DrawList& dl;
+    const WorldView& view;
+    const Renderer& r;
+    const engine::Transform& t;
+    Color base;
+    glm::vec3 scale;
+};
+
+void PaintSphere(const ShapeFrame& f) {
+    DrawList& dl = f.dl;
+    const WorldView& view = f.view;
+    const Renderer& r = f.r;
+    const Color base = f.base;
+    const glm::vec3 scale = f.scale;
+    const engine::Transform& t = f.t;
+    const glm::vec3 cam = view.ToCamera(t.TransformPoint(r.localCenter));
+    if (!view.orthographic && cam.z < view.nearClip) return;
+    const glm::vec3 s = view.CameraToScreen(cam);
+    const float radius =
+        std::max({r.localSize.x * scale.x, r.localSize.y * scale.y, r.localSize.z * scale.z}) *
+        0.5f * view.PixelsPerUnit(cam.z);
+    const V c(s.x, s.y);
+    dl.Circle(c, radius, base.Darker(0.3f));
+    dl.CircleGradient(c + V(-0.15f, 0.15f) * radius, radius * 0.8f, base.Lighter(0.3f), base);
+    dl.Ellipse(c + V(-0.35f, 0.4f) * radius, V(0.22f, 0.12f) * radius, Color::White(0.5f), 0.6f);
+}
+
+// A cylinder seen from its ends' screen points: the far cap, the side, and the cap that faces
+// the camera.
+void PaintCylinder(const ShapeFrame& f, glm::vec3 camA, glm::vec3 camB, V a, V b, float radius) {
+    DrawList& dl = f.dl;
+    const WorldView& view = f.view;
+    const Color base = f.base;
+    const glm::vec3 axis = glm::normalize(camB - camA);
+    const glm::vec3 eye =
+        view.orthographic ? glm::vec3(0, 0, 1) : glm::normalize(0.5f * (camA + camB));
+    const float open = std::abs(glm::dot(axis, eye));
+    const V along = b - a;
+    const float angle = glm::length(along) > 1e-3f ? std::atan2(along.y, along.x) : 0.0f;
+    const bool bNear = camB.z < camA.z;
+    const V nearEnd = bNear ? b : a, farEnd = bNear ? a : b;
+    const V radii(std::max(radius * open, 0.5f), radius);
+    dl.Ellipse(farEnd, radii, base.Darker(0.35f), angle);
+    if (glm::length(along) > 1e-3f) {
+        const V side = V(-along.y, along.x) / glm::length(along) * radius;
+        const V quad[4] = {a + side, a - side, b - side, b + side};
+        const Color lit = Scaled(base, 1.05f), dark = Scaled(base, 0.7f);
+        const Color colors[4] = {lit, dark, dark, lit};
+        dl.ConvexPolygon(quad, colors);
+    }
+    dl.Ellipse(nearEnd, radii, Scaled(base, Light(glm::vec3(0, 0, -1)) * 1.05f), angle);
+    dl.Ellipse(nearEnd + V(-0.2f, 0.2f) * radius, radii * 0.55f, base.Lighter(0.25f), angle);
+}
+
+void PaintCapsuleOrCylinder(const ShapeFrame& f) {
+    DrawList& dl = f.dl;
+    const WorldView& view = f.view;
+    const Renderer& r = f.r;
+    const Color base = f.base;
+    const glm::vec3 scale = f.scale;
+    const engine::Transform& t = f.t;
+    const float halfLength = r.localSize.y * 0.5f;
+    const float worldRadius = std::max(r.localSize.x * scale.x, r.localSize.z * scale.z) * 0.5f;
+    float inner = halfLength;
+    if (r.shape == RenderShape::Capsule)
+        inner = std::max(0.0f, halfLength - worldRadius / std::max(scale.y, 1e-4f));
+    const glm::vec3 camA =
+        view.ToCamera(t.TransformPoint(r.localCenter + glm::vec3(0.0f, -inner, 0.0f)));
+    const glm::vec3 camB =
+        view.ToCamera(t.TransformPoint(r.localCenter + glm::vec3(0.0f, inner, 0.0f)));
+    if (!view.orthographic && std::min(camA.z, camB.z) < view.nearClip) return;
+    const glm::vec3 sa = view.CameraToScreen(camA), sb = view.CameraToScreen(camB);
+    const V a(sa.x, sa.y), b(sb.x, sb.y);
+    const float radius = worldRadius * view.PixelsPerUnit(0.5f * (camA.z + camB.z));
+    const V light2(-0.2f, 0.2f);
+    if (r.shape == RenderShape::Capsule) {
+        dl.Capsule(a, b, radius, base.Darker(0.3f));
+        dl.Capsule(a + light2 * radius, b + light2 * radius, radius * 0.75f, base);
+        dl.Capsule(a + light2 * radius * 2.2f, b + light2 * radius * 2.2f, radius * 0.22f,
+                   base.Lighter(0.35f));
+        return;
+    }
+    PaintCylinder(f, camA, camB, a, b, radius);
+}
+
+void PaintQuad(const ShapeFrame& f) {
+    DrawList& dl = f.dl;
+    const WorldView& view = f.view;
+    const Renderer& r = f.r;
+    const Color base = f.base;
+    const engine::Transform& t = f.t;
+    std::array<V, 4> p{};
+    const glm::vec3 h = r.localSize * 0.5f;
+    const glm::vec3 local[4] = {{-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
+    for (size_t i = 0; i < 4; ++i) {
+        const glm::vec3 cam = view.ToCamera(t.TransformPoint(r.localCenter + local[i]));
+        if (!view.orthographic && cam.z < view.nearClip) return;
+        const glm::vec3 s = view.CameraToScreen(cam);
+        p[i] = V(s.x, s.y);
+    }
+    if (const engine::MaterialPtr& m = r.sharedMaterial();
+        m && std::string_view(m->shader).starts_with(engine::material_shaders::kSpritePrefix)) {
+        const std::string_view sprite =
+            std::string_view(m->shader).substr(engine::material_shaders::kSpritePrefix.size());
+        engine::Sprites::Draw(dl, sprite, BoundsOf(p), Color::From(r.finalColor()));
+        return;
+    }
+    const glm::vec3 normal = t.rotation() * glm::vec3(0, 0, -1);
+    dl.ConvexPolygon(p, Scaled(base, Light(normal.z > 0.0f ? -normal : normal)));
+}
+
 // The scenery's round and flat shapes: spheres, capsules, cylinders and quads (sprites too).
 class ShapeItems final : public ItemPainter {
 public:
     void Paint(DrawList& dl, const WorldItem& item, ItemFrame& frame) override {
-        const WorldView& view = frame.view;
         ++frame.stats.shapes;
         const auto& r = *std::get<const Renderer*>(item.source);
         const engine::Transform& t = r.transform();
-        Color base = Color::From(r.finalColor());
-        const glm::vec3 scale = glm::abs(t.lossyScale());
+        const ShapeFrame f{
+            dl, frame.view, r, t, Color::From(r.finalColor()), glm::abs(t.lossyScale())};
         switch (r.shape) {
-            case RenderShape::Sphere: {
-                const glm::vec3 cam = view.ToCamera(t.TransformPoint(r.localCenter));
-                if (!view.orthographic && cam.z < view.nearClip) return;
-                const glm::vec3 s = view.CameraToScreen(cam);
-                const float radius = std::max({r.localSize.x * scale.x, r.localSize.y * scale.y,
-                                               r.localSize.z * scale.z}) *
-                                     0.5f * view.PixelsPerUnit(cam.z);
-                const V c(s.x, s.y);
-                dl.Circle(c, radius, base.Darker(0.3f));
-                dl.CircleGradient(c + V(-0.15f, 0.15f) * radius, radius * 0.8f, base.Lighter(0.3f),
-                                  base);
-                dl.Ellipse(c + V(-0.35f, 0.4f) * radius, V(0.22f, 0.12f) * radius,
-                           Color::White(0.5f), 0.6f);
-                return;
-            }
+            case RenderShape::Sphere:
+                return PaintSphere(f);
             case RenderShape::Capsule:
-            case RenderShape::Cylinder: {
-                const float halfLength = r.localSize.y * 0.5f;
-                const float worldRadius =
-                    std::max(r.localSize.x * scale.x, r.localSize.z * scale.z) * 0.5f;
-                float inner = halfLength;
-                if (r.shape == RenderShape::Capsule)
-                    inner = std::max(0.0f, halfLength - worldRadius / std::max(scale.y, 1e-4f));
-                const glm::vec3 camA =
-                    view.ToCamera(t.TransformPoint(r.localCenter + glm::vec3(0.0f, -inner, 0.0f)));
-                const glm::vec3 camB =
-                    view.ToCamera(t.TransformPoint(r.localCenter + glm::vec3(0.0f, inner, 0.0f)));
-                if (!view.orthographic && std::min(camA.z, camB.z) < view.nearClip) return;
-                const glm::vec3 sa = view.CameraToScreen(camA), sb = view.CameraToScreen(camB);
-                const V a(sa.x, sa.y), b(sb.x, sb.y);
-                const float radius = worldRadius * view.PixelsPerUnit(0.5f * (camA.z + camB.z));
-                const V light2(-0.2f, 0.2f);
-                if (r.shape == RenderShape::Capsule) {
-                    dl.Capsule(a, b, radius, base.Darker(0.3f));
-                    dl.Capsule(a + light2 * radius, b + light2 * radius, radius * 0.75f, base);
-                    dl.Capsule(a + light2 * radius * 2.2f, b + light2 * radius * 2.2f,
-                               radius * 0.22f, base.Lighter(0.35f));
-                    return;
-                }
-                // A cylinder: the far cap, the side, and the cap that faces the camera.
-                const glm::vec3 axis = glm::normalize(camB - camA);
-                const glm::vec3 eye =
-                    view.orthographic ? glm::vec3(0, 0, 1) : glm::normalize(0.5f * (camA + camB));
-                const float open = std::abs(glm::dot(axis, eye));
-                const V along = b - a;
-                const float angle =
-                    glm::length(along) > 1e-3f ? std::atan2(along.y, along.x) : 0.0f;
-                const bool bNear = camB.z < camA.z;
-                const V nearEnd = bNear ? b : a, farEnd = bNear ? a : b;
-                const V radii(std::max(radius * open, 0.5f), radius);
-                dl.Ellipse(farEnd, radii, base.Darker(0.35f), angle);
-                if (glm::length(along) > 1e-3f) {
-                    const V side = V(-along.y, along.x) / glm::length(along) * radius;
-                    const V quad[4] = {a + side, a - side, b - side, b + side};
-                    const Color lit = Scaled(base, 1.05f), dark = Scaled(base, 0.7f);
-                    const Color colors[4] = {lit, dark, dark, lit};
-                    dl.ConvexPolygon(quad, colors);
-                }
-                dl.Ellipse(nearEnd, radii, Scaled(base, Light(glm::vec3(0, 0, -1)) * 1.05f), angle);
-                dl.Ellipse(nearEnd + V(-0.2f, 0.2f) * radius, radii * 0.55f, base.Lighter(0.25f),
-                           angle);
-                return;
-            }
-            case RenderShape::Quad: {
-                std::array<V, 4> p{};
-                const glm::vec3 h = r.localSize * 0.5f;
-                const glm::vec3 local[4] = {
-                    {-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}};
-                for (size_t i = 0; i < 4; ++i) {
-                    const glm::vec3 cam = view.ToCamera(t.TransformPoint(r.localCenter + local[i]));
-                    if (!view.orthographic && cam.z < view.nearClip) return;
-                    const glm::vec3 s = view.CameraToScreen(cam);
-                    p[i] = V(s.x, s.y);
-                }
-                if (const engine::MaterialPtr& m = r.sharedMaterial();
-                    m && std::string_view(m->shader).starts_with(
-                             engine::material_shaders::kSpritePrefix)) {
-                    const std::string_view sprite = std::string_view(m->shader).substr(
-                        engine::material_shaders::kSpritePrefix.size());
-                    engine::Sprites::Draw(dl, sprite, BoundsOf(p), Color::From(r.finalColor()));
-                    return;
-                }
-                const glm::vec3 normal = t.rotation() * glm::vec3(0, 0, -1);
-                dl.ConvexPolygon(p, Scaled(base, Light(normal.z > 0.0f ? -normal : normal)));
-                return;
-            }
+            case RenderShape::Cylinder:
+                return PaintCapsuleOrCylinder(f);
+            case RenderShape::Quad:
+                return PaintQuad(f);
             case RenderShape::Box:
                 return;
         }
@@ -517,70 +550,81 @@ void WorldPainter::LiftBoard() {
     });
 }
 
+void WorldPainter::PushItem(const Renderer& r, WorldItemKind kind, float depth, ItemSource source,
+                            int face) {
+    WorldItem item;
+    item.kind = kind;
+    item.depth = depth;
+    item.sortingOrder = r.sortingOrder;
+    item.source = source;
+    item.face = face;
+    item.sequence = _sequence++;
+    _items.push_back(item);
+}
+
 void WorldPainter::AddRenderer(const Renderer& r) {
+    if (AddActorPart(r)) return;
+    const engine::Transform& t = r.transform();
+    if (const auto* anchor = r.gameObject().GetComponent<BoardAnchor>()) {
+        PushItem(r, WorldItemKind::Slot, _view.ToCamera(t.position()).z,
+                 SlotSource{&r, nullptr, anchor});
+        return;
+    }
+    AddScenery(r);
+}
+
+bool WorldPainter::AddActorPart(const Renderer& r) {
     const engine::GameObject& go = r.gameObject();
     const engine::Transform& t = go.transform();
     engine::Transform* parent = t.parent();
-    auto push = [&](WorldItemKind kind, float depth, ItemSource source, int face = 0) {
-        WorldItem item;
-        item.kind = kind;
-        item.depth = depth;
-        item.sortingOrder = r.sortingOrder;
-        item.source = source;
-        item.face = face;
-        item.sequence = _sequence++;
-        _items.push_back(item);
-    };
-
-    if (parent) {
-        const engine::GameObject& up = parent->gameObject();
-        if (const auto* zombie = up.GetComponent<ZombieController>()) {
-            if (zombie->zombie.Get() == &t) {
-                const glm::vec3 cam = _view.ToCamera(t.position());
-                const float depth = cam.z;
-                const float s = std::abs(parent->lossyScale().x);
-                push(WorldItemKind::Zombie, depth, zombie);
-                // Its footprint on screen, for the test against the board.
-                const glm::vec3 at = _view.CameraToScreen(cam);
-                _items.back().center = V(at.x, at.y);
-                _items.back().radii = V(0.35f, 0.5f) * s * _view.PixelsPerUnit(depth);
-                if (zombie->isAlive())
-                    AddShadow(zombie, t.position(), glm::vec3(0.7f, 0.95f, 0.5f) * s, depth);
-            }
-            return;
+    if (!parent) return false;
+    const engine::GameObject& up = parent->gameObject();
+    if (const auto* zombie = up.GetComponent<ZombieController>()) {
+        if (zombie->zombie.Get() == &t) {
+            const glm::vec3 cam = _view.ToCamera(t.position());
+            const float depth = cam.z;
+            const float s = std::abs(parent->lossyScale().x);
+            PushItem(r, WorldItemKind::Zombie, depth, zombie);
+            // Its footprint on screen, for the test against the board.
+            const glm::vec3 at = _view.CameraToScreen(cam);
+            _items.back().center = V(at.x, at.y);
+            _items.back().radii = V(0.35f, 0.5f) * s * _view.PixelsPerUnit(depth);
+            if (zombie->isAlive())
+                AddShadow(zombie, t.position(), glm::vec3(0.7f, 0.95f, 0.5f) * s, depth);
         }
-        if (const auto* bullet = up.GetComponent<BulletController>()) {
-            push(WorldItemKind::Bullet, _view.ToCamera(t.position()).z - 0.05f, bullet);
-            return;
+        return true;
+    }
+    if (const auto* bullet = up.GetComponent<BulletController>()) {
+        PushItem(r, WorldItemKind::Bullet, _view.ToCamera(t.position()).z - 0.05f, bullet);
+        return true;
+    }
+    // A turret model: one item for the whole model, found through its turning part.
+    const engine::Transform* hop = &t;
+    for (int i = 0; i < 3 && hop; ++i, hop = hop->parent()) {
+        const auto* model = hop->gameObject().GetComponent<Turret>();
+        if (!model) continue;
+        if (model->body.Get() == &t) {
+            const glm::vec3 at = model->transform().position();
+            const float depth = _view.ToCamera(at).z - 0.4f;
+            PushItem(r, WorldItemKind::Turret, depth, model);
+            AddShadow(model, at, glm::vec3(1.15f), depth);
         }
-        // A turret model: one item for the whole model, found through its turning part.
-        const engine::Transform* hop = &t;
-        for (int i = 0; i < 3 && hop; ++i, hop = hop->parent()) {
-            const auto* model = hop->gameObject().GetComponent<Turret>();
-            if (!model) continue;
-            if (model->body.Get() == &t) {
-                const glm::vec3 at = model->transform().position();
-                const float depth = _view.ToCamera(at).z - 0.4f;
-                push(WorldItemKind::Turret, depth, model);
-                AddShadow(model, at, glm::vec3(1.15f), depth);
-            }
-            return;
-        }
-        if (const auto* slot = up.GetComponent<TurretSlot>()) {
-            if (slot->mesh.Get() == &go || slot->costComponent.Get() == &go) {
-                const float depth = _view.ToCamera(t.position()).z;
-                push(WorldItemKind::Slot, depth, SlotSource{&r, slot, nullptr});
-                if (slot->mesh.Get() != &go)
-                    push(WorldItemKind::SlotPrice, depth, SlotSource{&r, slot, nullptr});
-                return;
-            }
+        return true;
+    }
+    if (const auto* slot = up.GetComponent<TurretSlot>()) {
+        if (slot->mesh.Get() == &go || slot->costComponent.Get() == &go) {
+            const float depth = _view.ToCamera(t.position()).z;
+            PushItem(r, WorldItemKind::Slot, depth, SlotSource{&r, slot, nullptr});
+            if (slot->mesh.Get() != &go)
+                PushItem(r, WorldItemKind::SlotPrice, depth, SlotSource{&r, slot, nullptr});
+            return true;
         }
     }
-    if (const auto* anchor = go.GetComponent<BoardAnchor>()) {
-        push(WorldItemKind::Slot, _view.ToCamera(t.position()).z, SlotSource{&r, nullptr, anchor});
-        return;
-    }
+    return false;
+}
 
+void WorldPainter::AddScenery(const Renderer& r) {
+    const engine::Transform& t = r.transform();
     const engine::Bounds bounds = r.bounds();
     if (r.shape == RenderShape::Box) {
         const glm::quat rotation = t.rotation();
@@ -597,10 +641,10 @@ void WorldPainter::AddRenderer(const Renderer& r) {
             float far = -1e30f;
             for (int c : FaceCorners(face))
                 far = std::max(far, _view.ToCamera(t.TransformPoint(BoxCorner(r, c))).z);
-            push(WorldItemKind::BoxFace, far, &r, face);
+            PushItem(r, WorldItemKind::BoxFace, far, &r, face);
         }
     } else {
-        push(WorldItemKind::Shape, _view.ToCamera(bounds.center).z, &r);
+        PushItem(r, WorldItemKind::Shape, _view.ToCamera(bounds.center).z, &r);
     }
     if (r.castShadows) {
         AddShadow(&r, bounds.center, bounds.size(), _view.ToCamera(bounds.center).z,

@@ -136,6 +136,12 @@ private:
     // (board turrets, price tags) after the crowd.
     void LiftBoard();
     void AddRenderer(const engine::Renderer& renderer);
+    // A zombie, bullet, turret or board slot's part: false when the renderer is none of these.
+    bool AddActorPart(const engine::Renderer& renderer);
+    // A box's faces that face the camera, or a round or flat shape; and its shadow.
+    void AddScenery(const engine::Renderer& renderer);
+    void PushItem(const engine::Renderer& renderer, WorldItemKind kind, float depth,
+                  ItemSource source, int face = 0);
     // A renderer's shadow sorts with its renderer; the painted actors' shadows sort at 0.
     void AddShadow(ItemSource source, glm::vec3 worldCenter, glm::vec3 worldSize, float depth,
                    int sortingOrder = 0);
