@@ -269,6 +269,88 @@ void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie,
     if (picture) dl.DrawPicture(*picture, c, turn, 1.0f, Color::White(1.0f - dying));
 }
 
+// The base plate with the level's colour band and one pip per level along the bottom of the
+// ring: levels differ in count, not only colour.
+void TurretPlate(DrawList& dl, V c, float r, int level, Color band) {
+    dl.Circle(c + V(0.0f, -0.08f * r), r * 1.02f, kInk.WithAlpha(0.9f));
+    dl.CircleGradient(c, r, kBaseMetal.Lighter(0.15f), kBaseMetal.Darker(0.2f));
+    dl.Ring(c, r, r * 0.2f, band);
+    dl.Arc(c, r * 0.96f, r * 0.06f, kPi * 0.55f, kPi * 0.95f, Color::White(0.45f));
+    const int pips = std::clamp(level, 0, Palette::kTurretLevels - 1) + 1;
+    for (int i = 0; i < pips; ++i) {
+        const float a =
+            -kPi * 0.5f + (static_cast<float>(i) - static_cast<float>(pips - 1) * 0.5f) * 0.3f;
+        const V at = c + V(std::cos(a), std::sin(a)) * r;
+        dl.Circle(at, r * 0.13f, kInk);
+        dl.Circle(at, r * 0.09f, Color::White());
+    }
+}
+
+// A gun's barrels (more with its level), its body, and the flash of a shot just fired.
+void GunTop(DrawList& dl, const WorldView& view, const Turret& turret,
+            const TurretController* controller, V c, float r, int level, Color metal) {
+    const engine::Transform* fire = turret.firePoint.Get();
+    const float angle = fire ? UprightAngle(view, fire->forward()) : 0.0f;
+    DrawList::TransformScope place(dl, engine::Affine2::Place(c, angle, V(r)));
+    const int barrels = level < 2 ? 1 : (level < 5 ? 2 : 3);
+    const float spacing = 0.3f;
+    const Color barrel = Color::Hex(0x3F4654);
+    for (int i = 0; i < barrels; ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(barrels - 1) * 0.5f) * spacing;
+        dl.RoundRect({x - 0.14f, 0.0f, 0.28f, 1.38f}, 0.08f, kInk);
+        dl.RoundRect({x - 0.1f, 0.05f, 0.2f, 1.3f}, 0.06f, barrel);
+        dl.RoundRect({x - 0.14f, 1.12f, 0.28f, 0.28f}, 0.07f, barrel.Darker(0.35f));
+        dl.Rect({x - 0.05f, 0.2f, 0.04f, 0.85f}, Color::White(0.22f));
+    }
+    const engine::Box body = engine::Box::Centered({0.0f, -0.05f}, {1.2f, 1.1f});
+    dl.RoundRect(body.Inset(-0.07f), 0.4f, kInk);
+    dl.RoundRectGradient(body, 0.36f, metal.Darker(0.3f), metal.Lighter(0.15f));
+    dl.Circle({0.0f, -0.05f}, 0.26f, metal.Darker(0.4f));
+    dl.Circle({-0.04f, -0.01f}, 0.16f, metal.Lighter(0.4f));
+
+    // The flash lives for the first moments of the muzzle effect the gun plays per shot.
+    const TurretAttackController* attack =
+        controller ? controller->attackController.Get() : nullptr;
+    const engine::ParticleSystem* muzzle = attack ? attack->muzzleParticle() : nullptr;
+    if (muzzle && muzzle->IsAlive() && muzzle->time() < 0.08f) {
+        const V tip(0.0f, 1.55f);
+        dl.Circle(tip, 0.55f, Palette::BulletGlow);
+        dl.Star(tip, 0.5f, 0.22f, 7, Palette::MuzzleFlash, muzzle->time() * 20.0f);
+        dl.Circle(tip, 0.18f, Color::White());
+    }
+}
+
+// A blade's sprite at its spin, longer with its level, over a faint disc where it sweeps (which
+// reads as spinning in a still picture too).
+void BladeTop(DrawList& dl, const WorldView& view, const Turret& turret, V c, float ppu, float grow,
+              int level, Color metal) {
+    const engine::Transform* spinner = turret.body.Get();
+    const float angle = spinner ? UprightAngle(view, spinner->right()) : 0.0f;
+    const float length = (1.1f + 0.12f * static_cast<float>(level)) * grow;
+    const float reach = length * 0.5f * ppu;
+    dl.Circle(c, reach, metal.WithAlpha(0.16f));
+    dl.Ring(c, reach, reach * 0.08f, metal.Lighter(0.4f).WithAlpha(0.35f));
+    DrawList::TransformScope place(dl, engine::Affine2::Place(c, angle));
+    const float side = reach * 2.1f;
+    engine::Sprites::Draw(dl, kBladeSprites[static_cast<size_t>(std::clamp(level, 0, 7))],
+                          engine::Box::Centered(V(0.0f), V(side)));
+}
+
+// The level badge: the level label's text in a round tag.
+void LevelBadge(DrawList& dl, const Turret& turret, V c, float r, int level, Color band) {
+    const FloatingText* label = turret.levelText.Get();
+    const std::string_view text =
+        label && !label->text.empty()
+            ? std::string_view(label->text)
+            : std::string_view(kLevelNumbers[static_cast<size_t>(std::clamp(level, 0, 7))]);
+    const V tag = c + V(0.8f, -0.75f) * r;
+    const float tr = std::max(8.0f, r * 0.46f);
+    dl.Circle(tag + V(0.0f, -1.5f), tr + 2.0f, kInk.WithAlpha(0.5f));
+    dl.Circle(tag, tr + 2.0f, Color::White());
+    dl.Circle(tag, tr, band.Darker(0.15f));
+    dl.Text(text, tag + V(0.0f, tr * 0.04f), LabelStyle(tr * 1.45f, Color::White()));
+}
+
 void TurretModel(DrawList& dl, const WorldView& view, const Turret& turret) {
     const engine::Transform& root = turret.transform();
     const engine::Transform* owner = root.parent();
@@ -286,80 +368,13 @@ void TurretModel(DrawList& dl, const WorldView& view, const Turret& turret) {
     if (r < 1.0f) return;
 
     const Color metal = Palette::TurretMetal(level);
-    const Color band = metal;
-
-    // Base plate with the level's colour band.
-    dl.Circle(c + V(0.0f, -0.08f * r), r * 1.02f, kInk.WithAlpha(0.9f));
-    dl.CircleGradient(c, r, kBaseMetal.Lighter(0.15f), kBaseMetal.Darker(0.2f));
-    dl.Ring(c, r, r * 0.2f, band);
-    dl.Arc(c, r * 0.96f, r * 0.06f, kPi * 0.55f, kPi * 0.95f, Color::White(0.45f));
-    // One pip per level along the bottom of the ring: levels differ in count, not only colour.
-    const int pips = std::clamp(level, 0, Palette::kTurretLevels - 1) + 1;
-    for (int i = 0; i < pips; ++i) {
-        const float a =
-            -kPi * 0.5f + (static_cast<float>(i) - static_cast<float>(pips - 1) * 0.5f) * 0.3f;
-        const V at = c + V(std::cos(a), std::sin(a)) * r;
-        dl.Circle(at, r * 0.13f, kInk);
-        dl.Circle(at, r * 0.09f, Color::White());
-    }
-
+    TurretPlate(dl, c, r, level, metal);
     if (type == TurretType::Gun) {
-        const engine::Transform* fire = turret.firePoint.Get();
-        const float angle = fire ? UprightAngle(view, fire->forward()) : 0.0f;
-        DrawList::TransformScope place(dl, engine::Affine2::Place(c, angle, V(r)));
-        const int barrels = level < 2 ? 1 : (level < 5 ? 2 : 3);
-        const float spacing = 0.3f;
-        const Color barrel = Color::Hex(0x3F4654);
-        for (int i = 0; i < barrels; ++i) {
-            const float x =
-                (static_cast<float>(i) - static_cast<float>(barrels - 1) * 0.5f) * spacing;
-            dl.RoundRect({x - 0.14f, 0.0f, 0.28f, 1.38f}, 0.08f, kInk);
-            dl.RoundRect({x - 0.1f, 0.05f, 0.2f, 1.3f}, 0.06f, barrel);
-            dl.RoundRect({x - 0.14f, 1.12f, 0.28f, 0.28f}, 0.07f, barrel.Darker(0.35f));
-            dl.Rect({x - 0.05f, 0.2f, 0.04f, 0.85f}, Color::White(0.22f));
-        }
-        const engine::Box body = engine::Box::Centered({0.0f, -0.05f}, {1.2f, 1.1f});
-        dl.RoundRect(body.Inset(-0.07f), 0.4f, kInk);
-        dl.RoundRectGradient(body, 0.36f, metal.Darker(0.3f), metal.Lighter(0.15f));
-        dl.Circle({0.0f, -0.05f}, 0.26f, metal.Darker(0.4f));
-        dl.Circle({-0.04f, -0.01f}, 0.16f, metal.Lighter(0.4f));
-
-        // The flash lives for the first moments of the muzzle effect the gun plays per shot.
-        const TurretAttackController* attack =
-            controller ? controller->attackController.Get() : nullptr;
-        const engine::ParticleSystem* muzzle = attack ? attack->muzzleParticle() : nullptr;
-        if (muzzle && muzzle->IsAlive() && muzzle->time() < 0.08f) {
-            const V tip(0.0f, 1.55f);
-            dl.Circle(tip, 0.55f, Palette::BulletGlow);
-            dl.Star(tip, 0.5f, 0.22f, 7, Palette::MuzzleFlash, muzzle->time() * 20.0f);
-            dl.Circle(tip, 0.18f, Color::White());
-        }
+        GunTop(dl, view, turret, controller, c, r, level, metal);
     } else {
-        const engine::Transform* spinner = turret.body.Get();
-        const float angle = spinner ? UprightAngle(view, spinner->right()) : 0.0f;
-        const float length = (1.1f + 0.12f * static_cast<float>(level)) * grow;
-        const float reach = length * 0.5f * ppu;
-        // A faint disc where the blades sweep reads as spinning in a still picture too.
-        dl.Circle(c, reach, metal.WithAlpha(0.16f));
-        dl.Ring(c, reach, reach * 0.08f, metal.Lighter(0.4f).WithAlpha(0.35f));
-        DrawList::TransformScope place(dl, engine::Affine2::Place(c, angle));
-        const float side = reach * 2.1f;
-        engine::Sprites::Draw(dl, kBladeSprites[static_cast<size_t>(std::clamp(level, 0, 7))],
-                              engine::Box::Centered(V(0.0f), V(side)));
+        BladeTop(dl, view, turret, c, ppu, grow, level, metal);
     }
-
-    // Level badge: the level label's text in a round tag.
-    const FloatingText* label = turret.levelText.Get();
-    const std::string_view text =
-        label && !label->text.empty()
-            ? std::string_view(label->text)
-            : std::string_view(kLevelNumbers[static_cast<size_t>(std::clamp(level, 0, 7))]);
-    const V tag = c + V(0.8f, -0.75f) * r;
-    const float tr = std::max(8.0f, r * 0.46f);
-    dl.Circle(tag + V(0.0f, -1.5f), tr + 2.0f, kInk.WithAlpha(0.5f));
-    dl.Circle(tag, tr + 2.0f, Color::White());
-    dl.Circle(tag, tr, band.Darker(0.15f));
-    dl.Text(text, tag + V(0.0f, tr * 0.04f), LabelStyle(tr * 1.45f, Color::White()));
+    LevelBadge(dl, turret, c, r, level, metal);
 }
 
 void Bullet(DrawList& dl, const WorldView& view, const BulletController& bullet) {
