@@ -65,6 +65,22 @@ void Button(DrawList& dl, const Box& box, float radius, Color c) {
     dl.RoundRect(gloss, std::min(radius * 0.8f, gloss.height() * 0.5f), Color::White(0.16f * c.a));
 }
 
+// A plain panel: lifted off the screen by a soft shadow and lit from above when it is solid
+// and large enough to show it, a flat rounded box otherwise.
+void Panel(DrawList& dl, const Box& box, float side, Color color) {
+    const float radius = std::min(side * 0.2f, 28.0f);
+    if (color.a > 0.6f && side >= 24.0f) {
+        dl.RoundRectShadow(Box(box.position + V(0.0f, -side * 0.03f), box.size), radius,
+                           std::max(3.0f, side * 0.06f),
+                           Palette::Shadow.WithAlpha(Palette::Shadow.a * color.a));
+        dl.RoundRectGradient(box, radius, color.Darker(0.08f), color.Lighter(0.06f));
+        dl.RoundRectOutline(box, radius, std::max(1.0f, side * 0.02f),
+                            Color::White(0.14f * color.a));
+    } else {
+        dl.RoundRect(box, radius, color);
+    }
+}
+
 }  // namespace
 
 UIPainter::UIPainter() { _items.reserve(512); }
@@ -114,74 +130,73 @@ void UIPainter::PaintItem(DrawList& dl, const engine::UIDrawItem& item, glm::vec
     // Rotated items are drawn about their centre in their own frame.
     if (rotated) dl.PushTransform(engine::Affine2::Place(center, angle));
     const Box box = rotated ? Box::Centered(V(0.0f), size) : Box::Centered(center, size);
-
     if (item.kind == engine::UIDrawKind::Text) {
-        const float fontPixels = static_cast<float>(item.fontSize) * item.pixelScale;
-        if (!item.text.empty() && fontPixels >= 1.0f) {
-            engine::TextStyle style;
-            style.size = fontPixels;
-            style.color = color;
-            style.weight = engine::FontWeight::Bold;
-            style.align = HorizontalAlign(item.alignment);
-            style.valign = VerticalAlign(item.alignment);
-            const bool vivid = std::max({color.r, color.g, color.b}) >= 0.9f;
-            if (Luminance(color) > 0.55f || vivid) {
-                // Light and vivid text sits on busy colours: give it an outline and a drop
-                // shadow (a red price would sink into a gold button for a player without red).
-                style.outline = std::max(1.0f, fontPixels * 0.08f);
-                style.outlineColor = Palette::TextOutline.WithAlpha(color.a);
-                style.shadowOffset = V(0.0f, -std::max(1.0f, fontPixels * 0.06f));
-                style.shadowColor = Color::Black(0.3f * color.a);
-            }
-            dl.Text(item.text, box, style);
-            ++_stats.texts;
-        }
+        PaintText(dl, item, box, color);
     } else {
-        ++_stats.images;
-        const bool radial = item.imageType == engine::ImageType::Filled &&
-                            item.fillMethod == engine::FillMethod::Radial360;
-        const bool known = !item.sprite.empty() && engine::Sprites::Has(item.sprite);
-        const float side = std::min(size.x, size.y);
-        if (radial) {
-            ++_stats.fills;
-            if (known) engine::Sprites::Draw(dl, item.sprite, box, color.WithAlpha(color.a * 0.3f));
-            const float from = RadialStart(item.fillOrigin);
-            const float sweep = 2.0f * kPi * std::clamp(item.fillAmount, 0.0f, 1.0f);
-            if (sweep > 0.0f) {
-                dl.Pie(box.center(), side * 0.5f, from,
-                       item.fillClockwise ? from - sweep : from + sweep,
-                       known ? Color::White(0.55f * color.a) : color);
-            }
-        } else if (known) {
-            ++_stats.sprites;
-            engine::Sprites::Draw(dl, item.sprite, box, color);
-        } else {
-            const bool fullScreen = size.x >= screen.x * 0.98f && size.y >= screen.y * 0.98f;
-            const engine::GameObject* owner = item.graphic ? &item.graphic->gameObject() : nullptr;
-            const bool button = owner && owner->GetComponent<engine::Selectable>() != nullptr;
-            if (item.imageType == engine::ImageType::Filled) ++_stats.fills;
-            if (fullScreen) {
-                // Fades and backdrops cover the screen edge to edge.
-                dl.Rect(box, color);
-            } else if (button) {
-                ++_stats.buttons;
-                Button(dl, box, std::min(side * 0.24f, 36.0f), color);
-            } else {
-                const float radius = std::min(side * 0.2f, 28.0f);
-                if (color.a > 0.6f && side >= 24.0f) {
-                    dl.RoundRectShadow(Box(box.position + V(0.0f, -side * 0.03f), box.size), radius,
-                                       std::max(3.0f, side * 0.06f),
-                                       Palette::Shadow.WithAlpha(Palette::Shadow.a * color.a));
-                    dl.RoundRectGradient(box, radius, color.Darker(0.08f), color.Lighter(0.06f));
-                    dl.RoundRectOutline(box, radius, std::max(1.0f, side * 0.02f),
-                                        Color::White(0.14f * color.a));
-                } else {
-                    dl.RoundRect(box, radius, color);
-                }
-            }
-        }
+        PaintImage(dl, item, box, color, screen);
     }
-
     if (rotated) dl.PopTransform();
     if (clipped) dl.PopClip();
+}
+
+void UIPainter::PaintText(DrawList& dl, const engine::UIDrawItem& item, const Box& box,
+                          Color color) {
+    const float fontPixels = static_cast<float>(item.fontSize) * item.pixelScale;
+    if (item.text.empty() || fontPixels < 1.0f) return;
+    engine::TextStyle style;
+    style.size = fontPixels;
+    style.color = color;
+    style.weight = engine::FontWeight::Bold;
+    style.align = HorizontalAlign(item.alignment);
+    style.valign = VerticalAlign(item.alignment);
+    const bool vivid = std::max({color.r, color.g, color.b}) >= 0.9f;
+    if (Luminance(color) > 0.55f || vivid) {
+        // Light and vivid text sits on busy colours: give it an outline and a drop shadow (a red
+        // price would sink into a gold button for a player without red).
+        style.outline = std::max(1.0f, fontPixels * 0.08f);
+        style.outlineColor = Palette::TextOutline.WithAlpha(color.a);
+        style.shadowOffset = V(0.0f, -std::max(1.0f, fontPixels * 0.06f));
+        style.shadowColor = Color::Black(0.3f * color.a);
+    }
+    dl.Text(item.text, box, style);
+    ++_stats.texts;
+}
+
+void UIPainter::PaintImage(DrawList& dl, const engine::UIDrawItem& item, const Box& box,
+                           Color color, glm::vec2 screen) {
+    ++_stats.images;
+    const bool radial = item.imageType == engine::ImageType::Filled &&
+                        item.fillMethod == engine::FillMethod::Radial360;
+    const bool known = !item.sprite.empty() && engine::Sprites::Has(item.sprite);
+    const float side = std::min(box.size.x, box.size.y);
+    if (radial) {
+        ++_stats.fills;
+        if (known) engine::Sprites::Draw(dl, item.sprite, box, color.WithAlpha(color.a * 0.3f));
+        const float from = RadialStart(item.fillOrigin);
+        const float sweep = 2.0f * kPi * std::clamp(item.fillAmount, 0.0f, 1.0f);
+        if (sweep > 0.0f) {
+            dl.Pie(box.center(), side * 0.5f, from,
+                   item.fillClockwise ? from - sweep : from + sweep,
+                   known ? Color::White(0.55f * color.a) : color);
+        }
+        return;
+    }
+    if (known) {
+        ++_stats.sprites;
+        engine::Sprites::Draw(dl, item.sprite, box, color);
+        return;
+    }
+    const bool fullScreen = box.size.x >= screen.x * 0.98f && box.size.y >= screen.y * 0.98f;
+    const engine::GameObject* owner = item.graphic ? &item.graphic->gameObject() : nullptr;
+    const bool button = owner && owner->GetComponent<engine::Selectable>() != nullptr;
+    if (item.imageType == engine::ImageType::Filled) ++_stats.fills;
+    if (fullScreen) {
+        // Fades and backdrops cover the screen edge to edge.
+        dl.Rect(box, color);
+    } else if (button) {
+        ++_stats.buttons;
+        Button(dl, box, std::min(side * 0.24f, 36.0f), color);
+    } else {
+        Panel(dl, box, side, color);
+    }
 }

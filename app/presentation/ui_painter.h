@@ -43,6 +43,10 @@ public:
 
 private:
     void PaintItem(engine::DrawList& dl, const engine::UIDrawItem& item, glm::vec2 screen);
+    void PaintText(engine::DrawList& dl, const engine::UIDrawItem& item, const engine::Box& box,
+                   engine::Color color);
+    void PaintImage(engine::DrawList& dl, const engine::UIDrawItem& item, const engine::Box& box,
+                    engine::Color color, glm::vec2 screen);
 
     std::vector<engine::UIDrawItem> _items;
     UIPaintStats _stats;
