@@ -69,12 +69,43 @@ void SdlRenderer::BeginFrame(Color clear) {
 
 void SdlRenderer::Render(const DrawList& drawList) {
     const glm::ivec2 out = OutputSize();
-    const float height = static_cast<float>(out.y);
-    const auto vertices = drawList.vertices();
-    const auto indices = drawList.indices();
-    const bool raster = _rasterTarget != nullptr;
+    Pass pass{drawList,
+              out,
+              static_cast<float>(out.y),
+              _rasterTarget != nullptr,
+              false,
+              Box{},
+              0,
+              0,
+              out.x,
+              out.y,
+              false};
+    BeginPass(pass);
+    for (const DrawCommand& cmd : drawList.Commands()) {
+        FollowClip(cmd, pass);
+        if (pass.clipW <= 0 || pass.clipH <= 0) continue;
+        if (cmd.kind == DrawCommandKind::Pictures) {
+            if (cmd.count != 0) RenderPictures(cmd, pass);
+        } else if (cmd.kind == DrawCommandKind::Triangles) {
+            if (cmd.count != 0 && !drawList.vertices().empty()) RenderTriangles(cmd, pass);
+        } else {
+            FlushBatches(pass);
+            const TextRun& run = drawList.textRuns()[cmd.first];
+            _text->Draw(run, drawList.TextOf(run), out.y);
+            pass.textQueued = true;
+        }
+    }
+    FlushBatches(pass);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (pass.raster && pass.textQueued) SDL_RenderFlush(_renderer);
+    _text->EndFrame();
+    ReleaseUnusedPages();
+}
 
-    if (raster) {
+void SdlRenderer::BeginPass(const Pass& pass) {
+    const auto vertices = pass.list.vertices();
+    const auto indices = pass.list.indices();
+    if (pass.raster) {
         _rasterizer.SetTarget(static_cast<uint32_t*>(_rasterTarget->pixels), _rasterTarget->w,
                               _rasterTarget->h, _rasterTarget->pitch / 4);
         // The clear (and anything else SDL queued) must land before pixels are written.
@@ -84,81 +115,80 @@ void SdlRenderer::Render(const DrawList& drawList) {
         _xy.resize(vertices.size() * 2);
         for (size_t i = 0; i < vertices.size(); ++i) {
             _xy[2 * i] = vertices[i].position.x;
-            _xy[2 * i + 1] = height - vertices[i].position.y;
+            _xy[2 * i + 1] = pass.height - vertices[i].position.y;
         }
         _indices.resize(indices.size());
         for (size_t i = 0; i < indices.size(); ++i) _indices[i] = static_cast<int>(indices[i]);
     }
-
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    bool clipped = false;
-    bool textQueued = false;
     _batches.clear();
-    // Consecutive triangle commands go to the rasterizer together, so its band threads are
-    // woken once per run of shapes rather than once per command.
-    auto drawBatches = [&] {
-        if (_batches.empty()) return;
-        _rasterizer.DrawBatches(vertices, indices, _batches, drawList.quads());
-        _batches.clear();
-    };
-    Box clip;
-    SDL_Rect clipRect{0, 0, out.x, out.y};
-    for (const DrawCommand& cmd : drawList.Commands()) {
-        if (cmd.clipped != clipped || (cmd.clipped && !(cmd.clip == clip))) {
-            clipped = cmd.clipped;
-            clip = cmd.clip;
-            if (clipped) {
-                const int x0 = static_cast<int>(std::floor(clip.min().x));
-                const int x1 = static_cast<int>(std::ceil(clip.max().x));
-                const int top = static_cast<int>(std::floor(height - clip.max().y));
-                const int bottom = static_cast<int>(std::ceil(height - clip.min().y));
-                clipRect = SDL_Rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
-                SDL_RenderSetClipRect(_renderer, &clipRect);
-            } else {
-                clipRect = SDL_Rect{0, 0, out.x, out.y};
-                SDL_RenderSetClipRect(_renderer, nullptr);
-            }
-        }
-        if (clipRect.w <= 0 || clipRect.h <= 0) continue;
-        if (cmd.kind == DrawCommandKind::Pictures) {
-            if (cmd.count == 0) continue;
-            if (raster) {
-                if (textQueued) SDL_RenderFlush(_renderer);
-                textQueued = false;
-                RasterBatch batch{
-                    clipRect.x, clipRect.y, clipRect.x + clipRect.w, clipRect.y + clipRect.h,
-                    cmd.first,  cmd.count};
-                batch.pictures = true;
-                _batches.push_back(batch);
-            } else {
-                DrawPictures(drawList.quads().subspan(cmd.first, cmd.count), height);
-            }
-        } else if (cmd.kind == DrawCommandKind::Triangles) {
-            if (cmd.count == 0 || vertices.empty()) continue;
-            if (raster) {
-                if (textQueued) SDL_RenderFlush(_renderer);
-                textQueued = false;
-                _batches.push_back(RasterBatch{clipRect.x, clipRect.y, clipRect.x + clipRect.w,
-                                               clipRect.y + clipRect.h, cmd.first, cmd.count});
-            } else {
-                SDL_RenderGeometryRaw(
-                    _renderer, nullptr, _xy.data(), 2 * sizeof(float),
-                    reinterpret_cast<const SDL_Color*>(&vertices[0].color), sizeof(DrawVertex),
-                    nullptr, 0, static_cast<int>(vertices.size()), _indices.data() + cmd.first,
-                    static_cast<int>(cmd.count), sizeof(int));
-            }
-        } else {
-            drawBatches();
-            const TextRun& run = drawList.textRuns()[cmd.first];
-            _text->Draw(run, drawList.TextOf(run), out.y);
-            textQueued = true;
-        }
+}
+
+void SdlRenderer::FollowClip(const DrawCommand& cmd, Pass& pass) {
+    if (cmd.clipped == pass.clipped && (!cmd.clipped || cmd.clip == pass.clip)) return;
+    pass.clipped = cmd.clipped;
+    pass.clip = cmd.clip;
+    if (pass.clipped) {
+        const Box& clip = pass.clip;
+        const int x0 = static_cast<int>(std::floor(clip.min().x));
+        const int x1 = static_cast<int>(std::ceil(clip.max().x));
+        const int top = static_cast<int>(std::floor(pass.height - clip.max().y));
+        const int bottom = static_cast<int>(std::ceil(pass.height - clip.min().y));
+        const SDL_Rect rect{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+        pass.clipX = rect.x;
+        pass.clipY = rect.y;
+        pass.clipW = rect.w;
+        pass.clipH = rect.h;
+        SDL_RenderSetClipRect(_renderer, &rect);
+    } else {
+        pass.clipX = 0;
+        pass.clipY = 0;
+        pass.clipW = pass.out.x;
+        pass.clipH = pass.out.y;
+        SDL_RenderSetClipRect(_renderer, nullptr);
     }
-    drawBatches();
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    if (raster && textQueued) SDL_RenderFlush(_renderer);
-    _text->EndFrame();
-    // Pages the pictures no longer use (a cache rebuilt at another size) give their textures back.
+}
+
+// Consecutive triangle and picture commands go to the rasterizer together, so its band threads
+// are woken once per run of them rather than once per command; text queued through SDL before
+// them must land first.
+void SdlRenderer::QueueBatch(const DrawCommand& cmd, Pass& pass, bool pictures) {
+    if (pass.textQueued) SDL_RenderFlush(_renderer);
+    pass.textQueued = false;
+    RasterBatch batch{pass.clipX, pass.clipY, pass.clipX + pass.clipW, pass.clipY + pass.clipH,
+                      cmd.first,  cmd.count};
+    batch.pictures = pictures;
+    _batches.push_back(batch);
+}
+
+void SdlRenderer::FlushBatches(const Pass& pass) {
+    if (_batches.empty()) return;
+    _rasterizer.DrawBatches(pass.list.vertices(), pass.list.indices(), _batches, pass.list.quads());
+    _batches.clear();
+}
+
+void SdlRenderer::RenderPictures(const DrawCommand& cmd, Pass& pass) {
+    if (pass.raster) {
+        QueueBatch(cmd, pass, true);
+    } else {
+        DrawPictures(pass.list.quads().subspan(cmd.first, cmd.count), pass.height);
+    }
+}
+
+void SdlRenderer::RenderTriangles(const DrawCommand& cmd, Pass& pass) {
+    if (pass.raster) {
+        QueueBatch(cmd, pass, false);
+        return;
+    }
+    const auto vertices = pass.list.vertices();
+    SDL_RenderGeometryRaw(_renderer, nullptr, _xy.data(), 2 * sizeof(float),
+                          reinterpret_cast<const SDL_Color*>(&vertices[0].color),
+                          sizeof(DrawVertex), nullptr, 0, static_cast<int>(vertices.size()),
+                          _indices.data() + cmd.first, static_cast<int>(cmd.count), sizeof(int));
+}
+
+// Pages the pictures no longer use (a cache rebuilt at another size) give their textures back.
+void SdlRenderer::ReleaseUnusedPages() {
     ++_frame;
     std::erase_if(_pages, [&](PageTexture& page) {
         if (_frame - page.lastFrame < 600) return false;

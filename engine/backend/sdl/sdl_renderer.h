@@ -59,6 +59,25 @@ private:
     PageTexture* TextureOf(const PicturePage& page);
     void DrawPictures(std::span<const DrawQuad> quads, float height);
 
+    // One frame's walk over a draw list: the clip in force and whether SDL has text queued.
+    struct Pass {
+        const DrawList& list;
+        glm::ivec2 out;
+        float height;  // of the output; the draw list is y-up, SDL's rows go down
+        bool raster;   // drawn by our rasterizer into the target surface, not by SDL
+        bool clipped = false;
+        Box clip;
+        int clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // in SDL's rows, top down
+        bool textQueued = false;
+    };
+    void BeginPass(const Pass& pass);
+    void FollowClip(const DrawCommand& cmd, Pass& pass);
+    void QueueBatch(const DrawCommand& cmd, Pass& pass, bool pictures);
+    void FlushBatches(const Pass& pass);
+    void RenderPictures(const DrawCommand& cmd, Pass& pass);
+    void RenderTriangles(const DrawCommand& cmd, Pass& pass);
+    void ReleaseUnusedPages();
+
     SDL_Renderer* _renderer;
     View _view;
     std::unique_ptr<SdlText> _text;
