@@ -89,6 +89,8 @@ void CrowdPairs::ForEachRun(Visit&& visit) const {
                     within(split, end);
                 } else {
                     within(start, split);
+                    // The moved run ends where the still run starts: `split` is both ends.
+                    // NOLINTNEXTLINE(readability-suspicious-call-argument)
                     across(start, split, split, end);
                 }
                 // The neighbours ahead of this cell: the rest of the 3×3×3 block around it pairs
