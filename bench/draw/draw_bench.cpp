@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,8 +195,10 @@ void ReportCrowd(const bench::CrowdFigures& f) {
 }
 #endif
 
-int main(int argc, char** argv) {
-    Content::RegisterSprites();
+namespace {
+
+// What the command line asked of this run, besides the benchmark library's own flags.
+struct BenchOptions {
     int frames = 240;
     int bands = 0;  // the machine's own when not given
 #ifdef MD_RECORDED_BATTLE
@@ -209,82 +212,92 @@ int main(int argc, char** argv) {
     std::string drawerNames;
     std::string comparePrefix;
 #endif
-    for (int i = 1; i < argc; ++i) {
-        constexpr const char* kSave = "--save-frame=";
-        constexpr const char* kFrames = "--frames=";
-        constexpr const char* kBands = "--bands=";
-        constexpr const char* kCrowds = "--crowds=";
-        constexpr const char* kSizes = "--crowd-sizes=";
-        constexpr const char* kDrawers = "--drawers=";
-        constexpr const char* kCompare = "--save-crowds=";
-        if (std::strncmp(argv[i], kSave, std::strlen(kSave)) == 0) {
-            return SaveFrame(argv[i] + std::strlen(kSave));
-        }
-        bool ours = false;
-        if (std::strncmp(argv[i], kFrames, std::strlen(kFrames)) == 0) {
-            frames = std::max(1, std::atoi(argv[i] + std::strlen(kFrames)));
-            ours = true;
-        }
-        if (std::strncmp(argv[i], kBands, std::strlen(kBands)) == 0) {
-            bands = std::clamp(std::atoi(argv[i] + std::strlen(kBands)), 1, 64);
-            ours = true;
-        }
-#ifdef MD_RECORDED_BATTLE
-        if (std::strncmp(argv[i], kCrowds, std::strlen(kCrowds)) == 0) {
-            if (!ParseCrowds(argv[i] + std::strlen(kCrowds), crowds)) {
-                std::fprintf(stderr,
-                             "bench_draw: --crowds wants NAME:LEVEL:UPGRADES:SECONDS,...\n");
-                return 2;
-            }
-            ours = true;
-        }
-        if (std::strncmp(argv[i], kCompare, std::strlen(kCompare)) == 0) {
-            comparePrefix = argv[i] + std::strlen(kCompare);
-            ours = true;
-        }
-        if (std::strncmp(argv[i], kDrawers, std::strlen(kDrawers)) == 0) {
-            drawerNames = argv[i] + std::strlen(kDrawers);
-            ours = true;
-        }
-        if (std::strncmp(argv[i], kSizes, std::strlen(kSizes)) == 0) {
-            crowdSizes.clear();
-            for (char* item = std::strtok(argv[i] + std::strlen(kSizes), ","); item;
-                 item = std::strtok(nullptr, ",")) {
-                int w = 0, h = 0;
-                if (std::sscanf(item, "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
-                    crowdSizes.push_back({w, h});
-            }
-            ours = true;
-        }
-#endif
-        if (ours) {
-            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
+};
+
+bool HasPrefix(const char* arg, const char* prefix) {
+    return std::strncmp(arg, prefix, std::strlen(prefix)) == 0;
+}
+
+// One of this benchmark's own flags: true when `arg` was one (it is then taken out of the
+// arguments the benchmark library sees); `exit` is set when the run should end with that code.
+bool TakeOption(char* arg, BenchOptions& o, std::optional<int>& exit) {
+    constexpr const char* kSave = "--save-frame=";
+    constexpr const char* kFrames = "--frames=";
+    constexpr const char* kBands = "--bands=";
+    if (HasPrefix(arg, kSave)) {
+        exit = SaveFrame(arg + std::strlen(kSave));
+        return true;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (HasPrefix(arg, kFrames)) {
+        o.frames = std::max(1, std::atoi(arg + std::strlen(kFrames)));
+        return true;
+    }
+    if (HasPrefix(arg, kBands)) {
+        o.bands = std::clamp(std::atoi(arg + std::strlen(kBands)), 1, 64);
+        return true;
+    }
+#ifdef MD_RECORDED_BATTLE
+    constexpr const char* kCrowds = "--crowds=";
+    constexpr const char* kSizes = "--crowd-sizes=";
+    constexpr const char* kDrawers = "--drawers=";
+    constexpr const char* kCompare = "--save-crowds=";
+    if (HasPrefix(arg, kCrowds)) {
+        if (!ParseCrowds(arg + std::strlen(kCrowds), o.crowds)) {
+            std::fprintf(stderr, "bench_draw: --crowds wants NAME:LEVEL:UPGRADES:SECONDS,...\n");
+            exit = 2;
+        }
+        return true;
+    }
+    if (HasPrefix(arg, kCompare)) {
+        o.comparePrefix = arg + std::strlen(kCompare);
+        return true;
+    }
+    if (HasPrefix(arg, kDrawers)) {
+        o.drawerNames = arg + std::strlen(kDrawers);
+        return true;
+    }
+    if (HasPrefix(arg, kSizes)) {
+        o.crowdSizes.clear();
+        for (char* item = std::strtok(arg + std::strlen(kSizes), ","); item;
+             item = std::strtok(nullptr, ",")) {
+            int w = 0, h = 0;
+            if (std::sscanf(item, "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+                o.crowdSizes.push_back({w, h});
+        }
+        return true;
+    }
+#endif
+    return false;
+}
 
+// Takes this benchmark's own flags out of argv; a value when the run should end at once.
+std::optional<int> ParseOptions(int& argc, char** argv, BenchOptions& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::optional<int> exit;
+        if (!TakeOption(argv[i], o, exit)) continue;
+        if (exit) return exit;
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
+    return std::nullopt;
+}
+
+struct StressScene {
+    const char* name;
+    glm::ivec2 size;
+    engine::DrawList list;
+};
+
+// The built-in stress frame at both sizes, each timed by every drawer.
+void RegisterStressScenes(std::vector<StressScene>& scenes, const std::vector<Drawer>& drawers) {
     const std::vector<glm::ivec2> sizes = {{540, 960}, {1080, 1920}};
-    const int machineBands = bands > 0 ? bands : engine::BandWorkers::DefaultBands();
-    const std::vector<Drawer> drawers = {
-        {"ours_bands", machineBands, engine::OffscreenTriangles::Rasterizer},
-        {"ours_one_band", 1, engine::OffscreenTriangles::Rasterizer},
-        {"sdl_software", 1, engine::OffscreenTriangles::Sdl}};
-
-    struct Scene {
-        const char* name;
-        glm::ivec2 size;
-        engine::DrawList list;
-    };
-    std::vector<Scene> scenes;
     for (const glm::ivec2 size : sizes) {
-        Scene s{"stress", size, {}};
+        StressScene s{"stress", size, {}};
         bench::BuildSampleFrame(s.list, glm::vec2(size), {}, 1.7f);
         scenes.push_back(std::move(s));
     }
-    for (const Scene& scene : scenes) {
+    for (const StressScene& scene : scenes) {
         for (const Drawer& drawer : drawers) {
             benchmark::RegisterBenchmark(Name(scene.name, scene.size, drawer.name).c_str(),
                                          [&scene, drawer](benchmark::State& state) {
@@ -295,34 +308,11 @@ int main(int argc, char** argv) {
                 ->MinTime(1.0);
         }
     }
+}
 
-#ifdef MD_RECORDED_BATTLE
-    if (!comparePrefix.empty()) {
-        bool ok = true;
-        for (const bench::CrowdRecipe& recipe : crowds) {
-            for (const glm::ivec2 size : crowdSizes) {
-                const std::string stem = comparePrefix + recipe.name + "_" +
-                                         std::to_string(size.x) + "x" + std::to_string(size.y);
-                ok = bench::SaveCrowdPictures(recipe, size, stem + "_shapes.png",
-                                              stem + "_pictures.png") &&
-                     ok;
-            }
-        }
-        return ok ? 0 : 1;
-    }
-    std::printf("crowds: %d timed frames each, bands on this machine: %d\n", frames, machineBands);
-    for (const bench::CrowdRecipe& recipe : crowds) {
-        for (const glm::ivec2 size : crowdSizes) {
-            ReportCrowd(bench::MeasureCrowd(recipe, size, frames, 30, machineBands, drawerNames));
-            std::fflush(stdout);
-        }
-    }
-    std::printf("\n");
-#endif
-    PercentileReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nbands on this machine: %d\n", machineBands);
-    for (const Scene& scene : scenes) {
+void ReportStressScenes(const PercentileReporter& reporter,
+                        const std::vector<StressScene>& scenes) {
+    for (const StressScene& scene : scenes) {
         const auto ours = reporter.figures.find(Name(scene.name, scene.size, "ours_bands"));
         const auto one = reporter.figures.find(Name(scene.name, scene.size, "ours_one_band"));
         const auto peer = reporter.figures.find(Name(scene.name, scene.size, "sdl_software"));
@@ -335,6 +325,65 @@ int main(int argc, char** argv) {
             peer->second.p99, ours->second.p99 > 0 ? peer->second.p99 / ours->second.p99 : 0.0,
             ours->second.p50 > 0 ? peer->second.p50 / ours->second.p50 : 0.0);
     }
+}
+
+#ifdef MD_RECORDED_BATTLE
+// The recorded crowds: their pictures side by side when asked (`exit` then set), else each
+// measured and reported.
+void RunCrowds(const BenchOptions& o, int machineBands, std::optional<int>& exit) {
+    if (!o.comparePrefix.empty()) {
+        bool ok = true;
+        for (const bench::CrowdRecipe& recipe : o.crowds) {
+            for (const glm::ivec2 size : o.crowdSizes) {
+                const std::string stem = o.comparePrefix + recipe.name + "_" +
+                                         std::to_string(size.x) + "x" + std::to_string(size.y);
+                ok = bench::SaveCrowdPictures(recipe, size, stem + "_shapes.png",
+                                              stem + "_pictures.png") &&
+                     ok;
+            }
+        }
+        exit = ok ? 0 : 1;
+        return;
+    }
+    std::printf("crowds: %d timed frames each, bands on this machine: %d\n", o.frames,
+                machineBands);
+    for (const bench::CrowdRecipe& recipe : o.crowds) {
+        for (const glm::ivec2 size : o.crowdSizes) {
+            ReportCrowd(
+                bench::MeasureCrowd(recipe, size, o.frames, 30, machineBands, o.drawerNames));
+            std::fflush(stdout);
+        }
+    }
+    std::printf("\n");
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Content::RegisterSprites();
+    BenchOptions options;
+    if (const std::optional<int> exit = ParseOptions(argc, argv, options)) return *exit;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    const int machineBands =
+        options.bands > 0 ? options.bands : engine::BandWorkers::DefaultBands();
+    const std::vector<Drawer> drawers = {
+        {"ours_bands", machineBands, engine::OffscreenTriangles::Rasterizer},
+        {"ours_one_band", 1, engine::OffscreenTriangles::Rasterizer},
+        {"sdl_software", 1, engine::OffscreenTriangles::Sdl}};
+    std::vector<StressScene> scenes;
+    RegisterStressScenes(scenes, drawers);
+#ifdef MD_RECORDED_BATTLE
+    std::optional<int> exit;
+    RunCrowds(options, machineBands, exit);
+    if (exit) return *exit;
+#endif
+    PercentileReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nbands on this machine: %d\n", machineBands);
+    ReportStressScenes(reporter, scenes);
     benchmark::Shutdown();
     return 0;
 }
