@@ -96,6 +96,49 @@ void ReportDifference(const char* what, const CrowdRecipe& recipe, glm::ivec2 si
         100.0 * static_cast<double>(far) / pixels);
 }
 
+// One drawer's frame: the list built from the battle as it stands and drawn, timed (wall and
+// the thread's CPU) and its allocations counted when `timed`.
+void TimeOneFrame(Drawer& d, Presenter& presenter, engine::DrawList& list, glm::ivec2 size,
+                  bool timed) {
+    presenter.world().SetUsePictures(d.pictures);
+    const AllocationScope allocations;
+    const double cpuBegin = ThreadCpuMs();
+    const Clock::time_point begin = Clock::now();
+    list.Clear();
+    presenter.Draw(list, glm::vec2(size));
+    const uint64_t buildAllocations = allocations.Count();
+    const Clock::time_point built = Clock::now();
+    d.draw(list);
+    const Clock::time_point end = Clock::now();
+    const double cpuEnd = ThreadCpuMs();
+    if (!timed) return;
+    d.cpu.push_back(cpuEnd - cpuBegin);
+    d.build.push_back(Ms(begin, built));
+    d.total.push_back(Ms(begin, end));
+    d.allocations += allocations.Count();
+    d.buildAllocations += buildAllocations;
+}
+
+// What the frame just drawn held: the crowd, the list's size and the painter's counts.
+void NoteScene(CrowdFigures& out, const LiveBattle& battle, const engine::DrawList& list,
+               const Presenter& presenter, bool timed) {
+    out.zombies = battle.zombies();
+    out.triangles = list.triangleCount();
+    out.quads = list.quads().size();
+    const WorldPaintStats& stats = presenter.world().stats();
+    out.bullets = stats.bullets;
+    out.particles = stats.particles;
+    out.turrets = stats.turrets;
+    out.boxFaces = stats.boxFaces;
+    out.shapes = stats.shapes;
+    const SceneryLayers::Figures& scenery = presenter.world().sceneryLayers().figures();
+    out.sceneryItems = scenery.scenery;
+    out.liveItems = scenery.live;
+    out.layers = scenery.layers;
+    out.repeated = scenery.repeated;
+    if (timed) out.layersPaintedWhileTimed += static_cast<uint64_t>(scenery.painted);
+}
+
 }  // namespace
 
 CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames, int warmFrames,
@@ -148,42 +191,10 @@ CrowdFigures MeasureCrowd(const CrowdRecipe& recipe, glm::ivec2 size, int frames
         const bool timed = frame >= warmFrames;
         if (frame == warmFrames) paintedBefore = presenter.world().pictures().painted();
         for (Drawer& d : drawers) {
-            presenter.world().SetUsePictures(d.pictures);
-            const AllocationScope allocations;
-            const double cpuBegin = ThreadCpuMs();
-            const Clock::time_point begin = Clock::now();
-            list.Clear();
-            presenter.Draw(list, glm::vec2(size));
-            const uint64_t buildAllocations = allocations.Count();
-            const Clock::time_point built = Clock::now();
-            d.draw(list);
-            const Clock::time_point end = Clock::now();
-            const double cpuEnd = ThreadCpuMs();
-            if (timed) {
-                d.cpu.push_back(cpuEnd - cpuBegin);
-                d.build.push_back(Ms(begin, built));
-                d.total.push_back(Ms(begin, end));
-                d.allocations += allocations.Count();
-                d.buildAllocations += buildAllocations;
-            }
+            TimeOneFrame(d, presenter, list, size, timed);
             if (queued.sdl && d.name == "gpu_submit") SDL_RenderFlush(queued.sdl);
-            if (d.pictures && (d.name == "ours_one_band" || out.zombies == 0)) {
-                out.zombies = battle.zombies();
-                out.triangles = list.triangleCount();
-                out.quads = list.quads().size();
-                const WorldPaintStats& stats = presenter.world().stats();
-                out.bullets = stats.bullets;
-                out.particles = stats.particles;
-                out.turrets = stats.turrets;
-                out.boxFaces = stats.boxFaces;
-                out.shapes = stats.shapes;
-                const SceneryLayers::Figures& scenery = presenter.world().sceneryLayers().figures();
-                out.sceneryItems = scenery.scenery;
-                out.liveItems = scenery.live;
-                out.layers = scenery.layers;
-                out.repeated = scenery.repeated;
-                if (timed) out.layersPaintedWhileTimed += static_cast<uint64_t>(scenery.painted);
-            }
+            if (d.pictures && (d.name == "ours_one_band" || out.zombies == 0))
+                NoteScene(out, battle, list, presenter, timed);
         }
     }
     presenter.world().SetUsePictures(true);
