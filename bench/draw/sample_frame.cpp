@@ -165,8 +165,8 @@ void Bullets(DrawList& dl, int count, float time) {
     }
 }
 
-void Ui(DrawList& dl, int labels, float time) {
-    dl.SetLayer(engine::draw_layer::Ui);
+// The HUD's numbers: bold, outlined, with a drop shadow.
+TextStyle NumberStyle() {
     TextStyle number;
     number.size = 44;
     number.weight = engine::FontWeight::Bold;
@@ -174,15 +174,19 @@ void Ui(DrawList& dl, int labels, float time) {
     number.outlineColor = Palette::TextOutline;
     number.shadowColor = Color::Black(0.35f);
     number.align = engine::TextAlign::Left;
+    return number;
+}
 
-    // Wallet.
+void Wallet(DrawList& dl, const TextStyle& number) {
     const Box wallet(330, 1790, 420, 96);
     dl.RoundRectShadow({wallet.position + V(0, -8), wallet.size}, 48, 16, Palette::Shadow);
     dl.RoundRect(wallet, 48, Color::Hex(0x2E2440, 0.8f));
     Sprites::Draw(dl, "coin", Box::Centered(wallet.position + V(52, 48), {84, 84}));
     dl.Text("12.5K", Box(wallet.position + V(110, 0), {290, 96}), number);
+}
 
-    // Bench panel with cards and the shop buttons.
+// The bench panel with its cards.
+void BenchPanel(DrawList& dl, const TextStyle& number) {
     dl.RoundRectShadow({-20, 0, 1120, 470}, 40, 24, Palette::Shadow);
     dl.RoundRectGradient({-20, -40, 1120, 500}, 40, Palette::PanelFillDark, Palette::PanelFill);
     dl.RoundRectOutline({-20, -40, 1120, 500}, 40, 6, Palette::PanelBorder);
@@ -202,6 +206,10 @@ void Ui(DrawList& dl, int labels, float time) {
             dl.Text(i == 1 ? "3" : (i == 0 ? "1" : "4"), card.Inset(14), lvl);
         }
     }
+}
+
+// The shop buttons, each with its shine sweep.
+void ShopButtons(DrawList& dl, const TextStyle& number, float time) {
     const struct {
         const char* title;
         const char* price;
@@ -236,8 +244,10 @@ void Ui(DrawList& dl, int labels, float time) {
         title.align = engine::TextAlign::Left;
         dl.Text(buttons[i].price, Box(b.position + V(125, 25), {160, 60}), title);
     }
+}
 
-    // Floating gold labels and coins flying to the wallet.
+// Floating gold labels and coins flying to the wallet.
+void FlyingGold(DrawList& dl, const TextStyle& number, int labels, float time) {
     dl.SetLayer(engine::draw_layer::UiOverlay);
     char text[16];
     for (int i = 0; i < labels; ++i) {
@@ -257,6 +267,15 @@ void Ui(DrawList& dl, int labels, float time) {
         const V p = (1 - t) * (1 - t) * from + 2 * (1 - t) * t * mid + t * t * to;
         Sprites::Draw(dl, "coin", Box::Centered(p, V(56.0f - 20.0f * t)));
     }
+}
+
+void Ui(DrawList& dl, int labels, float time) {
+    dl.SetLayer(engine::draw_layer::Ui);
+    const TextStyle number = NumberStyle();
+    Wallet(dl, number);
+    BenchPanel(dl, number);
+    ShopButtons(dl, number, time);
+    FlyingGold(dl, number, labels, time);
 }
 
 }  // namespace
