@@ -357,18 +357,89 @@ BENCHMARK(BM_BattleOpening)
 // the formula's size, a thousand at most). One iteration is one battle's first 60 game seconds;
 // the time is their wall time. Kills, zombies out and the cost per zombie show how the cost
 // grows with the crowd.
-void BM_SpawnRateUpgrades(benchmark::State& state) {
-    setenv("MD_SOURCE_DIR", MD_SOURCE_DIR, 0);
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    constexpr float kGameSeconds = 60.0f;
-    const auto upgrades = static_cast<float>(state.range(0));
+// What the timed minutes of the crowd benchmark saw, over all its iterations.
+struct CrowdRun {
     long zombiesPeak = 0;
     long contactsPeak = 0;
     long begins = 0;
     long stepsTaken = 0;
     long kills = 0;
-    long zombieFramesAll = 0;
+    long zombieFrames = 0;
     double wallSeconds = 0.0;
+};
+
+// Plays the menu until the battle is on, as a player would; false (with the reason given to the
+// benchmark) when it never starts or did not read the stored upgrades.
+bool EnterBattle(benchmark::State& state, test_support::SceneHarness& harness, AutoPlayer& player,
+                 float upgrades) {
+    const Battlefield& field = harness.scene().battlefield;
+    const float dt = test_support::SceneHarness::kDt;
+    // Into the battle first: the counters are read when it is built.
+    for (int i = 0; i < 60 * 30; ++i) {
+        const GameplayController* battle = field.gameplayController.Get();
+        if (battle && battle->IsActive()) break;
+        player.Step(dt);
+        harness.Step();
+    }
+    const GameEconomyManager* economy = field.economy.Get();
+    if (!economy || !field.gameplayController || !field.gameplayController->IsActive()) {
+        state.SkipWithError("the autoplayer never started a battle");
+        return false;
+    }
+    if (economy->spawnRateUpgradesPurchased != upgrades) {
+        state.SkipWithError("the battle did not read the stored spawn-rate upgrades");
+        return false;
+    }
+    return true;
+}
+
+// The timed game seconds of one iteration: the automatic player at work, the crowd counted.
+void PlayCrowd(test_support::SceneHarness& harness, AutoPlayer& player, float gameSeconds,
+               CrowdRun& run) {
+    const Battlefield& field = harness.scene().battlefield;
+    const float dt = test_support::SceneHarness::kDt;
+    const int frames = static_cast<int>(gameSeconds / dt);
+    for (int i = 0; i < frames; ++i) {
+        player.Step(dt);
+        harness.Step();
+        long out = 0;
+        if (const GameplayController* battle = field.gameplayController.Get()) {
+            for (const auto& pool : battle->zombiePoolsController->pools) out += pool->OutCount();
+        }
+        run.zombiesPeak = std::max(run.zombiesPeak, out);
+        run.zombieFrames += out;
+        run.contactsPeak =
+            std::max<long>(run.contactsPeak, engine::Physics().contactCount() +
+                                                 engine::Physics().lastStepEntryOnlyTouchCount());
+        run.begins += engine::Physics().lastStepBeginCount();
+        ++run.stepsTaken;
+    }
+    run.kills += field.stats ? field.stats->kills() : 0;
+}
+
+void ReportCrowdRun(benchmark::State& state, const CrowdRun& run, float gameSeconds) {
+    const auto runs = static_cast<double>(state.iterations());
+    const auto steps = static_cast<double>(run.stepsTaken);
+    state.counters["ms_per_frame"] = run.wallSeconds * 1000.0 / steps;
+    state.counters["zombies_out_mean"] = static_cast<double>(run.zombieFrames) / steps;
+    // Wall time per zombie out per frame: flat when the cost grows with the crowd, not faster.
+    state.counters["us_per_zombie_frame"] =
+        run.zombieFrames ? run.wallSeconds * 1e6 / static_cast<double>(run.zombieFrames) : 0.0;
+    state.counters["wall_s_per_60_game_s"] = run.wallSeconds / runs;
+    state.counters["times_real_time"] = gameSeconds * runs / run.wallSeconds;
+    state.counters["zombies_out_peak"] = static_cast<double>(run.zombiesPeak);
+    state.counters["contacts_peak"] = static_cast<double>(run.contactsPeak);
+    state.counters["kills_per_battle"] = static_cast<double>(run.kills) / runs;
+    state.counters["begins_per_frame"] =
+        run.stepsTaken ? static_cast<double>(run.begins) / steps : 0.0;
+}
+
+void BM_SpawnRateUpgrades(benchmark::State& state) {
+    setenv("MD_SOURCE_DIR", MD_SOURCE_DIR, 0);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    constexpr float kGameSeconds = 60.0f;
+    const auto upgrades = static_cast<float>(state.range(0));
+    CrowdRun run;
     for (auto _ : state) {
         test_support::SceneHarnessOptions options;
         options.sound = test_support::SceneSound::Off;
@@ -381,69 +452,20 @@ void BM_SpawnRateUpgrades(benchmark::State& state) {
         }
         PlayerPrefKeys::SetSpawnRateUpgradesPurchased(upgrades);
         harness.Build();
-        const Battlefield& field = harness.scene().battlefield;
         AutoPlayerOptions autoplay;
         autoplay.seed = 5;
-        autoplay.battle = field.gameplayController;
+        autoplay.battle = harness.scene().battlefield.gameplayController;
         autoplay.gameManager = harness.scene().gameManager;
         AutoPlayer player(autoplay);
-        const float dt = test_support::SceneHarness::kDt;
-        // Into the battle first: the counters are read when it is built.
-        for (int i = 0; i < 60 * 30; ++i) {
-            const GameplayController* battle = field.gameplayController.Get();
-            if (battle && battle->IsActive()) break;
-            player.Step(dt);
-            harness.Step();
-        }
-        const GameEconomyManager* economy = field.economy.Get();
-        if (!economy || !field.gameplayController || !field.gameplayController->IsActive()) {
-            state.SkipWithError("the autoplayer never started a battle");
-            return;
-        }
-        if (economy->spawnRateUpgradesPurchased != upgrades) {
-            state.SkipWithError("the battle did not read the stored spawn-rate upgrades");
-            return;
-        }
-        long zombieFrames = 0;
+        if (!EnterBattle(state, harness, player, upgrades)) return;
         const auto start = std::chrono::steady_clock::now();
-        const int frames = static_cast<int>(kGameSeconds / dt);
-        for (int i = 0; i < frames; ++i) {
-            player.Step(dt);
-            harness.Step();
-            long out = 0;
-            if (const GameplayController* battle = field.gameplayController.Get()) {
-                for (const auto& pool : battle->zombiePoolsController->pools)
-                    out += pool->OutCount();
-            }
-            zombiesPeak = std::max(zombiesPeak, out);
-            zombieFrames += out;
-            contactsPeak =
-                std::max<long>(contactsPeak, engine::Physics().contactCount() +
-                                                 engine::Physics().lastStepEntryOnlyTouchCount());
-            begins += engine::Physics().lastStepBeginCount();
-            ++stepsTaken;
-        }
+        PlayCrowd(harness, player, kGameSeconds, run);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        wallSeconds += seconds;
-        kills += field.stats ? field.stats->kills() : 0;
-        zombieFramesAll += zombieFrames;
+        run.wallSeconds += seconds;
     }
-    const auto runs = static_cast<double>(state.iterations());
-    state.counters["ms_per_frame"] = wallSeconds * 1000.0 / static_cast<double>(stepsTaken);
-    state.counters["zombies_out_mean"] =
-        static_cast<double>(zombieFramesAll) / static_cast<double>(stepsTaken);
-    // Wall time per zombie out per frame: flat when the cost grows with the crowd, not faster.
-    state.counters["us_per_zombie_frame"] =
-        zombieFramesAll ? wallSeconds * 1e6 / static_cast<double>(zombieFramesAll) : 0.0;
-    state.counters["wall_s_per_60_game_s"] = wallSeconds / runs;
-    state.counters["times_real_time"] = kGameSeconds * runs / wallSeconds;
-    state.counters["zombies_out_peak"] = static_cast<double>(zombiesPeak);
-    state.counters["contacts_peak"] = static_cast<double>(contactsPeak);
-    state.counters["kills_per_battle"] = static_cast<double>(kills) / runs;
-    state.counters["begins_per_frame"] =
-        stepsTaken ? static_cast<double>(begins) / static_cast<double>(stepsTaken) : 0.0;
+    ReportCrowdRun(state, run, kGameSeconds);
 }
 // The real main scene from its first frame to two seconds into the first battle, the autoplayer
 // tapping through the intro, the loading screen and the menu. The scene's build and first frame
