@@ -80,13 +80,46 @@ void BroadPhase::Build(float cellSize) {
         _built = _refiled = 0;
         return;
     }
-    if (!KeepGrid(cellSize) || !RefillCells()) {
+    const bool kept = KeepGrid(cellSize);
+    if (!kept) WidenGrid();
+    if (!kept || !RefillCells()) {
         FillCells();
         _refiled = n;
     }
     _haveGrid = true;
     _built = n;
     _builtCellSizeArg = cellSize;
+}
+
+// A new grid reaches a little past the colliders, so that the next steps' moves at its edges
+// still fit it and it can be kept.
+void BroadPhase::WidenGrid() {
+    glm::vec3 lo = _allMin, hi = _allMax;
+    int32_t dims[3];
+    double cells = 1.0;
+    for (int a = 0; a < 3; ++a) {
+        const float spread = _allMax[a] - _allMin[a];
+        dims[a] = _dims[a];
+        if (_dims[a] == 1) {
+            // Stays within one cell: a ray walks one layer of cells along this axis.
+            if (!(spread < _cellSize)) continue;
+            const float slack = (_cellSize - spread) * 0.25f;
+            lo[a] -= slack;
+            hi[a] += slack;
+            continue;
+        }
+        const float slack = spread * 0.25f + _cellSize;
+        lo[a] -= slack;
+        hi[a] += slack;
+        const double d = std::floor(static_cast<double>(hi[a] - lo[a]) * _invCellSize) + 1.0;
+        if (!(d <= kMaxAxisCells)) return;
+        dims[a] = static_cast<int32_t>(d);
+        cells *= d;
+    }
+    if (cells > std::max(4096.0, 16.0 * static_cast<double>(_proxies.size()))) return;
+    _allMin = lo;
+    _allMax = hi;
+    for (int a = 0; a < 3; ++a) _dims[a] = dims[a];
 }
 
 bool BroadPhase::KeepGrid(float cellSize) {
@@ -317,26 +350,30 @@ bool BroadPhase::RefillCells() {
     });
     // Cell by cell: the kept listings still in force, renumbered, merged with the new ones.
     Reserve(_merged, _entries.size() + _filed.size());
-    _merged.clear();
+    _merged.resize(_entries.size() + _filed.size());
     const size_t cellCount = _cellStart.size() - 1;
     const Filed* f = _filed.data();
     const Filed* fEnd = f + _filed.size();
+    const Entry* from = _entries.data();
+    const uint32_t* newOf = _newOf.data();
+    Entry* const first = _merged.data();
+    Entry* to = first;
     uint32_t oldStart = _cellStart[0];
     for (size_t c = 0; c < cellCount; ++c) {
         const uint32_t oldEnd = _cellStart[c + 1];
-        _cellStart[c] = static_cast<uint32_t>(_merged.size());
+        _cellStart[c] = static_cast<uint32_t>(to - first);
         for (uint32_t e = oldStart; e < oldEnd; ++e) {
-            Entry k = _entries[e];
-            k.proxy = _newOf[k.proxy];
+            Entry k = from[e];
+            k.proxy = newOf[k.proxy];
             if (k.proxy == kNone) continue;
-            for (; f != fEnd && f->cell == c && StartsLeftOf(f->entry, k); ++f)
-                _merged.push_back(f->entry);
-            _merged.push_back(k);
+            for (; f != fEnd && f->cell == c && StartsLeftOf(f->entry, k); ++f) *to++ = f->entry;
+            *to++ = k;
         }
-        for (; f != fEnd && f->cell == c; ++f) _merged.push_back(f->entry);
+        for (; f != fEnd && f->cell == c; ++f) *to++ = f->entry;
         oldStart = oldEnd;
     }
-    _cellStart[cellCount] = static_cast<uint32_t>(_merged.size());
+    _cellStart[cellCount] = static_cast<uint32_t>(to - first);
+    _merged.resize(static_cast<size_t>(to - first));
     _entries.swap(_merged);
     IndexPlain(crowdCount);
     return true;
