@@ -80,46 +80,13 @@ void BroadPhase::Build(float cellSize) {
         _built = _refiled = 0;
         return;
     }
-    const bool kept = KeepGrid(cellSize);
-    if (!kept) WidenGrid();
-    if (!kept || !RefillCells()) {
+    if (!KeepGrid(cellSize) || !RefillCells()) {
         FillCells();
         _refiled = n;
     }
     _haveGrid = true;
     _built = n;
     _builtCellSizeArg = cellSize;
-}
-
-// A new grid reaches a little past the colliders, so that the next steps' moves at its edges
-// still fit it and it can be kept.
-void BroadPhase::WidenGrid() {
-    glm::vec3 lo = _allMin, hi = _allMax;
-    int32_t dims[3];
-    double cells = 1.0;
-    for (int a = 0; a < 3; ++a) {
-        const float spread = _allMax[a] - _allMin[a];
-        dims[a] = _dims[a];
-        if (_dims[a] == 1) {
-            // Stays within one cell: a ray walks one layer of cells along this axis.
-            if (!(spread < _cellSize)) continue;
-            const float slack = (_cellSize - spread) * 0.25f;
-            lo[a] -= slack;
-            hi[a] += slack;
-            continue;
-        }
-        const float slack = spread * 0.25f + _cellSize;
-        lo[a] -= slack;
-        hi[a] += slack;
-        const double d = std::floor(static_cast<double>(hi[a] - lo[a]) * _invCellSize) + 1.0;
-        if (!(d <= kMaxAxisCells)) return;
-        dims[a] = static_cast<int32_t>(d);
-        cells *= d;
-    }
-    if (cells > std::max(4096.0, 16.0 * static_cast<double>(_proxies.size()))) return;
-    _allMin = lo;
-    _allMax = hi;
-    for (int a = 0; a < 3; ++a) _dims[a] = dims[a];
 }
 
 bool BroadPhase::KeepGrid(float cellSize) {

@@ -92,7 +92,6 @@ private:
     uint32_t NextStamp();
     void PickCellSize(float cellSize);
     bool KeepGrid(float cellSize);
-    void WidenGrid();
     void FillCells();
     bool RefillCells();
     void IndexPlain(size_t crowdCount);
