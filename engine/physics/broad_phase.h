@@ -83,11 +83,12 @@ private:
     static uint32_t CellY(uint32_t packed) { return packed >> 10 & 1023u; }
     static uint32_t CellZ(uint32_t packed) { return packed >> 20 & 1023u; }
     uint32_t CellOf(float v, int axis) const {
-        const float c = std::floor((v - _allMin[axis]) * _invCellSize);
+        const float c = (v - _allMin[axis]) * _invCellSize;
         // Also catches NaN: a strange coordinate lands in the first cell.
         if (!(c >= 0.0f)) return 0;
-        const auto top = static_cast<float>(_dims[axis] - 1);
-        return static_cast<uint32_t>(c < top ? c : top);
+        // At or above 0, and below the top cell, truncation is the floor, without a call.
+        const int32_t top = _dims[axis] - 1;
+        return c < static_cast<float>(top) ? static_cast<uint32_t>(c) : static_cast<uint32_t>(top);
     }
     uint32_t NextStamp();
     void PickCellSize(float cellSize);
