@@ -87,6 +87,8 @@ void BroadPhase::Build(float cellSize) {
     _haveGrid = true;
     _built = n;
     _builtCellSizeArg = cellSize;
+    // What was kept is spent: a Build again without a Clear between files everything.
+    _keptHot.clear();
 }
 
 bool BroadPhase::KeepGrid(float cellSize) {

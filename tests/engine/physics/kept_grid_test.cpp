@@ -210,6 +210,18 @@ TEST_F(KeptGrid, AHiddenProxyIsFiledAgainWhenItComesBack) {
     ExpectLikeBruteForce("back after hiding");
 }
 
+TEST_F(KeptGrid, ABuildAgainWithoutAClearFilesEverything) {
+    for (size_t id = 0; id < items.size(); ++id) order.push_back(id);
+    previous.assign(items.size(), kNone);
+    Pass();
+    std::reverse(order.begin(), order.end());
+    Pass();
+    // The proxies were told their places of two builds ago: none of that may be trusted now.
+    broad.Build(0.0f);
+    EXPECT_EQ(broad.refiledCount(), broad.size());
+    ExpectLikeBruteForce("built twice");
+}
+
 INSTANTIATE_TEST_SUITE_P(Changes, KeptGridChange, ::testing::ValuesIn(kChanges),
                          [](const ::testing::TestParamInfo<Change>& info) {
                              return info.param.name;
