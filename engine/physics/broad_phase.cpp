@@ -1,5 +1,7 @@
 #include "engine/physics/broad_phase.h"
 
+#include <cstring>
+
 namespace engine::physics {
 
 namespace {
@@ -10,8 +12,16 @@ uint32_t PackCell(uint32_t x, uint32_t y, uint32_t z) { return x | y << 10 | z <
 }  // namespace
 
 void BroadPhase::Clear() {
+    // The boxes the last Build filed stay, for the next Build to tell what changed. A second
+    // Clear before a Build has nothing to keep.
+    if (_haveGrid && _hot.size() >= _built) {
+        _keptHot.swap(_hot);
+    } else {
+        _haveGrid = false;
+    }
     _proxies.clear();
     _hot.clear();
+    _previous.clear();
     _large.clear();
     _extras.clear();
 }
@@ -22,9 +32,10 @@ BroadPhase::BroadPhase() {
     _stamp.reserve(1024);
 }
 
-uint32_t BroadPhase::Append() {
+uint32_t BroadPhase::Append(uint32_t previous) {
     _proxies.emplace_back();
     _hot.emplace_back();
+    _previous.push_back(previous);
     return static_cast<uint32_t>(_proxies.size() - 1);
 }
 
@@ -65,10 +76,42 @@ void BroadPhase::Build(float cellSize) {
         _dims[0] = _dims[1] = _dims[2] = 1;
         _cellStart.assign(2, 0);
         _entries.clear();
+        _haveGrid = false;
+        _built = _refiled = 0;
         return;
     }
+    if (!KeepGrid(cellSize) || !RefillCells()) {
+        FillCells();
+        _refiled = n;
+    }
+    _haveGrid = true;
+    _built = n;
+    _builtCellSizeArg = cellSize;
+    // What was kept is spent: a Build again without a Clear between files everything.
+    _keptHot.clear();
+}
+
+bool BroadPhase::KeepGrid(float cellSize) {
+    const float keptSize = _cellSize;
+    const glm::vec3 keptMin = _allMin;
+    const glm::vec3 keptMax = _allMax;
+    const int32_t keptDims[3] = {_dims[0], _dims[1], _dims[2]};
     PickCellSize(cellSize);
-    FillCells();
+    if (!_haveGrid || cellSize != _builtCellSizeArg || _keptHot.size() < _built) return false;
+    // Any grid finds the same pairs; the kept one must only hold every box and have cells about
+    // as wide as a new one would, or the walks would slow down.
+    for (int a = 0; a < 3; ++a) {
+        if (!(_allMin[a] >= keptMin[a] && _allMax[a] <= keptMax[a])) return false;
+    }
+    if (!(_cellSize >= keptSize * 0.5f && _cellSize <= keptSize * 2.0f)) return false;
+    const double cells = static_cast<double>(keptDims[0]) * keptDims[1] * keptDims[2];
+    if (cells > std::max(4096.0, 16.0 * static_cast<double>(_proxies.size()))) return false;
+    _cellSize = keptSize;
+    _invCellSize = 1.0f / keptSize;
+    _allMin = keptMin;
+    _allMax = keptMax;
+    for (int a = 0; a < 3; ++a) _dims[a] = keptDims[a];
+    return true;
 }
 
 void BroadPhase::PickCellSize(float cellSize) {
@@ -182,9 +225,7 @@ void BroadPhase::FillCells() {
     // the right of the one it pairs: a dense crowd then tests about the pairs whose boxes meet,
     // not every pair in the cell. Queries and the pair order do not depend on it (both sort).
     // A box whose start is not a number meets nothing: it goes last, where the walk stops anyway.
-    auto startsLeftOf = [](const Entry& a, const Entry& b) {
-        return !std::isnan(a.lo.x) && (std::isnan(b.lo.x) || a.lo.x < b.lo.x);
-    };
+    const auto startsLeftOf = StartsLeftOf;
     Entry* entries = _entries.data();
     for (size_t c = 0; c < cellCount; ++c) {
         Entry* first = entries + _cellStart[c];
@@ -201,8 +242,15 @@ void BroadPhase::FillCells() {
             *to = moved;
         }
     }
+    IndexPlain(crowdCount);
+}
+
+void BroadPhase::IndexPlain(size_t crowdCount) {
     _nextPlain.clear();
     if (crowdCount < kIndexedCrowd) return;
+    const size_t entryTotal = _entries.size();
+    const size_t cellCount = _cellStart.size() - 1;
+    const Entry* entries = _entries.data();
     Reserve(_nextPlain, entryTotal + 1);
     _nextPlain.resize(entryTotal + 1);
     // The entry after a cell's last is the next cell's first: its value is past this cell too.
@@ -214,6 +262,90 @@ void BroadPhase::FillCells() {
             _nextPlain[e] = next;
         }
     }
+}
+
+// The kept grid: the proxies whose boxes did not change keep their listings, renumbered; the
+// others are filed and merged into each cell's run by low x. False, with nothing changed but
+// cell corners, when so many changed that filing everything costs less.
+bool BroadPhase::RefillCells() {
+    const size_t n = _proxies.size();
+    const size_t kept = _built;
+    _newOf.assign(kept, kNone);
+    _moved.clear();
+    size_t crowdCount = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        Hot& h = _hot[i];
+        crowdCount += (h.info & kInfoCrowd) != 0 ? 1u : 0u;
+        const uint32_t p = _previous[i];
+        if (p < kept && _newOf[p] == kNone) {
+            const Hot& k = _keptHot[p];
+            // Bit for bit: a box that is not a number or a signed zero is filed again.
+            if ((k.info & (kInfoDead | kInfoLarge | kInfoExtra)) == 0 &&
+                ((k.info ^ h.info) & kInfoCrowd) == 0 &&
+                std::memcmp(&k.lo, &h.lo, sizeof h.lo) == 0 &&
+                std::memcmp(&k.hi, &h.hi, sizeof h.hi) == 0) {
+                _newOf[p] = i;
+                h.cellLo = k.cellLo;
+                continue;
+            }
+        }
+        _moved.push_back(i);
+    }
+    if (_moved.size() > n / 2) return false;
+    _refiled = _moved.size();
+    const auto nx = static_cast<uint32_t>(_dims[0]);
+    const auto nxy = nx * static_cast<uint32_t>(_dims[1]);
+    _filed.clear();
+    for (uint32_t i : _moved) {
+        Hot& h = _hot[i];
+        const uint32_t x0 = CellOf(h.lo.x, 0), x1 = CellOf(h.hi.x, 0);
+        const uint32_t y0 = CellOf(h.lo.y, 1), y1 = CellOf(h.hi.y, 1);
+        const uint32_t z0 = CellOf(h.lo.z, 2), z1 = CellOf(h.hi.z, 2);
+        h.cellLo = PackCell(x0, y0, z0) | ((h.info & kInfoCrowd) != 0 ? kCellCrowd : 0u);
+        const uint64_t cells = uint64_t{x1 - x0 + 1} * (y1 - y0 + 1) * (z1 - z0 + 1);
+        if (cells > kLargeCellLimit) {
+            h.info |= kInfoLarge;
+            _large.push_back(i);
+            continue;
+        }
+        if (cells > 1) h.cellLo |= kCellMany;
+        for (uint32_t z = z0; z <= z1; ++z)
+            for (uint32_t y = y0; y <= y1; ++y)
+                for (uint32_t x = x0; x <= x1; ++x)
+                    _filed.push_back({z * nxy + y * nx + x, Entry{h.lo, i, h.hi, h.cellLo}});
+    }
+    std::sort(_filed.begin(), _filed.end(), [](const Filed& a, const Filed& b) {
+        return a.cell != b.cell ? a.cell < b.cell : StartsLeftOf(a.entry, b.entry);
+    });
+    // Cell by cell: the kept listings still in force, renumbered, merged with the new ones.
+    Reserve(_merged, _entries.size() + _filed.size());
+    _merged.resize(_entries.size() + _filed.size());
+    const size_t cellCount = _cellStart.size() - 1;
+    const Filed* f = _filed.data();
+    const Filed* fEnd = f + _filed.size();
+    const Entry* from = _entries.data();
+    const uint32_t* newOf = _newOf.data();
+    Entry* const first = _merged.data();
+    Entry* to = first;
+    uint32_t oldStart = _cellStart[0];
+    for (size_t c = 0; c < cellCount; ++c) {
+        const uint32_t oldEnd = _cellStart[c + 1];
+        _cellStart[c] = static_cast<uint32_t>(to - first);
+        for (uint32_t e = oldStart; e < oldEnd; ++e) {
+            Entry k = from[e];
+            k.proxy = newOf[k.proxy];
+            if (k.proxy == kNone) continue;
+            for (; f != fEnd && f->cell == c && StartsLeftOf(f->entry, k); ++f) *to++ = f->entry;
+            *to++ = k;
+        }
+        for (; f != fEnd && f->cell == c; ++f) *to++ = f->entry;
+        oldStart = oldEnd;
+    }
+    _cellStart[cellCount] = static_cast<uint32_t>(to - first);
+    _merged.resize(static_cast<size_t>(to - first));
+    _entries.swap(_merged);
+    IndexPlain(crowdCount);
+    return true;
 }
 
 }  // namespace engine::physics

@@ -2,7 +2,12 @@
 // BroadPhase: the live colliders' proxies of one pass in a dense grid over the box around them
 // all, filled by counting sort, and the walks over it: the pairs whose boxes meet, the proxies a
 // box meets and the cells a ray crosses. Proxies added after the grid was built (and proxies too
-// big for it) are kept apart and tested against everything. Internal to engine/physics.
+// big for it) are kept apart and tested against everything.
+//
+// The grid is kept from one Build to the next while the colliders still fit it: a proxy whose
+// box and crowd flag are bit for bit those of its proxy at the last Build keeps its listings
+// (renumbered), and only the others are filed again, merged into each cell's run. The pairs and
+// query answers do not depend on which grid holds them. Internal to engine/physics.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,10 +23,11 @@ namespace engine::physics {
 class BroadPhase {
 public:
     BroadPhase();
-    // Forgets every proxy; the next ones are numbered from 0.
+    // Forgets every proxy; the next ones are numbered from 0. The grid stays for the next Build.
     void Clear();
-    // A new proxy at the end, its parts to be filled by the caller.
-    uint32_t Append();
+    // A new proxy at the end, its parts to be filled by the caller. `previous` is the index its
+    // collider had at the last Build (kNone if none): an unchanged box keeps its listings.
+    uint32_t Append(uint32_t previous = kNone);
     // A proxy made after Build: queries see it, pair walks do not.
     void MarkExtra(uint32_t index);
     // Its collider left: nothing sees the proxy any more.
@@ -35,6 +41,9 @@ public:
 
     size_t size() const { return _proxies.size(); }
     size_t extraCount() const { return _extras.size(); }
+    // Of the last Build: how many proxies were filed again rather than kept in the grid (all of
+    // them when the grid was made anew).
+    size_t refiledCount() const { return _refiled; }
     bool empty() const { return _proxies.empty(); }
     Proxy& proxy(uint32_t i) { return _proxies[i]; }
     const Proxy& proxy(uint32_t i) const { return _proxies[i]; }
@@ -74,15 +83,22 @@ private:
     static uint32_t CellY(uint32_t packed) { return packed >> 10 & 1023u; }
     static uint32_t CellZ(uint32_t packed) { return packed >> 20 & 1023u; }
     uint32_t CellOf(float v, int axis) const {
-        const float c = std::floor((v - _allMin[axis]) * _invCellSize);
+        const float c = (v - _allMin[axis]) * _invCellSize;
         // Also catches NaN: a strange coordinate lands in the first cell.
         if (!(c >= 0.0f)) return 0;
-        const auto top = static_cast<float>(_dims[axis] - 1);
-        return static_cast<uint32_t>(c < top ? c : top);
+        // At or above 0, and below the top cell, truncation is the floor, without a call.
+        const int32_t top = _dims[axis] - 1;
+        return c < static_cast<float>(top) ? static_cast<uint32_t>(c) : static_cast<uint32_t>(top);
     }
     uint32_t NextStamp();
     void PickCellSize(float cellSize);
+    bool KeepGrid(float cellSize);
     void FillCells();
+    bool RefillCells();
+    void IndexPlain(size_t crowdCount);
+    static bool StartsLeftOf(const Entry& a, const Entry& b) {
+        return !std::isnan(a.lo.x) && (std::isnan(b.lo.x) || a.lo.x < b.lo.x);
+    }
 
     std::vector<Proxy> _proxies;  // _proxies and _hot run in parallel
     std::vector<Hot> _hot;
@@ -97,6 +113,21 @@ private:
     std::vector<uint32_t> _extras;     // added since the grid was built, tested against everything
     std::vector<uint32_t> _stamp;      // per proxy, so that a ray visits each once
     std::vector<uint8_t> _queryFlags;  // per proxy, see queryFlags
+    // The last Build, for the next one to keep what did not change (see RefillCells).
+    std::vector<uint32_t> _previous;  // per proxy, as given to Append
+    std::vector<Hot> _keptHot;        // the proxies of the last Build
+    size_t _built = 0;                // proxies the last Build filed
+    bool _haveGrid = false;
+    float _builtCellSizeArg = 0.0f;
+    std::vector<uint32_t> _newOf;  // per kept proxy, its index now, kNone when refiled
+    std::vector<uint32_t> _moved;
+    struct Filed {
+        uint32_t cell;
+        Entry entry;
+    };
+    std::vector<Filed> _filed;
+    std::vector<Entry> _merged;
+    size_t _refiled = 0;
     uint32_t _stampValue = 0;
     float _cellSize = 1.0f;
     float _invCellSize = 1.0f;

@@ -194,7 +194,9 @@ void PhysicsWorld::IntegrateBodies(float dt) {
 }
 
 void PhysicsWorld::AddProxy(Collider& c, bool stepping, bool sweep, float pad) {
-    const uint32_t index = _broad->Append();
+    // Its index at the last build, if it had one: an unchanged box keeps its place in the grid.
+    const uint32_t index =
+        _broad->Append(c._proxyIndex >= 0 ? static_cast<uint32_t>(c._proxyIndex) : physics::kNone);
     c._proxyIndex = static_cast<int>(index);
     Proxy& p = _broad->proxy(index);
     Hot& hot = _broad->hot(index);

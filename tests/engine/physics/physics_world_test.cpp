@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 #include <random>
 #include <set>
@@ -94,6 +95,51 @@ TEST_F(TriggerContacts, LayerMatrixCanKeepTwoLayersApart) {
     physics.Step(0.016f);
     EXPECT_THAT(zombieLog.enters, ElementsAre("wall"));
 }
+
+// Both stand still for many steps, so the broad phase keeps them where it filed them; each
+// change to one of them must still begin and end the contact in the step it happens.
+struct StillChange {
+    const char* name;
+    std::function<void(SphereCollider&)> part;   // from touching to apart
+    std::function<void(SphereCollider&)> touch;  // and back
+};
+
+class StillColliderChanges : public TriggerContacts,
+                             public ::testing::WithParamInterface<StillChange> {};
+
+TEST_P(StillColliderChanges, EndsAndBeginsTheContactInTheStepItHappens) {
+    physics.IgnoreLayerCollision(0, 9);
+    MoveWall({0.8f, 0, 0});
+    for (int i = 0; i < 3; ++i) physics.Step(0.016f);
+    ASSERT_EQ(physics.contactCount(), 1);
+    GetParam().part(wall);
+    physics.Step(0.016f);
+    EXPECT_EQ(physics.contactCount(), 0);
+    EXPECT_THAT(zombieLog.exits, ElementsAre("wall"));
+    physics.Step(0.016f);
+    GetParam().touch(wall);
+    physics.Step(0.016f);
+    EXPECT_EQ(physics.contactCount(), 1);
+    EXPECT_THAT(zombieLog.enters, ElementsAre("wall", "wall"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, StillColliderChanges,
+    ::testing::Values(StillChange{"Moved",
+                                  [](SphereCollider& c) {
+                                      c.transform().SetPosition({3, 0, 0});
+                                  },
+                                  [](SphereCollider& c) {
+                                      c.transform().SetPosition({0.8f, 0, 0});
+                                  }},
+                      StillChange{"Resized", [](SphereCollider& c) { c.radius = 0.1f; },
+                                  [](SphereCollider& c) { c.radius = 0.5f; }},
+                      StillChange{"TurnedOff", [](SphereCollider& c) { c.SetEnabled(false); },
+                                  [](SphereCollider& c) { c.SetEnabled(true); }},
+                      StillChange{"ChangedLayer",
+                                  [](SphereCollider& c) { c.gameObject().SetLayer(9); },
+                                  [](SphereCollider& c) { c.gameObject().SetLayer(0); }}),
+    [](const ::testing::TestParamInfo<StillChange>& info) { return info.param.name; });
 
 enum class Switch {
     DisableTrigger = 0,
