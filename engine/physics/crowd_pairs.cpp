@@ -132,12 +132,33 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
     _stillTouches = 0;
     _margin = margin;
     std::copy_n(contacts.ignoreMatrix(), 32, _ignore);
+    const Extent extent = Gather(broad, contacts);
+    const size_t n = _boxes.size();
+    if (n < 2) return;
+    int32_t dims[3];
+    const float cell = GridCell(extent, n, dims);
+    const size_t cellCount = Bin(extent.lo, cell, dims);
+    const uint32_t fullest = SortIntoRuns(cellCount, n);
+    // Most touching pairs of a crowd stand well inside touching distance, now and at the step
+    // before; when the layer matrix lets the crowd's layer meet itself, then and now, those are
+    // only counted. The rest take the exact tests. A small crowd has too few pairs to pay for the
+    // members' inner radii.
+    const bool shortcut = n >= kShortcutFrom && extent.oneLayer >= 0 &&
+                          contacts.LayerMeetsItselfNowAndBefore(extent.oneLayer);
+    CopyInRunOrder(n, shortcut, contacts);
+    std::copy_n(dims, 3, _dims);
+    // Boxes that meet start within the widest box of each other along x.
+    _reachX = extent.widest * 1.001f;
+    _stillTouches = -1;
+    WalkPairs(broad, margin, shortcut, fullest, contacts);
+}
+
+// The members with a finite place, each boxed and marked when it stood still since the step
+// before; and what the grid needs of them.
+CrowdPairs::Extent CrowdPairs::Gather(const BroadPhase& broad, const Contacts& contacts) {
     // Standing still counts only under the rules the step before was tested with.
-    const bool rulesKept = contacts.SameRulesAsBefore(margin);
-    glm::vec3 lo(std::numeric_limits<float>::max());
-    glm::vec3 hi(std::numeric_limits<float>::lowest());
-    float widest = 0.0f;
-    int oneLayer = -1;  // the members' layer while they share one, else -2
+    const bool rulesKept = contacts.SameRulesAsBefore(_margin);
+    Extent x;
     const Hot* hot = broad.hotData();
     for (uint32_t i = 0; i < broad.size(); ++i) {
         const Hot& h = hot[i];
@@ -146,21 +167,23 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
         // A member somewhere strange (not a finite number) meets nothing.
         const glm::vec3 e = h.hi - h.lo;
         if (!std::isfinite(e.x + e.y + e.z + c.center.x + c.center.y + c.center.z)) continue;
-        lo = glm::min(lo, c.center);
-        hi = glm::max(hi, c.center);
-        widest = std::max({widest, e.x, e.y, e.z});
-        oneLayer = oneLayer == -1 || oneLayer == c.layer ? c.layer : -2;
+        x.lo = glm::min(x.lo, c.center);
+        x.hi = glm::max(x.hi, c.center);
+        x.widest = std::max({x.widest, e.x, e.y, e.z});
+        x.oneLayer = x.oneLayer == -1 || x.oneLayer == c.layer ? c.layer : -2;
         const bool still = rulesKept && c.state == kBeforeSphere && c.center == c.before &&
                            c.radius == c.beforeRadius && h.lo == c.beforeLo && h.hi == c.beforeHi &&
                            !contacts.HadBeginDropped(c.serial);
         _boxes.push_back(CrowdBox{h.lo, i, h.hi, still ? kStill : 0u});
     }
-    const size_t n = _boxes.size();
-    if (n < 2) return;
-    // Two boxes meet only when their centres are closer than the widest box on every axis.
-    float cell = std::max(widest * 1.001f, 1e-3f);
-    const glm::vec3 spread = hi - lo;
-    int32_t dims[3];
+    return x;
+}
+
+// Two boxes meet only when their centres are closer than the widest box on every axis: cells of
+// that size, grown while the grid would have far more cells than members.
+float CrowdPairs::GridCell(const Extent& extent, size_t n, int32_t dims[3]) {
+    float cell = std::max(extent.widest * 1.001f, 1e-3f);
+    const glm::vec3 spread = extent.hi - extent.lo;
     for (int attempt = 0;; ++attempt) {
         double cells = 1.0;
         for (int a = 0; a < 3; ++a) {
@@ -171,6 +194,11 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
         if (cells <= 4.0 * static_cast<double>(n) + 64.0 || attempt > 60) break;
         cell *= 1.5f;
     }
+    return cell;
+}
+
+// Each member's cell, and per cell how many there are and how many of them moved.
+size_t CrowdPairs::Bin(const glm::vec3& lo, float cell, const int32_t dims[3]) {
     const float inv = 1.0f / cell;
     auto cellOf = [&](float v, int a) {
         const float c = std::floor((v - lo[a]) * inv);
@@ -195,6 +223,11 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
         b.cell |= at;
     }
     for (size_t c = 0; c < cellCount; ++c) _cellStart[c + 1] += _cellStart[c];
+    return cellCount;
+}
+
+// The members in _sorted by cell, a cell's moved ones first; the most members a cell holds.
+uint32_t CrowdPairs::SortIntoRuns(size_t cellCount, size_t n) {
     Reserve(_sorted, n);
     Reserve(_spheres, n);
     Reserve(_records, n);
@@ -233,12 +266,11 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
         sortRun(split, last);
         fullest = std::max(fullest, static_cast<uint32_t>(last - first));
     }
-    // Most touching pairs of a crowd stand well inside touching distance, now and at the step
-    // before; when the layer matrix lets the crowd's layer meet itself, then and now, those are
-    // only counted. The rest take the exact tests. A small crowd has too few pairs to pay for the
-    // members' inner radii.
-    const bool shortcut =
-        n >= kShortcutFrom && oneLayer >= 0 && contacts.LayerMeetsItselfNowAndBefore(oneLayer);
+    return fullest;
+}
+
+// What the walk reads of each member, in _sorted's order.
+void CrowdPairs::CopyInRunOrder(size_t n, bool shortcut, const Contacts& contacts) {
     for (size_t at = 0; at < n; ++at) {
         const Crowd& c = _crowd[_sorted[at].proxy];
         _spheres[at] = glm::vec4(c.center, c.radius);
@@ -246,10 +278,10 @@ void CrowdPairs::Find(const BroadPhase& broad, float margin, Contacts& contacts)
         if (shortcut) _inner[at] = InnerRadii(c, contacts.HadBeginDropped(c.serial));
         _objects[at] = c.object;
     }
-    std::copy_n(dims, 3, _dims);
-    // Boxes that meet start within the widest box of each other along x.
-    _reachX = widest * 1.001f;
-    _stillTouches = -1;
+}
+
+void CrowdPairs::WalkPairs(const BroadPhase& broad, float margin, bool shortcut, uint32_t fullest,
+                           Contacts& contacts) {
     _hits.resize(fullest + 1);
     _hitDistances.resize(fullest + 1);
     const CrowdBox* boxes = _sorted.data();

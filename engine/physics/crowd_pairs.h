@@ -8,7 +8,9 @@
 // A pair of two members that stand exactly where they stood at the step before (same sphere, same
 // box, same rules) touches now exactly when it touched then, so it can begin nothing: the walk
 // skips it, and how many such pairs touch is counted only when asked. Internal to engine/physics.
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -66,6 +68,22 @@ private:
     static constexpr size_t kShortcutFrom = 256;  // members, for the walk's shortcut (Find)
     static constexpr uint32_t kStill =
         1u << 31;  // in CrowdBox::cell: stood still since the step before
+    // What Gather finds of the members: the box round their centres, the widest member box, and
+    // the one layer they share (-2 when they do not).
+    struct Extent {
+        glm::vec3 lo{std::numeric_limits<float>::max()};
+        glm::vec3 hi{std::numeric_limits<float>::lowest()};
+        float widest = 0.0f;
+        int oneLayer = -1;
+    };
+    // Find's steps, in their order.
+    Extent Gather(const BroadPhase& broad, const Contacts& contacts);
+    static float GridCell(const Extent& extent, size_t n, int32_t dims[3]);
+    size_t Bin(const glm::vec3& lo, float cell, const int32_t dims[3]);
+    uint32_t SortIntoRuns(size_t cellCount, size_t n);
+    void CopyInRunOrder(size_t n, bool shortcut, const Contacts& contacts);
+    void WalkPairs(const BroadPhase& broad, float margin, bool shortcut, uint32_t fullest,
+                   Contacts& contacts);
     // Every (member, run of candidates) of the last Find's grid: all of a cell's pairs with one
     // moved member when `still` is false, those of two still members when it is true.
     template <bool still, typename Visit>

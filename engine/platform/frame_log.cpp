@@ -57,41 +57,7 @@ public:
         std::vector<LoggedWrite> writes;
         while (_at < _end) {
             LoggedWrite write;
-            std::uint64_t kind = 0;
-            if (!Number(kind, 1)) return false;
-            write.kind = static_cast<LoggedWrite::Kind>(kind);
-            switch (write.kind) {
-                case LoggedWrite::Kind::SetPref: {
-                    std::uint64_t type = 0;
-                    if (!Text(write.key) || !Number(type, 1)) return false;
-                    write.type = static_cast<LoggedWrite::Type>(type);
-                    std::uint64_t raw = 0;
-                    if (write.type == LoggedWrite::Type::Int) {
-                        if (!Number(raw, 8)) return false;
-                        write.intValue = static_cast<std::int64_t>(raw);
-                    } else if (write.type == LoggedWrite::Type::Float) {
-                        if (!Number(raw, 8)) return false;
-                        std::memcpy(&write.floatValue, &raw, sizeof raw);
-                    } else if (write.type == LoggedWrite::Type::String) {
-                        if (!Text(write.text)) return false;
-                    } else {
-                        return false;
-                    }
-                    break;
-                }
-                case LoggedWrite::Kind::SetSerialized:
-                    if (!Text(write.key) || !Text(write.text)) return false;
-                    break;
-                case LoggedWrite::Kind::DeletePref:
-                case LoggedWrite::Kind::DeleteSerialized:
-                    if (!Text(write.key)) return false;
-                    break;
-                case LoggedWrite::Kind::DeleteAllPrefs:
-                case LoggedWrite::Kind::DeleteAllSerialized:
-                    break;
-                default:
-                    return false;
-            }
+            if (!Write(write)) return false;
             writes.push_back(std::move(write));
         }
         out.insert(out.end(), std::make_move_iterator(writes.begin()),
@@ -100,6 +66,47 @@ public:
     }
 
 private:
+    // One write: its kind, then what that kind carries.
+    bool Write(LoggedWrite& write) {
+        std::uint64_t kind = 0;
+        if (!Number(kind, 1)) return false;
+        write.kind = static_cast<LoggedWrite::Kind>(kind);
+        switch (write.kind) {
+            case LoggedWrite::Kind::SetPref:
+                return Text(write.key) && PrefValue(write);
+            case LoggedWrite::Kind::SetSerialized:
+                return Text(write.key) && Text(write.text);
+            case LoggedWrite::Kind::DeletePref:
+            case LoggedWrite::Kind::DeleteSerialized:
+                return Text(write.key);
+            case LoggedWrite::Kind::DeleteAllPrefs:
+            case LoggedWrite::Kind::DeleteAllSerialized:
+                return true;
+            default:
+                return false;
+        }
+    }
+    // A stored preference's type and value.
+    bool PrefValue(LoggedWrite& write) {
+        std::uint64_t type = 0;
+        if (!Number(type, 1)) return false;
+        write.type = static_cast<LoggedWrite::Type>(type);
+        std::uint64_t raw = 0;
+        switch (write.type) {
+            case LoggedWrite::Type::Int:
+                if (!Number(raw, 8)) return false;
+                write.intValue = static_cast<std::int64_t>(raw);
+                return true;
+            case LoggedWrite::Type::Float:
+                if (!Number(raw, 8)) return false;
+                std::memcpy(&write.floatValue, &raw, sizeof raw);
+                return true;
+            case LoggedWrite::Type::String:
+                return Text(write.text);
+            default:
+                return false;
+        }
+    }
     bool Number(std::uint64_t& value, int bytes) {
         if (_end - _at < static_cast<std::size_t>(bytes)) return false;
         value = GetLittle(_bytes, _at, bytes);

@@ -113,46 +113,27 @@ void SetValue(const TweenRecord& r, glm::vec4 from, glm::vec4 to, float e) {
     }
 }
 
-}  // namespace
-
-void TweenEngine::Impl::Start(uint32_t index, TweenRecord& r) {
-    r.started = true;
-    r.loop = 0;
-    r.loopStart = 0.0;
-    r.invDuration = r.duration > 0.0f ? 1.0f / r.duration : 0.0f;
-    Transform* t = nullptr;
-    if (r.kind >= TweenKind::LocalMove && r.kind <= TweenKind::ShakePosition) {
-        t = TransformOf(r);
-        if (!t) {
-            End(index, false, true);
-            return;
-        }
-    }
+// A driven transform's start: where it stands now, and where the tween ends from there.
+void ReadTransformStart(TweenRecord& r, Transform& t) {
     switch (r.kind) {
-        case TweenKind::Callback:
-        case TweenKind::Sequence:
-            break;
-        case TweenKind::Value:
-            ReadStartValue(r);
-            break;
         case TweenKind::LocalMove:
-            r.from = glm::vec4(t->localPosition(), 0);
+            r.from = glm::vec4(t.localPosition(), 0);
             r.end = r.relative ? r.from + r.to : r.to;
             break;
         case TweenKind::Move:
-            r.from = glm::vec4(t->position(), 0);
+            r.from = glm::vec4(t.position(), 0);
             r.end = r.relative ? r.from + r.to : r.to;
             break;
         case TweenKind::LocalRotate:
-            r.from = FromQuat(t->localRotation());
+            r.from = FromQuat(t.localRotation());
             r.end = r.relative ? FromQuat(ToQuat(r.to) * ToQuat(r.from)) : r.to;
             break;
         case TweenKind::Rotate:
-            r.from = FromQuat(t->rotation());
+            r.from = FromQuat(t.rotation());
             r.end = r.relative ? FromQuat(ToQuat(r.to) * ToQuat(r.from)) : r.to;
             break;
         case TweenKind::LocalRotateEuler: {
-            const glm::vec3 from = t->localEulerAngles();
+            const glm::vec3 from = t.localEulerAngles();
             r.from = glm::vec4(from, 0);
             glm::vec3 delta = glm::vec3(r.to);
             if (!r.relative) {
@@ -163,15 +144,73 @@ void TweenEngine::Impl::Start(uint32_t index, TweenRecord& r) {
             break;
         }
         case TweenKind::LocalScale:
-            r.from = glm::vec4(t->localScale(), 0);
+            r.from = glm::vec4(t.localScale(), 0);
             r.end = r.relative ? r.from + r.to : r.to;
             break;
         case TweenKind::ShakeScale:
-            r.from = r.end = glm::vec4(t->localScale(), 0);
+            r.from = r.end = glm::vec4(t.localScale(), 0);
             break;
         case TweenKind::ShakePosition:
-            r.from = r.end = glm::vec4(t->localPosition(), 0);
+            r.from = r.end = glm::vec4(t.localPosition(), 0);
             break;
+        default:
+            break;
+    }
+}
+
+// A driven transform at eased progress e between `from` and `to` (a shake at linear progress).
+void ApplyToTransform(const TweenRecord& r, Transform& t, glm::vec4 from, glm::vec4 to, float e,
+                      float linear) {
+    switch (r.kind) {
+        case TweenKind::LocalMove:
+            t.SetLocalPosition(glm::vec3(glm::mix(from, to, e)));
+            break;
+        case TweenKind::Move:
+            t.SetPosition(glm::vec3(glm::mix(from, to, e)));
+            break;
+        case TweenKind::LocalRotate:
+            t.SetLocalRotation(glm::slerp(ToQuat(from), ToQuat(to), e));
+            break;
+        case TweenKind::Rotate:
+            t.SetRotation(glm::normalize(glm::slerp(ToQuat(from), ToQuat(to), e)));
+            break;
+        case TweenKind::LocalRotateEuler:
+            t.SetLocalEulerAngles(glm::vec3(glm::mix(from, to, e)));
+            break;
+        case TweenKind::LocalScale:
+            t.SetLocalScale(glm::vec3(glm::mix(from, to, e)));
+            break;
+        case TweenKind::ShakeScale:
+            t.SetLocalScale(glm::vec3(r.from) + ShakeOffset(r, linear));
+            break;
+        case TweenKind::ShakePosition:
+            t.SetLocalPosition(glm::vec3(r.from) + ShakeOffset(r, linear));
+            break;
+        default:
+            break;
+    }
+}
+
+bool DrivesTransform(TweenKind kind) {
+    return kind >= TweenKind::LocalMove && kind <= TweenKind::ShakePosition;
+}
+
+}  // namespace
+
+void TweenEngine::Impl::Start(uint32_t index, TweenRecord& r) {
+    r.started = true;
+    r.loop = 0;
+    r.loopStart = 0.0;
+    r.invDuration = r.duration > 0.0f ? 1.0f / r.duration : 0.0f;
+    if (DrivesTransform(r.kind)) {
+        Transform* t = TransformOf(r);
+        if (!t) {
+            End(index, false, true);
+            return;
+        }
+        ReadTransformStart(r, *t);
+    } else if (r.kind == TweenKind::Value) {
+        ReadStartValue(r);
     }
     RefreshFast(r);
 }
@@ -204,34 +243,7 @@ void TweenEngine::Impl::Apply(uint32_t index, TweenRecord& r, float e, int loop,
         End(index, false, true);
         return;
     }
-    switch (r.kind) {
-        case TweenKind::LocalMove:
-            t->SetLocalPosition(glm::vec3(glm::mix(from, to, e)));
-            break;
-        case TweenKind::Move:
-            t->SetPosition(glm::vec3(glm::mix(from, to, e)));
-            break;
-        case TweenKind::LocalRotate:
-            t->SetLocalRotation(glm::slerp(ToQuat(from), ToQuat(to), e));
-            break;
-        case TweenKind::Rotate:
-            t->SetRotation(glm::normalize(glm::slerp(ToQuat(from), ToQuat(to), e)));
-            break;
-        case TweenKind::LocalRotateEuler:
-            t->SetLocalEulerAngles(glm::vec3(glm::mix(from, to, e)));
-            break;
-        case TweenKind::LocalScale:
-            t->SetLocalScale(glm::vec3(glm::mix(from, to, e)));
-            break;
-        case TweenKind::ShakeScale:
-            t->SetLocalScale(glm::vec3(r.from) + ShakeOffset(r, linear));
-            break;
-        case TweenKind::ShakePosition:
-            t->SetLocalPosition(glm::vec3(r.from) + ShakeOffset(r, linear));
-            break;
-        default:
-            break;
-    }
+    ApplyToTransform(r, *t, from, to, e, linear);
 }
 
 }  // namespace engine

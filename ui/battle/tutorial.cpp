@@ -144,6 +144,34 @@ bool Tutorial::InBattleOfLevelOne() const {
 }
 
 void Tutorial::BattleLesson() {
+    AdvanceBattleLesson();
+    for (const auto& window : battleWindows) {
+        if (window && window->IsShown()) return;
+    }
+    engine::Text* hint = battle.hint.Get();
+    switch (_step) {
+        case Step::BuyTurret:
+            HintBuyTurret(hint);
+            break;
+        case Step::DragToBoard:
+            HintDragToBoard(hint);
+            break;
+        case Step::Merge:
+            HintMerge(hint);
+            break;
+        case Step::BuySlot:
+            HintBuySlot(hint);
+            break;
+        case Step::BuyUpgrade:
+            HintBuyUpgrade(hint);
+            break;
+        case Step::DailyRewards:
+        case Step::Finished:
+            break;
+    }
+}
+
+void Tutorial::AdvanceBattleLesson() {
     const GameEconomyManager* counters = economy.Get();
     if (_step == Step::BuyTurret && counters && counters->turretsPurchased > 0.0f)
         Advance(Step::DragToBoard);
@@ -158,104 +186,92 @@ void Tutorial::BattleLesson() {
     if (_step == Step::BuyUpgrade && counters &&
         counters->zombieValueUpgradesPurchased + counters->spawnRateUpgradesPurchased > 0.0f)
         Advance(Step::DailyRewards);
+}
 
-    for (const auto& window : battleWindows) {
-        if (window && window->IsShown()) return;
+void Tutorial::HintBuyTurret(engine::Text* hint) {
+    if (const engine::RectTransform* target = buyButton.Get();
+        target && PointAt(battle, AboveOf(*target), Side::Above) && hint)
+        engine::Localise(*hint, "TutorialBuy", "Buy a turret");
+}
+
+void Tutorial::HintDragToBoard(engine::Text* hint) {
+    const InventorySlot* from = nullptr;
+    for (const auto& slot : benchSlots) {
+        if (slot && !slot->IsSlotEmpty()) {
+            from = slot.Get();
+            break;
+        }
     }
-    engine::Text* hint = battle.hint.Get();
-    switch (_step) {
-        case Step::BuyTurret:
-            if (const engine::RectTransform* target = buyButton.Get();
-                target && PointAt(battle, AboveOf(*target), Side::Above) && hint)
-                engine::Localise(*hint, "TutorialBuy", "Buy a turret");
-            break;
-        case Step::DragToBoard: {
-            const InventorySlot* from = nullptr;
-            for (const auto& slot : benchSlots) {
-                if (slot && !slot->IsSlotEmpty()) {
-                    from = slot.Get();
-                    break;
-                }
-            }
-            const TurretSlot* to = nullptr;
-            for (const auto& slot : boardSlots) {
-                if (slot && slot->IsSlotEmpty() && slot->IsSlotUnlocked()) {
-                    to = slot.Get();
-                    break;
-                }
-            }
-            const auto* fromRect = from ? from->GetComponent<engine::RectTransform>() : nullptr;
-            const auto end = to ? ScreenOfWorld(to->transform().position()) : std::nullopt;
-            if (fromRect && end && ShowDrag(CentreOf(*fromRect), *end) && hint)
-                engine::Localise(*hint, "TutorialDrag", "Drag the turret onto the board");
+    const TurretSlot* to = nullptr;
+    for (const auto& slot : boardSlots) {
+        if (slot && slot->IsSlotEmpty() && slot->IsSlotUnlocked()) {
+            to = slot.Get();
             break;
         }
-        case Step::Merge: {
-            // Two equal turrets, wherever they stand: drag one onto the other.
-            struct Spot {
-                const TurretController* turret;
-                glm::vec2 screen;
-            };
-            std::vector<Spot> spots;
-            for (const auto& slot : benchSlots) {
-                const TurretController* t = slot ? slot->GetPlacedTurret() : nullptr;
-                const auto* rect = slot ? slot->GetComponent<engine::RectTransform>() : nullptr;
-                if (t && rect) spots.push_back({t, CentreOf(*rect)});
-            }
-            for (const auto& slot : boardSlots) {
-                const TurretController* t = slot ? slot->GetPlacedTurret() : nullptr;
-                if (!t) continue;
-                if (const auto p = ScreenOfWorld(slot->transform().position()))
-                    spots.push_back({t, *p});
-            }
-            for (size_t i = 0; i < spots.size() && !_showing; ++i) {
-                for (size_t j = i + 1; j < spots.size(); ++j) {
-                    if (!TurretPlacement::CanMergeWith(*spots[i].turret, *spots[j].turret))
-                        continue;
-                    if (ShowDrag(spots[i].screen, spots[j].screen) && hint)
-                        engine::Localise(*hint, "TutorialMerge",
-                                         "Drop a turret on an equal one to merge them");
-                    break;
-                }
-            }
-            // No pair yet: a second turret of the same kind makes one.
-            if (!_showing && Usable(buyButton.Get()) &&
-                PointAt(battle, AboveOf(*buyButton), Side::Above) && hint)
-                engine::Localise(*hint, "TutorialBuyPair", "Buy another turret");
-            break;
-        }
-        case Step::BuySlot: {
-            // The right-most slot the player can pay for, pointed at from the right: the hand
-            // lies on the wall beside the board, over no other slot's price.
-            std::optional<glm::vec2> best;
-            for (const auto& slot : boardSlots) {
-                if (!slot || slot->IsSlotUnlocked() || !slot->HasEnoughMoneyToUnlock()) continue;
-                const glm::vec3 edge = slot->transform().position() + glm::vec3(0.75f, 0.0f, 0.0f);
-                const auto p = ScreenOfWorld(edge);
-                if (p && (!best || p->x > best->x + 1.0f ||
-                          (std::abs(p->x - best->x) <= 1.0f && p->y > best->y)))
-                    best = p;
-            }
-            // The hint under the board's rows, clear of their prices.
-            if (best &&
-                PointAt(battle, *best + glm::vec2(kGap, 0.0f), Side::Right,
-                        glm::vec2(0.0f, -260.0f)) &&
-                hint)
-                engine::Localise(*hint, "TutorialBuySlot", "Tap a locked slot to buy it");
-            break;
-        }
-        case Step::BuyUpgrade: {
-            engine::RectTransform* target = Usable(earningButton.Get())     ? earningButton.Get()
-                                            : Usable(spawnRateButton.Get()) ? spawnRateButton.Get()
-                                                                            : nullptr;
-            if (target && PointAt(battle, AboveOf(*target), Side::Above) && hint)
-                engine::Localise(*hint, "TutorialUpgrade", "Buy an upgrade: Earning or Spawn rate");
-            break;
-        }
-        case Step::DailyRewards:
-        case Step::Finished:
-            break;
     }
+    const auto* fromRect = from ? from->GetComponent<engine::RectTransform>() : nullptr;
+    const auto end = to ? ScreenOfWorld(to->transform().position()) : std::nullopt;
+    if (fromRect && end && ShowDrag(CentreOf(*fromRect), *end) && hint)
+        engine::Localise(*hint, "TutorialDrag", "Drag the turret onto the board");
+}
+
+void Tutorial::HintMerge(engine::Text* hint) {
+    // Two equal turrets, wherever they stand: drag one onto the other.
+    struct Spot {
+        const TurretController* turret;
+        glm::vec2 screen;
+    };
+    std::vector<Spot> spots;
+    for (const auto& slot : benchSlots) {
+        const TurretController* t = slot ? slot->GetPlacedTurret() : nullptr;
+        const auto* rect = slot ? slot->GetComponent<engine::RectTransform>() : nullptr;
+        if (t && rect) spots.push_back({t, CentreOf(*rect)});
+    }
+    for (const auto& slot : boardSlots) {
+        const TurretController* t = slot ? slot->GetPlacedTurret() : nullptr;
+        if (!t) continue;
+        if (const auto p = ScreenOfWorld(slot->transform().position())) spots.push_back({t, *p});
+    }
+    for (size_t i = 0; i < spots.size() && !_showing; ++i) {
+        for (size_t j = i + 1; j < spots.size(); ++j) {
+            if (!TurretPlacement::CanMergeWith(*spots[i].turret, *spots[j].turret)) continue;
+            if (ShowDrag(spots[i].screen, spots[j].screen) && hint)
+                engine::Localise(*hint, "TutorialMerge",
+                                 "Drop a turret on an equal one to merge them");
+            break;
+        }
+    }
+    // No pair yet: a second turret of the same kind makes one.
+    if (!_showing && Usable(buyButton.Get()) && PointAt(battle, AboveOf(*buyButton), Side::Above) &&
+        hint)
+        engine::Localise(*hint, "TutorialBuyPair", "Buy another turret");
+}
+
+void Tutorial::HintBuySlot(engine::Text* hint) {
+    // The right-most slot the player can pay for, pointed at from the right: the hand
+    // lies on the wall beside the board, over no other slot's price.
+    std::optional<glm::vec2> best;
+    for (const auto& slot : boardSlots) {
+        if (!slot || slot->IsSlotUnlocked() || !slot->HasEnoughMoneyToUnlock()) continue;
+        const glm::vec3 edge = slot->transform().position() + glm::vec3(0.75f, 0.0f, 0.0f);
+        const auto p = ScreenOfWorld(edge);
+        if (p && (!best || p->x > best->x + 1.0f ||
+                  (std::abs(p->x - best->x) <= 1.0f && p->y > best->y)))
+            best = p;
+    }
+    // The hint under the board's rows, clear of their prices.
+    if (best &&
+        PointAt(battle, *best + glm::vec2(kGap, 0.0f), Side::Right, glm::vec2(0.0f, -260.0f)) &&
+        hint)
+        engine::Localise(*hint, "TutorialBuySlot", "Tap a locked slot to buy it");
+}
+
+void Tutorial::HintBuyUpgrade(engine::Text* hint) {
+    engine::RectTransform* target = Usable(earningButton.Get())     ? earningButton.Get()
+                                    : Usable(spawnRateButton.Get()) ? spawnRateButton.Get()
+                                                                    : nullptr;
+    if (target && PointAt(battle, AboveOf(*target), Side::Above) && hint)
+        engine::Localise(*hint, "TutorialUpgrade", "Buy an upgrade: Earning or Spawn rate");
 }
 
 void Tutorial::MenuLesson() {

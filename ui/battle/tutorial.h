@@ -83,6 +83,14 @@ public:
 
 private:
     void BattleLesson();
+    // Moves past every battle lesson the player has already done.
+    void AdvanceBattleLesson();
+    // Each lesson's hand and hint, shown only where the player can act on it now.
+    void HintBuyTurret(engine::Text* hint);
+    void HintDragToBoard(engine::Text* hint);
+    void HintMerge(engine::Text* hint);
+    void HintBuySlot(engine::Text* hint);
+    void HintBuyUpgrade(engine::Text* hint);
     void MenuLesson();
     bool InBattleOfLevelOne() const;
     int BoardTurrets() const;

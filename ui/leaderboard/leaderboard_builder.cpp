@@ -129,26 +129,13 @@ LeagueUpPanel& BuildLeagueUp(Transform& canvas) {
     return panel;
 }
 
-}  // namespace
+// The player's league: its badge and name over the board.
+struct LeagueBand {
+    engine::Image* badge;
+    engine::Text* name;
+};
 
-LeaderboardScreen BuildLeaderboard(engine::Scene& scene, Transform& mainMenu,
-                                   const Retention::LeaderboardData& data,
-                                   const Retention::LeaguesData& leagues) {
-    RegisterLeaderboardSprites();
-    LeaderboardScreen out;
-    engine::Canvas& canvas = engine::CreateCanvas("LeaderboardCanvas", 20);
-    Transform& root = canvas.transform();
-
-    auto& panel = Panel<LeaderboardPanel>("Leaderboard", root);
-    panel.data = &data;
-    panel.playerIndex = data.playerIndex;
-    Transform& t = panel.transform();
-    Backdrop("LeaderboardBackdrop", t, Palette::Backdrop);
-    engine::Image& window = Window("LeaderboardWindow", t, {1010.0f, 1680.0f}, {0.0f, 20.0f});
-    Transform& w = window.transform();
-    ShrinkToFit(Label("Title", w, {800.0f, 110.0f}, {0.0f, 770.0f},
-                      {"LeaderboardTitle", "LEADERBOARD"}, 76, Palette::GoldLight),
-                36);
+LeagueBand BuildLeagueBand(Transform& w) {
     engine::Image& leagueBand =
         engine::CreateImage("LeagueBand", w, {900.0f, 150.0f}, C(Palette::PanelFillDark));
     leagueBand.materialName = kRounded;
@@ -159,7 +146,12 @@ LeaderboardScreen BuildLeaderboard(engine::Scene& scene, Transform& mainMenu,
         ShrinkToFit(ValueLabel("leagueNameText", leagueBand.transform(), {640.0f, 90.0f},
                                {60.0f, 0.0f}, "", 54, Palette::TextDark),
                     24);
+    return {&badge, &leagueName};
+}
 
+// The pool's rows on their slots, and the player's row over them.
+void BuildLeaderboardRows(Transform& w, const Retention::LeaderboardData& data,
+                          LeaderboardPanel& panel) {
     const int n = data.poolSize;
     const float spacing = data.slotSpacing;
     // The mask shows every slot but the bottom one, where the leaving row turns round.
@@ -185,7 +177,9 @@ LeaderboardScreen BuildLeaderboard(engine::Scene& scene, Transform& mainMenu,
     LeaderboardItem& player = BuildRow("PlayerRow", board.transform(), data, true);
     ShowProfile(player, data);
     panel.player = &player;
+}
 
+void BuildLeaderboardButtons(Transform& w, LeaderboardPanel& panel) {
     RectTransform& close = engine::CreateUIObject("closeButton", w, {600.0f, 170.0f});
     At(close, {0.0f, -720.0f});
     engine::Button& next =
@@ -198,7 +192,9 @@ LeaderboardScreen BuildLeaderboard(engine::Scene& scene, Transform& mainMenu,
                                         {"ProfileButton", "PROFILE"}, Palette::ButtonBlue, 50);
     if (engine::Text* text = LabelOf(profile)) ShrinkToFit(*text, 26);
     panel.customizationButton = &profile;
+}
 
+FeatureButton BuildLeaderboardShowButton(Transform& mainMenu, LeaderboardPanel& panel) {
     const FeatureButton button = BuildFeatureButton(
         "leaderboardButton", mainMenu, {965.0f, -590.0f}, "trophy", Palette::ButtonBlue);
     if (button.caption) {
@@ -206,11 +202,12 @@ LeaderboardScreen BuildLeaderboard(engine::Scene& scene, Transform& mainMenu,
     }
     if (button.badge) button.badge->SetActive(false);
     panel.showButton = button.button;
+    return button;
+}
 
-    LeagueUpPanel& leagueUp = BuildLeagueUp(root);
-    panel.leagueUpPanel = &leagueUp;
-
-    // Each model sits on its view's object, ahead of it, so it has woken when the view wakes.
+// Each model sits on its view's object, ahead of it, so it has woken when the view wakes.
+Retention::PlayerRank& BuildPlayerRank(engine::Scene& scene, const Retention::LeaderboardData& data,
+                                       LeaderboardPanel& panel, LeaderboardScreen& out) {
     engine::GameObject& rankObject = scene.CreateGameObject("PlayerRankSystem");
     auto& rank = rankObject.AddComponent<Retention::PlayerRank>();
     rank.Configure(data);
@@ -219,6 +216,13 @@ LeaderboardScreen BuildLeaderboard(engine::Scene& scene, Transform& mainMenu,
     ranks.playerRank = &rank;
     panel.playerRank = &rank;
 
+    out.rankSystem = &ranks;
+    return rank;
+}
+
+void BuildLeague(engine::Scene& scene, const Retention::LeaguesData& leagues,
+                 LeaderboardPanel& panel, LeagueUpPanel& leagueUp, const LeagueBand& band,
+                 LeaderboardScreen& out) {
     engine::GameObject& leagueObject = scene.CreateGameObject("LeagueSystem");
     auto& league = leagueObject.AddComponent<Retention::League>();
     league.leagues = &leagues;
@@ -226,14 +230,46 @@ LeaderboardScreen BuildLeaderboard(engine::Scene& scene, Transform& mainMenu,
     leagueSystem.leaderboard = &panel;
     leagueSystem.league = &league;
     leagueSystem.leagueUpPanel = &leagueUp;
-    leagueSystem.leagueNameText = &leagueName;
-    leagueSystem.leagueIcon = &badge;
+    leagueSystem.leagueNameText = band.name;
+    leagueSystem.leagueIcon = band.badge;
+
+    out.league = &league;
+    out.leagueSystem = &leagueSystem;
+}
+
+}  // namespace
+
+LeaderboardScreen BuildLeaderboard(engine::Scene& scene, Transform& mainMenu,
+                                   const Retention::LeaderboardData& data,
+                                   const Retention::LeaguesData& leagues) {
+    RegisterLeaderboardSprites();
+    LeaderboardScreen out;
+    engine::Canvas& canvas = engine::CreateCanvas("LeaderboardCanvas", 20);
+    Transform& root = canvas.transform();
+
+    auto& panel = Panel<LeaderboardPanel>("Leaderboard", root);
+    panel.data = &data;
+    panel.playerIndex = data.playerIndex;
+    Transform& t = panel.transform();
+    Backdrop("LeaderboardBackdrop", t, Palette::Backdrop);
+    engine::Image& window = Window("LeaderboardWindow", t, {1010.0f, 1680.0f}, {0.0f, 20.0f});
+    Transform& w = window.transform();
+    ShrinkToFit(Label("Title", w, {800.0f, 110.0f}, {0.0f, 770.0f},
+                      {"LeaderboardTitle", "LEADERBOARD"}, 76, Palette::GoldLight),
+                36);
+    const LeagueBand band = BuildLeagueBand(w);
+    BuildLeaderboardRows(w, data, panel);
+    BuildLeaderboardButtons(w, panel);
+    const FeatureButton button = BuildLeaderboardShowButton(mainMenu, panel);
+
+    LeagueUpPanel& leagueUp = BuildLeagueUp(root);
+    panel.leagueUpPanel = &leagueUp;
+
+    Retention::PlayerRank& rank = BuildPlayerRank(scene, data, panel, out);
+    BuildLeague(scene, leagues, panel, leagueUp, band, out);
 
     out.panel = &panel;
     out.rank = &rank;
-    out.rankSystem = &ranks;
-    out.league = &league;
-    out.leagueSystem = &leagueSystem;
     out.leagueUp = &leagueUp;
     out.button = button.button;
     return out;

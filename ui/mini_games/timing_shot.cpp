@@ -244,6 +244,92 @@ const char* TimingShotIcon() {
     return kMeterSprite;
 }
 
+namespace {
+
+// Pops up over the dial when the needle stops on green.
+void BuildShotPraise(Transform& t, AccuracyWidget& widget) {
+    engine::Text& praise =
+        ShrinkToFit(Label("wellDone", t, {760.0f, 120.0f}, {0.0f, 420.0f},
+                          {"MiniGameWellDone", "WELL DONE!"}, 96, Palette::GoldLight),
+                    48);
+    auto praiseStates = std::make_shared<engine::AnimatorController>();
+    praiseStates->states.push_back({"Idle", 1.0f, true, 1.0f});
+    praiseStates->states.push_back({AccuracyWidget::Welldone, 0.8f, false, 1.0f});
+    praiseStates->transitions.push_back({AccuracyWidget::Welldone, "Idle", "", "", true, true});
+    auto& anim = praise.gameObject().AddComponent<engine::Animator>();
+    anim.controller = praiseStates;
+    praise.gameObject().SetActive(false);
+    widget.wellDoneAnim = &anim;
+}
+
+void BuildShotHint(Transform& t, TimingShot& shot) {
+    engine::Text& hint = ShrinkToFit(
+        Label("hint", t, {860.0f, 110.0f}, {0.0f, -330.0f},
+              {"MiniGameHint", "TAP TO STOP THE NEEDLE ON GREEN"}, 50, Palette::TextDark),
+        26);
+    hint.gameObject().SetActive(false);
+    shot.hint = &hint.gameObject();
+}
+
+void BuildShotCountdown(Transform& t, TimingShot& shot) {
+    engine::RectTransform& countdown = engine::CreateUIObject("countdown", t, {900.0f, 70.0f});
+    At(countdown, {0.0f, -430.0f});
+    ShrinkToFit(Label("countdownCaption", countdown.transform(), {520.0f, 64.0f}, {-70.0f, 0.0f},
+                      {"MiniGameTimeLeft", "SECONDS LEFT"}, 40, Palette::TextDark),
+                30)
+        .alignment = engine::TextAnchor::MiddleRight;
+    engine::Text& seconds =
+        engine::KeepUnlocalised(ValueLabel("countdownText", countdown.transform(), {140.0f, 70.0f},
+                                           {270.0f, 0.0f}, "", 64, Palette::ButtonRedDark));
+    countdown.gameObject().SetActive(false);
+    shot.countdownRoot = &countdown.gameObject();
+    shot.countdownText = &seconds;
+}
+
+void BuildShotMiss(Transform& parent, TimingShot& shot) {
+    // A miss says why and when the next try comes, where a hit shows its gems.
+    engine::RectTransform& miss = engine::CreateUIObject("miss", parent, {900.0f, 160.0f});
+    At(miss, {0.0f, -90.0f});
+    ShrinkToFit(
+        Label("missReason", miss.transform(), {860.0f, 60.0f}, {0.0f, 40.0f},
+              {"MiniGameMissedReason", "NO TAP BEFORE THE TIME RAN OUT"}, 40, Palette::TextDark),
+        30);
+    ShrinkToFit(Label("nextTryCaption", miss.transform(), {520.0f, 60.0f}, {-90.0f, -30.0f},
+                      {"MiniGameNextTry", "NEXT TRY IN"}, 40, Palette::TextDark),
+                30)
+        .alignment = engine::TextAnchor::MiddleRight;
+    engine::Text& nextTry =
+        engine::KeepUnlocalised(ValueLabel("nextTryText", miss.transform(), {200.0f, 60.0f},
+                                           {270.0f, -30.0f}, "", 48, Palette::PanelHeader));
+    miss.gameObject().SetActive(false);
+    shot.missRoot = &miss.gameObject();
+    shot.nextTryText = &nextTry;
+}
+
+void BuildShotResult(Transform& t, TimingShot& shot) {
+    engine::RectTransform& result = engine::CreateUIObject("result", t, {900.0f, 220.0f});
+    At(result, {0.0f, -400.0f});
+    engine::Text& verdict =
+        ShrinkToFit(ValueLabel("resultText", result.transform(), {860.0f, 110.0f}, {0.0f, 50.0f},
+                               "", 84, Palette::ButtonGreenDark),
+                    40);
+    engine::Localise(verdict, "MiniGameGood", "GOOD");
+    engine::RectTransform& gems =
+        engine::CreateUIObject("gems", result.transform(), {400.0f, 100.0f});
+    At(gems, {0.0f, -60.0f});
+    Icon("gemIcon", gems.transform(), "gem", 90.0f, {-70.0f, 0.0f});
+    engine::Text& amount = engine::KeepUnlocalised(ValueLabel(
+        "gemsText", gems.transform(), {200.0f, 90.0f}, {60.0f, 0.0f}, "", 72, Palette::GemDark));
+    BuildShotMiss(result.transform(), shot);
+    result.gameObject().SetActive(false);
+    shot.resultRoot = &result.gameObject();
+    shot.resultText = &verdict;
+    shot.gemsText = &amount;
+    shot.gemsRoot = &gems.gameObject();
+}
+
+}  // namespace
+
 TimingShot& BuildTimingShot(Transform& parent, const Retention::MiniGameData* data) {
     RegisterSprites();
     engine::RectTransform& root = engine::CreateUIObject("TimingShot", parent);
@@ -270,75 +356,10 @@ TimingShot& BuildTimingShot(Transform& parent, const Retention::MiniGameData* da
     widget.parent = &meter.gameObject();
     BuildDial(meter.transform(), widget);
 
-    engine::Text& praise =
-        ShrinkToFit(Label("wellDone", t, {760.0f, 120.0f}, {0.0f, 420.0f},
-                          {"MiniGameWellDone", "WELL DONE!"}, 96, Palette::GoldLight),
-                    48);
-    auto praiseStates = std::make_shared<engine::AnimatorController>();
-    praiseStates->states.push_back({"Idle", 1.0f, true, 1.0f});
-    praiseStates->states.push_back({AccuracyWidget::Welldone, 0.8f, false, 1.0f});
-    praiseStates->transitions.push_back({AccuracyWidget::Welldone, "Idle", "", "", true, true});
-    auto& anim = praise.gameObject().AddComponent<engine::Animator>();
-    anim.controller = praiseStates;
-    praise.gameObject().SetActive(false);
-    widget.wellDoneAnim = &anim;
-
-    engine::Text& hint = ShrinkToFit(
-        Label("hint", t, {860.0f, 110.0f}, {0.0f, -330.0f},
-              {"MiniGameHint", "TAP TO STOP THE NEEDLE ON GREEN"}, 50, Palette::TextDark),
-        26);
-    hint.gameObject().SetActive(false);
-    shot.hint = &hint.gameObject();
-
-    engine::RectTransform& countdown = engine::CreateUIObject("countdown", t, {900.0f, 70.0f});
-    At(countdown, {0.0f, -430.0f});
-    ShrinkToFit(Label("countdownCaption", countdown.transform(), {520.0f, 64.0f}, {-70.0f, 0.0f},
-                      {"MiniGameTimeLeft", "SECONDS LEFT"}, 40, Palette::TextDark),
-                30)
-        .alignment = engine::TextAnchor::MiddleRight;
-    engine::Text& seconds =
-        engine::KeepUnlocalised(ValueLabel("countdownText", countdown.transform(), {140.0f, 70.0f},
-                                           {270.0f, 0.0f}, "", 64, Palette::ButtonRedDark));
-    countdown.gameObject().SetActive(false);
-    shot.countdownRoot = &countdown.gameObject();
-    shot.countdownText = &seconds;
-
-    engine::RectTransform& result = engine::CreateUIObject("result", t, {900.0f, 220.0f});
-    At(result, {0.0f, -400.0f});
-    engine::Text& verdict =
-        ShrinkToFit(ValueLabel("resultText", result.transform(), {860.0f, 110.0f}, {0.0f, 50.0f},
-                               "", 84, Palette::ButtonGreenDark),
-                    40);
-    engine::Localise(verdict, "MiniGameGood", "GOOD");
-    engine::RectTransform& gems =
-        engine::CreateUIObject("gems", result.transform(), {400.0f, 100.0f});
-    At(gems, {0.0f, -60.0f});
-    Icon("gemIcon", gems.transform(), "gem", 90.0f, {-70.0f, 0.0f});
-    engine::Text& amount = engine::KeepUnlocalised(ValueLabel(
-        "gemsText", gems.transform(), {200.0f, 90.0f}, {60.0f, 0.0f}, "", 72, Palette::GemDark));
-    // A miss says why and when the next try comes, where a hit shows its gems.
-    engine::RectTransform& miss =
-        engine::CreateUIObject("miss", result.transform(), {900.0f, 160.0f});
-    At(miss, {0.0f, -90.0f});
-    ShrinkToFit(
-        Label("missReason", miss.transform(), {860.0f, 60.0f}, {0.0f, 40.0f},
-              {"MiniGameMissedReason", "NO TAP BEFORE THE TIME RAN OUT"}, 40, Palette::TextDark),
-        30);
-    ShrinkToFit(Label("nextTryCaption", miss.transform(), {520.0f, 60.0f}, {-90.0f, -30.0f},
-                      {"MiniGameNextTry", "NEXT TRY IN"}, 40, Palette::TextDark),
-                30)
-        .alignment = engine::TextAnchor::MiddleRight;
-    engine::Text& nextTry =
-        engine::KeepUnlocalised(ValueLabel("nextTryText", miss.transform(), {200.0f, 60.0f},
-                                           {270.0f, -30.0f}, "", 48, Palette::PanelHeader));
-    miss.gameObject().SetActive(false);
-    shot.missRoot = &miss.gameObject();
-    shot.nextTryText = &nextTry;
-    result.gameObject().SetActive(false);
-    shot.resultRoot = &result.gameObject();
-    shot.resultText = &verdict;
-    shot.gemsText = &amount;
-    shot.gemsRoot = &gems.gameObject();
+    BuildShotPraise(t, widget);
+    BuildShotHint(t, shot);
+    BuildShotCountdown(t, shot);
+    BuildShotResult(t, shot);
     return shot;
 }
 

@@ -49,6 +49,122 @@ void BuildSound(engine::Scene& scene, Game::GameManager& gameManager, const Scre
     out.music = &bgm;
 }
 
+// The menu and the screens it opens, with the profile pop-up on a canvas of its own.
+Casual::Scripts::MenuScreen BuildMenuScreens(Transform& root, Game::GameManager& gameManager,
+                                             const ScreensOptions& options,
+                                             const ScreensAssets& assets, Screens& out) {
+    const bool hasTuning = gameManager.gameSettingslv1 && gameManager.gameSettingslv2;
+    Casual::Scripts::MenuScreen menu = Casual::Scripts::BuildMenuPanel(
+        root, hasTuning ? gameManager.gameSettings().turretsData : nullptr, options.upgrades);
+    out.menu = menu.menu;
+    out.menuTopBar = menu.topBar;
+    out.mainMenu = menu.mainMenu;
+    out.inventoryPanel = menu.inventoryPanel;
+    out.upgradePanel = menu.upgradePanel;
+    out.upgradeResult = menu.upgradeResult;
+    out.collectionCards = menu.collectionCards;
+    out.bottomMenu = menu.bottomMenu;
+    out.bottomMenuController = menu.bottomMenuController;
+    out.gemPanel = menu.gemPanel;
+    out.menuOverlay = menu.overlay;
+    out.wheel = menu.wheel;
+    out.dailyMissions = menu.dailyMissions;
+    out.loginRewards = menu.loginRewards;
+    out.customization = menu.customization;
+    // The profile pop-up opens from the menu and from the leaderboard, which has a canvas of its
+    // own above the screens: the pop-up's canvas lies above both.
+    if (menu.customization) {
+        engine::Canvas& profileCanvas = engine::CreateCanvas("ProfileCanvas", kProfileCanvasOrder);
+        BuildCustomizationPopup(profileCanvas.transform(), *menu.customization);
+    }
+    out.miniGame = menu.miniGame;
+    DecorateScreens(out, assets.spriteAnimations);
+
+    return menu;
+}
+
+void BuildBattleHolders(Transform& root, Screens& out) {
+    // The battle screen and the wallet are empty holders: the inventory's builder fills them.
+    auto& gameplay = Widgets::Panel<Panels::GameplayPanel>("GameplayPanel", root);
+    RectTransform& content = engine::CreateUIObject("GameplayContent", gameplay.transform());
+    content.Stretch();
+    out.gameplay = &gameplay;
+    out.gameplayContent = &content.transform();
+
+    auto& currency = Widgets::Panel<Panels::CurrencyPanel>("CurrencyPanel", root);
+    currency.GetComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    RectTransform& wallet = engine::CreateUIObject("CurrencyContent", currency.transform());
+    wallet.Stretch();
+    out.currency = &currency;
+    out.currencyContent = &wallet.transform();
+}
+
+void BuildResultAndSettingsPanels(engine::Scene& scene, Transform& root,
+                                  const ScreensAssets& assets,
+                                  const Casual::Scripts::MenuScreen& menu, Screens& out) {
+    out.finishSuccess = &Panels::BuildFinishSuccessPanel(root, assets.multipliers);
+    out.rewardMultiplier = out.finishSuccess->rewardMultiplier;
+    out.finishFail = &Panels::BuildFinishFailPanel(root);
+    out.noConnection = &Panels::BuildNoConnectionPanel(root);
+    out.settings = &Panels::BuildSettingsPanel(root, assets.settings.privacyPolicyUrl);
+    menu.topBar->settingsPanel = out.settings.Get();
+    out.rateUs =
+        &BuildRateUsPanel(scene, root, assets.settings.storeUrl, assets.settings.reviewLevel);
+}
+
+void BuildQualityController(engine::Scene& scene, Screens& out) {
+    engine::GameObject& quality = scene.CreateGameObject("GraphicQualityController");
+    auto& qualityController = quality.AddComponent<GraphicQualityController>();
+    if (Transform* w = out.settings->transform().Find("SettingsWindow")) {
+        if (Transform* d = w->Find("qualityDropdown"))
+            qualityController.dropdown = d->gameObject().GetComponent<engine::Dropdown>();
+    }
+    out.quality = &qualityController;
+}
+
+void BuildOverlays(engine::Scene& scene, const ScreensOptions& options, const ScreensAssets& assets,
+                   Screens& out) {
+    out.fade = &Panels::BuildFadePanel(assets.settings.fadeType, assets.settings.fadeDuration);
+    out.saveNotice = BuildSaveNotice(options.saveNotice);
+    scene.CreateGameObject("SaveTroubleWatch").AddComponent<SaveTroubleWatch>();
+    if (options.buildDebugPanel) {
+        engine::Canvas& debugCanvas = engine::CreateCanvas("DebugCanvas", 50);
+        out.debug = &BuildDebugPanel(debugCanvas.transform());
+    }
+}
+
+void BuildUIManager(engine::Scene& scene, Game::GameManager& gameManager,
+                    const Casual::Scripts::MenuScreen& menu, Screens& out) {
+    engine::GameObject& managerObject = scene.CreateGameObject("UIManager");
+    auto& manager = managerObject.AddComponent<UIManager>();
+    manager.introPanel = out.intro.Get();
+    manager.loadingPanel = out.loading.Get();
+    manager.menuPanel = out.menu.Get();
+    manager.gameplayPanel = out.gameplay.Get();
+    manager.finishSuccessPanel = out.finishSuccess.Get();
+    manager.finishFailPanel = out.finishFail.Get();
+    manager.fadePanel = out.fade.Get();
+    manager.currencyPanel = out.currency.Get();
+    manager.noConnectionPanel = out.noConnection.Get();
+    manager.startBattle = menu.startBattle;
+    out.uiManager = &manager;
+
+    manager.gameManager = &gameManager;
+    // Every screen asks the one state machine for its state changes.
+    for (UIPanel* panel : std::initializer_list<UIPanel*>{
+             out.intro.Get(), out.loading.Get(), out.menu.Get(), out.menuTopBar.Get(),
+             out.gameplay.Get(), out.finishSuccess.Get(), out.finishFail.Get(),
+             out.noConnection.Get(), out.currency.Get(), out.settings.Get(), out.mainMenu.Get(),
+             out.inventoryPanel.Get(), out.upgradePanel.Get()}) {
+        if (panel) panel->gameManager = &gameManager;
+    }
+    if (menu.tapToStart) menu.tapToStart->gameManager = &gameManager;
+
+    gameManager.UIManager = &manager;
+    gameManager.fadeTransitionList = ShippedFadeTransitions();
+    manager.fadeTransitionList = gameManager.fadeTransitionList;
+}
+
 }  // namespace
 
 std::vector<Game::PanelTransition> ShippedFadeTransitions() {
@@ -101,100 +217,13 @@ Screens BuildScreens(engine::Scene& scene, Game::GameManager& gameManager,
 
     out.intro = &Panels::BuildIntroPanel(root);
     out.loading = &Panels::BuildLoadingPanel(root, assets.tips, assets.settings.loadingHalfSeconds);
-    const bool hasTuning = gameManager.gameSettingslv1 && gameManager.gameSettingslv2;
-    const Casual::Scripts::MenuScreen menu = Casual::Scripts::BuildMenuPanel(
-        root, hasTuning ? gameManager.gameSettings().turretsData : nullptr, options.upgrades);
-    out.menu = menu.menu;
-    out.menuTopBar = menu.topBar;
-    out.mainMenu = menu.mainMenu;
-    out.inventoryPanel = menu.inventoryPanel;
-    out.upgradePanel = menu.upgradePanel;
-    out.upgradeResult = menu.upgradeResult;
-    out.collectionCards = menu.collectionCards;
-    out.bottomMenu = menu.bottomMenu;
-    out.bottomMenuController = menu.bottomMenuController;
-    out.gemPanel = menu.gemPanel;
-    out.menuOverlay = menu.overlay;
-    out.wheel = menu.wheel;
-    out.dailyMissions = menu.dailyMissions;
-    out.loginRewards = menu.loginRewards;
-    out.customization = menu.customization;
-    // The profile pop-up opens from the menu and from the leaderboard, which has a canvas of its
-    // own above the screens: the pop-up's canvas lies above both.
-    if (menu.customization) {
-        engine::Canvas& profileCanvas = engine::CreateCanvas("ProfileCanvas", kProfileCanvasOrder);
-        BuildCustomizationPopup(profileCanvas.transform(), *menu.customization);
-    }
-    out.miniGame = menu.miniGame;
-    DecorateScreens(out, assets.spriteAnimations);
-
-    // The battle screen and the wallet are empty holders: the inventory's builder fills them.
-    auto& gameplay = Widgets::Panel<Panels::GameplayPanel>("GameplayPanel", root);
-    RectTransform& content = engine::CreateUIObject("GameplayContent", gameplay.transform());
-    content.Stretch();
-    out.gameplay = &gameplay;
-    out.gameplayContent = &content.transform();
-
-    auto& currency = Widgets::Panel<Panels::CurrencyPanel>("CurrencyPanel", root);
-    currency.GetComponent<engine::CanvasGroup>()->blocksRaycasts = false;
-    RectTransform& wallet = engine::CreateUIObject("CurrencyContent", currency.transform());
-    wallet.Stretch();
-    out.currency = &currency;
-    out.currencyContent = &wallet.transform();
-
-    out.finishSuccess = &Panels::BuildFinishSuccessPanel(root, assets.multipliers);
-    out.rewardMultiplier = out.finishSuccess->rewardMultiplier;
-    out.finishFail = &Panels::BuildFinishFailPanel(root);
-    out.noConnection = &Panels::BuildNoConnectionPanel(root);
-    out.settings = &Panels::BuildSettingsPanel(root, assets.settings.privacyPolicyUrl);
-    menu.topBar->settingsPanel = out.settings.Get();
-    out.rateUs =
-        &BuildRateUsPanel(scene, root, assets.settings.storeUrl, assets.settings.reviewLevel);
-
-    engine::GameObject& quality = scene.CreateGameObject("GraphicQualityController");
-    auto& qualityController = quality.AddComponent<GraphicQualityController>();
-    if (Transform* w = out.settings->transform().Find("SettingsWindow")) {
-        if (Transform* d = w->Find("qualityDropdown"))
-            qualityController.dropdown = d->gameObject().GetComponent<engine::Dropdown>();
-    }
-    out.quality = &qualityController;
-
-    out.fade = &Panels::BuildFadePanel(assets.settings.fadeType, assets.settings.fadeDuration);
-    out.saveNotice = BuildSaveNotice(options.saveNotice);
-    scene.CreateGameObject("SaveTroubleWatch").AddComponent<SaveTroubleWatch>();
-    if (options.buildDebugPanel) {
-        engine::Canvas& debugCanvas = engine::CreateCanvas("DebugCanvas", 50);
-        out.debug = &BuildDebugPanel(debugCanvas.transform());
-    }
-
-    engine::GameObject& managerObject = scene.CreateGameObject("UIManager");
-    auto& manager = managerObject.AddComponent<UIManager>();
-    manager.introPanel = out.intro.Get();
-    manager.loadingPanel = out.loading.Get();
-    manager.menuPanel = out.menu.Get();
-    manager.gameplayPanel = out.gameplay.Get();
-    manager.finishSuccessPanel = out.finishSuccess.Get();
-    manager.finishFailPanel = out.finishFail.Get();
-    manager.fadePanel = out.fade.Get();
-    manager.currencyPanel = out.currency.Get();
-    manager.noConnectionPanel = out.noConnection.Get();
-    manager.startBattle = menu.startBattle;
-    out.uiManager = &manager;
-
-    manager.gameManager = &gameManager;
-    // Every screen asks the one state machine for its state changes.
-    for (UIPanel* panel : std::initializer_list<UIPanel*>{
-             out.intro.Get(), out.loading.Get(), out.menu.Get(), out.menuTopBar.Get(),
-             out.gameplay.Get(), out.finishSuccess.Get(), out.finishFail.Get(),
-             out.noConnection.Get(), out.currency.Get(), out.settings.Get(), out.mainMenu.Get(),
-             out.inventoryPanel.Get(), out.upgradePanel.Get()}) {
-        if (panel) panel->gameManager = &gameManager;
-    }
-    if (menu.tapToStart) menu.tapToStart->gameManager = &gameManager;
-
-    gameManager.UIManager = &manager;
-    gameManager.fadeTransitionList = ShippedFadeTransitions();
-    manager.fadeTransitionList = gameManager.fadeTransitionList;
+    const Casual::Scripts::MenuScreen menu =
+        BuildMenuScreens(root, gameManager, options, assets, out);
+    BuildBattleHolders(root, out);
+    BuildResultAndSettingsPanels(scene, root, assets, menu, out);
+    BuildQualityController(scene, out);
+    BuildOverlays(scene, options, assets, out);
+    BuildUIManager(scene, gameManager, menu, out);
     return out;
 }
 

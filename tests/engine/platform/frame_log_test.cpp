@@ -115,6 +115,67 @@ TEST(FrameLogTest, ATornOrDamagedRecordEndsTheLogAndTheOnesBeforeItCount) {
     }
 }
 
+// A record as the log frames it (length, zeros, FNV-1a over generation, length and bytes), for
+// bytes no store would write.
+std::string FramedRecord(std::uint64_t generation, const std::string& payload) {
+    const auto length = static_cast<std::uint32_t>(payload.size());
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    auto mix = [&hash](unsigned char byte) {
+        hash ^= byte;
+        hash *= 0x100000001b3ULL;
+    };
+    for (int i = 0; i < 8; ++i) mix(static_cast<unsigned char>(generation >> (8 * i)));
+    for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>(length >> (8 * i)));
+    for (const char c : payload) mix(static_cast<unsigned char>(c));
+    std::string out;
+    auto put = [&out](std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    put(length, 4);
+    put(0, 4);
+    put(hash, 8);
+    return out + payload;
+}
+
+TEST(FrameLogTest, ARecordThatPassesItsChecksumButDoesNotReadCountsForNothing) {
+    // Each payload reads up to a point and then fails: none of its writes may count.
+    const std::string key = std::string("\x01\0\0\0k", 5);  // a one-byte key, "k"
+    const struct {
+        const char* what;
+        std::string payload;
+    } cases[] = {
+        {"an unknown kind", std::string("\x07", 1)},
+        {"a preference of an unknown type", "\x01" + key + "\x03"},
+        {"an int cut short", "\x01" + key + std::string("\0\x01\x02", 3)},
+        {"a float cut short", "\x01" + key + std::string("\x01\x01", 2)},
+        {"a string longer than the record", "\x01" + key + std::string("\x02\x09\0\0\0ab", 7)},
+        {"a serialized value with no text", "\x04" + key},
+        {"a key longer than the record", std::string("\x02\x05\0\0\0ab", 7)},
+        {"a good write, then a kind of nothing", std::string("\x03", 1) + std::string("\0", 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const fs::path path = dir / "save.db-frames";
+        std::size_t firstEnd = 0;
+        {
+            auto log = FrameLog::Create(path, kReserve);
+            ASSERT_NE(log, nullptr);
+            FrameRecord record;
+            record.SetInt("counter", 1);
+            ASSERT_TRUE(log->Append(record));
+            firstEnd = log->Bytes();
+        }
+        std::string bytes = ReadBytes(path);
+        const std::string framed = FramedRecord(1, c.payload);
+        bytes.replace(firstEnd, framed.size(), framed);
+        WriteBytes(path, bytes);
+        const FrameLog::Contents contents = FrameLog::Read(path);
+        EXPECT_EQ(Describe(contents), std::vector<std::string>{"1:counter=1"});
+        EXPECT_EQ(contents.problem, "a record that passes its checksum does not read");
+    }
+}
+
 TEST(FrameLogTest, AfterAResetOnlyTheNewGenerationsRecordsRead) {
     test::TempDir dir;
     const fs::path path = dir / "save.db-frames";
