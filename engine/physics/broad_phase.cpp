@@ -1,10 +1,18 @@
 #include "engine/physics/broad_phase.h"
 
-#include <cstring>
+#include <bit>
 
 namespace engine::physics {
 
 namespace {
+
+// Equal bit for bit: a NaN equals itself and 0 differs from -0, unlike ==.
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
 constexpr int kLargeCellLimit = 64;
 constexpr int32_t kMaxAxisCells = 1024;  // cell coordinates pack into 10 bits
 
@@ -281,9 +289,8 @@ bool BroadPhase::RefillCells() {
             const Hot& k = _keptHot[p];
             // Bit for bit: a box that is not a number or a signed zero is filed again.
             if ((k.info & (kInfoDead | kInfoLarge | kInfoExtra)) == 0 &&
-                ((k.info ^ h.info) & kInfoCrowd) == 0 &&
-                std::memcmp(&k.lo, &h.lo, sizeof h.lo) == 0 &&
-                std::memcmp(&k.hi, &h.hi, sizeof h.hi) == 0) {
+                ((k.info ^ h.info) & kInfoCrowd) == 0 && SameBits(k.lo, h.lo) &&
+                SameBits(k.hi, h.hi)) {
                 _newOf[p] = i;
                 h.cellLo = k.cellLo;
                 continue;
