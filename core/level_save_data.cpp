@@ -10,8 +10,8 @@ namespace Save {
 
 int LevelSaveData::GetLevel() {
     // The settings in force follow the level, and are asked for many times a frame.
-    static Game::CachedStoredValue<int> cached;
-    return cached.Get([] {
+    static Game::KeptStoredValue<int> kept(Level);
+    return kept.Get([] {
         auto& prefs = engine::Prefs();
         // Level 0 is what the debug entry "go to level 1" leaves; no play stores a negative
         // level.

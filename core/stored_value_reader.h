@@ -41,25 +41,29 @@ public:
     static float SaturatingIncrement(float count);
 };
 
-// A value a reader asks for every frame (the gold, the level), read through the checked reader
-// once and kept until the next write to the store in force (engine::PrefsStamp: a set, a
-// removal, a removal of all keys, another store installed as after an import).
+// A value of one key asked for every frame or on every event (the gold, the level, a mission's
+// progress on each gold earned), read through the checked reader once and kept until a write of
+// that key (engine::PrefsKeyStamp: a set, its removal, a removal of all keys, another store
+// installed as after an import); the other keys' writes in between cost nothing.
 template <typename T>
-class CachedStoredValue {
+class KeptStoredValue {
 public:
+    explicit KeptStoredValue(const std::string& key) : _stamp(&engine::PrefsKeyStamp(key)) {}
+
     template <typename Read>
     T Get(const Read& read) {
-        if (!_value || _stamp != engine::PrefsStamp()) {
+        if (!_value || _seen != *_stamp) {
             _value = read();
             // After the read: a refused value is removed, and that write is the read's own.
-            _stamp = engine::PrefsStamp();
+            _seen = *_stamp;
         }
         return *_value;
     }
 
 private:
+    const std::uint64_t* _stamp;
     std::optional<T> _value;
-    std::uint64_t _stamp = 0;
+    std::uint64_t _seen = 0;
 };
 
 }  // namespace Game

@@ -25,16 +25,18 @@ std::string CurrencySaveController::GetKey(CurrencyType currencyType) {
 }
 
 float CurrencySaveController::GetCurrentAmount(CurrencyType currencyType) {
-    const std::string key = GetKey(currencyType);
-    if (key.empty()) {
-        return 0.0f;
-    }
+    // Read every frame by the battle's views and prices: kept until the key's next write.
+    static std::array<Game::KeptStoredValue<float>, 3> kept = {
+        Game::KeptStoredValue<float>(Gold), Game::KeptStoredValue<float>(Diamond),
+        Game::KeptStoredValue<float>(Energy)};
+    const auto index = static_cast<std::size_t>(currencyType);
+    // An unknown currency has no key and no balance.
+    if (index >= kept.size()) return 0.0f;
     // Any balance the wallet can reach is one play can hold, a debt included: finite and within
     // the money ceiling either way. Anything else (1e35, 1e300, no number at all) reads as the
     // default.
-    // Read every frame by the battle's views and prices: kept until the store's next write.
-    static std::array<Game::CachedStoredValue<float>, 3> cached;
-    return cached[static_cast<std::size_t>(currencyType)].Get([&] {
+    return kept[index].Get([&] {
+        const std::string key = GetKey(currencyType);
         const float most = std::nextafter(Game::kMoneyCeiling, 0.0f);
         return Game::StoredValueReader::ReadFloat(key, DefaultAmount(currencyType), -most, most);
     });

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <limits>
+#include <unordered_map>
 
 #include "core/level_save_data.h"
 #include "core/stored_value_reader.h"
@@ -26,6 +27,16 @@ constexpr std::size_t kMaxDateBytes = 64;
 int ReadIndex(const std::string& key) { return StoredValueReader::ReadInt(key, 0); }
 // A day of the login track only counts up from 0.
 int ReadDay(const std::string& key) { return StoredValueReader::ReadInt(key, 0, 0, kMaxInt); }
+
+// A mission's progress and claim are asked for on every gold earned and by the menu's views each
+// frame: each kept by mission id until its own key is written.
+template <typename T, typename Read>
+T KeptMissionValue(const std::string& id, const char* suffix, const Read& read) {
+    static std::unordered_map<std::string, Game::KeptStoredValue<T>> kept;
+    auto it = kept.find(id);
+    if (it == kept.end()) it = kept.emplace(id, Game::KeptStoredValue<T>(id + suffix)).first;
+    return it->second.Get([&] { return read(id + suffix); });
+}
 
 int GetIntWrittenAtFirstRead(const char* key, int defaultValue) {
     const int value = StoredValueReader::ReadInt(key, defaultValue);
@@ -127,13 +138,17 @@ void PlayerPrefKeys::SetMainMissionRewardClaimed(bool claimed) {
 }
 
 float PlayerPrefKeys::GetMissionCompletionPercent(const std::string& id) {
-    return StoredValueReader::ReadFloat(id + MissionCompletionSuffix, 0.0f, 0.0f);
+    return KeptMissionValue<float>(id, MissionCompletionSuffix, [](const std::string& key) {
+        return StoredValueReader::ReadFloat(key, 0.0f, 0.0f);
+    });
 }
 void PlayerPrefKeys::SetMissionCompletionPercent(const std::string& id, float percent) {
     Store().SetFloat(id + MissionCompletionSuffix, percent);
 }
 bool PlayerPrefKeys::GetMissionCompleted(const std::string& id) {
-    return Game::ReadFlag(id + MissionCompletedSuffix, false);
+    return KeptMissionValue<bool>(id, MissionCompletedSuffix, [](const std::string& key) {
+        return Game::ReadFlag(key, false);
+    });
 }
 void PlayerPrefKeys::SetMissionCompleted(const std::string& id, bool completed) {
     Game::WriteFlag(id + MissionCompletedSuffix, completed);

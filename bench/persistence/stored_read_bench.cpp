@@ -1,5 +1,6 @@
 // What a stored value costs the frames that read it: the gold (the battle's views and prices,
-// many times a frame) and the level (the settings in force), on the real store over a save file
+// many times a frame), the level (the settings in force) and the daily missions (on every gold
+// earned, and the menu's claim checks every frame), on the real store over a save file
 // holding what a level-2 save holds. Reads between writes are kept by the readers; a kill's
 // write makes the next read go to the store again.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include "engine/platform/save_file.h"
 #include "engine/platform/sqlite_preference_store.h"
 #include "persistence/currency_save_controller.h"
+#include "persistence/player_pref_keys.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -100,6 +102,27 @@ void BM_AKillsWriteAndTheReadsAfterIt(benchmark::State& state) {
     state.SetLabel("one write, thirteen reads");
 }
 BENCHMARK(BM_AKillsWriteAndTheReadsAfterIt);
+
+// A kill's gold as the daily missions meet it: the wallet's write of the gold, then the progress
+// of every mission and the claims the main reward looks at, as each gold earned asks for them.
+// The gold's write is not a mission's, so the missions' reads stay kept.
+void BM_AGoldEarnedAndTheMissionReads(benchmark::State& state) {
+    LevelTwoSave save;
+    const std::string missions[] = {"CompleteLevels2", "CompleteLevels5", "EarnGold500",
+                                    "EarnGold5000"};
+    float gold = 146.7f;
+    for (auto _ : state) {
+        const engine::SaveAction frame;
+        gold += 3.0f;
+        CurrencySaveController::SetCurrencyAmount(Game::CurrencyType::Gold, gold);
+        for (const std::string& id : missions) {
+            benchmark::DoNotOptimize(PlayerPrefKeys::GetMissionCompletionPercent(id));
+            benchmark::DoNotOptimize(PlayerPrefKeys::GetMissionCompleted(id));
+        }
+    }
+    state.SetLabel("one write, four missions' progress and claim");
+}
+BENCHMARK(BM_AGoldEarnedAndTheMissionReads);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/platform/memory_stores.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 
@@ -15,10 +16,24 @@ std::unique_ptr<SerializationStore>& SerializationSlot() {
     return store;
 }
 
-std::uint64_t prefsStamp = 0;
+// Only the keys some reader keeps are counted one by one; the map's nodes never move.
+std::unordered_map<std::string, std::uint64_t>& KeyStamps() {
+    static std::unordered_map<std::string, std::uint64_t> stamps;
+    return stamps;
+}
 
-// What Prefs() hands out: the store in force, with every write counted, so that readers of
-// values read every frame can keep them until the next write.
+void Written(const std::string& key) {
+    auto& stamps = KeyStamps();
+    if (stamps.empty()) return;
+    if (auto it = stamps.find(key); it != stamps.end()) ++it->second;
+}
+
+void AllWritten() {
+    for (auto& entry : KeyStamps()) ++entry.second;
+}
+
+// What Prefs() hands out: the store in force, with the writes of the keys readers keep counted,
+// so that a value read every frame is read again only after its key's next write.
 class StampedPrefs final : public PreferenceStore {
 public:
     int GetInt(const std::string& k, int d) override { return Inner().GetInt(k, d); }
@@ -27,25 +42,25 @@ public:
         return Inner().GetString(k, d);
     }
     void SetInt(const std::string& k, int v) override {
-        ++prefsStamp;
+        Written(k);
         Inner().SetInt(k, v);
     }
     void SetFloat(const std::string& k, float v) override {
-        ++prefsStamp;
+        Written(k);
         Inner().SetFloat(k, v);
     }
     void SetString(const std::string& k, const std::string& v) override {
-        ++prefsStamp;
+        Written(k);
         Inner().SetString(k, v);
     }
     std::optional<double> GetNumber(const std::string& k) override { return Inner().GetNumber(k); }
     bool HasKey(const std::string& k) override { return Inner().HasKey(k); }
     void DeleteKey(const std::string& k) override {
-        ++prefsStamp;
+        Written(k);
         Inner().DeleteKey(k);
     }
     void DeleteAll() override {
-        ++prefsStamp;
+        AllWritten();
         Inner().DeleteAll();
     }
     void BeginAction() override { Inner().BeginAction(); }
@@ -65,7 +80,7 @@ PreferenceStore& Prefs() {
     return stamped;
 }
 
-std::uint64_t PrefsStamp() { return prefsStamp; }
+const std::uint64_t& PrefsKeyStamp(const std::string& key) { return KeyStamps()[key]; }
 
 // Bound to the store in force when the action began, so it ends where it began.
 SaveAction::SaveAction() : _store(*PrefsSlot()) { _store.BeginAction(); }
@@ -74,7 +89,7 @@ SaveAction::~SaveAction() { _store.EndAction(); }
 std::unique_ptr<PreferenceStore> SetPrefs(std::unique_ptr<PreferenceStore> store) {
     if (!store) store = std::make_unique<MemoryPreferenceStore>();
     std::swap(store, PrefsSlot());
-    ++prefsStamp;
+    AllWritten();
     return store;
 }
 

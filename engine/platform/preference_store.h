@@ -52,9 +52,11 @@ private:
 
 // The store in force. Until one is installed, an in-memory store answers (tests, tools).
 PreferenceStore& Prefs();
-// Moves at every write through Prefs() (a value set, a key removed, every key removed) and when a
-// store is installed: a reader may keep what it read for as long as the stamp holds still.
-std::uint64_t PrefsStamp();
+// Moves at every write of `key` through Prefs() (set, removed), at every removal of all keys and
+// when a store is installed; writes of other keys leave it. The counter lives as long as the
+// process, so a reader of one key asked for on every event may hold its address and keep what it
+// read across the other keys' writes.
+const std::uint64_t& PrefsKeyStamp(const std::string& key);
 // Installs a store; returns the previous one. A null store restores a fresh in-memory one.
 std::unique_ptr<PreferenceStore> SetPrefs(std::unique_ptr<PreferenceStore> store);
 

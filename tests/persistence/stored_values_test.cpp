@@ -195,50 +195,85 @@ TEST_F(StoredValuesTest, TheStoreRefusesANonFiniteNumberAndKeepsTheOldOne) {
     EXPECT_EQ(reopened.GetFloat("GoldCurrency", 0.0f), 12.5f);
 }
 
-// The gold and the level are kept by their readers between writes; whatever writes the store
-// (the game's accessors, a direct write, the debug option's removal of every key, an import
-// followed by the store opened again), the next read sees it.
+// The gold, the level and the missions' progress and claims are kept by their readers between
+// writes of their keys; whatever writes the store (the game's accessors, a direct write, a write
+// of another mission's key, the debug option's removal of every key, an import followed by the
+// store opened again), the next read sees it.
 TEST_F(StoredValuesTest, AKeptReadFollowsEveryWriteOfTheStore) {
     OpenWith({"GoldCurrency", 1, "10"});
-    const auto gold = [] { return CurrencySaveController::GetCurrentAmount(CurrencyType::Gold); };
-    const auto level = [] { return Save::LevelSaveData::GetLevel(); };
-    EXPECT_EQ(gold(), 10.0f);
-    EXPECT_EQ(level(), 1);
+    struct Seen {
+        float gold;
+        int level;
+        float progressA;
+        float progressB;
+        bool claimedA;
+    };
+    const auto seen = [] {
+        return Seen{CurrencySaveController::GetCurrentAmount(CurrencyType::Gold),
+                    Save::LevelSaveData::GetLevel(),
+                    PlayerPrefKeys::GetMissionCompletionPercent("EarnGold500"),
+                    PlayerPrefKeys::GetMissionCompletionPercent("EarnGold5000"),
+                    PlayerPrefKeys::GetMissionCompleted("EarnGold500")};
+    };
+    const auto expectSeen = [&](const Seen& want, const char* what) {
+        const Seen got = seen();
+        EXPECT_EQ(got.gold, want.gold) << what;
+        EXPECT_EQ(got.level, want.level) << what;
+        EXPECT_EQ(got.progressA, want.progressA) << what;
+        EXPECT_EQ(got.progressB, want.progressB) << what;
+        EXPECT_EQ(got.claimedA, want.claimedA) << what;
+    };
+    expectSeen({10.0f, 1, 0.0f, 0.0f, false}, "at the start");
     struct Step {
         const char* what;
         std::function<void()> write;
-        float gold;
-        int level;
+        Seen seen;
     };
     const Step steps[] = {
         {"the accessors",
          [] {
              CurrencySaveController::SetCurrencyAmount(CurrencyType::Gold, 25.0f);
              Save::LevelSaveData::SetLevel(3);
+             PlayerPrefKeys::SetMissionCompletionPercent("EarnGold500", 0.25f);
+             PlayerPrefKeys::SetMissionCompleted("EarnGold500", true);
          },
-         25.0f, 3},
+         {25.0f, 3, 0.25f, 0.0f, true}},
         {"a direct write",
          [] {
              engine::Prefs().SetFloat(CurrencySaveController::Gold, 40.0f);
              engine::Prefs().SetInt(Save::LevelSaveData::Level, 4);
+             engine::Prefs().SetFloat("EarnGold500Completion", 0.5f);
          },
-         40.0f, 4},
-        {"one key removed", [] { engine::Prefs().DeleteKey(CurrencySaveController::Gold); }, 2.0f,
-         4},
-        {"every key removed (the debug option)", [] { PlayerPrefKeys::ResetGameData(); }, 2.0f, 1},
+         {40.0f, 4, 0.5f, 0.0f, true}},
+        // Keys that share a reader's table must not share its kept value.
+        {"another mission's key",
+         [] { PlayerPrefKeys::SetMissionCompletionPercent("EarnGold5000", 0.75f); },
+         {40.0f, 4, 0.5f, 0.75f, true}},
+        {"one key removed",
+         [] {
+             engine::Prefs().DeleteKey(CurrencySaveController::Gold);
+             engine::Prefs().DeleteKey("EarnGold500Completed");
+         },
+         {2.0f, 4, 0.5f, 0.75f, false}},
+        {"a refused value, removed by its read",
+         [] { engine::Prefs().SetString("EarnGold500Completion", "most of it"); },
+         {2.0f, 4, 0.0f, 0.75f, false}},
+        {"every key removed (the debug option)",
+         [] { PlayerPrefKeys::ResetGameData(); },
+         {2.0f, 1, 0.0f, 0.0f, false}},
         {"a write inside an action",
          [] {
              const engine::SaveAction action;
              engine::Prefs().SetFloat(CurrencySaveController::Gold, 7.5f);
+             engine::Prefs().SetFloat("EarnGold5000Completion", 0.125f);
          },
-         7.5f, 1},
+         {7.5f, 1, 0.0f, 0.125f, false}},
     };
     for (const Step& step : steps) {
         step.write();
-        EXPECT_EQ(gold(), step.gold) << step.what;
-        EXPECT_EQ(level(), step.level) << step.what;
+        expectSeen(step.seen, step.what);
         // Asked again with nothing written in between: the same.
-        EXPECT_EQ(gold(), step.gold) << step.what;
+        expectSeen(step.seen, step.what);
     }
 
     // An import replaces the file's content; the game opens the store on it again.
@@ -246,7 +281,9 @@ TEST_F(StoredValuesTest, AKeptReadFollowsEveryWriteOfTheStore) {
         {"format", 1},
         {"prefs",
          {{{"key", "GoldCurrency"}, {"type", "float"}, {"value", 612.5}},
-          {{"key", "Level"}, {"type", "int"}, {"value", 6}}}},
+          {{"key", "Level"}, {"type", "int"}, {"value", 6}},
+          {{"key", "EarnGold500Completion"}, {"type", "float"}, {"value", 0.875}},
+          {{"key", "EarnGold500Completed"}, {"type", "int"}, {"value", 1}}}},
         {"serialized", nlohmann::json::array()}};
     Close();
     {
@@ -257,8 +294,7 @@ TEST_F(StoredValuesTest, AKeptReadFollowsEveryWriteOfTheStore) {
     auto reopened = engine::SaveFile::Open(dir / "save.db");
     ASSERT_NE(reopened, nullptr);
     engine::SetPrefs(std::make_unique<engine::SqlitePreferenceStore>(reopened));
-    EXPECT_EQ(gold(), 612.5f) << "after an import";
-    EXPECT_EQ(level(), 6) << "after an import";
+    expectSeen({612.5f, 6, 0.875f, 0.0f, true}, "after an import");
 }
 
 }  // namespace
