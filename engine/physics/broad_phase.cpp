@@ -139,8 +139,9 @@ void BroadPhase::PickCellSize(float cellSize) {
     if (cellSize > 0.0f) {
         _cellSize = cellSize;
     } else {
-        // About twice a typical collider, so that most sit in one to four cells, but never so
-        // small that the grid has far more cells than colliders.
+        // About twice a typical collider, so that most sit in one to four cells, but in a
+        // sparse field never smaller than a cell for about two colliders: empty cells cost the
+        // build and the pair walk more than a few more box tests in a full cell cost a query.
         const float typical = extentSum / static_cast<float>(n);
         float volume = 1.0f;
         int dims = 0;
@@ -150,7 +151,7 @@ void BroadPhase::PickCellSize(float cellSize) {
                 ++dims;
             }
         }
-        const float sparse = dims > 0 ? std::pow(volume / (8.0f * static_cast<float>(n)),
+        const float sparse = dims > 0 ? std::pow(volume / (0.5f * static_cast<float>(n)),
                                                  1.0f / static_cast<float>(dims))
                                       : 0.0f;
         _cellSize = std::max({2.0f * typical, sparse, 1e-3f});
