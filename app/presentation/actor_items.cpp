@@ -45,7 +45,7 @@ public:
         ++frame.stats.zombies;
         if (item.opacity < 1.0f) ++frame.stats.zombiesOverBoard;
         DrawList::ColorScope seeThrough(dl, Color::White(item.opacity));
-        actor_paint::Zombie(dl, frame.view, zombie, DeathProgress(zombie),
+        actor_paint::Zombie(dl, zombie, item.pose, DeathProgress(zombie),
                             {frame.fogColor, frame.fog}, frame.pictures);
     }
 

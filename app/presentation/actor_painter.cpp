@@ -194,17 +194,29 @@ void PaintZombie(DrawList& dl, const ZombieLook& look) {
 
 }  // namespace
 
-void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie, float dying,
+ZombiePose PoseOf(const WorldView& view, const ZombieController& zombie, glm::vec3 modelCamera,
+                  float scale) {
+    ZombiePose pose;
+    pose.visible = view.orthographic || modelCamera.z >= view.nearClip;
+    const glm::vec3 p = view.CameraToScreen(modelCamera);
+    pose.screen = V(p.x, p.y);
+    pose.pixelsPerUnit = view.PixelsPerUnit(modelCamera.z);
+    pose.scale = scale;
+    // The dead hold still while they fade: their looks do not multiply by the sway's steps.
+    pose.phase = zombie.isAlive() ? Phase(zombie) : 0.0f;
+    pose.turn = UprightAngle(view, zombie.transform().forward());
+    return pose;
+}
+
+void Zombie(DrawList& dl, const ZombieController& zombie, const ZombiePose& pose, float dying,
             const ZombieFog& fog, engine::PictureCache* pictures) {
-    const engine::Transform& root = zombie.transform();
-    const engine::Transform* model = zombie.zombie.Get();
-    V c;
-    float ppu = 0.0f;
-    if (!Place(view, model ? model->position() : root.position(), c, ppu)) return;
+    if (!pose.visible) return;
+    const V c = pose.screen;
+    const float ppu = pose.pixelsPerUnit;
 
     ZombieLook look;
     look.tier = std::clamp(zombie.zombieData.level, 0, Palette::kZombieTiers - 1);
-    const float scale = std::abs(root.lossyScale().x);
+    const float scale = pose.scale;
     // One drawing unit: about half the body's width. Higher tiers are bigger as well as
     // differently dressed, so tiers differ without their colours.
     look.u = 0.3f * scale * ppu * (1.0f + 0.1f * static_cast<float>(look.tier));
@@ -225,9 +237,8 @@ void Zombie(DrawList& dl, const WorldView& view, const ZombieController& zombie,
     look.fog = fog.color;
     look.fogAmount = fog.amount;
 
-    // The dead hold still while they fade: their looks do not multiply by the sway's steps.
-    float phase = zombie.isAlive() ? Phase(zombie) : 0.0f;
-    const float turn = UprightAngle(view, root.forward()) + dying * 1.4f;
+    float phase = pose.phase;
+    const float turn = pose.turn + dying * 1.4f;
     uint64_t key = 0;
     int sizeStep = 0;
     if (pictures) {

@@ -22,10 +22,24 @@ struct ZombieFog {
     float amount = 0.0f;
 };
 
+// Where a zombie stands this frame, read from its transforms once when the world is collected:
+// each read walks the whole parent chain, and a crowd has over a thousand of them.
+struct ZombiePose {
+    glm::vec2 screen{0.0f};      // its model's place on screen
+    float pixelsPerUnit = 0.0f;  // a world unit there, in pixels
+    bool visible = false;        // false behind the camera
+    float scale = 1.0f;          // the zombie's own size
+    float phase = 0.0f;          // where it is in its climb, for the sway
+    float turn = 0.0f;           // the screen angle it faces, before any fade
+};
+// `modelCamera` is the zombie model's position in camera space, `scale` its root's world scale.
+ZombiePose PoseOf(const WorldView& view, const ZombieController& zombie, glm::vec3 modelCamera,
+                  float scale);
+
 // `dying` runs 0..1 through a dead zombie's fade. With `pictures`, the zombie is one quad of a
 // picture painted once per look (tier, shirt, hit flash, sway phase, size, fade and fog, each
 // rounded to the steps pictures are kept at); without, it is painted shape by shape.
-void Zombie(engine::DrawList& dl, const WorldView& view, const ZombieController& zombie,
+void Zombie(engine::DrawList& dl, const ZombieController& zombie, const ZombiePose& pose,
             float dying, const ZombieFog& fog, engine::PictureCache* pictures);
 // The turret model's root component; its level text, when it has one, is drawn as the badge.
 void TurretModel(engine::DrawList& dl, const WorldView& view, const Turret& turret);

@@ -581,16 +581,18 @@ bool WorldPainter::AddActorPart(const Renderer& r) {
     const engine::GameObject& up = parent->gameObject();
     if (const auto* zombie = up.GetComponent<ZombieController>()) {
         if (zombie->zombie.Get() == &t) {
-            const glm::vec3 cam = _view.ToCamera(t.position());
+            const glm::vec3 world = t.position();
+            const glm::vec3 cam = _view.ToCamera(world);
             const float depth = cam.z;
             const float s = std::abs(parent->lossyScale().x);
             PushItem(r, WorldItemKind::Zombie, depth, zombie);
+            WorldItem& item = _items.back();
+            item.pose = actor_paint::PoseOf(_view, *zombie, cam, s);
             // Its footprint on screen, for the test against the board.
-            const glm::vec3 at = _view.CameraToScreen(cam);
-            _items.back().center = V(at.x, at.y);
-            _items.back().radii = V(0.35f, 0.5f) * s * _view.PixelsPerUnit(depth);
+            item.center = item.pose.screen;
+            item.radii = V(0.35f, 0.5f) * s * item.pose.pixelsPerUnit;
             if (zombie->isAlive())
-                AddShadow(zombie, t.position(), glm::vec3(0.7f, 0.95f, 0.5f) * s, depth);
+                AddShadow(zombie, world, glm::vec3(0.7f, 0.95f, 0.5f) * s, depth);
         }
         return true;
     }

@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/presentation/actor_painter.h"
 #include "app/presentation/item_painter.h"
 #include "app/presentation/scenery_layers.h"
 #include "app/presentation/world_paint_stats.h"
@@ -82,6 +83,8 @@ struct WorldItem {
     // Shadow: the footprint on screen.
     glm::vec2 center{0.0f};
     glm::vec2 radii{0.0f};
+    // Zombie: where it stands, read once as the world is collected.
+    actor_paint::ZombiePose pose;
 
     // The component the item draws (a slot's box), or null.
     const engine::Component* object() const;
