@@ -14,9 +14,22 @@ struct GameProcess {
     bool ok = false;  // started and exited with code 0
 };
 
+// How a launch differs from a plain one: where its standard error goes, and variables that
+// replace those of the benchmark's environment with the same prefix (NAME=VALUE; every
+// variable starting with `replacedPrefix` is left out of what the game inherits).
+struct LaunchSetup {
+    std::string stderrPath = "/dev/null";
+    std::vector<std::string> environment;
+    std::string replacedPrefix;
+};
+
 // args[0] is the game's path.
-GameProcess RunGameProcess(const std::vector<std::string>& args);
+GameProcess RunGameProcess(const std::vector<std::string>& args, const LaunchSetup& setup = {});
 
 double Percentile(std::vector<double> v, double p);
+
+// The game binary a benchmark launches: `--game=PATH` if given (taken out of argv, so the
+// benchmark library does not see it), else `fallback`.
+std::string TakeGameFlag(int& argc, char** argv, const std::string& fallback);
 
 }  // namespace bench

@@ -69,15 +69,7 @@ void AutoplayRun(benchmark::State& state, const std::string& game,
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string game = MD_GAME_BINARY;
-    for (int i = 1; i < argc; ++i) {
-        constexpr const char* kGame = "--game=";
-        if (std::strncmp(argv[i], kGame, std::strlen(kGame)) != 0) continue;
-        game = argv[i] + std::strlen(kGame);
-        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-        --argc;
-        --i;
-    }
+    const std::string game = bench::TakeGameFlag(argc, argv, MD_GAME_BINARY);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     const std::filesystem::path root =

@@ -12,10 +12,6 @@
 // load; the window's runs are paced to 60 frames a second and take at least a minute each.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,7 +26,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/common/game_process.h"
 
 namespace {
 
@@ -47,31 +43,14 @@ struct Run {
 // The game with `args`, its output in `logFile`; SDL's dummy drivers, so no display is needed.
 Run Launch(const std::string& game, std::vector<std::string> args, const std::string& logFile) {
     args.insert(args.begin(), game);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "SDL_", 4) != 0) env.emplace_back(*e);
-    }
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, logFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bench::LaunchSetup setup;
+    setup.stderrPath = logFile;
+    setup.environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    setup.replacedPrefix = "SDL_";
+    const bench::GameProcess p = bench::RunGameProcess(args, setup);
     Run out;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, game.c_str(), &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return out;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return out;
-    out.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    out.ok = p.ok;
+    out.peakMb = p.peakMb;
     std::ifstream in(logFile);
     std::stringstream text;
     text << in.rdbuf();
@@ -200,15 +179,7 @@ void SpawnRate(benchmark::State& state, const std::string& game, bool window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string game = MD_GAME_BINARY;
-    for (int i = 1; i < argc; ++i) {
-        constexpr const char* kGame = "--game=";
-        if (std::strncmp(argv[i], kGame, std::strlen(kGame)) != 0) continue;
-        game = argv[i] + std::strlen(kGame);
-        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-        --argc;
-        --i;
-    }
+    const std::string game = bench::TakeGameFlag(argc, argv, MD_GAME_BINARY);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RegisterBenchmark("WindowOneFrame",
