@@ -65,6 +65,32 @@ void ReadReports(int fd, int& last, std::string& partial,
     }
 }
 
+// One round: the child runs `child` on the save and reports as it goes; it is killed `after` its
+// start; `reported` is the last report that reached the pipe whole. The child must not stop by
+// itself.
+void KillMidway(void (*child)(const fs::path&, int), const fs::path& path,
+                std::chrono::microseconds after, int& reported) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        child(path, fds[1]);
+        _exit(5);  // the children never return
+    }
+    close(fds[1]);
+    reported = 0;
+    std::string partial;
+    ReadReports(fds[0], reported, partial, std::chrono::steady_clock::now() + after);
+    kill(pid, SIGKILL);
+    ReadReports(fds[0], reported, partial, std::nullopt);
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
+}
+
 TEST(SaveFileKillTest, KilledWriterNeverLosesAReturnedWriteNorTheFile) {
     test::TempDir dir;
     const fs::path path = dir / "save.db";
@@ -85,26 +111,10 @@ TEST(SaveFileKillTest, KilledWriterNeverLosesAReturnedWriteNorTheFile) {
             fs::remove(fs::path(path) += "-shm");
             stored = 0;
         }
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            RunWriter(path, fds[1]);
-        }
-        close(fds[1]);
         int micros = round % 15 < 3 ? earlyKill(random) : lateKill(random);
         int reported = 0;
-        std::string partial;
-        ReadReports(fds[0], reported, partial,
-                    std::chrono::steady_clock::now() + std::chrono::microseconds(micros));
-        kill(pid, SIGKILL);
-        ReadReports(fds[0], reported, partial, std::nullopt);
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        KillMidway(RunWriter, path, std::chrono::microseconds(micros), reported);
+        if (HasFatalFailure()) return;
 
         std::shared_ptr<SaveFile> file = SaveFile::Open(path);
         ASSERT_NE(file, nullptr);
@@ -163,26 +173,9 @@ TEST(SaveFileKillTest, AKilledActionLeavesAllOfItsWritesOrNone) {
     int stored = 0;
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            RunPurchaser(path, fds[1]);
-        }
-        close(fds[1]);
         int reported = 0;
-        std::string partial;
-        ReadReports(
-            fds[0], reported, partial,
-            std::chrono::steady_clock::now() + std::chrono::microseconds(killAfter(random)));
-        kill(pid, SIGKILL);
-        ReadReports(fds[0], reported, partial, std::nullopt);
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        KillMidway(RunPurchaser, path, std::chrono::microseconds(killAfter(random)), reported);
+        if (HasFatalFailure()) return;
 
         std::shared_ptr<SaveFile> file = SaveFile::Open(path);
         ASSERT_NE(file, nullptr);
@@ -236,26 +229,9 @@ TEST(SaveFileKillTest, AKillAsASessionOpensOrClosesLosesNoClosedSession) {
     int keptLogs = 0;
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            RunSessions(path, fds[1]);
-        }
-        close(fds[1]);
         int reported = 0;
-        std::string partial;
-        ReadReports(
-            fds[0], reported, partial,
-            std::chrono::steady_clock::now() + std::chrono::microseconds(killAfter(random)));
-        kill(pid, SIGKILL);
-        ReadReports(fds[0], reported, partial, std::nullopt);
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the sessions stopped by themselves, status " << status;
+        KillMidway(RunSessions, path, std::chrono::microseconds(killAfter(random)), reported);
+        if (HasFatalFailure()) return;
 
         keptLogs += fs::exists(fs::path(path) += "-wal");
         std::shared_ptr<SaveFile> file = SaveFile::Open(path);
